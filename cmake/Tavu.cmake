@@ -1,0 +1,45 @@
+# Helpers shared by every subsystem's CMakeLists.
+
+# tavu_subsystem(NAME [SOURCES_DIR dir] [DEPS lib...])
+# Builds one static library tavu_NAME from every .cpp below the calling
+# folder.  The repository root is the include root: "core/CObject.h".
+function(tavu_subsystem name)
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  add_library(tavu_${name} STATIC ${srcs})
+  target_include_directories(tavu_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(A_DEPS)
+    target_link_libraries(tavu_${name} PUBLIC ${A_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TAVU_GAME_LIBS tavu_${name})
+endfunction()
+
+# Game classes register themselves from static initialisers in translation
+# units nothing references by name, so the game's libraries are linked whole:
+# the linker must not drop any of their objects.
+function(tavu_link_whole target)
+  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${ARGN} "-Wl,--no-whole-archive" ${ARGN})
+endfunction()
+
+# tavu_test(NAME LIBS lib... ) builds tests NAME from every .cpp in the
+# calling folder and registers each GoogleTest case with CTest.
+function(tavu_test name)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  tavu_link_whole(${name} ${A_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    TAVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TAVU_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+    TAVU_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,3 @@
+#include "core/CObjChild.h"
+
+IMPLEMENT_RTCLASS(CObjChild, CObject)

@@ -1,0 +1,3 @@
+#include "core/Random.h"
+
+constinit uint32_t g_nRandSeed = 0;

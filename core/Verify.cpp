@@ -1,0 +1,53 @@
+#include "core/Verify.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/MessageBox.h"
+#include "platform/ProcessExit.h"
+
+namespace {
+
+constexpr size_t kBoxText = 2048;
+
+int ShowYesNo(const char* text, const char* caption)
+{
+    int answer = plat::MessageBox(nullptr, text, caption, plat::MB_YESNO | plat::MB_ICONERROR);
+    if (answer == plat::IDNO)
+        plat::ProcessExit::Now(0);
+    return answer;
+}
+
+}  // namespace
+
+int ErrorBox(const char* caption, int line, const char* source, const char* expression)
+{
+    char text[kBoxText];
+    std::snprintf(text, sizeof text,
+                  "다음문장에서 오류가 발생했습니다.\n\n문장 : %s \n라인 : %d\n파일 : %s\n\n"
+                  "프로그램을 계속 진행 할까요?(YES/NO)",
+                  expression ? expression : "", line, source ? source : "");
+    return ShowYesNo(text, caption);
+}
+
+int MessageOut(const char* caption, int line, const char* source, const char* format, ...)
+{
+    char message[kBoxText];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(message, sizeof message, format ? format : "", ap);
+    va_end(ap);
+    char text[kBoxText];
+    std::snprintf(text, sizeof text,
+                  "메세지 출력\n\n문장 : %s \n라인 : %d\n파일 : %s\n\n프로그램을 계속 진행 할까요?(YES/NO)", message,
+                  line, source ? source : "");
+    return ShowYesNo(text, caption);
+}
+
+int MsgBox(const char* text, const char* caption, unsigned style)
+{
+    int answer = plat::MessageBox(nullptr, text, caption, style);
+    if (answer == plat::IDNO)
+        plat::ProcessExit::Now(0);
+    return answer;
+}

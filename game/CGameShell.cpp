@@ -1,0 +1,2 @@
+// Placeholder translation unit so the game library has a member until the
+// shell's classes land.

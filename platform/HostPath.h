@@ -1,0 +1,24 @@
+#pragma once
+// The game builds its paths with "\" separators ("%sres\Tavu.pk2"); this maps
+// them to the host form and knows the program folder.
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class HostPath {
+public:
+    // "\" becomes "/"; nothing else changes.
+    static std::string ToHost(std::string_view gamePath);
+    // The folder of the running executable, with a trailing separator.
+    static std::string ProgramFolder();
+    // Folder for lock files and other per-user run-time state, with a
+    // trailing separator (XDG_RUNTIME_DIR, else the temporary folder).
+    static std::string RuntimeFolder();
+    // Current working folder, with a trailing separator.
+    static std::string CurrentFolder();
+    static bool FileExists(const std::string& hostPath);
+    static bool IsFolder(const std::string& hostPath);
+};
+
+}  // namespace plat

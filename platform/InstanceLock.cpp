@@ -1,0 +1,53 @@
+#include "platform/InstanceLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/HostPath.h"
+
+namespace plat {
+
+InstanceLock::~InstanceLock() { Release(); }
+
+std::string InstanceLock::LockFilePath(const std::string& name)
+{
+    std::string safe;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                  c == '_' || c == '.';
+        safe.push_back(ok ? c : '_');
+    }
+    if (safe.empty() || safe[0] == '.')
+        safe.insert(safe.begin(), '_');
+    return HostPath::RuntimeFolder() + "tavu-" + safe + ".lock";
+}
+
+bool InstanceLock::Acquire(const std::string& name)
+{
+    Release();
+    m_exists = false;
+    int fd = open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_exists = errno == EWOULDBLOCK;
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void InstanceLock::Release()
+{
+    if (m_fd >= 0) {
+        flock(m_fd, LOCK_UN);
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#pragma once
+// A named single-instance lock (in place of a named mutex): a lock file in
+// the run-time folder held with an exclusive advisory lock for the life of
+// the object.  A crashed holder releases it automatically.
+#include <string>
+
+namespace plat {
+
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // True when this process now holds the name; false when another holds
+    // it (AlreadyExists then answers true) or the lock file cannot be made.
+    bool Acquire(const std::string& name);
+    bool AlreadyExists() const { return m_exists; }
+    void Release();
+    // The lock file used for a name (names are reduced to safe characters).
+    static std::string LockFilePath(const std::string& name);
+
+private:
+    int m_fd = -1;
+    bool m_exists = false;
+};
+
+}  // namespace plat

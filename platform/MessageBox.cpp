@@ -1,0 +1,152 @@
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+
+#ifdef TAVU_HAVE_SDL
+#include <SDL.h>
+#endif
+
+namespace plat {
+
+namespace {
+
+constinit std::mutex g_lock;
+constinit WindowHandle g_owner = nullptr;
+constinit int g_forcedAnswer = 0;
+
+std::vector<MessageBoxRecord>& RecordList()
+{
+    static std::vector<MessageBoxRecord> list;
+    return list;
+}
+
+int HeadlessAnswer(unsigned style)
+{
+    if ((style & MB_TYPEMASK) != MB_YESNO)
+        return IDOK;
+    if (g_forcedAnswer != 0)
+        return g_forcedAnswer;
+    const char* a = Settings::Get("TAVU_MSGBOX");
+    if (a != nullptr && (std::strcmp(a, "no") == 0 || std::strcmp(a, "NO") == 0))
+        return IDNO;
+    return IDYES;
+}
+
+const char* AnswerName(int a)
+{
+    switch (a) {
+    case IDYES: return "YES";
+    case IDNO: return "NO";
+    default: return "OK";
+    }
+}
+
+#ifdef TAVU_HAVE_SDL
+// Returns 0 when SDL could not show the box (no display).
+int ShowSdl(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    SDL_MessageBoxButtonData yesNo[2] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
+    };
+    SDL_MessageBoxButtonData ok[1] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
+    };
+    bool isYesNo = (style & MB_TYPEMASK) == MB_YESNO;
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    unsigned icon = style & 0xF0;
+    if (icon == MB_ICONERROR)
+        flags = SDL_MESSAGEBOX_ERROR;
+    else if (icon == MB_ICONWARNING)
+        flags = SDL_MESSAGEBOX_WARNING;
+    SDL_MessageBoxData data{};
+    data.flags = flags;
+    data.window = static_cast<SDL_Window*>(owner);
+    data.title = caption;
+    data.message = text;
+    data.numbuttons = isYesNo ? 2 : 1;
+    data.buttons = isYesNo ? yesNo : ok;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        // A box owned by a window that cannot host it: try once without owner.
+        if (data.window == nullptr)
+            return 0;
+        data.window = nullptr;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0)
+            return 0;
+    }
+    if (pressed < 0)  // closed without a button: the escape answer
+        pressed = isYesNo ? IDNO : IDOK;
+    return pressed;
+}
+#endif
+
+}  // namespace
+
+int MessageBoxService::Show(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    if (text == nullptr)
+        text = "";
+    if (caption == nullptr)
+        caption = "";
+    if (owner == nullptr)
+        owner = DefaultOwner();
+
+    int answer = 0;
+#ifdef TAVU_HAVE_SDL
+    if (Platform::Current() == Backend::Sdl)
+        answer = ShowSdl(owner, text, caption, style);
+#endif
+    std::lock_guard<std::mutex> guard(g_lock);
+    bool headless = answer == 0;
+    if (headless)
+        answer = HeadlessAnswer(style);
+    RecordList().push_back({caption, text, style, answer});
+    if (headless) {
+        std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", caption, text, AnswerName(answer));
+        if (const char* path = Settings::Get("TAVU_MSGBOX_LOG")) {
+            if (std::FILE* f = std::fopen(path, "ab")) {
+                std::fprintf(f, "[%s]\n%s\n[answer %s]\n", caption, text, AnswerName(answer));
+                std::fclose(f);
+            }
+        }
+    }
+    return answer;
+}
+
+void MessageBoxService::SetDefaultOwner(WindowHandle owner)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_owner = owner;
+}
+
+WindowHandle MessageBoxService::DefaultOwner()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_owner;
+}
+
+void MessageBoxService::SetHeadlessAnswer(int answer)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_forcedAnswer = answer;
+}
+
+std::vector<MessageBoxRecord> MessageBoxService::Record()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return RecordList();
+}
+
+void MessageBoxService::ClearRecord()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    RecordList().clear();
+}
+
+}  // namespace plat

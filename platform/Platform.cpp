@@ -1,0 +1,46 @@
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/Settings.h"
+
+namespace plat {
+
+namespace {
+constinit std::atomic<int> g_forced{-1};
+}
+
+bool Platform::HasSdl()
+{
+#ifdef TAVU_HAVE_SDL
+    return true;
+#else
+    return false;
+#endif
+}
+
+Backend Platform::Current()
+{
+    int f = g_forced.load(std::memory_order_relaxed);
+    if (f >= 0)
+        return static_cast<Backend>(f);
+    if (!HasSdl())
+        return Backend::Headless;
+    if (const char* p = Settings::Get("TAVU_PLATFORM")) {
+        if (std::strcmp(p, "headless") == 0)
+            return Backend::Headless;
+        if (std::strcmp(p, "sdl") == 0)
+            return Backend::Sdl;
+    }
+    if (Settings::Get("DISPLAY") || Settings::Get("WAYLAND_DISPLAY"))
+        return Backend::Sdl;
+    return Backend::Headless;
+}
+
+void Platform::Force(Backend b)
+{
+    g_forced.store(static_cast<int>(b), std::memory_order_relaxed);
+}
+
+}  // namespace plat

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace plat {
+
+class ProcessExit {
+public:
+    // Ends the process at once with the given code: no static destructors,
+    // no atexit handlers (standard output is flushed first).
+    [[noreturn]] static void Now(int code);
+};
+
+}  // namespace plat

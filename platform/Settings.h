@@ -1,0 +1,24 @@
+#pragma once
+// Run-time settings of the program and its tools.  Every setting is an
+// environment variable with the TAVU_ prefix:
+//   TAVU_PLATFORM=sdl|headless   backend (headless whenever no display exists)
+//   TAVU_MSGBOX=yes|no|ok        headless answer to message boxes (default yes/ok)
+//   TAVU_MSGBOX_LOG=FILE         headless: append every box to FILE as well
+//   TAVU_PIXEL=565|555, TAVU_WINDOWED=1, TAVU_INPUT=FILE, TAVU_CAPTURE=DIR,
+//   TAVU_CAPTURE_EVERY=N, TAVU_MAX_STEPS=N, TAVU_SEED=N (see README)
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+class Settings {
+public:
+    // The raw value, or null when the setting is absent or empty.
+    static const char* Get(const char* name);
+    // The value as a decimal integer; nothing when absent or not a number.
+    static std::optional<long long> GetInt(const char* name);
+    static bool IsSet(const char* name) { return Get(name) != nullptr; }
+};
+
+}  // namespace plat
