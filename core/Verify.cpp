@@ -6,6 +6,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 
+// Box texts are cut to the buffer on purpose.
+#pragma GCC diagnostic ignored "-Wformat-truncation"
+
 namespace {
 
 constexpr size_t kBoxText = 2048;
