@@ -1,0 +1,7 @@
+#pragma once
+
+// Held while a pool writes its dump.
+class CDumpGuard {
+public:
+    virtual ~CDumpGuard() = default;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// A cursor over one line of text: blanks, signed integers, decimal fractions
+// and tokens that end at chosen stop characters.  Works in the caller's
+// buffer and allocates nothing.
+#include <cstddef>
+
+class CTextScanner {
+public:
+    char* m_pBuf = nullptr;
+    int m_nPos = 0;
+    int m_nLen = 0;
+    bool m_bPositive = true;
+
+    void Set(char* text, int len)
+    {
+        m_pBuf = text;
+        m_nPos = 0;
+        m_nLen = text != nullptr ? len : 0;
+    }
+
+    // A position at or past the end goes back to the start.
+    void SetPos(int p);
+    char GetChar(bool peek);
+    static bool IsBlank(char c);
+    bool SkipBlanks();
+    bool IsNumber(bool skipBlanks);
+    int ReadInt(bool* ok, bool skipBlanks);
+    double ReadFloat(bool* ok, bool skipBlanks);
+    // Copies up to a zero byte, the end or a stop character (0 adds no stop)
+    // into out, cut to outSize - 1 characters; the cursor still moves to the
+    // stop character.  With cut, the stop character is overwritten with a
+    // zero byte and passed.
+    bool ReadToken(char* out, std::size_t outSize, bool skipBlanks, char stop1, char stop2, char stop3, bool cut);
+    bool IsToken(const char* word);
+    int GetInt();
+    double GetFloat();
+
+private:
+    char At(int p) const { return p >= 0 && p < m_nLen && m_pBuf != nullptr ? m_pBuf[p] : '\0'; }
+};
