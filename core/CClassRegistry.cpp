@@ -8,6 +8,14 @@ constinit CClassRegistry g_Registry;
 
 namespace {
 
+// The registry's checks, with the statement texts and lines its boxes quote.
+bool Check(bool cond, int line, const char* statement)
+{
+    if (!cond)
+        ErrorBox("VERIFY", line, "RTTI", statement);
+    return cond;
+}
+
 // Root-first chains compare name by name; a prefix sorts first.
 int CompareClassChain(SClassRecord* const* a, int na, SClassRecord* const* b, int nb)
 {
@@ -47,7 +55,7 @@ int CClassRegistry::RegisterRuntimeClass(SClassRecord* record)
 {
     if (record == nullptr)
         return -1;
-    if (!VERIFY_AT(m_nIndex < MAX_TABLE, "RTTI", 100))
+    if (!Check(m_nIndex < MAX_TABLE, 100, "RTTable.nIndex < MAX_TABLE"))
         return -1;  // refused: nothing is stored, nIndex stays as it was
 
     SClassRecord* chain[MAX_TABLE + 1];
@@ -75,8 +83,8 @@ int CClassRegistry::RegisterType(SClassRecord* record, int type, const char* typ
 {
     m_nCachedType = 0;
     m_pCachedRecord = nullptr;
-    VERIFY_AT(m_nIndex < MAX_TABLE, "RTTI", 125);
-    if (!VERIFY_AT(type < MAX_TABLE, "RTTI", 126))
+    Check(m_nIndex < MAX_TABLE, 125, "RTTable.nIndex < MAX_TABLE");
+    if (!Check(type < MAX_TABLE, 126, "TP < MAX_TABLE"))
         return 0;
     if (type < 1)
         return 0;
