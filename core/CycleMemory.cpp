@@ -42,8 +42,9 @@ void* CycleMemory::Receive(std::size_t bytes)
 
     // Next fit: from the position to the end, then from the start up to the
     // position.  A zero or overlong length (a damaged tag) ends a walk.
+    m_dwLastWalk = 0;
     auto search = [&](uint32_t from, uint32_t to, uint32_t* found) {
-        for (uint32_t i = from; i < to;) {
+        for (uint32_t i = from; i < to; ++m_dwLastWalk) {
             uint32_t tag = m_pTags[i];
             uint32_t len = tag & MEM_TAG_LENGTH;
             if (len == 0 || len > units - i)

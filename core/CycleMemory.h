@@ -11,7 +11,10 @@ public:
     const char* GetName() const override { return "CycleMemory"; }
     void* Receive(std::size_t bytes) override;
     bool CONFER(void* address) override;
+    // Blocks the last Receive stepped over in its search (for measurements).
+    uint32_t LastWalk() const { return m_dwLastWalk; }
 
 private:
+    uint32_t m_dwLastWalk = 0;
     void WriteStateFile() const;
 };
