@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/Clock.h"
+#include "platform/Event.h"
+#include "platform/HostPath.h"
+#include "platform/InstanceLock.h"
+#include "platform/Module.h"
+#include "platform/Platform.h"
+#include "platform/ProcessExit.h"
+#include "platform/Settings.h"
+#include "platform/Thread.h"
+#include "platform/VirtualClock.h"
+
+using namespace plat;
+
+TEST(ClockTest, VirtualClockAdvancesOnSleepOfItsOwnThreadOnly)
+{
+    ScopedVirtualClock clock(5000);
+    EXPECT_EQ(Clock::TimeGetTime(), 5000u);
+    Clock::Sleep(40);
+    EXPECT_EQ(Clock::TimeGetTime(), 5040u);
+    std::thread t([] { Clock::Sleep(1000); });
+    t.join();
+    EXPECT_EQ(Clock::TimeGetTime(), 5040u);
+    clock->Advance(960);
+    LocalTime now = Clock::Now();
+    EXPECT_EQ(now.second, 6);
+    EXPECT_EQ(now.millisecond, 0);
+}
+
+TEST(ClockTest, RealClockIsBackAfterScope)
+{
+    { ScopedVirtualClock clock(1); }
+    EXPECT_EQ(Clock::Installed(), nullptr);
+    uint32_t a = Clock::TimeGetTime();
+    Clock::Sleep(2);
+    EXPECT_GE(Clock::TimeGetTime() - a, 2u);
+    EXPECT_GE(Clock::Now().year, 2024);
+}
+
+TEST(HostPathTest, MapsGamePathsAndKnowsProgramFolder)
+{
+    EXPECT_EQ(HostPath::ToHost("C:\\game\\res\\Tavu.pk2"), "C:/game/res/Tavu.pk2");
+    EXPECT_EQ(HostPath::ToHost("/opt/tavu/res\\Tavu.pk2"), "/opt/tavu/res/Tavu.pk2");
+    std::string folder = HostPath::ProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(HostPath::IsFolder(folder));
+    EXPECT_EQ(HostPath::RuntimeFolder().back(), '/');
+}
+
+TEST(SettingsTest, IntegersAndAbsentValues)
+{
+    setenv("TAVU_TEST_N", "42", 1);
+    EXPECT_EQ(Settings::GetInt("TAVU_TEST_N"), 42);
+    setenv("TAVU_TEST_N", "4x", 1);
+    EXPECT_FALSE(Settings::GetInt("TAVU_TEST_N").has_value());
+    setenv("TAVU_TEST_N", "", 1);
+    EXPECT_EQ(Settings::Get("TAVU_TEST_N"), nullptr);
+    unsetenv("TAVU_TEST_N");
+}
+
+TEST(InstanceLockTest, SecondHolderIsRefused)
+{
+    std::string name = "test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    InstanceLock first, second;
+    ASSERT_TRUE(first.Acquire(name));
+    EXPECT_FALSE(second.Acquire(name));
+    EXPECT_TRUE(second.AlreadyExists());
+    first.Release();
+    EXPECT_TRUE(second.Acquire(name));
+    // A name cannot reach outside the run-time folder.
+    std::string path = InstanceLock::LockFilePath("../../etc/x y");
+    EXPECT_EQ(path.rfind('/'), HostPath::RuntimeFolder().size() - 1) << path;
+}
+
+TEST(ModuleTest, LoadsByPathAndReportsFailures)
+{
+    EXPECT_EQ(Module::LibraryFileName("VekFileManager"), "libVekFileManager.so");
+    EXPECT_EQ(Module::LoadLibrary("/nonexistent/libnothing.so"), nullptr);
+    EXPECT_FALSE(Module::LastError().empty());
+    ModuleHandle libm = Module::LoadLibrary("libm.so.6");
+    ASSERT_NE(libm, nullptr);
+    EXPECT_NE(Module::GetProcAddress(libm, "cos"), nullptr);
+    EXPECT_EQ(Module::GetProcAddress(libm, "no_such_symbol_here"), nullptr);
+    EXPECT_EQ(Module::GetProcAddress(nullptr, "cos"), nullptr);
+    Module::FreeLibrary(libm);
+}
+
+namespace {
+struct Shared {
+    Event go{false, false};
+    std::atomic<int> ran{0};
+};
+void Worker(void* p)
+{
+    auto* s = static_cast<Shared*>(p);
+    s->go.Wait();
+    s->ran = 1;
+}
+}  // namespace
+
+TEST(ThreadTest, JoinWithTimeoutAndEvents)
+{
+    Shared s;
+    Thread t;
+    ASSERT_TRUE(t.Start(&Worker, &s, ThreadPriority::TimeCritical));
+    EXPECT_FALSE(t.Join(20));  // still waiting for the event
+    EXPECT_TRUE(t.IsRunning());
+    s.go.Set();
+    EXPECT_TRUE(t.Join(5000));
+    EXPECT_EQ(s.ran.load(), 1);
+    EXPECT_FALSE(t.IsRunning());
+
+    Event manual(true, false);
+    manual.Set();
+    EXPECT_TRUE(manual.Wait(0));
+    EXPECT_TRUE(manual.Wait(0));
+    manual.Reset();
+    EXPECT_FALSE(manual.Wait(1));
+    Event autoReset(false, true);
+    EXPECT_TRUE(autoReset.Wait(0));
+    EXPECT_FALSE(autoReset.Wait(0));
+}
+
+namespace {
+struct Noisy {
+    ~Noisy() { std::fputs("static destructor ran\n", stderr); }
+};
+}  // namespace
+
+TEST(ProcessExitTest, EndsAtOnceWithoutStaticDestructors)
+{
+    EXPECT_EXIT(
+        {
+            static Noisy n;
+            std::atexit([] { std::fputs("atexit ran\n", stderr); });
+            ProcessExit::Now(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(PlatformTest, BackendFollowsSetting)
+{
+    Platform::Force(Backend::Headless);
+    EXPECT_TRUE(Platform::IsHeadless());
+}
