@@ -1,0 +1,46 @@
+#pragma once
+// The game object: start-up of the engine objects and packs, one idle step
+// of the frame loop, and scene changes.
+#include <cstdint>
+
+#include "core/CObjChild.h"
+#include "display/CFrameTimer.h"
+#include "platform/MessageBox.h"
+
+class CProcess;
+
+// Scene type numbers 75 to 274 are bound afresh at every scene change.
+constexpr int SCENE_TYPE_FIRST = 75;
+constexpr int SCENE_TYPE_LAST = 274;
+
+class CGameProc : public CObjChild {
+    DECLARE_RTCLASS(CGameProc)
+
+public:
+    CGameProc();
+    ~CGameProc() override = default;
+
+    // Accepts a scene record (derived from CProcess) as the next scene; a
+    // later accepted request replaces an earlier one.
+    bool ChangeProcess(SClassRecord* record);
+    // Carries out a pending scene change now.
+    void SwitchProcess();
+    void OnIdle();
+
+    CProcess* GetProcess() const { return m_pProcess; }
+    SClassRecord* GetNextProcess() const { return m_pNextProcess; }
+    plat::WindowHandle GetHwnd() const { return m_hWnd; }
+    void SetHwnd(plat::WindowHandle hwnd) { m_hWnd = hwnd; }
+
+    // Steps taken: logic steps and drawn frames since the start.
+    uint64_t LogicSteps() const { return m_nLogicSteps; }
+
+private:
+    CProcess* m_pProcess = nullptr;
+    SClassRecord* m_pNextProcess = nullptr;
+    plat::WindowHandle m_hWnd = nullptr;
+    CFrameTimer m_Timer;  // kept; the settings' timers pace the loop
+    uint64_t m_nLogicSteps = 0;
+};
+
+extern CGameProc g_GameProc;
