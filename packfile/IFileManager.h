@@ -230,6 +230,10 @@ public:
     virtual int Lock(int caseMode) = 0;                                           // 48: 1 upper, 2 lower
     virtual int Unlock() = 0;                                                     // 49
 
+    // BrowseDialog, EnumerateAll, GetVersion and CheckVersion have plain
+    // bodies in IFileManager.cpp (part of tavu_packfile), for file systems a
+    // host implements itself; the library's objects have their own.
+
 protected:
     // Objects are destroyed only by VekDllReleaseObject.
     ~IFileManager() = default;

@@ -1,0 +1,88 @@
+#pragma once
+// What both file-system objects share: the callback and owner window of
+// their reports, the host program's folder and name, the caption of
+// invalid-id reports, and file-id allocation.
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "packfile/IFileManager.h"
+
+class CFileManagerBase : public IFileManager {
+public:
+    CFileManagerBase();
+    // Destroyed by VekDllReleaseObject only; this is the slot after the 50
+    // operations.
+    virtual ~CFileManagerBase() = default;
+
+    const char* GetModuleFolder() override { return m_strModuleFolder.c_str(); }
+    const char* GetModuleName() override { return m_strModuleName.c_str(); }
+    void* GetOwnerWindow() override { return m_hOwnerWnd; }
+    void SetOwnerWindow(void* window) override { m_hOwnerWnd = window; }
+    void SetCallback(FileManagerCallback callback) override { m_pfnCallback = callback; }
+    bool OpenFileStream(SPackStream* stream, const char* path, uint32_t access, uint32_t size) override;
+    int BrowseDialog(SFileDialogParam* param) override;
+    int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user) override
+    {
+        return WalkAll(callback, pattern, user);
+    }
+    int CheckVersion(int version) override;
+
+    // The walk behind EnumerateAll (shared by both implementations).
+    int WalkAll(FileEnumCallback callback, const char* pattern, void* user);
+    // A damaged structure met by a walk (pack only).
+    virtual void ReportWalkError(const std::string& text, const char* expr);
+
+    // Deepest folder level that walks, exports and imports descend to.
+    static constexpr int MAX_WALK_DEPTH = 256;
+
+    // A refused operation or bad argument: callback, then (unless it answers
+    // nonzero) a box.
+    void ReportUsage(const std::string& text, const char* caption = "");
+
+protected:
+    // Where the walk stands, and going back there; entering a found folder.
+    virtual void SaveFolder(std::string& text, uint64_t& position) = 0;
+    virtual void RestoreFolder(const std::string& text, uint64_t position) = 0;
+    virtual bool EnterFound(const SPackFindData& folder) = 0;
+
+    // A failed read or write of the file itself; expr is the failed condition
+    // and the box's caption.
+    void ReportError(const std::string& text, const char* expr);
+    // Import and export progress: callback only, never a box.
+    void ReportProgress(int kind, const char* text);
+    void ReportPermille(int permille);
+    void ReportInvalidId();
+    // The caption of later invalid-id reports.
+    void RememberFailedPath(const std::string& path) { m_strLastFailedPath = path; }
+
+    // The next free id after the last one, 1..0x7FFFFFFE; -1 when none.
+    template <class Map>
+    int AllocFileId(const Map& open)
+    {
+        if (open.size() >= 0x7FFFFFFEu)
+            return -1;
+        int id = m_nLastFileId;
+        do {
+            id = id >= 0x7FFFFFFE ? 1 : id + 1;
+        } while (open.count(id) != 0);
+        m_nLastFileId = id;
+        return id;
+    }
+
+    FileManagerCallback m_pfnCallback = nullptr;
+    void* m_hOwnerWnd = nullptr;
+    int m_nLastFileId = 0;
+    // While set, usage reports are silent (the trial opens of Access).
+    bool m_bQuietUsage = false;
+
+private:
+    void WalkFolder(FileEnumCallback callback, const char* pattern, void* user, int depth,
+                    std::unordered_set<uint64_t>& visited);
+    void Show(const std::string& text, const char* caption);
+
+    std::string m_strModuleFolder;
+    std::string m_strModuleName;
+    std::string m_strLastFailedPath;
+};

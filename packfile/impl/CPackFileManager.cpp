@@ -1,0 +1,1807 @@
+#include "packfile/impl/CPackFileManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "packfile/impl/FileTime.h"
+#include "packfile/impl/PackPattern.h"
+#include "platform/HostPath.h"
+
+namespace fs = std::filesystem;
+
+// Resets the one-report-per-operation state when the outermost operation
+// starts; operations call each other.
+struct SPackOpScope {
+    explicit SPackOpScope(CPackFileManager* self) : m_self(self)
+    {
+        if (m_self->m_nOpDepth++ == 0)
+            m_self->m_bEntryReadReported = false;
+    }
+    ~SPackOpScope() { --m_self->m_nOpDepth; }
+    SPackOpScope(const SPackOpScope&) = delete;
+    SPackOpScope& operator=(const SPackOpScope&) = delete;
+
+private:
+    CPackFileManager* m_self;
+};
+
+namespace {
+
+constexpr const char* TEXT_OPEN_FAILED_READ = "파일읽기 실패! 파일이 손상 된듯하다.";
+constexpr const char* TEXT_NOT_OPEN = "팩 파일이 열려 있지 않다.";
+constexpr const char* TEXT_DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
+constexpr const char* TEXT_ONE_WRITE_FILE = "쓰기 파일은 1개만 지원 합니다.";
+
+std::string Format(const char* fmt, const std::string& arg)
+{
+    std::string out;
+    const char* p = std::strstr(fmt, "%s");
+    if (p == nullptr)
+        return fmt;
+    out.assign(fmt, p);
+    out += arg;
+    out += p + 2;
+    return out;
+}
+
+std::string_view NameOf(const SPackObj& obj)
+{
+    return std::string_view(obj.szName, strnlen(obj.szName, PACK_NAME_FIELD - 1));
+}
+
+bool IsUsed(const SPackObj& obj)
+{
+    return obj.byType == PACK_OBJ_FOLDER || obj.byType == PACK_OBJ_FILE;
+}
+
+bool IsDotName(std::string_view name)
+{
+    return name == "." || name == "..";
+}
+
+void SetName(SPackObj& obj, std::string_view name)
+{
+    std::memset(obj.szName, 0, sizeof obj.szName);
+    std::memcpy(obj.szName, name.data(), std::min(name.size(), PACK_NAME_MAX));
+}
+
+SPackObj MakeFolderObj(std::string_view name, uint64_t position)
+{
+    SPackObj obj{};
+    obj.byType = PACK_OBJ_FOLDER;
+    SetName(obj, name);
+    obj.ftCreation = obj.ftLastWrite = FileTimeNow();
+    obj.n64Position = position;
+    return obj;
+}
+
+// A pack path's folder part (with its last "\") and name.
+void SplitPath(std::string_view path, std::string_view* folder, std::string_view* name)
+{
+    std::size_t slash = path.rfind('\\');
+    if (slash == std::string_view::npos) {
+        *folder = {};
+        *name = path;
+    } else {
+        *folder = path.substr(0, slash + 1);
+        *name = path.substr(slash + 1);
+    }
+}
+
+std::string JoinPack(std::string folder, std::string_view name)
+{
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    folder += name;
+    return folder;
+}
+
+std::string JoinDisk(const std::string& folder, std::string_view name)
+{
+    std::string out = plat::HostPath::ToHost(folder);
+    if (!out.empty() && out.back() != '/')
+        out += '/';
+    out += name;
+    return out;
+}
+
+}  // namespace
+
+CPackFileManager::~CPackFileManager()
+{
+    Close();
+}
+
+// ---------------------------------------------------------------------------
+// Entries and blocks
+
+bool CPackFileManager::ReadObj(uint64_t position, SPackObj& obj)
+{
+    std::size_t got = m_File.ReadAt(position, &obj, sizeof obj);
+    if (got != sizeof obj) {
+        // A short read yields an empty entry, so that chains end here.
+        std::memset(&obj, 0, sizeof obj);
+        if (!m_bEntryReadReported) {
+            m_bEntryReadReported = true;
+            ReportError("팩 오브젝트 크기 만큼 읽지 못했다.", "dwRead == sizeof(SPackObj)");
+        }
+        return false;
+    }
+    obj.szName[PACK_NAME_FIELD - 1] = '\0';
+    return true;
+}
+
+bool CPackFileManager::ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES])
+{
+    std::size_t got = m_File.ReadAt(position, objs, sizeof objs);
+    bool ok = got == sizeof objs;
+    if (!ok) {
+        std::memset(reinterpret_cast<uint8_t*>(objs) + got, 0, sizeof objs - got);
+        // A partial entry is not an entry.
+        std::size_t whole = got / PACK_OBJ_SIZE;
+        std::memset(&objs[whole], 0, sizeof objs - whole * PACK_OBJ_SIZE);
+        if (!m_bEntryReadReported) {
+            m_bEntryReadReported = true;
+            ReportError("팩 오브젝트 크기 만큼 읽지 못했다.", "dwRead == sizeof(SPackObj)");
+        }
+    }
+    for (SPackObj& o : objs)
+        o.szName[PACK_NAME_FIELD - 1] = '\0';
+    return ok;
+}
+
+bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool keepNext)
+{
+    SPackObj out = obj;
+    if (keepNext) {
+        // The 20th entry of a block carries the folder's chain: every
+        // rewrite of an entry keeps what the pack holds there.
+        SPackObj old{};
+        if (m_File.ReadAt(position, &old, sizeof old) == sizeof old)
+            out.n64Next = old.n64Next;
+        else
+            out.n64Next = 0;
+    }
+    if (m_File.WriteAt(position, &out, sizeof out) != sizeof out) {
+        ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
+        return false;
+    }
+    return true;
+}
+
+bool CPackFileManager::WriteNewBlock(uint64_t position, const SPackObj* dot, const SPackObj* dotdot)
+{
+    SPackObj objs[PACK_BLOCK_ENTRIES]{};
+    if (dot != nullptr)
+        objs[0] = *dot;
+    if (dotdot != nullptr)
+        objs[1] = *dotdot;
+    if (m_File.WriteAt(position, objs, sizeof objs) != sizeof objs) {
+        ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
+        return false;
+    }
+    return true;
+}
+
+void CPackFileManager::MarkDamaged(const std::string& text, const char* expr)
+{
+    m_bDamaged = true;
+    ReportError(text, expr);
+}
+
+void CPackFileManager::ReportWalkError(const std::string& text, const char* expr)
+{
+    MarkDamaged(text, expr);
+}
+
+const std::vector<uint64_t>& CPackFileManager::Chain(uint64_t first)
+{
+    auto it = m_mapChains.find(first);
+    if (it != m_mapChains.end())
+        return it->second;
+    std::vector<uint64_t> chain{first};
+    std::unordered_set<uint64_t> seen{first};
+    uint64_t block = first;
+    for (;;) {
+        SPackObj last{};
+        ReadObj(block + (PACK_BLOCK_ENTRIES - 1) * PACK_OBJ_SIZE, last);
+        uint64_t next = last.n64Next;
+        if (next == 0)
+            break;
+        uint64_t length = m_File.Length();
+        if (next < PACK_ROOT || next > length || length - next < PACK_BLOCK_SIZE) {
+            MarkDamaged("폴더 블록의 연결이 파일을 벗어 났다.", "n64Next + 2560 <= length");
+            break;
+        }
+        if (!seen.insert(next).second) {
+            MarkDamaged("폴더 블록의 연결이 순환 한다.", "block visited once");
+            break;
+        }
+        chain.push_back(next);
+        block = next;
+    }
+    return m_mapChains.emplace(first, std::move(chain)).first->second;
+}
+
+bool CPackFileManager::IsFolderBlock(uint64_t position)
+{
+    uint64_t length = m_File.Length();
+    if (position < PACK_ROOT || position > length || length - position < PACK_OBJ_SIZE)
+        return false;
+    SPackObj dot{};
+    if (!ReadObj(position, dot))
+        return false;
+    return dot.byType == PACK_OBJ_FOLDER && NameOf(dot) == "." && dot.n64Position == position;
+}
+
+bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
+                                 int how)
+{
+    SPackObj objs[PACK_BLOCK_ENTRIES];
+    const std::vector<uint64_t> chain = Chain(folder);
+    for (uint64_t block : chain) {
+        ReadBlock(block, objs);
+        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
+            const SPackObj& o = objs[i];
+            if (!IsUsed(o) || (how == FIND_FILE && o.byType != PACK_OBJ_FILE))
+                continue;
+            if (how == FIND_EXACT ? NameOf(o) == pattern : MatchPattern(pattern, NameOf(o))) {
+                if (entryPos != nullptr)
+                    *entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
+                if (obj != nullptr)
+                    *obj = o;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CPackFileManager::FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj)
+{
+    SPackObj objs[PACK_BLOCK_ENTRIES];
+    const std::vector<uint64_t> chain = Chain(folder);
+    for (uint64_t block : chain) {
+        ReadBlock(block, objs);
+        for (const SPackObj& o : objs) {
+            if (o.byType == PACK_OBJ_FOLDER && o.n64Position == target && !IsDotName(NameOf(o))) {
+                *obj = o;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
+{
+    SPackObj objs[PACK_BLOCK_ENTRIES];
+    const std::vector<uint64_t> chain = Chain(folder);
+    for (uint64_t block : chain) {
+        ReadBlock(block, objs);
+        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
+            if (!IsUsed(objs[i])) {
+                *entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
+                return true;
+            }
+        }
+    }
+    if (m_bDamaged)
+        return false;
+    if (m_bWriteFileOpen) {
+        ReportUsage(TEXT_ONE_WRITE_FILE);
+        return false;
+    }
+    // Every entry is used: a new block, linked from the last block's 20th entry.
+    if (!CollectRegions())
+        return false;
+    uint64_t block = Allocate(PACK_BLOCK_SIZE);
+    if (!WriteNewBlock(block, nullptr, nullptr))
+        return false;
+    uint64_t lastPos = chain.back() + (PACK_BLOCK_ENTRIES - 1) * PACK_OBJ_SIZE;
+    SPackObj last{};
+    ReadObj(lastPos, last);
+    last.n64Next = block;
+    if (!WriteObj(lastPos, last, false))
+        return false;
+    AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
+    m_mapChains[folder].push_back(block);
+    *entryPos = block;
+    return true;
+}
+
+bool CPackFileManager::ZeroEntry(uint64_t entryPos)
+{
+    SPackObj zero{};
+    return WriteObj(entryPos, zero, true);
+}
+
+// ---------------------------------------------------------------------------
+// Used space and first-fit placement
+
+template <class F>
+bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
+{
+    // Depth first with an explicit stack; every folder block is walked once,
+    // so a folder entry that points back up the tree ends there.
+    std::vector<uint64_t> stack{folder};
+    std::unordered_set<uint64_t> seen{folder};
+    SPackObj objs[PACK_BLOCK_ENTRIES];
+    while (!stack.empty()) {
+        uint64_t current = stack.back();
+        stack.pop_back();
+        const std::vector<uint64_t> chain = Chain(current);
+        for (uint64_t block : chain) {
+            ReadBlock(block, objs);
+            for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
+                const SPackObj& o = objs[i];
+                if (!IsUsed(o))
+                    continue;
+                uint64_t entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
+                if (o.byType == PACK_OBJ_FOLDER) {
+                    if (IsDotName(NameOf(o)))
+                        continue;
+                    if (!seen.insert(o.n64Position).second) {
+                        MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+                        continue;
+                    }
+                    if (!IsFolderBlock(o.n64Position)) {
+                        MarkDamaged("폴더 항목이 폴더 블록을 가리키지 않는다.", "IsFolderBlock(n64Position)");
+                        continue;
+                    }
+                    if (!f(entryPos, o))
+                        return false;
+                    stack.push_back(o.n64Position);
+                } else if (!f(entryPos, o)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool CPackFileManager::CollectRegions()
+{
+    if (m_bRegionsValid)
+        return !m_bDamaged;
+    m_Regions.clear();
+    m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER});
+    for (uint64_t b : Chain(PACK_ROOT))
+        m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
+    WalkTree(PACK_ROOT, [&](uint64_t, const SPackObj& o) {
+        if (o.byType == PACK_OBJ_FOLDER) {
+            for (uint64_t b : Chain(o.n64Position))
+                m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
+        } else if (o.nSize > 0) {
+            m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
+        }
+        return true;
+    });
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.bWrite && rec.nCapacity > 0)
+            m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED});
+    std::sort(m_Regions.begin(), m_Regions.end(),
+              [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
+    // Structures that overlap other space mean a damaged pack: writing an
+    // entry there would overwrite file data.
+    uint64_t maxEnd = 0;
+    int maxKind = REGION_HEADER;
+    for (const SRegion& r : m_Regions) {
+        bool structural = r.kind == REGION_BLOCK || r.kind == REGION_HEADER;
+        bool prevStructural = maxKind == REGION_BLOCK || maxKind == REGION_HEADER;
+        if (r.start < maxEnd && (structural || prevStructural)) {
+            MarkDamaged("팩의 영역이 서로 겹친다.", "region.start >= previous end");
+            break;
+        }
+        uint64_t end = r.start + r.size;
+        if (end > maxEnd) {
+            maxEnd = end;
+            maxKind = r.kind;
+        }
+    }
+    m_bRegionsValid = true;
+    return !m_bDamaged;
+}
+
+uint64_t CPackFileManager::Allocate(uint64_t bytes)
+{
+    // Running maximum of the ends, so that overlapping regions never yield a
+    // negative gap.
+    uint64_t end = 0;
+    for (const SRegion& r : m_Regions) {
+        if (bytes > 0 && r.start > end && r.start - end >= bytes && end >= PACK_HEADER_SIZE)
+            return end;
+        end = std::max(end, r.start + r.size);
+    }
+    // No gap: behind everything, including a reservation past the file's end.
+    return std::max(end, m_File.Length());
+}
+
+void CPackFileManager::AddRegion(uint64_t start, uint64_t size, int kind)
+{
+    if (!m_bRegionsValid || size == 0)
+        return;
+    auto at = std::upper_bound(m_Regions.begin(), m_Regions.end(), start,
+                               [](uint64_t s, const SRegion& r) { return s < r.start; });
+    m_Regions.insert(at, SRegion{start, size, kind});
+}
+
+void CPackFileManager::RemoveRegion(uint64_t start, int kind)
+{
+    if (!m_bRegionsValid)
+        return;
+    for (auto it = m_Regions.begin(); it != m_Regions.end(); ++it) {
+        if (it->start == start && it->kind == kind) {
+            m_Regions.erase(it);
+            return;
+        }
+    }
+}
+
+void CPackFileManager::ForgetLayout()
+{
+    m_mapChains.clear();
+    m_Regions.clear();
+    m_bRegionsValid = false;
+}
+
+// ---------------------------------------------------------------------------
+// Checks
+
+bool CPackFileManager::CheckOpen()
+{
+    if (m_File.IsOpen())
+        return true;
+    ReportUsage(TEXT_NOT_OPEN);
+    return false;
+}
+
+bool CPackFileManager::CheckChangeable(const char* readOnlyText)
+{
+    if (!CheckOpen())
+        return false;
+    if (!m_bWriteMode) {
+        ReportUsage(readOnlyText);
+        return false;
+    }
+    if (m_bDamaged) {
+        ReportUsage(TEXT_DAMAGED);
+        return false;
+    }
+    return true;
+}
+
+bool CPackFileManager::SubtreeHasOpenFile(uint64_t folderBlock)
+{
+    if (m_mapOpenFile.empty())
+        return false;
+    std::unordered_set<uint64_t> open;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        open.insert(rec.n64EntryPos);
+    bool found = false;
+    WalkTree(folderBlock, [&](uint64_t entryPos, const SPackObj&) {
+        found = open.count(entryPos) != 0;
+        return !found;
+    });
+    return found;
+}
+
+bool CPackFileManager::ClearTree(uint64_t folderBlock)
+{
+    // Empties a folder: files are deleted one by one, sub-folders emptied
+    // and then deleted; the first refusal stops it.  Explicit stack, each
+    // folder once.
+    struct SFrame {
+        uint64_t block;
+        uint64_t entryInParent;  // 0 for the folder being emptied
+        std::size_t next;        // ordinal of the next entry to look at
+    };
+    std::vector<SFrame> stack{{folderBlock, 0, 0}};
+    std::unordered_set<uint64_t> seen{folderBlock};
+    std::unordered_set<uint64_t> open;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        open.insert(rec.n64EntryPos);
+    bool removed = false;
+    while (!stack.empty()) {
+        SFrame& top = stack.back();
+        const std::vector<uint64_t> chain = Chain(top.block);
+        bool pushed = false;
+        while (top.next < chain.size() * PACK_BLOCK_ENTRIES) {
+            uint64_t entryPos =
+                chain[top.next / PACK_BLOCK_ENTRIES] + (top.next % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+            ++top.next;
+            SPackObj o{};
+            ReadObj(entryPos, o);
+            if (!IsUsed(o) || IsDotName(NameOf(o)))
+                continue;
+            std::string name(NameOf(o));
+            if (o.byType == PACK_OBJ_FILE) {
+                if (open.count(entryPos) != 0) {
+                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", name));
+                    goto done;
+                }
+                if (!ZeroEntry(entryPos))
+                    goto done;
+                if (o.nSize > 0)
+                    RemoveRegion(o.n64Position, REGION_DATA);
+                removed = true;
+                continue;
+            }
+            if (!seen.insert(o.n64Position).second || !IsFolderBlock(o.n64Position)) {
+                // A link back up the tree or to no folder: drop the entry only.
+                ReportError("폴더 구조가 순환 한다.", "folder visited once");
+                if (!ZeroEntry(entryPos))
+                    goto done;
+                removed = true;
+                continue;
+            }
+            stack.push_back({o.n64Position, entryPos, 0});
+            pushed = true;
+            break;
+        }
+        if (pushed)
+            continue;
+        SFrame finished = stack.back();
+        stack.pop_back();
+        if (finished.entryInParent != 0) {
+            if (!ZeroEntry(finished.entryInParent))
+                goto done;
+            removed = true;
+        }
+    }
+    if (removed)
+        ForgetLayout();
+    return true;
+done:
+    if (removed)
+        ForgetLayout();
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+int CPackFileManager::Create(const char* path, int)
+{
+    SPackOpScope scope(this);
+    Close();
+    if (path == nullptr || !m_File.Create(plat::HostPath::ToHost(path))) {
+        ReportUsage("팩 파일을 만들수 없다.");
+        return 0;
+    }
+    std::memset(&m_Header, 0, sizeof m_Header);
+    std::memcpy(m_Header.szSignature, PACK_SIGNATURE, sizeof PACK_SIGNATURE - 1);
+    m_Header.dwVersion = PACK_VERSION;
+    SPackObj dot = MakeFolderObj(".", PACK_ROOT);
+    if (m_File.WriteAt(0, &m_Header, sizeof m_Header) != sizeof m_Header || !WriteNewBlock(PACK_ROOT, &dot, nullptr)) {
+        ReportUsage("팩 파일을 만들수 없다.");
+        m_File.Close();
+        return 0;
+    }
+    m_File.Flush();
+    m_bWriteMode = true;
+    m_n64CurFolder = PACK_ROOT;
+    return 1;
+}
+
+int CPackFileManager::Open(const char* path, int, int mode)
+{
+    SPackOpScope scope(this);
+    Close();
+    std::string p = path != nullptr ? path : "";
+    if (path == nullptr || !m_File.Open(plat::HostPath::ToHost(p), mode != 0)) {
+        ReportUsage("팩 파일을 열수 없다.", p.c_str());
+        return 0;
+    }
+    // A header shorter than 256 bytes is read as far as it goes and counts
+    // as a wrong signature.
+    std::memset(&m_Header, 0, sizeof m_Header);
+    std::size_t got = m_File.ReadAt(0, &m_Header, sizeof m_Header);
+    std::string_view sig(m_Header.szSignature, strnlen(m_Header.szSignature, PACK_SIGNATURE_FIELD));
+    if (got != sizeof m_Header || sig.size() == PACK_SIGNATURE_FIELD || !EqualNoCase(sig, PACK_SIGNATURE)) {
+        ReportUsage("파일 ID가 틀려서 열수 없다.");
+        m_File.Close();
+        return 0;
+    }
+    if (m_Header.dwVersion != PACK_VERSION) {
+        ReportUsage("파일 Version가 틀려서 열수 없다.");
+        m_File.Close();
+        return 0;
+    }
+    m_bWriteMode = mode != 0;
+    m_n64CurFolder = PACK_ROOT;
+    return 1;
+}
+
+int CPackFileManager::Close()
+{
+    SPackOpScope scope(this);
+    CloseAllFiles();
+    m_File.Close();
+    m_mapLockIndex.clear();
+    m_bLocked = false;
+    m_bWriteMode = false;
+    m_bWriteFileOpen = false;
+    m_bDamaged = false;
+    m_n64CurFolder = PACK_ROOT;
+    ForgetLayout();
+    return 1;
+}
+
+int CPackFileManager::CloseAllFiles()
+{
+    SPackOpScope scope(this);
+    std::vector<int> ids;
+    ids.reserve(m_mapOpenFile.size());
+    for (const auto& [id, rec] : m_mapOpenFile)
+        ids.push_back(id);
+    for (int id : ids)
+        CloseFile(id);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+int CPackFileManager::OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path)
+{
+    // Data that the file does not hold is refused here, so that readers
+    // never take a short read for the file's content.
+    uint64_t length = m_File.Length();
+    if (obj.nSize > 0 && (obj.n64Position > length || length - obj.n64Position < obj.nSize)) {
+        ReportError(TEXT_OPEN_FAILED_READ, "false");
+        RememberFailedPath(path);
+        return -1;
+    }
+    int id = AllocFileId(m_mapOpenFile);
+    if (id == -1) {
+        ReportUsage("파일 열기 실패.");
+        return -1;
+    }
+    SPackOpenFile rec;
+    rec.nId = id;
+    rec.n64EntryPos = entryPos;
+    rec.n64DataPos = obj.n64Position;
+    rec.nSize = obj.nSize;
+    rec.n64CurPos = 0;
+    rec.nCapacity = obj.nSize;
+    rec.strPath = path;
+    m_mapOpenFile.emplace(id, std::move(rec));
+    return id;
+}
+
+int CPackFileManager::OpenLocked(const char* path, uint32_t access)
+{
+    if (access != GENERIC_READ)
+        return -1;
+    auto it = m_mapLockIndex.find(path);
+    if (it == m_mapLockIndex.end())
+        return -1;
+    SPackObj obj{};
+    if (!ReadObj(it->second, obj) || obj.byType != PACK_OBJ_FILE)
+        return -1;
+    return OpenRead(it->second, obj, path);
+}
+
+int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
+{
+    SPackOpScope scope(this);
+    std::string p = path != nullptr ? path : "";
+    if (!m_File.IsOpen()) {
+        ReportUsage("없는 파일을 열기 시도 했다.", p.c_str());
+        RememberFailedPath(p);
+        return -1;
+    }
+    if (m_bLocked)
+        return OpenLocked(p.c_str(), access);
+    if (access != GENERIC_READ && access != GENERIC_WRITE) {
+        ReportUsage("폴더가 존재 하지 않는다.");
+        return -1;
+    }
+    std::string_view folder, name;
+    SplitPath(p, &folder, &name);
+    uint64_t start = m_n64CurFolder;
+    struct SRestore {
+        CPackFileManager* self;
+        uint64_t folder;
+        ~SRestore() { self->m_n64CurFolder = folder; }
+    } restore{this, start};
+    if (!folder.empty() && !SetCurrentDirectory(std::string(folder).c_str())) {
+        ReportUsage("폴더가 존재 하지 않는다.");
+        return -1;
+    }
+
+    if (access == GENERIC_READ) {
+        uint64_t entryPos = 0;
+        SPackObj obj{};
+        if (!FindEntry(m_n64CurFolder, name, &entryPos, &obj, FIND_FILE)) {
+            ReportUsage("없는 파일을 열기 시도 했다.", p.c_str());
+            RememberFailedPath(p);
+            return -1;
+        }
+        return OpenRead(entryPos, obj, p);
+    }
+
+    if (!m_bWriteMode) {
+        ReportUsage("팩을 읽기 모드로 열고서 쓰기 시도.");
+        return -1;
+    }
+    if (m_bWriteFileOpen) {
+        ReportUsage(TEXT_ONE_WRITE_FILE);
+        return -1;
+    }
+    if (m_bDamaged) {
+        ReportUsage(TEXT_DAMAGED);
+        return -1;
+    }
+    if (FindEntry(m_n64CurFolder, name, nullptr, nullptr)) {
+        ReportUsage("이미 같은 이름이 존재 한다.");
+        return -1;
+    }
+    if (name.empty() || name.size() > PACK_NAME_MAX)
+        return -1;
+    if (!CollectRegions())
+        return -1;
+    uint64_t entryPos = 0;
+    if (!FindFreeEntry(m_n64CurFolder, &entryPos))
+        return -1;
+    int id = AllocFileId(m_mapOpenFile);
+    if (id == -1) {
+        ReportUsage("파일 열기 실패.");
+        return -1;
+    }
+    SPackObj obj{};
+    obj.byType = PACK_OBJ_FILE;
+    SetName(obj, name);
+    obj.ftCreation = obj.ftLastWrite = FileTimeNow();
+    obj.n64Position = Allocate(size);
+    obj.nSize = 0;
+    if (!WriteObj(entryPos, obj))
+        return -1;
+    SPackOpenFile rec;
+    rec.nId = id;
+    rec.bWrite = true;
+    rec.n64EntryPos = entryPos;
+    rec.n64DataPos = obj.n64Position;
+    rec.nSize = 0;
+    rec.n64CurPos = 0;
+    rec.nCapacity = size;
+    rec.strPath = p;
+    m_mapOpenFile.emplace(id, std::move(rec));
+    AddRegion(obj.n64Position, size, REGION_RESERVED);
+    m_bWriteFileOpen = true;
+    return id;
+}
+
+int CPackFileManager::OpenFileByFindData(const SPackFindData* data)
+{
+    SPackOpScope scope(this);
+    if (!m_File.IsOpen()) {
+        ReportUsage("없는 파일을 열기 시도 했다.", data != nullptr ? data->szName : "");
+        return -1;
+    }
+    if (data == nullptr || data->byType != PACK_OBJ_FILE) {
+        ReportUsage("파일이 아닌데 열려고 시도 했다.");
+        return -1;
+    }
+    // The pack's own entry, not the caller's copy, says where the data is.
+    uint64_t length = m_File.Length();
+    SPackObj obj{};
+    if (data->n64EntryPos < PACK_ROOT || data->n64EntryPos > length || length - data->n64EntryPos < PACK_OBJ_SIZE ||
+        !ReadObj(data->n64EntryPos, obj) || obj.byType != PACK_OBJ_FILE) {
+        ReportUsage("파일이 아닌데 열려고 시도 했다.");
+        return -1;
+    }
+    std::string name(strnlen(data->szName, sizeof data->szName) < sizeof data->szName ? data->szName : "");
+    return OpenRead(data->n64EntryPos, obj, name);
+}
+
+bool CPackFileManager::CreateFolderPath(std::string_view folderPart)
+{
+    std::size_t i = 0;
+    while (i < folderPart.size()) {
+        std::size_t slash = folderPart.find('\\', i);
+        std::string_view part = folderPart.substr(i, slash == std::string_view::npos ? std::string_view::npos : slash - i);
+        i = slash == std::string_view::npos ? folderPart.size() : slash + 1;
+        if (part.empty())
+            continue;
+        if (EqualNoCase(part, "Z:")) {
+            m_n64CurFolder = PACK_ROOT;
+            continue;
+        }
+        std::string name(part);
+        uint64_t entryPos = 0;
+        SPackObj obj{};
+        if (FindEntry(m_n64CurFolder, name, &entryPos, &obj)) {
+            if (obj.byType == PACK_OBJ_FOLDER) {
+                if (!SetCurrentDirectory(name.c_str()))
+                    return false;
+                continue;
+            }
+            if (!DeleteFile(name.c_str())) {
+                ReportUsage("폴더로 만들어질 파일이 있어서 지울려고 하는데 실패.");
+                return false;
+            }
+        }
+        if (!CreateDirectory(name.c_str())) {
+            ReportUsage("폴더 생성 실패.");
+            return false;
+        }
+        if (!SetCurrentDirectory(name.c_str())) {
+            ReportUsage("만든 폴더로 이동 실패!");
+            return false;
+        }
+    }
+    return true;
+}
+
+int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (!m_bWriteMode) {
+        ReportUsage("읽기 모드로 오픈 하면 CreateWriteFile 할수 없다.");
+        return 0;
+    }
+    if (m_bWriteFileOpen) {
+        ReportUsage(TEXT_ONE_WRITE_FILE);
+        return -1;
+    }
+    if (m_bDamaged) {
+        ReportUsage(TEXT_DAMAGED);
+        return -1;
+    }
+    std::string p = path != nullptr ? path : "";
+    std::string_view folder, name;
+    SplitPath(p, &folder, &name);
+    uint64_t start = m_n64CurFolder;
+    struct SRestore {
+        CPackFileManager* self;
+        uint64_t folder;
+        ~SRestore() { self->m_n64CurFolder = folder; }
+    } restore{this, start};
+    if (!CreateFolderPath(folder))
+        return 0;
+    if (name.empty())
+        return -1;
+    std::string n(name);
+    SPackObj obj{};
+    if (FindEntry(m_n64CurFolder, n, nullptr, &obj)) {
+        if (obj.byType == PACK_OBJ_FOLDER) {
+            ReportUsage("폴더를 파일로 전환 할수는 없다.");
+            return -1;
+        }
+        if (!DeleteFile(n.c_str())) {
+            ReportUsage("이미 존재 하는 파일 삭제 실패.");
+            return -1;
+        }
+    }
+    return OpenFile(n.c_str(), GENERIC_WRITE, size);
+}
+
+int CPackFileManager::DeleteFile(const char* name)
+{
+    SPackOpScope scope(this);
+    if (!CheckChangeable("읽기 모드로 오픈 하면 DeleteFile 할수 없다."))
+        return 0;
+    std::string n = name != nullptr ? name : "";
+    uint64_t entryPos = 0;
+    SPackObj obj{};
+    if (!FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
+        ReportUsage(Format("(%s)없는 파일을 지우려고 합니다.", n));
+        return 0;
+    }
+    return DeleteEntry(entryPos, obj, n) ? 1 : 0;
+}
+
+bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName)
+{
+    if (IsDotName(NameOf(obj))) {
+        ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", shownName));
+        return false;
+    }
+    bool open = false;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        open = open || rec.n64EntryPos == entryPos;
+    if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
+        open = SubtreeHasOpenFile(obj.n64Position);
+    if (open) {
+        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", shownName));
+        return false;
+    }
+    if (!ZeroEntry(entryPos))
+        return false;
+    if (obj.byType == PACK_OBJ_FOLDER)
+        ForgetLayout();
+    else if (obj.nSize > 0)
+        RemoveRegion(obj.n64Position, REGION_DATA);
+    return true;
+}
+
+int CPackFileManager::CloseFile(int id)
+{
+    SPackOpScope scope(this);
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportUsage("닫기 시도한 객체가 존재 하지 않습니다.");
+        return 0;
+    }
+    SPackOpenFile rec = std::move(it->second);
+    m_mapOpenFile.erase(it);
+    if (rec.bWrite) {
+        m_bWriteFileOpen = false;
+        SPackObj obj{};
+        ReadObj(rec.n64EntryPos, obj);
+        obj.nSize = rec.nSize;
+        WriteObj(rec.n64EntryPos, obj);
+        m_File.Flush();
+        RemoveRegion(rec.n64DataPos, REGION_RESERVED);
+        AddRegion(rec.n64DataPos, rec.nSize, REGION_DATA);
+    }
+    return 1;
+}
+
+int CPackFileManager::ReadFile(int id, void* buffer, uint32_t count, uint32_t* read)
+{
+    SPackOpScope scope(this);
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        if (read != nullptr)
+            *read = 0;
+        ReportInvalidId();
+        return 0;
+    }
+    SPackOpenFile& rec = it->second;
+    uint64_t left = rec.n64CurPos < rec.nSize ? rec.nSize - rec.n64CurPos : 0;
+    uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, left));
+    if (n == 0) {
+        if (read != nullptr)
+            *read = 0;
+        return 1;
+    }
+    if (buffer == nullptr) {
+        if (read != nullptr)
+            *read = 0;
+        ReportUsage("파일 포인터가 끝 위치를 벗어 났다.");
+        return 0;
+    }
+    std::size_t got = m_File.ReadAt(rec.n64DataPos + rec.n64CurPos, buffer, n);
+    rec.n64CurPos += got;
+    if (read != nullptr)
+        *read = static_cast<uint32_t>(got);
+    if (got != n) {
+        ReportError(TEXT_OPEN_FAILED_READ, "false");
+        return 0;
+    }
+    return 1;
+}
+
+int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint32_t* written)
+{
+    SPackOpScope scope(this);
+    if (written != nullptr)
+        *written = 0;
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return 0;
+    }
+    SPackOpenFile& rec = it->second;
+    if (!rec.bWrite) {
+        ReportUsage("쓰기 모드로 열지 않고서 쓰기 시도.");
+        return 0;
+    }
+    // Past the reservation (or the 4 GiB a size can hold) the bytes are cut.
+    uint64_t limit = rec.nCapacity != 0 ? rec.nCapacity : 0xFFFFFFFFull;
+    uint64_t left = rec.n64CurPos < limit ? limit - rec.n64CurPos : 0;
+    uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, left));
+    if (n == 0)
+        return 1;
+    if (buffer == nullptr)
+        return 0;
+    std::size_t put = m_File.WriteAt(rec.n64DataPos + rec.n64CurPos, buffer, n);
+    rec.n64CurPos += put;
+    if (rec.n64CurPos > rec.nSize)
+        rec.nSize = static_cast<uint32_t>(rec.n64CurPos);
+    if (written != nullptr)
+        *written = static_cast<uint32_t>(put);
+    if (put != n) {
+        ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "false");
+        return 0;
+    }
+    return 1;
+}
+
+int CPackFileManager::SetFilePointer(int id, int distance, int method)
+{
+    SPackOpScope scope(this);
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return -1;
+    }
+    SPackOpenFile& rec = it->second;
+    int64_t base = 0;
+    switch (method) {
+    case FILE_BEGIN: base = 0; break;
+    case FILE_CURRENT: base = static_cast<int64_t>(rec.n64CurPos); break;
+    case FILE_END: base = rec.nSize; break;
+    default: ReportUsage("dwMoveMethod 가 알려지지 않은 값이다."); return -1;
+    }
+    int64_t offset = base + distance;
+    if (offset < 0) {
+        ReportUsage("파일 포인터가 시작 위치를 벗어 났다.");
+        return -1;
+    }
+    if (offset > static_cast<int64_t>(rec.nSize)) {
+        ReportUsage("파일 포인터가 끝 위치를 벗어 났다.");
+        return -1;
+    }
+    rec.n64CurPos = static_cast<uint64_t>(offset);
+    return static_cast<int>(static_cast<uint32_t>(offset));
+}
+
+uint32_t CPackFileManager::GetFileSize(int id, uint32_t*)
+{
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return 0;
+    }
+    return it->second.nSize;
+}
+
+int CPackFileManager::GetFileName(int id, char* buffer, int size)
+{
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return 0;
+    }
+    const std::string& p = it->second.strPath;
+    if (buffer == nullptr || size <= 0 || p.size() >= static_cast<std::size_t>(size))
+        return 0;
+    std::memcpy(buffer, p.c_str(), p.size() + 1);
+    return 1;
+}
+
+int CPackFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite)
+{
+    SPackOpScope scope(this);
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return 0;
+    }
+    SPackObj obj{};
+    if (!ReadObj(it->second.n64EntryPos, obj))
+        return 0;
+    if (creation != nullptr)
+        *creation = obj.ftCreation;
+    if (lastWrite != nullptr)
+        *lastWrite = obj.ftLastWrite;
+    return 1;
+}
+
+int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite)
+{
+    SPackOpScope scope(this);
+    auto it = m_mapOpenFile.find(id);
+    if (it == m_mapOpenFile.end()) {
+        ReportInvalidId();
+        return 0;
+    }
+    if (!CheckChangeable("읽기 모드로 오픈 하면 SetFileTime 할수 없다."))
+        return 0;
+    SPackObj obj{};
+    if (!ReadObj(it->second.n64EntryPos, obj))
+        return 0;
+    if (creation != nullptr)
+        obj.ftCreation = *creation;
+    if (lastWrite != nullptr)
+        obj.ftLastWrite = *lastWrite;
+    return WriteObj(it->second.n64EntryPos, obj) ? 1 : 0;
+}
+
+int CPackFileManager::Access(const char* name, int mode)
+{
+    SPackOpScope scope(this);
+    uint32_t access = 0;
+    switch (mode) {
+    case 0:
+    case 2: access = GENERIC_READ; break;
+    case 4: access = GENERIC_WRITE; break;
+    case 6: access = GENERIC_READ | GENERIC_WRITE; break;
+    default: return -1;
+    }
+    if (!m_File.IsOpen())
+        return -1;
+    bool quiet = m_bQuietUsage;
+    m_bQuietUsage = true;
+    int id = OpenFile(name, access, 0);
+    int result = -1;
+    if (id != -1) {
+        auto it = m_mapOpenFile.find(id);
+        bool trialWrite = it != m_mapOpenFile.end() && it->second.bWrite;
+        uint64_t entryPos = trialWrite ? it->second.n64EntryPos : 0;
+        CloseFile(id);
+        // The write trial leaves nothing behind.
+        if (trialWrite)
+            ZeroEntry(entryPos);
+        result = 0;
+    }
+    m_bQuietUsage = quiet;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+int CPackFileManager::CreateDirectory(const char* name)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (!m_bWriteMode) {
+        ReportUsage("읽기 모드로 오픈 하면 CreateDirectory 할수 없다.");
+        return 0;
+    }
+    if (m_bWriteFileOpen) {
+        ReportUsage(TEXT_ONE_WRITE_FILE);
+        return 0;
+    }
+    if (m_bDamaged) {
+        ReportUsage(TEXT_DAMAGED);
+        return 0;
+    }
+    std::string n = name != nullptr ? name : "";
+    if (n.empty() || n.size() > PACK_NAME_MAX)
+        return 0;
+    if (n[0] == '.') {
+        ReportUsage(". 문자는 폴더 만들수 없다.");
+        return 0;
+    }
+    if (FindEntry(m_n64CurFolder, n, nullptr, nullptr)) {
+        ReportUsage("같은 이름의 폴더가 이미 존재 한다.");
+        return 0;
+    }
+    if (!CollectRegions())
+        return 0;
+    uint64_t entryPos = 0;
+    if (!FindFreeEntry(m_n64CurFolder, &entryPos))
+        return 0;
+    uint64_t block = Allocate(PACK_BLOCK_SIZE);
+    SPackObj dot = MakeFolderObj(".", block);
+    SPackObj dotdot = MakeFolderObj("..", m_n64CurFolder);
+    if (!WriteNewBlock(block, &dot, &dotdot))
+        return 0;
+    AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
+    SPackObj obj = MakeFolderObj(n, block);
+    if (!WriteObj(entryPos, obj))
+        return 0;
+    return 1;
+}
+
+int CPackFileManager::RemoveDirectory(const char* name)
+{
+    SPackOpScope scope(this);
+    if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다."))
+        return 0;
+    std::string n = name != nullptr ? name : "";
+    if (n == "*.*")
+        return ClearTree(m_n64CurFolder) ? 1 : 0;
+    if (n.empty() || n[0] == '.')
+        return 0;
+    uint64_t entryPos = 0;
+    SPackObj obj{};
+    if (!FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
+        ReportUsage("존재 하지 않는 폴더를 지울려고 시도 했다.");
+        return 0;
+    }
+    if (obj.byType != PACK_OBJ_FOLDER || !IsFolderBlock(obj.n64Position)) {
+        ReportError("하위 폴더로 이동 실패.", "false");
+        return 0;
+    }
+    if (!ClearTree(obj.n64Position))
+        return 0;
+    if (!ZeroEntry(entryPos))
+        return 0;
+    ForgetLayout();
+    return 1;
+}
+
+int CPackFileManager::SetRootDirectory()
+{
+    if (!CheckOpen())
+        return 0;
+    m_n64CurFolder = PACK_ROOT;
+    return 1;
+}
+
+int CPackFileManager::SetCurrentFolderPosition(uint64_t position)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (!IsFolderBlock(position)) {
+        ReportUsage("폴더 위치가 올바르지 않다.");
+        return 0;
+    }
+    m_n64CurFolder = position;
+    return 1;
+}
+
+int CPackFileManager::SetCurrentDirectory(const char* path)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (m_bLocked) {
+        ReportUsage("폴더 LOCK 중에는 폴더를 변경 할수 없다.");
+        return 0;
+    }
+    std::string_view p = path != nullptr ? path : "";
+    uint64_t start = m_n64CurFolder;
+    std::size_t i = 0;
+    while (i < p.size()) {
+        std::size_t slash = p.find('\\', i);
+        std::string_view part = p.substr(i, slash == std::string_view::npos ? std::string_view::npos : slash - i);
+        i = slash == std::string_view::npos ? p.size() : slash + 1;
+        if (part.empty())
+            continue;
+        if (EqualNoCase(part, "Z:")) {
+            m_n64CurFolder = PACK_ROOT;
+            continue;
+        }
+        SPackObj obj{};
+        if (!FindEntry(m_n64CurFolder, part, nullptr, &obj) || obj.byType != PACK_OBJ_FOLDER ||
+            !IsFolderBlock(obj.n64Position)) {
+            m_n64CurFolder = start;
+            ReportUsage("폴더 변경 실패 했다.");
+            return 0;
+        }
+        m_n64CurFolder = obj.n64Position;
+    }
+    return 1;
+}
+
+int CPackFileManager::GetCurrentDirectory(int size, char* buffer)
+{
+    SPackOpScope scope(this);
+    if (buffer != nullptr && size > 0)
+        buffer[0] = '\0';
+    if (!CheckOpen())
+        return 0;
+    std::string path = "Z:\\";
+    if (!m_bLocked && m_n64CurFolder != PACK_ROOT) {
+        // Climb through ".." and find, one level up, the entry that points
+        // down; each level once.
+        std::vector<std::string> names;
+        std::unordered_set<uint64_t> seen{m_n64CurFolder};
+        uint64_t child = m_n64CurFolder;
+        while (child != PACK_ROOT) {
+            SPackObj up{};
+            SPackObj entry{};
+            if (!FindEntry(child, "..", nullptr, &up) || up.byType != PACK_OBJ_FOLDER ||
+                !seen.insert(up.n64Position).second || !IsFolderBlock(up.n64Position) ||
+                !FindFolderEntryPointingTo(up.n64Position, child, &entry))
+                return 0;
+            names.emplace_back(NameOf(entry));
+            child = up.n64Position;
+        }
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            path += *it + "\\";
+    }
+    if (buffer == nullptr || size <= 0 || path.size() >= static_cast<std::size_t>(size))
+        return 0;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<int>(path.size());
+}
+
+std::string CPackFileManager::CurrentPath()
+{
+    std::vector<char> buf(4096);
+    for (;;) {
+        if (GetCurrentDirectory(static_cast<int>(buf.size()), buf.data()) > 0)
+            return buf.data();
+        if (buf.size() >= (1u << 20))
+            return "";
+        buf.resize(buf.size() * 4);
+    }
+}
+
+void CPackFileManager::GetUserPath(char* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    std::size_t n = std::min<std::size_t>(m_strUserPath.size(), 259);
+    std::memcpy(buffer, m_strUserPath.data(), n);
+    buffer[n] = '\0';
+}
+
+int CPackFileManager::Refresh()
+{
+    SPackOpScope scope(this);
+    if (!m_File.IsOpen() || !m_mapOpenFile.empty())
+        return 0;
+    std::string path = CurrentPath();
+    if (path.empty())
+        return 0;
+    return SetCurrentDirectory(path.c_str()) ? 1 : 0;
+}
+
+void CPackFileManager::SaveFolder(std::string& text, uint64_t& position)
+{
+    text.clear();
+    position = m_n64CurFolder;
+}
+
+void CPackFileManager::RestoreFolder(const std::string&, uint64_t position)
+{
+    m_n64CurFolder = position;
+}
+
+bool CPackFileManager::EnterFound(const SPackFindData& folder)
+{
+    if (m_bLocked || !IsFolderBlock(folder.n64Position))
+        return false;
+    m_n64CurFolder = folder.n64Position;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+bool CPackFileManager::FillFind(SPackFind* find, SPackFindData* data)
+{
+    // n64Block: the folder's first block; n64Next: ordinal of the next entry
+    // of its chain; bPrivate[0]: the pattern did not fit (matches nothing).
+    const std::vector<uint64_t> chain = Chain(find->n64Block);
+    std::string_view pattern(find->szPattern, strnlen(find->szPattern, sizeof find->szPattern));
+    bool hopeless = find->bPrivate[0] != 0;
+    while (!hopeless && find->n64Next < chain.size() * PACK_BLOCK_ENTRIES) {
+        uint64_t ordinal = find->n64Next++;
+        uint64_t entryPos = chain[ordinal / PACK_BLOCK_ENTRIES] + (ordinal % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+        SPackObj o{};
+        ReadObj(entryPos, o);
+        if (!IsUsed(o) || !MatchPattern(pattern, NameOf(o)))
+            continue;
+        if (data != nullptr) {
+            std::memset(data, 0, sizeof *data);
+            data->ftCreation = o.ftCreation;
+            data->ftLastWrite = o.ftLastWrite;
+            data->n64EntryPos = entryPos;
+            data->n64Position = o.n64Position;
+            data->nSize = o.nSize;
+            data->byType = o.byType;
+            std::memcpy(data->szName, o.szName, sizeof data->szName);
+            data->szName[sizeof data->szName - 1] = '\0';
+        }
+        find->bFound = 1;
+        return true;
+    }
+    find->bFound = 0;
+    return false;
+}
+
+SPackFind CPackFileManager::FindFirstFile(const char* pattern, SPackFindData* data)
+{
+    SPackOpScope scope(this);
+    SPackFind find{};
+    if (!CheckOpen())
+        return find;
+    std::string_view p = pattern != nullptr ? pattern : "";
+    if (p.size() >= sizeof find.szPattern)
+        find.bPrivate[0] = 1;
+    else
+        std::memcpy(find.szPattern, p.data(), p.size());
+    find.n64Block = m_n64CurFolder;
+    find.n64Next = 0;
+    FillFind(&find, data);
+    return find;
+}
+
+int CPackFileManager::FindNextFile(SPackFind* find, SPackFindData* data)
+{
+    SPackOpScope scope(this);
+    if (find == nullptr || !find->bFound) {
+        ReportUsage("이미 끝이난 검색을 다시 시도 했다.");
+        return 0;
+    }
+    if (!CheckOpen())
+        return 0;
+    // A search state the caller changed must not lead the walk outside the
+    // pack's folders.
+    if (m_mapChains.count(find->n64Block) == 0 && !IsFolderBlock(find->n64Block)) {
+        find->bFound = 0;
+        return 0;
+    }
+    return FillFind(find, data) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lock index
+
+namespace {
+
+struct SLockWalk {
+    std::unordered_map<std::string, uint64_t>* index;
+    std::vector<std::string> folders;
+    int caseMode;
+
+    std::string Fold(std::string_view name) const
+    {
+        std::string out(name);
+        for (char& c : out)
+            c = caseMode == 1 ? FoldUpper(c) : caseMode == 2 ? FoldLower(c) : c;
+        return out;
+    }
+
+    static void Visit(int kind, const SPackFindData* data, void* user)
+    {
+        auto* self = static_cast<SLockWalk*>(user);
+        if (kind == FMENUM_ENTER && data != nullptr) {
+            self->folders.push_back(self->Fold(data->szName));
+        } else if (kind == FMENUM_LEAVE) {
+            if (!self->folders.empty())
+                self->folders.pop_back();
+        } else if (kind == FMENUM_FILE && data != nullptr) {
+            std::string key;
+            for (const std::string& f : self->folders)
+                key += f + "\\";
+            key += self->Fold(data->szName);
+            self->index->emplace(std::move(key), data->n64EntryPos);
+        }
+    }
+};
+
+}  // namespace
+
+int CPackFileManager::Lock(int caseMode)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (m_bLocked) {
+        ReportUsage("이미 폴더 LOCK 이 걸려 있는데도 다시 시도 했다.");
+        return 0;
+    }
+    if (m_bWriteMode) {
+        ReportUsage("쓰기 모드로 오픈 하면 LOCK 할수 없다.");
+        return 0;
+    }
+    m_mapLockIndex.clear();
+    SLockWalk walk{&m_mapLockIndex, {}, caseMode};
+    EnumerateAll(&SLockWalk::Visit, "*.*", &walk);
+    m_bLocked = true;
+    return 1;
+}
+
+int CPackFileManager::Unlock()
+{
+    if (!m_bLocked) {
+        ReportUsage("폴더 LOCK 이 걸려 있지 않는데도 UNLOCK 시도 했다.");
+        return 0;
+    }
+    m_mapLockIndex.clear();
+    m_bLocked = false;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Import and export
+
+bool CPackFileManager::CheckExportName(const std::string& name)
+{
+    // A name becomes a file or folder of the disk: it must stay one name
+    // inside the target folder.
+    bool bad = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+               name.find('\\') != std::string::npos;
+    if (bad)
+        ReportUsage(Format("(%s) 쓸수 없는 이름이다.", name));
+    return !bad;
+}
+
+int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite)
+{
+    SPackOpScope scope(this);
+    std::string n = name != nullptr ? name : "";
+    if (n.size() >= PACK_NAME_MAX + 1 || n.empty())
+        return 0;
+    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckExportName(n))
+        return 0;
+    std::string dFolder = diskFolder != nullptr ? diskFolder : "";
+    std::string diskPath = JoinDisk(dFolder, n);
+    if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
+        !SetCurrentDirectory(packFolder))
+        return 0;
+    ReportProgress(FMCB_FOLDER, dFolder.c_str());
+    ReportProgress(FMCB_FILE, n.c_str());
+    ReportPermille(0);
+    std::error_code ec;
+    uint64_t size = fs::file_size(diskPath, ec);
+    if (ec)
+        return 0;
+    if (size > 0xFFFFFFFFull) {
+        ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", n));
+        return 0;
+    }
+    std::FILE* in = std::fopen(diskPath.c_str(), "rb");
+    if (in == nullptr)
+        return 0;
+    SPackObj existing{};
+    uint64_t existingPos = 0;
+    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_EXACT)) {
+        // The entry of exactly that name, never another one that the name
+        // would match as a pattern.
+        bool removed = false;
+        if (overwrite && existing.byType == PACK_OBJ_FOLDER)
+            removed = IsFolderBlock(existing.n64Position) && ClearTree(existing.n64Position) &&
+                      DeleteEntry(existingPos, existing, n);
+        else if (overwrite)
+            removed = DeleteEntry(existingPos, existing, n);
+        if (!removed) {
+            std::fclose(in);
+            return 0;
+        }
+    }
+    int id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
+    if (id == -1) {
+        std::fclose(in);
+        return 0;
+    }
+    bool ok = true;
+    uint64_t done = 0;
+    uint64_t pieces = 0;
+    for (;;) {
+        std::size_t got = std::fread(m_CopyBuffer, 1, sizeof m_CopyBuffer, in);
+        if (got == 0)
+            break;
+        uint32_t put = 0;
+        if (!WriteFile(id, m_CopyBuffer, static_cast<uint32_t>(got), &put) || put != got) {
+            ok = false;
+            break;
+        }
+        done += got;
+        if (got == sizeof m_CopyBuffer) {
+            ++pieces;
+            ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)) : 1000);
+        } else {
+            ReportPermille(1000);
+        }
+    }
+    if (std::ferror(in) || done != size)
+        ok = false;
+    std::fclose(in);
+    fs::file_time_type mtime = fs::last_write_time(diskPath, ec);
+    if (!ec) {
+        FILETIME ft = FileTimeFromHost(mtime);
+        SetFileTime(id, &ft, &ft);
+    }
+    CloseFile(id);
+    return ok ? 1 : 0;
+}
+
+int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::string& packParent,
+                                     const std::string& name, bool overwrite, int depth)
+{
+    std::string diskFolder = JoinDisk(diskParent, name);
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(diskFolder, ec);
+    if (ec || !fs::is_directory(st))
+        return 0;
+    if (!SetCurrentDirectory(packParent.c_str()))
+        return 0;
+    SPackObj existing{};
+    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_EXACT) && existing.byType == PACK_OBJ_FOLDER) {
+        if (!overwrite)
+            return 0;
+    } else if (!CreateDirectory(name.c_str())) {
+        return 0;
+    }
+    SPackObj created{};
+    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_EXACT) || created.byType != PACK_OBJ_FOLDER ||
+        !SetCurrentFolderPosition(created.n64Position))
+        return 0;
+    std::string packFolder = CurrentPath();
+    if (packFolder.empty())
+        return 0;
+
+    std::vector<std::string> files, folders;
+    for (fs::directory_iterator it(diskFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string child = it->path().filename().string();
+        fs::file_status cs = it->symlink_status(ec);
+        if (ec)
+            break;
+        if (fs::is_symlink(cs)) {
+            // Files behind links are copied; linked folders are not followed.
+            fs::file_status target = it->status(ec);
+            if (ec) {
+                ec.clear();
+                continue;
+            }
+            if (fs::is_directory(target)) {
+                ReportUsage(Format("(%s) 링크된 폴더는 가져오지 않는다.", child));
+                continue;
+            }
+            cs = target;
+        }
+        if (fs::is_directory(cs)) {
+            if (child[0] != '.')
+                folders.push_back(child);
+        } else if (fs::is_regular_file(cs)) {
+            files.push_back(child);
+        }
+    }
+    if (ec)
+        return 0;
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    bool ok = true;
+    for (const std::string& f : files)
+        ok = ImportFile(diskFolder.c_str(), packFolder.c_str(), f.c_str(), overwrite) != 0 && ok;
+    for (const std::string& f : folders) {
+        if (depth + 1 >= MAX_WALK_DEPTH) {
+            ReportUsage("폴더가 너무 깊다.");
+            ok = false;
+            continue;
+        }
+        ok = ImportFolderAt(diskFolder, packFolder, f, overwrite, depth + 1) != 0 && ok;
+    }
+    return ok ? 1 : 0;
+}
+
+int CPackFileManager::ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite)
+{
+    SPackOpScope scope(this);
+    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도."))
+        return 0;
+    if (diskParent == nullptr || packParent == nullptr || name == nullptr || name[0] == '\0')
+        return 0;
+    return ImportFolderAt(diskParent, packParent, name, overwrite, 0);
+}
+
+int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder, const char* name, int)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    std::string n = name != nullptr ? name : "";
+    if (!CheckExportName(n))
+        return 0;
+    std::string dFolder = diskFolder != nullptr ? diskFolder : "";
+    if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
+        !SetCurrentDirectory(packFolder))
+        return 0;
+    ReportProgress(FMCB_FOLDER, packFolder);
+    ReportProgress(FMCB_FILE, n.c_str());
+    ReportPermille(0);
+    int id = OpenFile(n.c_str(), GENERIC_READ, 0);
+    if (id == -1)
+        return 0;
+    return ExportOpened(id, dFolder, n) ? 1 : 0;
+}
+
+bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const std::string& name)
+{
+    std::string diskPath = JoinDisk(diskFolder, name);
+    std::FILE* out = std::fopen(diskPath.c_str(), "wb");
+    if (out == nullptr) {
+        CloseFile(id);
+        return false;
+    }
+    uint32_t size = GetFileSize(id, nullptr);
+    bool ok = true;
+    uint64_t pieces = 0;
+    for (;;) {
+        uint32_t got = 0;
+        if (!ReadFile(id, m_CopyBuffer, sizeof m_CopyBuffer, &got)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (std::fwrite(m_CopyBuffer, 1, got, out) != got) {
+            ok = false;
+            break;
+        }
+        if (got == sizeof m_CopyBuffer && size > 0) {
+            ++pieces;
+            ReportPermille(static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)));
+        } else {
+            ReportPermille(1000);
+        }
+    }
+    if (std::fclose(out) != 0)
+        ok = false;
+    FILETIME creation{}, lastWrite{};
+    if (GetFileTime(id, &creation, &lastWrite)) {
+        std::error_code ec;
+        fs::last_write_time(diskPath, FileTimeToHost(lastWrite), ec);
+    }
+    CloseFile(id);
+    return ok;
+}
+
+int CPackFileManager::ExportFolderAt(const std::string& packParent, const std::string& diskParent,
+                                     const std::string& name, bool overwrite, int depth,
+                                     std::vector<uint64_t>& ancestors)
+{
+    if (!CheckExportName(name))
+        return 0;
+    if (!SetCurrentDirectory(JoinPack(packParent, name).c_str()))
+        return 0;
+    uint64_t here = m_n64CurFolder;
+    if (std::find(ancestors.begin(), ancestors.end(), here) != ancestors.end()) {
+        MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+        return 0;
+    }
+    std::string packFolder = CurrentPath();
+    if (packFolder.empty())
+        return 0;
+    std::string hostParent = plat::HostPath::ToHost(diskParent);
+    if (!plat::HostPath::IsFolder(hostParent))
+        return 0;
+    std::string diskFolder = JoinDisk(diskParent, name);
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(diskFolder, ec);
+    if (!ec && fs::exists(st)) {
+        if (!fs::is_directory(st) || !overwrite)
+            return 0;
+    } else if (!fs::create_directory(diskFolder, ec) || ec) {
+        return 0;
+    }
+
+    std::vector<SPackFindData> entries;
+    SPackFindData data{};
+    SPackFind find = FindFirstFile("*.*", &data);
+    while (find.bFound) {
+        entries.push_back(data);
+        if (!FindNextFile(&find, &data))
+            break;
+    }
+    bool ok = true;
+    ancestors.push_back(here);
+    for (const SPackFindData& e : entries) {
+        std::string child = e.szName;
+        if (e.byType == PACK_OBJ_FILE) {
+            // The found entry itself, so that a name that reads as a pattern
+            // exports its own bytes.
+            if (!CheckExportName(child)) {
+                ok = false;
+                continue;
+            }
+            ReportProgress(FMCB_FOLDER, packFolder.c_str());
+            ReportProgress(FMCB_FILE, child.c_str());
+            ReportPermille(0);
+            int id = OpenFileByFindData(&e);
+            ok = id != -1 && ExportOpened(id, diskFolder, child) && ok;
+        } else if (e.byType == PACK_OBJ_FOLDER && child[0] != '.') {
+            if (depth + 1 >= MAX_WALK_DEPTH) {
+                ReportUsage("폴더가 너무 깊다.");
+                ok = false;
+                continue;
+            }
+            ok = ExportFolderAt(packFolder, diskFolder, child, overwrite, depth + 1, ancestors) != 0 && ok;
+        }
+    }
+    ancestors.pop_back();
+    return ok ? 1 : 0;
+}
+
+int CPackFileManager::ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (packParent == nullptr || diskParent == nullptr || name == nullptr)
+        return 0;
+    std::vector<uint64_t> ancestors;
+    return ExportFolderAt(packParent, diskParent, name, overwrite, 0, ancestors);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// A .pk2 pack archive behind IFileManager: a tree of folders and files in
+// one file, read and written in place.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "packfile/impl/CFileManagerBase.h"
+#include "packfile/impl/CPackIO.h"
+#include "packfile/impl/PackFormat.h"
+
+struct SPackOpenFile {
+    int nId = -1;
+    bool bWrite = false;
+    uint64_t n64EntryPos = 0;
+    uint64_t n64DataPos = 0;
+    uint32_t nSize = 0;      // writing: the highest offset written so far
+    uint64_t n64CurPos = 0;  // offset from the first data byte
+    uint32_t nCapacity = 0;  // writing: bytes reserved, 0 = no limit; reading: the size
+    std::string strPath;
+};
+
+class CPackFileManager : public CFileManagerBase {
+public:
+    CPackFileManager() = default;
+    ~CPackFileManager() override;
+
+    int GetType() override { return FM_TYPE_PACK; }
+    int Create(const char* path, int reserved) override;
+    int Open(const char* path, int reserved, int mode) override;
+    int Close() override;
+    bool IsOpen() override { return m_File.IsOpen(); }
+    int CloseAllFiles() override;
+    int GetOpenFileCount() override { return static_cast<int>(m_mapOpenFile.size()); }
+    int OpenFileByFindData(const SPackFindData* data) override;
+    int OpenFile(const char* path, uint32_t access, uint32_t size) override;
+    int CreateWriteFile(const char* path, uint32_t size) override;
+    int DeleteFile(const char* name) override;
+    int CloseFile(int id) override;
+    int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) override;
+    int WriteFile(int id, const void* buffer, uint32_t count, uint32_t* written) override;
+    uint64_t GetCurrentFolderPosition() override { return m_n64CurFolder; }
+    int SetCurrentFolderPosition(uint64_t position) override;
+    int CreateDirectory(const char* name) override;
+    int RemoveDirectory(const char* name) override;
+    int SetRootDirectory() override;
+    int SetCurrentDirectory(const char* path) override;
+    int GetCurrentDirectory(int size, char* buffer) override;
+    void SetUserPath(const char* path) override { m_strUserPath = path != nullptr ? path : ""; }
+    void GetUserPath(char* buffer) override;
+    SPackFind FindFirstFile(const char* pattern, SPackFindData* data) override;
+    int FindNextFile(SPackFind* find, SPackFindData* data) override;
+    int FindClose(SPackFind*) override { return 1; }
+    int GetFileName(int id, char* buffer, int size) override;
+    uint32_t GetFileSize(int id, uint32_t* high) override;
+    int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) override;
+    int SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite) override;
+    int SetFilePointer(int id, int distance, int method) override;
+    int ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite) override;
+    int ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite) override;
+    int ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite) override;
+    int ExportFile(const char* packFolder, const char* diskFolder, const char* name, int reserved) override;
+    int Access(const char* name, int mode) override;
+    int Refresh() override;
+    int Reserved45(int) override { return 0; }
+    int Lock(int caseMode) override;
+    int Unlock() override;
+
+    void ReportWalkError(const std::string& text, const char* expr) override;
+
+protected:
+    void SaveFolder(std::string& text, uint64_t& position) override;
+    void RestoreFolder(const std::string& text, uint64_t position) override;
+    bool EnterFound(const SPackFindData& folder) override;
+
+private:
+    friend struct SPackOpScope;
+    struct SRegion {
+        uint64_t start;
+        uint64_t size;
+        int kind;  // REGION_*
+    };
+    enum { REGION_HEADER, REGION_BLOCK, REGION_DATA, REGION_RESERVED };
+
+    // Entries.
+    bool ReadObj(uint64_t position, SPackObj& obj);
+    bool WriteObj(uint64_t position, const SPackObj& obj, bool keepNext = true);
+    bool ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES]);
+    bool WriteNewBlock(uint64_t position, const SPackObj* dot, const SPackObj* dotdot);
+    // The blocks of a folder in chain order; the chain ends early, with one
+    // report, at a link that is out of the file or loops.
+    const std::vector<uint64_t>& Chain(uint64_t first);
+    // A folder's first block: its entry 0 is a folder "." pointing to itself.
+    bool IsFolderBlock(uint64_t position);
+    // The first used entry of a folder matching a pattern (or of type file,
+    // or of exactly that name).
+    enum { FIND_ANY, FIND_FILE, FIND_EXACT };
+    bool FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj, int how = FIND_ANY);
+    bool FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj);
+    // A free entry of a folder, adding a block when every entry is used.
+    bool FindFreeEntry(uint64_t folder, uint64_t* entryPos);
+    bool ZeroEntry(uint64_t entryPos);
+    // Deletes one entry (a folder with everything below it) unless it is "."
+    // or "..", or an open file lies there or below.
+    bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
+
+    // Space.
+    bool CollectRegions();
+    uint64_t Allocate(uint64_t bytes);
+    void AddRegion(uint64_t start, uint64_t size, int kind);
+    void RemoveRegion(uint64_t start, int kind);
+    void ForgetLayout();
+    // Calls f(entryPos, obj) for every used entry below a folder, depth first
+    // (folders after their contents when postOrder); stops when f is false.
+    template <class F>
+    bool WalkTree(uint64_t folder, F&& f);
+
+    // Checks before a change; each reports its own refusal.
+    bool CheckOpen();
+    bool CheckChangeable(const char* readOnlyText);
+    bool SubtreeHasOpenFile(uint64_t folderBlock);
+    bool ClearTree(uint64_t folderBlock);
+    void MarkDamaged(const std::string& text, const char* expr);
+
+    int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
+    int OpenLocked(const char* path, uint32_t access);
+    bool CreateFolderPath(std::string_view folderPart);
+    bool FillFind(SPackFind* find, SPackFindData* data);
+    int ExportFolderAt(const std::string& packFolder, const std::string& diskParent, const std::string& name,
+                       bool overwrite, int depth, std::vector<uint64_t>& ancestors);
+    int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& name,
+                       bool overwrite, int depth);
+    bool CheckExportName(const std::string& name);
+    bool ExportOpened(int id, const std::string& diskFolder, const std::string& name);
+    std::string CurrentPath();
+
+    CPackIO m_File;
+    bool m_bWriteMode = false;
+    bool m_bWriteFileOpen = false;
+    bool m_bLocked = false;
+    bool m_bDamaged = false;
+    SPackHeader m_Header{};
+    std::unordered_map<int, SPackOpenFile> m_mapOpenFile;
+    std::unordered_map<std::string, uint64_t> m_mapLockIndex;
+    uint64_t m_n64CurFolder = PACK_ROOT;
+    uint8_t m_CopyBuffer[1024];
+    std::string m_strUserPath;
+
+    // Layout caches: valid while this object is the only writer of its pack.
+    std::unordered_map<uint64_t, std::vector<uint64_t>> m_mapChains;
+    std::vector<SRegion> m_Regions;
+    bool m_bRegionsValid = false;
+
+    // One report of a short entry read per operation.
+    int m_nOpDepth = 0;
+    bool m_bEntryReadReported = false;
+};

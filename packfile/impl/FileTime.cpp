@@ -1,0 +1,43 @@
+#include "packfile/impl/FileTime.h"
+
+#include <chrono>
+
+namespace {
+
+// Seconds from 1601-01-01 to 1970-01-01.
+constexpr int64_t EPOCH_DIFF_100NS = 11644473600LL * 10000000LL;
+
+FILETIME FromUnix100ns(int64_t t)
+{
+    uint64_t v = static_cast<uint64_t>(t + EPOCH_DIFF_100NS);
+    return FILETIME{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
+}
+
+int64_t ToUnix100ns(const FILETIME& ft)
+{
+    uint64_t v = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return static_cast<int64_t>(v) - EPOCH_DIFF_100NS;
+}
+
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
+
+}  // namespace
+
+FILETIME FileTimeNow()
+{
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return FromUnix100ns(std::chrono::duration_cast<Ticks>(now).count());
+}
+
+FILETIME FileTimeFromHost(std::filesystem::file_time_type t)
+{
+    auto sys = std::filesystem::file_time_type::clock::to_sys(t);
+    return FromUnix100ns(std::chrono::duration_cast<Ticks>(sys.time_since_epoch()).count());
+}
+
+std::filesystem::file_time_type FileTimeToHost(const FILETIME& ft)
+{
+    auto sys = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ToUnix100ns(ft))));
+    return std::filesystem::file_time_type::clock::from_sys(sys);
+}

@@ -1,0 +1,53 @@
+#include "packfile/impl/PackPattern.h"
+
+char FoldUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char FoldLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldUpper(a[i]) != FoldUpper(b[i]))
+            return false;
+    return true;
+}
+
+SPatternParts SplitPattern(std::string_view text)
+{
+    SPatternParts parts;
+    parts.base = text;
+    std::size_t n = text.size();
+    for (std::size_t k = 0; k < 4 && k < n; ++k) {
+        char c = text[n - 1 - k];
+        if (c == '\\')
+            break;
+        if (c == '.') {
+            parts.base = text.substr(0, n - 1 - k);
+            parts.ext = text.substr(n - k);
+            parts.hasDot = true;
+            break;
+        }
+    }
+    return parts;
+}
+
+bool MatchPattern(std::string_view pattern, std::string_view name)
+{
+    SPatternParts p = SplitPattern(pattern);
+    SPatternParts n = SplitPattern(name);
+    auto baseWild = [](const SPatternParts& s) { return s.base == "*" && !s.ext.empty(); };
+    auto extWild = [](const SPatternParts& s) { return s.ext == "*" && !s.base.empty(); };
+    bool baseOk = baseWild(p) || baseWild(n) || EqualNoCase(p.base, n.base);
+    bool extOk = extWild(p) || extWild(n) || EqualNoCase(p.ext, n.ext);
+    if (baseOk && extOk)
+        return true;
+    return EqualNoCase(pattern, name);
+}

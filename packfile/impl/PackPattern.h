@@ -1,0 +1,21 @@
+#pragma once
+// Name patterns of pack searches.  A text splits into base and extension at
+// a "." among its last four characters (never looking past a "\"); without
+// one the whole text is the base.  "*" is a wildcard when it is the whole
+// base and the extension is not empty, or the whole extension and the base
+// is not empty.  Letters compare without case (ASCII letters only, byte by
+// byte).  So "*.*" matches every name, "*.spr" every .spr file, "abc.*"
+// abc with any extension, and "*" alone only a name "*".
+#include <string_view>
+
+struct SPatternParts {
+    std::string_view base;
+    std::string_view ext;
+    bool hasDot = false;
+};
+
+SPatternParts SplitPattern(std::string_view text);
+bool MatchPattern(std::string_view pattern, std::string_view name);
+bool EqualNoCase(std::string_view a, std::string_view b);
+char FoldUpper(char c);
+char FoldLower(char c);
