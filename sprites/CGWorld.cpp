@@ -1,0 +1,396 @@
+#include "sprites/CGWorld.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "core/CClassRegistry.h"
+#include "core/CMemory.h"
+#include "core/RuntimeClass.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/IGameLinks.h"
+#include "sprites/MainPack.h"
+#include "sprites/RleRows.h"
+#include "sprites/SprBlit.h"
+
+IMPLEMENT_RTCLASS(CGWorld, CGObj)
+
+CGWorld* g_pWorld = nullptr;
+plat::Rect g_rcArea = {0, 0, 1000, 480};
+plat::Rect g_rcWorld = {0, 0, 0, 480};
+
+namespace {
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int Mod(int a, int b)
+{
+    int m = a % b;
+    return m < 0 ? m + b : m;
+}
+int TruncF(float v)
+{
+    constexpr float kLimit = 1073741824.0f;
+    if (!(v == v))
+        return 0;
+    if (v >= kLimit)
+        return 1 << 30;
+    if (v <= -kLimit)
+        return -(1 << 30);
+    return static_cast<int>(v);
+}
+}  // namespace
+
+CGWorld::CGWorld() { g_pWorld = this; }
+
+CGWorld::~CGWorld()
+{
+    g_rcCamera = {0, 0, 0, 0};
+    if (g_pWorld == this)
+        g_pWorld = nullptr;
+}
+
+bool CGWorld::LoadFile(const std::string& name, SMapData* out, CSylReader::Keep keep, bool keepGrid)
+{
+    *out = SMapData{};
+    IFileManager* pack = g_pPackFile;
+    std::string path = "map\\" + name;
+    int id = pack != nullptr ? pack->OpenFile(path.c_str(), GENERIC_READ, 0) : -1;
+    if (id == -1)
+        return false;
+    uint32_t size = pack->GetFileSize(id, nullptr);
+    std::vector<uint8_t> bytes;
+    bool ok = true;
+    if (size > 0x7FFFFFFF) {
+        ok = false;
+        m_LoadError = "file too large";
+    } else {
+        bytes.resize(size);
+        uint32_t got = 0;
+        if (size > 0 && (!pack->ReadFile(id, bytes.data(), size, &got) || got != size)) {
+            ok = false;
+            m_LoadError = "short read";
+        }
+    }
+    pack->CloseFile(id);
+    if (!ok)
+        return false;
+    CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+    if (!reader.Read(out, keep, keepGrid)) {
+        m_LoadError = reader.Error();
+        return false;
+    }
+    return true;
+}
+
+void CGWorld::ReadMap()
+{
+    m_LoadError.clear();
+    SMapData d;
+    LoadFile(GameLinks()->MakeMapName(0), &d, CSylReader::KEEP_ALL, true);
+    for (int i = 0; i < 3; ++i)
+        m_Layers[i] = d.layers[i];
+    m_Object = d.object;
+    m_pGrid = d.pGrid;
+    m_Foreground = d.foreground;
+    m_fSpeed[0] = m_Layers[0].fSpeed;
+    m_fSpeed[1] = m_Layers[1].fSpeed;
+    m_fSpeed[2] = m_Layers[2].fSpeed;
+    m_fSpeed[3] = m_Object.fSpeed;
+    m_fSpeed[4] = m_Foreground.fSpeed;
+    m_bTiles565 = true;
+}
+
+void CGWorld::ReadAreaMap(SMapArea* area, int index)
+{
+    SMapData d;
+    bool wantGrid = m_pGrid == nullptr;
+    if (!LoadFile(GameLinks()->MakeMapName(index), &d, CSylReader::KEEP_AREA, wantGrid)) {
+        *area = SMapArea{};
+        return;
+    }
+    *area = d.object;
+    if (wantGrid && d.pGrid != nullptr)
+        m_pGrid = d.pGrid;
+}
+
+void CGWorld::SpawnList(const SMapArea& area, int dx)
+{
+    for (int i = 0; i < area.nEntities && area.pEntities != nullptr; ++i) {
+        const SMapSpawn& s = area.pEntities[i];
+        // A type number without a class creates nothing.
+        SClassRecord* record = s.type < 0x7FFFFFFF ? GetClassByType(static_cast<int>(s.type)) : nullptr;
+        if (record == nullptr)
+            continue;
+        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y), true,
+                                 s.ambush);
+    }
+    for (int i = 0; i < area.nItems && area.pItems != nullptr; ++i) {
+        const SMapItemSpawn& s = area.pItems[i];
+        SClassRecord* record = s.type < 0x7FFFFFFF ? GetClassByType(static_cast<int>(s.type)) : nullptr;
+        if (record == nullptr)
+            continue;
+        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y), false, 0);
+    }
+}
+
+bool CGWorld::Init()
+{
+    ReadMap();
+    for (int a = 0; a < 3; ++a)
+        ReadAreaMap(&m_Areas[a], a + 1);
+    const SMapGrid* g = m_Object.pGrid;
+    int w = g != nullptr ? g->width : 0;
+    int h = g != nullptr ? g->height : 0;
+    g_rcWorld = {0, 0, w * MAP_TILE_SIZE, 480};
+    g_rcArea = {0, 0, 1000, 480};
+    SpawnList(m_Object, 0);
+    g_rcCamera.bottom = h * MAP_TILE_SIZE;
+    g_rcCamera.top = g_rcCamera.bottom - 480;
+    return true;
+}
+
+void CGWorld::SpawnArea(int16_t area)
+{
+    if (area < 1 || area > 3)
+        return;
+    g_rcArea.right = 1000 * (area + 1);
+    SpawnList(m_Areas[area - 1], 1000 * area);
+}
+
+void CGWorld::Act()
+{
+    bool has1 = false, has2 = false;
+    float x1 = 0, x2 = 0;
+    GameLinks()->GetPlayers(&has1, &x1, &has2, &x2);
+    if (has1 || has2) {
+        int left, top = 0, right, bottom = 480;
+        float centre;
+        if (has1 && has2) {
+            float lo = x1 < x2 ? x1 : x2;
+            centre = lo + static_cast<float>(std::abs(TruncF(x1 - x2)) / 2);
+        } else {
+            centre = has1 ? x1 : x2;
+        }
+        left = TruncF(centre - 320.0f);
+        right = left + 640;
+        int R = g_rcArea.right;
+        int mid = left + (right - left) / 2;
+        if (R == 2000 && mid > 1320)
+            g_rcArea.left = 1000;
+        else if (R == 3000 && mid > 2320)
+            g_rcArea.left = 2000;
+        else if (R == 4000 && mid > 3320)
+            g_rcArea.left = 3000;
+        if (left < g_rcArea.left) {
+            left = g_rcArea.left;
+            right = left + 640;
+        }
+        if (right > R) {
+            right = R;
+            left = R - 640;
+        }
+        g_rcCamera = {left, top, right, bottom};
+        m_rcCameraWin = g_rcCamera;
+    }
+    m_fLayer1Pos += m_fSpeed[0];
+    m_rcLayer1.left = TruncF(m_fLayer1Pos);
+    m_rcLayer1.right = TruncF(m_fLayer1Pos + 640.0f);
+    m_rcLayer2.left = TruncF(static_cast<float>(m_rcLayer2.left) + m_fSpeed[1]);
+    m_rcLayer2.right = TruncF(static_cast<float>(m_rcLayer2.right) + m_fSpeed[1]);
+    m_rcLayer3.left = TruncF(static_cast<float>(m_rcLayer3.left) + m_fSpeed[2]);
+    m_rcLayer3.right = TruncF(static_cast<float>(m_rcLayer3.right) + m_fSpeed[2]);
+}
+
+plat::Rect* CGWorld::LayerWindow(int layer)
+{
+    return layer == 0 ? &m_rcLayer1 : layer == 1 ? &m_rcLayer2 : &m_rcLayer3;
+}
+
+void CGWorld::DrawCell(const SMapTile* tiles, int16_t nTiles, uint32_t index, int x, int y)
+{
+    if (tiles == nullptr || nTiles <= 0 || index >= static_cast<uint32_t>(nTiles))
+        return;
+    const SMapTile* t = &tiles[index];
+    if (t->bad)
+        return;
+    const plat::Rect& c = g_rcClip;
+    int r = x + MAP_TILE_SIZE - 1, b = y + MAP_TILE_SIZE - 1;
+    if (r < c.left || b < c.top || x > c.right || y > c.bottom)
+        return;
+    if (x >= c.left && y >= c.top && r <= c.right && b <= c.bottom)
+        DrawTile(t, x, y, r, b);
+    else
+        DrawTileClip(t, x, y, r, b);
+}
+
+void CGWorld::DrawBackdrop(int layer)
+{
+    const SMapLayer& L = m_Layers[layer];
+    const SMapGrid* g = L.pGrid;
+    if (L.nTiles == 0 || g == nullptr || g->width <= 0 || g->height <= 0 || g->pCells == nullptr)
+        return;
+    plat::Rect* win = LayerWindow(layer);
+    const int span = g->width * MAP_TILE_SIZE;
+    if (win->left >= span) {
+        win->left -= span;
+        if (layer == 0)
+            m_fLayer1Pos -= static_cast<float>(span);
+        win->top = 0;
+        win->right = win->left + 640;
+        win->bottom = 480;
+    }
+    const int rows = g->height < 8 ? g->height : 8;
+    for (int c = FloorDiv(win->left, MAP_TILE_SIZE); c * MAP_TILE_SIZE < win->right; ++c) {
+        int gc = Mod(c, g->width);
+        int x = c * MAP_TILE_SIZE - win->left;
+        for (int r = 0; r < rows; ++r)
+            DrawCell(L.pTiles, L.nTiles, g->At(gc, r), x, r * MAP_TILE_SIZE);
+    }
+}
+
+void CGWorld::DrawLayerWindow(const SMapGrid* g, const SMapTile* tiles, int16_t nTiles, const plat::Rect& w)
+{
+    if (g == nullptr || g->width <= 0 || g->height <= 0 || g->pCells == nullptr)
+        return;
+    int c0 = FloorDiv(w.left, MAP_TILE_SIZE), c1 = FloorDiv(w.right, MAP_TILE_SIZE);
+    int r0 = FloorDiv(w.top, MAP_TILE_SIZE), r1 = FloorDiv(w.bottom, MAP_TILE_SIZE);
+    if (c0 < 0)
+        c0 = 0;
+    if (r0 < 0)
+        r0 = 0;
+    if (c1 > g->width - 1)
+        c1 = g->width - 1;
+    if (r1 > g->height - 1)
+        r1 = g->height - 1;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            DrawCell(tiles, nTiles, g->At(c, r), c * MAP_TILE_SIZE - w.left, r * MAP_TILE_SIZE - w.top);
+}
+
+void CGWorld::Draw(int)
+{
+    for (int i = 0; i < 3; ++i)
+        if (m_Layers[i].nTiles != 0)
+            DrawBackdrop(i);
+    if (m_Object.nTiles > 1)
+        DrawLayerWindow(m_Object.pGrid, m_Object.pTiles, m_Object.nTiles, m_rcCameraWin);
+    GameLinks()->DrawEntities();
+    GameLinks()->DrawInterface();
+    if (m_Foreground.nTiles != 0)
+        DrawLayerWindow(m_Foreground.pGrid, m_Foreground.pTiles, m_Foreground.nTiles, m_rcForeWin);
+}
+
+void CGWorld::DrawTile(const SMapTile* tile, int left, int top, int right, int bottom)
+{
+    sprblit::WalkRows<false>(tile->Rows(), tile->nRows, plat::Rect{left, top, right, bottom}, false, g_rcClip,
+                             sprblit::CopyOp{});
+}
+
+void CGWorld::DrawTileClip(const SMapTile* tile, int left, int top, int right, int bottom)
+{
+    // Rows are cut where they actually lie, so a tile of fewer than 64 rows
+    // crossing the bottom edge keeps the rows still on screen.
+    sprblit::WalkRows<true>(tile->Rows(), tile->nRows, plat::Rect{left, top, right, bottom}, false, g_rcClip,
+                            sprblit::CopyOp{});
+}
+
+void CGWorld::ConvertTiles(bool to555)
+{
+    if (m_bTiles565 == !to555)
+        return;
+    auto convert = [to555](SMapTile* tiles, int16_t n) {
+        for (int i = 0; i < n && tiles != nullptr; ++i)
+            if (!tiles[i].bad)
+                RleRows::Convert(tiles[i].pData + 4, tiles[i].nRows, to555);
+    };
+    for (SMapLayer& l : m_Layers)
+        convert(l.pTiles, l.nTiles);
+    convert(m_Object.pTiles, m_Object.nTiles);
+    convert(m_Foreground.pTiles, m_Foreground.nTiles);
+    m_bTiles565 = !to555;
+}
+
+uint32_t CGWorld::CellAt(int x, int y) const
+{
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr)
+        return 0;
+    int c = x / MAP_CELL_SIZE, r = y / MAP_CELL_SIZE;
+    if (c < 0 || r < 0 || c >= g->width || r >= g->height)
+        return 0;
+    return g->At(c, r);
+}
+
+bool CGWorld::TestCell(int x, int y, int16_t mask) const { return (CellAt(x, y) & static_cast<uint32_t>(static_cast<uint16_t>(mask))) != 0; }
+
+bool CGWorld::IsOnFloor(int x, int y) const
+{
+    return CellAt(x, y) == 0 && y < 0x7FFFFFFF && (CellAt(x, y + 1) & MAP_FLOOR) != 0;
+}
+
+bool CGWorld::GetCellAttr(int x, int y, int) const { return (CellAt(x, y) & MAP_WALL) != 0; }
+
+bool CGWorld::GetSideCell(int x, int y, bool right) const
+{
+    if (CellAt(x, y) & MAP_WALL)
+        return false;
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr)
+        return false;
+    int c = x / MAP_CELL_SIZE + (right ? 1 : -1), r = y / MAP_CELL_SIZE;
+    if (c < 0 || r < 0 || c >= g->width || r >= g->height || g->pCells == nullptr)
+        return false;
+    return (g->At(c, r) & MAP_WALL) != 0;
+}
+
+int16_t CGWorld::DistToCeiling(int x, int y) const
+{
+    if (IsOnFloor(x, y))
+        return 0;
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr)
+        return 0;
+    int c = x / MAP_CELL_SIZE, row = y / MAP_CELL_SIZE;
+    if (c < 0 || c >= g->width)
+        return 0;
+    int start = row - 1 < g->height - 1 ? row - 1 : g->height - 1;
+    for (int r = start; r >= 0; --r)
+        if (g->At(c, r) & MAP_FLOOR)
+            return static_cast<int16_t>(y - (r * MAP_CELL_SIZE + 31));
+    return 0;
+}
+
+int16_t CGWorld::DistToFloor(int x, int y) const
+{
+    if (IsOnFloor(x, y))
+        return 0;
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr)
+        return 0;
+    int c = x / MAP_CELL_SIZE, row = y / MAP_CELL_SIZE;
+    if (c < 0 || c >= g->width)
+        return 0;
+    int start = row + 1 > 0 ? row + 1 : 0;
+    for (int r = start; r < g->height; ++r)
+        if (g->At(c, r) & MAP_FLOOR)
+            return static_cast<int16_t>(r * MAP_CELL_SIZE - y - 1);
+    return 0;
+}
+
+int16_t CGWorld::DistToWall(int x, int y, bool right) const
+{
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr)
+        return 0;
+    int col = x / MAP_CELL_SIZE, r = y / MAP_CELL_SIZE;
+    if (r < 0 || r >= g->height)
+        return 0;
+    if (right) {
+        for (int c = col + 1 > 0 ? col + 1 : 0; c < g->width; ++c)
+            if (g->At(c, r) & MAP_WALL)
+                return static_cast<int16_t>(c * MAP_CELL_SIZE - x);
+    } else {
+        for (int c = col - 1 < g->width - 1 ? col - 1 : g->width - 1; c >= 0; --c)
+            if (g->At(c, r) & MAP_WALL)
+                return static_cast<int16_t>(x - (c + 1) * MAP_CELL_SIZE);
+    }
+    return 0;
+}

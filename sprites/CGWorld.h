@@ -1,0 +1,82 @@
+#pragma once
+// The stage world: the main map and its three area maps, the backdrop,
+// object and foreground layers, the camera, the enemy waves and the
+// collision grid.
+#include <cstdint>
+#include <string>
+
+#include "core/CGObj.h"
+#include "platform/Rect.h"
+#include "sprites/CSylReader.h"
+#include "sprites/MapTypes.h"
+
+extern plat::Rect g_rcArea;   // the walkable stretch
+extern plat::Rect g_rcWorld;  // the whole map
+
+class CGWorld : public CGObj {
+    DECLARE_RTCLASS(CGWorld)
+
+public:
+    CGWorld();
+    ~CGWorld() override;
+
+    bool Init() override;
+    void Draw(int) override;
+    void Act() override;
+    virtual bool Exit() { return true; }
+    virtual void DrawTile(const SMapTile* tile, int left, int top, int right, int bottom);
+    virtual void DrawTileClip(const SMapTile* tile, int left, int top, int right, int bottom);
+
+    void ReadMap();
+    void ReadAreaMap(SMapArea* area, int index);
+    void SpawnArea(int16_t area);
+    // Converts the tiles to 555 (to555) or back; only tiles not already in
+    // that format are touched.
+    void ConvertTiles(bool to555);
+    bool TilesAre565() const { return m_bTiles565; }
+
+    // Collision queries (world pixels).
+    bool TestCell(int x, int y, int16_t mask) const;
+    bool IsOnFloor(int x, int y) const;
+    bool GetCellAttr(int x, int y, int unused = 0) const;
+    bool GetSideCell(int x, int y, bool right) const;
+    int16_t DistToCeiling(int x, int y) const;
+    int16_t DistToFloor(int x, int y) const;
+    int16_t DistToWall(int x, int y, bool right) const;
+    // The collision cell of a point: 0 outside the grid or without one.
+    uint32_t CellAt(int x, int y) const;
+
+    // Draws one tile-layer cell at screen position (x, y): nothing for an
+    // index that names no tile or a tile that failed its check.
+    void DrawCell(const SMapTile* tiles, int16_t nTiles, uint32_t index, int x, int y);
+    // Draws a layer's cells overlapping a window, the window's corner at the
+    // screen's top-left.
+    void DrawLayerWindow(const SMapGrid* grid, const SMapTile* tiles, int16_t nTiles, const plat::Rect& window);
+    // A backdrop: wraps its grid horizontally as often as the window needs.
+    void DrawBackdrop(int layer);
+    // The map's last load fault ("" when it loaded or was missing).
+    const std::string& LoadError() const { return m_LoadError; }
+
+    plat::Rect m_rcLayer1{0, 0, 640, 480};
+    plat::Rect m_rcLayer3{0, 0, 640, 480};
+    plat::Rect m_rcCameraWin{0, 0, 640, 480};
+    plat::Rect m_rcForeWin{0, 0, 640, 480};
+    plat::Rect m_rcLayer2{0, 0, 640, 480};
+    float m_fSpeed[5] = {};
+    float m_fLayer1Pos = 0;
+    SMapLayer m_Layers[3];
+    SMapArea m_Object;
+    SMapArea m_Areas[3];
+    SMapLayer m_Foreground;
+    SMapGrid* m_pGrid = nullptr;
+
+protected:
+    void SpawnList(const SMapArea& area, int dx);
+    bool LoadFile(const std::string& name, SMapData* out, CSylReader::Keep keep, bool keepGrid);
+    plat::Rect* LayerWindow(int layer);
+
+    bool m_bTiles565 = true;
+    std::string m_LoadError;
+};
+
+extern CGWorld* g_pWorld;

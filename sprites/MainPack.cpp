@@ -1,0 +1,3 @@
+#include "sprites/MainPack.h"
+
+IFileManager* g_pPackFile = nullptr;

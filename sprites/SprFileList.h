@@ -1,0 +1,13 @@
+#pragma once
+// The resident sprite sets: rows {set id, file name}; a row with id
+// MAX_SPR_SET names the folder of the rows after it; id 0 ends the table.
+#include <cstdint>
+
+struct SSprFileRow {
+    uint32_t id;
+    char name[32];
+    const char* folder;  // filled by CGSprManager::ResetSprList
+    uint32_t load;       // 1: this row's file is loaded into its own slot
+};
+
+extern SSprFileRow SPR_FILE_LIST[];
