@@ -1,0 +1,12 @@
+#include "ai/BossScript/CAICmdDash.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_COMMAND(CAICmdDash, 12)
+
+bool CAICmdDash::Update(CAIScriptHandle* owner) const
+{
+    if (IAIScriptUnit* unit = AIScriptUnitOf(owner))
+        unit->SetRun(m_bFlag != 0);
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "ai/BossScript/CAICmdDefense.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_COMMAND(CAICmdDefense, 9)
+
+bool CAICmdDefense::Update(CAIScriptHandle* owner) const
+{
+    if (IAIScriptUnit* unit = AIScriptUnitOf(owner))
+        unit->SetGuardRate(m_nValue < 0 ? 0 : m_nValue > 100 ? 100 : m_nValue);
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "ai/BossScript/CAICmdMoveRotate.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_COMMAND(CAICmdMoveRotate, 2)
+
+bool CAICmdMoveRotate::Update(CAIScriptHandle* owner) const
+{
+    if (IAIScriptUnit* unit = AIScriptUnitOf(owner))
+        unit->SetOrbit(m_nValue);
+    return true;
+}

@@ -1,0 +1,23 @@
+#include "ai/BossScript/CAICmdRun.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_COMMAND(CAICmdRun, 0)
+
+void CAICmdRun::Begin(CAIScriptHandle* owner) const
+{
+    if (IAIScriptUnit* unit = AIScriptUnitOf(owner))
+        unit->CommandCounter() = SAICommandCounter{m_nValue > 0 ? m_nValue : 0, true};
+}
+
+bool CAICmdRun::Update(CAIScriptHandle* owner) const
+{
+    IAIScriptUnit* unit = AIScriptUnitOf(owner);
+    return unit == nullptr || unit->CommandCounter().Tick();
+}
+
+void CAICmdRun::End(CAIScriptHandle* owner) const
+{
+    if (IAIScriptUnit* unit = AIScriptUnitOf(owner))
+        unit->CommandCounter() = SAICommandCounter{};
+}

@@ -1,0 +1,18 @@
+#include "ai/BossScript/CAICondMDW.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_CONDITION(CAICondMDW, 14)
+
+namespace {
+constexpr int kStateDamageD = 47;  // MSG_DAMAGE_D
+}
+
+bool CAICondMDW::Evaluate(CAIScriptHandle* owner) const
+{
+    const IAIScriptUnit* p = AIScriptUnitOf(owner);
+    if (p == nullptr)
+        return false;
+    const IAIScriptUnit& unit = *p;
+    return unit.GetState() == kStateDamageD;
+}

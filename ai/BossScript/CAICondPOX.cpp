@@ -1,0 +1,11 @@
+#include "ai/BossScript/CAICondPOX.h"
+
+#include "ai/BossScript/IAIScriptUnit.h"
+
+IMPLEMENT_AI_CONDITION(CAICondPOX, 11)
+
+bool CAICondPOX::Measure(const IAIScriptUnit& unit, double& value) const
+{
+    value = unit.GetX() - unit.GetAreaLeft();
+    return true;
+}

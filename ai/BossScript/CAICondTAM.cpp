@@ -1,0 +1,14 @@
+#include "ai/BossScript/CAICondTAM.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_CONDITION(CAICondTAM, 4)
+
+bool CAICondTAM::Evaluate(CAIScriptHandle* owner) const
+{
+    const IAIScriptUnit* p = AIScriptUnitOf(owner);
+    if (p == nullptr || !p->HasTarget())
+        return false;
+    const IAIScriptUnit& unit = *p;
+    return unit.GetTargetFloorY() > unit.GetFloorY();
+}

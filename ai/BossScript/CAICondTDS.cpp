@@ -1,0 +1,14 @@
+#include "ai/BossScript/CAICondTDS.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_CONDITION(CAICondTDS, 10)
+
+bool CAICondTDS::Evaluate(CAIScriptHandle* owner) const
+{
+    const IAIScriptUnit* p = AIScriptUnitOf(owner);
+    if (p == nullptr || !p->HasTarget())
+        return false;
+    const IAIScriptUnit& unit = *p;
+    return unit.TargetAnimationIsAction(4);
+}

@@ -1,0 +1,14 @@
+#include "ai/BossScript/CAICondTJP.h"
+
+#include "ai/BossScript/AIScriptUnitOf.h"
+
+IMPLEMENT_AI_CONDITION(CAICondTJP, 8)
+
+bool CAICondTJP::Evaluate(CAIScriptHandle* owner) const
+{
+    const IAIScriptUnit* p = AIScriptUnitOf(owner);
+    if (p == nullptr || !p->HasTarget())
+        return false;
+    const IAIScriptUnit& unit = *p;
+    return unit.TargetInAir();
+}

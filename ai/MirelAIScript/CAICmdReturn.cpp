@@ -1,0 +1,13 @@
+#include "ai/MirelAIScript/CAICmdReturn.h"
+
+#include "ai/MirelAIScript/CAICoreTrace.h"
+#include "ai/MirelAIScript/CAIScriptHandle.h"
+
+IMPLEMENT_AI_COMMAND(CAICmdReturn, 1004)
+
+bool CAICmdReturn::Update(CAIScriptHandle* owner) const
+{
+    if (CAICoreTrace* trace = owner ? owner->GetTrace() : nullptr)
+        trace->ReturnFromCall();
+    return true;
+}
