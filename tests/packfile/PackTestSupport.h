@@ -1,0 +1,151 @@
+#pragma once
+// Shared by the pack library tests: the library loaded from the build's bin
+// folder, a callback that records every report, and a scratch folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "packfile/CFileManagerLoader.h"
+#include "packfile/IFileManager.h"
+
+struct SReport {
+    int kind;
+    std::string text;
+    std::string expr;
+};
+
+class PackTest : public ::testing::Test {
+public:
+    static CFileManagerLoader& Library()
+    {
+        static CFileManagerLoader loader;
+        if (!loader.IsLoaded())
+            loader.Load(TAVU_BIN_DIR);
+        return loader;
+    }
+
+    static std::vector<SReport>& Reports()
+    {
+        static std::vector<SReport> list;
+        return list;
+    }
+    // What the callback answers: 1 keeps the library's boxes away.
+    static int& Answer()
+    {
+        static int answer = 1;
+        return answer;
+    }
+    static int Callback(int kind, const char* text, const char* expr)
+    {
+        std::string t = kind == FMCB_PROGRESS ? std::to_string(FMCB_PERMILLE(text)) : (text ? text : "");
+        Reports().push_back({kind, t, expr ? expr : ""});
+        return Answer();
+    }
+    // Reports of one kind, in order.
+    static std::vector<std::string> Texts(int kind)
+    {
+        std::vector<std::string> out;
+        for (const SReport& r : Reports())
+            if (r.kind == kind)
+                out.push_back(r.text);
+        return out;
+    }
+    static bool Reported(const std::string& text)
+    {
+        for (const SReport& r : Reports())
+            if (r.text == text)
+                return true;
+        return false;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Library().IsLoaded()) << Library().Error();
+        Reports().clear();
+        Answer() = 1;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tavu_pack_" + std::string(info->test_suite_name()) + "_" + info->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        for (IFileManager* fm : m_objects)
+            Library().ReleaseObject(fm);
+        m_objects.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // A new object with the recording callback installed.
+    IFileManager* Make(int type = FM_TYPE_PACK)
+    {
+        IFileManager* fm = Library().Create(type);
+        EXPECT_NE(fm, nullptr);
+        if (fm != nullptr) {
+            fm->SetCallback(&PackTest::Callback);
+            m_objects.push_back(fm);
+        }
+        return fm;
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    static std::string ReadHostFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void WriteHostFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Writes a whole file into an open pack; returns false on any failure.
+    static bool PutFile(IFileManager* fm, const char* path, const std::string& bytes, uint32_t reserve = ~0u)
+    {
+        int id = fm->CreateWriteFile(path, reserve == ~0u ? static_cast<uint32_t>(bytes.size()) : reserve);
+        if (id <= 0)
+            return false;
+        uint32_t put = 0;
+        bool ok = fm->WriteFile(id, bytes.data(), static_cast<uint32_t>(bytes.size()), &put) && put == bytes.size();
+        return fm->CloseFile(id) && ok;
+    }
+    // Reads a whole file of a pack; "<missing>" when it does not open.
+    static std::string GetFile(IFileManager* fm, const char* path)
+    {
+        int id = fm->OpenFile(path, GENERIC_READ, 0);
+        if (id == -1)
+            return "<missing>";
+        std::string out(fm->GetFileSize(id, nullptr), '\0');
+        uint32_t got = 0;
+        if (!out.empty() && (!fm->ReadFile(id, out.data(), static_cast<uint32_t>(out.size()), &got) || got != out.size()))
+            out = "<short>";
+        fm->CloseFile(id);
+        return out;
+    }
+    // Names found in the current folder for a pattern, with "/" after folders.
+    static std::vector<std::string> List(IFileManager* fm, const char* pattern = "*.*")
+    {
+        std::vector<std::string> out;
+        SPackFindData d{};
+        SPackFind f = fm->FindFirstFile(pattern, &d);
+        while (f.bFound) {
+            out.push_back(std::string(d.szName) + (d.byType == PACK_OBJ_FOLDER ? "/" : ""));
+            if (!fm->FindNextFile(&f, &d))
+                break;
+        }
+        fm->FindClose(&f);
+        return out;
+    }
+
+    std::filesystem::path m_dir;
+    std::vector<IFileManager*> m_objects;
+};
