@@ -1,0 +1,736 @@
+#include "platform/AudioMixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/WaveFileWriter.h"
+
+#ifdef TAVU_HAVE_SDL
+#include <SDL.h>
+#endif
+
+namespace plat {
+
+bool AudioFormat::IsValid() const
+{
+    return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 100 && rate <= 200000;
+}
+
+namespace {
+
+constexpr uint32_t kDeviceRate = 44100;
+// Largest single buffer or block the mixer accepts.
+constexpr uint32_t kMaxBufferBytes = 64u << 20;
+// Headless: most audio mixed by one pump (a clock that jumps far ahead).
+constexpr uint32_t kMaxPumpMs = 10000;
+// Headless: how long the mix waits for a stream's consumer before passing
+// one of its notification positions (real milliseconds).
+constexpr uint32_t kConsumerWaitMs = 1000;
+
+struct Block {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+    uint64_t ticket = 0;
+};
+
+struct Buffer {
+    AudioDeviceId device = 0;
+    bool queue = false;
+    AudioFormat format;
+    std::vector<uint8_t> data;
+    uint32_t frames = 0;
+    bool playing = false;
+    bool loop = false;
+    uint64_t pos = 0;      // frame of the play cursor
+    uint32_t frac = 0;     // fraction of a frame (1/2^32)
+    uint64_t step = 0;     // source frames per output frame (32.32)
+    int volume = 0;
+    float gain = 1.0f;
+    // Notifications.
+    std::vector<bool> notifyFrame;
+    bool signalled = false;
+    bool armed = false;            // a consumer has waited at least once
+    bool consumerWaiting = false;
+    bool waitedOut = false;        // the consumer did not come for this crossing
+    // Block queue.
+    std::deque<Block> blocks;
+    uint64_t nextTicket = 1;
+    uint64_t doneBelow = 1;        // every ticket below this has played
+};
+
+int16_t Clip(float v)
+{
+    if (v > 32767.0f)
+        return 32767;
+    if (v < -32768.0f)
+        return -32768;
+    return static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+struct AudioMixer::Impl {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::map<AudioBufferId, std::unique_ptr<Buffer>> buffers;
+    std::set<AudioDeviceId> devices;
+    uint32_t nextId = 1;
+    bool headless = true;
+    bool sdlOpen = false;
+    std::once_flag openOnce;
+    uint32_t sdlDevice = 0;
+    // Headless time keeping.
+    bool clockStarted = false;
+    uint32_t clockStart = 0;
+    uint64_t framesMixed = 0;
+    bool pumping = false;
+    // Capture and recording.
+    bool capturing = false;
+    std::vector<int16_t> capture;
+    WaveFileWriter recorder;
+    bool recordChecked = false;
+
+    Buffer* Find(AudioBufferId id)
+    {
+        auto it = buffers.find(id);
+        return it == buffers.end() ? nullptr : it->second.get();
+    }
+
+    // Sample of channel ch at frame f of buffer b, as a float in 16-bit range.
+    static float Sample(const Buffer& b, uint64_t f, int ch)
+    {
+        const uint8_t* p = b.data.data() + f * b.format.BlockAlign();
+        int c = b.format.channels == 2 ? ch : 0;
+        if (b.format.bits == 8)
+            return static_cast<float>((static_cast<int>(p[c]) - 128) * 256);
+        int16_t s = static_cast<int16_t>(p[2 * c] | (p[2 * c + 1] << 8));
+        return static_cast<float>(s);
+    }
+
+    // Frames consumed by the next output frame: [pos, pos + advance).
+    static uint64_t Advance(const Buffer& b) { return (static_cast<uint64_t>(b.frac) + b.step) >> 32; }
+
+    bool WillNotify(const Buffer& b) const
+    {
+        if (b.queue || !b.playing || b.notifyFrame.empty() || b.frames == 0)
+            return false;
+        uint64_t n = Advance(b);
+        for (uint64_t i = 0; i < n; ++i) {
+            uint64_t f = b.pos + i;
+            if (b.loop)
+                f %= b.frames;
+            if (f < b.frames && b.notifyFrame[f])
+                return true;
+        }
+        return false;
+    }
+
+    void MixBuffer(Buffer& b, float& left, float& right)
+    {
+        if (b.queue) {
+            // Blocks play at their own rate without resampling beyond
+            // nearest-frame stepping.
+            while (!b.blocks.empty()) {
+                Block& blk = b.blocks.front();
+                uint32_t ba = b.format.BlockAlign();
+                if (blk.pos + ba > blk.bytes.size()) {
+                    b.doneBelow = blk.ticket + 1;
+                    b.blocks.pop_front();
+                    continue;
+                }
+                const uint8_t* p = blk.bytes.data() + blk.pos;
+                float l, r;
+                if (b.format.bits == 8) {
+                    l = static_cast<float>((p[0] - 128) * 256);
+                    r = b.format.channels == 2 ? static_cast<float>((p[1] - 128) * 256) : l;
+                } else {
+                    l = static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+                    r = b.format.channels == 2 ? static_cast<float>(static_cast<int16_t>(p[2] | (p[3] << 8))) : l;
+                }
+                left += l * b.gain;
+                right += r * b.gain;
+                uint64_t adv = Advance(b);
+                b.frac = static_cast<uint32_t>(static_cast<uint64_t>(b.frac) + b.step);
+                blk.pos += adv * ba;
+                if (blk.pos >= blk.bytes.size()) {
+                    b.doneBelow = blk.ticket + 1;
+                    b.blocks.pop_front();
+                }
+                break;
+            }
+            return;
+        }
+        if (!b.playing || b.frames == 0)
+            return;
+        if (b.pos >= b.frames) {
+            b.playing = false;
+            return;
+        }
+        float l0 = Sample(b, b.pos, 0), r0 = Sample(b, b.pos, 1);
+        float l = l0, r = r0;
+        if (b.frac != 0) {
+            uint64_t next = b.pos + 1;
+            if (next >= b.frames)
+                next = b.loop ? 0 : b.pos;
+            float t = static_cast<float>(b.frac) / 4294967296.0f;
+            l = l0 + (Sample(b, next, 0) - l0) * t;
+            r = r0 + (Sample(b, next, 1) - r0) * t;
+        }
+        if (b.gain == 1.0f) {
+            left += l;
+            right += r;
+        } else {
+            left += l * b.gain;
+            right += r * b.gain;
+        }
+        uint64_t adv = Advance(b);
+        b.frac = static_cast<uint32_t>(static_cast<uint64_t>(b.frac) + b.step);
+        for (uint64_t i = 0; i < adv; ++i) {
+            uint64_t f = b.pos + i;
+            if (b.loop)
+                f %= b.frames;
+            if (f < b.frames && !b.notifyFrame.empty() && b.notifyFrame[f]) {
+                b.signalled = true;
+                b.waitedOut = false;
+                cv.notify_all();
+            }
+        }
+        b.pos += adv;
+        if (b.pos >= b.frames) {
+            if (b.loop)
+                b.pos %= b.frames;
+            else {
+                b.pos = b.frames;
+                b.playing = false;
+            }
+        }
+    }
+
+    // Mixes frames into out (stereo); with waitForConsumers (headless), a
+    // stream whose consumer is busy is given time before a notification.
+    void Mix(std::unique_lock<std::mutex>& lock, int16_t* out, uint32_t frames, bool waitForConsumers)
+    {
+        for (uint32_t i = 0; i < frames; ++i) {
+            if (waitForConsumers) {
+                for (bool again = true; again;) {
+                    again = false;
+                    for (auto& [id, bp] : buffers) {
+                        Buffer& b = *bp;
+                        if (b.armed && !b.consumerWaiting && !b.waitedOut && WillNotify(b)) {
+                            AudioBufferId wanted = id;
+                            bool came = cv.wait_for(lock, std::chrono::milliseconds(kConsumerWaitMs), [&] {
+                                Buffer* x = Find(wanted);
+                                return x == nullptr || x->consumerWaiting || !x->playing;
+                            });
+                            if (!came) {
+                                if (Buffer* x = Find(wanted))
+                                    x->waitedOut = true;
+                            }
+                            again = true;  // the set of buffers may have changed
+                            break;
+                        }
+                    }
+                }
+            }
+            float left = 0.0f, right = 0.0f;
+            for (auto& [id, bp] : buffers)
+                MixBuffer(*bp, left, right);
+            out[2 * i] = Clip(left);
+            out[2 * i + 1] = Clip(right);
+        }
+    }
+
+    void Deliver(const int16_t* samples, size_t count)
+    {
+        if (capturing)
+            capture.insert(capture.end(), samples, samples + count);
+        if (recorder.IsOpen())
+            recorder.Append(samples, count);
+    }
+};
+
+AudioMixer& AudioMixer::Get()
+{
+    // Never destroyed: the music thread and the SDL callback may still use
+    // it while the program's static objects go away.
+    static AudioMixer* mixer = new AudioMixer;
+    return *mixer;
+}
+
+AudioMixer::AudioMixer() : m(new Impl) {}
+
+uint32_t AudioMixer::DeviceRate() const { return kDeviceRate; }
+
+bool AudioMixer::IsHeadless() const
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    return m->headless;
+}
+
+#ifdef TAVU_HAVE_SDL
+namespace {
+void SdlCallback(void* user, Uint8* stream, int len)
+{
+    auto* mixer = static_cast<AudioMixer*>(user);
+    mixer->MixInto(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
+}
+}  // namespace
+#endif
+
+AudioDeviceId AudioMixer::CreateDevice()
+{
+    std::call_once(m->openOnce, [this] {
+        bool sdl = false;
+#ifdef TAVU_HAVE_SDL
+        if (!Platform::IsHeadless() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            SDL_AudioSpec want{}, have{};
+            want.freq = static_cast<int>(kDeviceRate);
+            want.format = AUDIO_S16SYS;
+            want.channels = 2;
+            want.samples = 1024;
+            want.callback = &SdlCallback;
+            want.userdata = this;
+            uint32_t dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (dev != 0) {
+                {
+                    std::lock_guard<std::mutex> g(m->mu);
+                    m->sdlDevice = dev;
+                    m->sdlOpen = true;
+                    m->headless = false;
+                }
+                sdl = true;
+                SDL_PauseAudioDevice(dev, 0);
+            }
+        }
+#endif
+        (void)sdl;
+        std::lock_guard<std::mutex> g(m->mu);
+        if (!m->recordChecked) {
+            m->recordChecked = true;
+            if (const char* path = Settings::Get("TAVU_AUDIO_RECORD"))
+                m->recorder.Open(path, 2, kDeviceRate);
+        }
+    });
+    std::lock_guard<std::mutex> g(m->mu);
+    AudioDeviceId id = m->nextId++;
+    m->devices.insert(id);
+    return id;
+}
+
+void AudioMixer::ReleaseDevice(AudioDeviceId device)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    if (m->devices.erase(device) == 0)
+        return;
+    for (auto it = m->buffers.begin(); it != m->buffers.end();) {
+        if (it->second->device == device)
+            it = m->buffers.erase(it);
+        else
+            ++it;
+    }
+    m->cv.notify_all();
+}
+
+bool AudioMixer::IsDevice(AudioDeviceId device)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    return m->devices.count(device) != 0;
+}
+
+bool AudioMixer::SetDeviceFormat(AudioDeviceId device, const AudioFormat& format)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    return m->devices.count(device) != 0 && format.IsValid();
+}
+
+namespace {
+uint64_t StepOf(uint32_t rate) { return (static_cast<uint64_t>(rate) << 32) / kDeviceRate; }
+}  // namespace
+
+AudioBufferId AudioMixer::CreateBuffer(AudioDeviceId device, const AudioFormat& format, uint32_t bytes)
+{
+    if (!format.IsValid() || bytes == 0 || bytes > kMaxBufferBytes)
+        return 0;
+    auto b = std::make_unique<Buffer>();
+    try {
+        b->data.assign(bytes, format.bits == 8 ? 0x80 : 0);
+    } catch (...) {
+        return 0;
+    }
+    b->device = device;
+    b->format = format;
+    b->frames = bytes / format.BlockAlign();
+    b->step = StepOf(format.rate);
+    std::lock_guard<std::mutex> g(m->mu);
+    if (m->devices.count(device) == 0)
+        return 0;
+    AudioBufferId id = m->nextId++;
+    m->buffers[id] = std::move(b);
+    return id;
+}
+
+AudioBufferId AudioMixer::CreateQueue(AudioDeviceId device, const AudioFormat& format)
+{
+    if (!format.IsValid())
+        return 0;
+    auto b = std::make_unique<Buffer>();
+    b->device = device;
+    b->queue = true;
+    b->format = format;
+    b->step = StepOf(format.rate);
+    b->playing = true;
+    std::lock_guard<std::mutex> g(m->mu);
+    if (m->devices.count(device) == 0)
+        return 0;
+    AudioBufferId id = m->nextId++;
+    m->buffers[id] = std::move(b);
+    return id;
+}
+
+void AudioMixer::ReleaseBuffer(AudioBufferId buffer)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    m->buffers.erase(buffer);
+    m->cv.notify_all();
+}
+
+bool AudioMixer::IsBuffer(AudioBufferId buffer)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    return m->Find(buffer) != nullptr;
+}
+
+bool AudioMixer::Write(AudioBufferId buffer, uint32_t offset, const void* data, uint32_t bytes)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || b->queue || offset > b->data.size() || bytes > b->data.size() - offset)
+        return false;
+    if (bytes > 0)
+        std::memcpy(b->data.data() + offset, data, bytes);
+    return true;
+}
+
+bool AudioMixer::Read(AudioBufferId buffer, uint32_t offset, void* data, uint32_t bytes)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || b->queue || offset > b->data.size() || bytes > b->data.size() - offset)
+        return false;
+    if (bytes > 0)
+        std::memcpy(data, b->data.data() + offset, bytes);
+    return true;
+}
+
+uint32_t AudioMixer::Size(AudioBufferId buffer)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    return b == nullptr ? 0 : static_cast<uint32_t>(b->data.size());
+}
+
+bool AudioMixer::Play(AudioBufferId buffer, bool loop)
+{
+    Pump();
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr)
+        return false;
+    if (!b->queue) {
+        if (b->pos >= b->frames)
+            b->pos = 0;
+        b->playing = true;
+        b->loop = loop;
+    }
+    return true;
+}
+
+bool AudioMixer::Stop(AudioBufferId buffer)
+{
+    Pump();
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr)
+        return false;
+    if (!b->queue)
+        b->playing = false;
+    m->cv.notify_all();
+    return true;
+}
+
+bool AudioMixer::IsPlaying(AudioBufferId buffer)
+{
+    Pump();
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr)
+        return false;
+    return b->queue ? !b->blocks.empty() : b->playing;
+}
+
+bool AudioMixer::SetPosition(AudioBufferId buffer, uint32_t byteOffset)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || b->queue)
+        return false;
+    b->pos = std::min<uint64_t>(byteOffset / b->format.BlockAlign(), b->frames);
+    b->frac = 0;
+    return true;
+}
+
+bool AudioMixer::GetPosition(AudioBufferId buffer, uint32_t* byteOffset)
+{
+    Pump();
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || b->queue)
+        return false;
+    if (byteOffset != nullptr)
+        *byteOffset = static_cast<uint32_t>(std::min<uint64_t>(b->pos, b->frames) * b->format.BlockAlign());
+    return true;
+}
+
+float AudioMixer::GainOf(int hundredthsDb)
+{
+    if (hundredthsDb >= 0)
+        return 1.0f;
+    if (hundredthsDb <= kAudioVolumeMin)
+        return 0.0f;
+    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+bool AudioMixer::SetVolume(AudioBufferId buffer, int hundredthsDb)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || hundredthsDb < kAudioVolumeMin || hundredthsDb > kAudioVolumeMax)
+        return false;
+    b->volume = hundredthsDb;
+    b->gain = GainOf(hundredthsDb);
+    return true;
+}
+
+bool AudioMixer::GetVolume(AudioBufferId buffer, int* hundredthsDb)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr)
+        return false;
+    if (hundredthsDb != nullptr)
+        *hundredthsDb = b->volume;
+    return true;
+}
+
+bool AudioMixer::SetNotifications(AudioBufferId buffer, const std::vector<uint32_t>& positions)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(buffer);
+    if (b == nullptr || b->queue)
+        return false;
+    for (uint32_t p : positions)
+        if (p >= b->data.size())
+            return false;
+    b->notifyFrame.assign(b->frames, false);
+    for (uint32_t p : positions)
+        if (p / b->format.BlockAlign() < b->frames)
+            b->notifyFrame[p / b->format.BlockAlign()] = true;
+    return true;
+}
+
+NotifyWait AudioMixer::WaitNotification(AudioBufferId buffer, uint32_t timeoutMs)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m->mu);
+    for (;;) {
+        Buffer* b = m->Find(buffer);
+        if (b == nullptr)
+            return NotifyWait::Gone;
+        if (b->signalled) {
+            b->signalled = false;
+            b->consumerWaiting = false;
+            return NotifyWait::Signalled;
+        }
+        b->armed = true;
+        if (!b->consumerWaiting) {
+            b->consumerWaiting = true;
+            m->cv.notify_all();
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            b->consumerWaiting = false;
+            return NotifyWait::Timeout;
+        }
+        if (m->headless) {
+            // The consumer drives the mix while it waits.
+            lock.unlock();
+            Pump();
+            lock.lock();
+            b = m->Find(buffer);
+            if (b == nullptr)
+                return NotifyWait::Gone;
+            if (b->signalled)
+                continue;
+            auto slice = std::min<std::chrono::steady_clock::duration>(deadline - std::chrono::steady_clock::now(),
+                                                                     std::chrono::milliseconds(2));
+            if (slice > std::chrono::steady_clock::duration::zero())
+                m->cv.wait_for(lock, slice);
+        } else {
+            m->cv.wait_until(lock, deadline);
+        }
+    }
+}
+
+void AudioMixer::WakeNotification(AudioBufferId buffer)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    if (Buffer* b = m->Find(buffer)) {
+        b->signalled = true;
+        m->cv.notify_all();
+    }
+}
+
+bool AudioMixer::QueueBlock(AudioBufferId queue, const void* data, uint32_t bytes, uint64_t* ticket)
+{
+    if (bytes > kMaxBufferBytes)
+        return false;
+    Block blk;
+    try {
+        blk.bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+    } catch (...) {
+        return false;
+    }
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(queue);
+    if (b == nullptr || !b->queue)
+        return false;
+    blk.ticket = b->nextTicket++;
+    if (ticket != nullptr)
+        *ticket = blk.ticket;
+    b->blocks.push_back(std::move(blk));
+    return true;
+}
+
+bool AudioMixer::IsBlockDone(AudioBufferId queue, uint64_t ticket)
+{
+    Pump();
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(queue);
+    if (b == nullptr || !b->queue)
+        return true;
+    return ticket < b->doneBelow;
+}
+
+bool AudioMixer::ResetQueue(AudioBufferId queue)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    Buffer* b = m->Find(queue);
+    if (b == nullptr || !b->queue)
+        return false;
+    b->blocks.clear();
+    b->doneBelow = b->nextTicket;
+    return true;
+}
+
+void AudioMixer::Pump()
+{
+    std::unique_lock<std::mutex> lock(m->mu);
+    if (!m->headless || m->pumping || m->devices.empty())
+        return;
+    uint32_t now = Clock::TimeGetTime();
+    if (!m->clockStarted) {
+        m->clockStarted = true;
+        m->clockStart = now;
+        m->framesMixed = 0;
+        return;
+    }
+    uint32_t elapsed = now - m->clockStart;
+    uint64_t due = static_cast<uint64_t>(elapsed) * kDeviceRate / 1000;
+    if (elapsed > 0x80000000u || due < m->framesMixed) {
+        // The clock went back (or another clock was installed): start again.
+        m->clockStart = now;
+        m->framesMixed = 0;
+        return;
+    }
+    uint64_t want = due - m->framesMixed;
+    uint64_t cap = static_cast<uint64_t>(kMaxPumpMs) * kDeviceRate / 1000;
+    if (want > cap) {
+        m->framesMixed += want - cap;
+        want = cap;
+    }
+    if (want == 0)
+        return;
+    m->pumping = true;
+    std::vector<int16_t> out;
+    constexpr uint32_t kChunk = 4096;
+    while (want > 0) {
+        uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(want, kChunk));
+        out.resize(2 * n);
+        m->Mix(lock, out.data(), n, true);
+        m->Deliver(out.data(), out.size());
+        m->framesMixed += n;
+        want -= n;
+    }
+    m->pumping = false;
+}
+
+void AudioMixer::MixFrames(uint32_t frames)
+{
+    std::unique_lock<std::mutex> lock(m->mu);
+    if (m->pumping)
+        return;
+    m->pumping = true;
+    std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+    m->Mix(lock, out.data(), frames, m->headless);
+    m->Deliver(out.data(), out.size());
+    m->pumping = false;
+}
+
+void AudioMixer::MixInto(int16_t* out, uint32_t frames)
+{
+    std::unique_lock<std::mutex> lock(m->mu);
+    m->Mix(lock, out, frames, false);
+    m->Deliver(out, 2 * static_cast<size_t>(frames));
+}
+
+void AudioMixer::StartCapture()
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    m->capturing = true;
+    m->capture.clear();
+}
+
+std::vector<int16_t> AudioMixer::TakeCapture()
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    std::vector<int16_t> out;
+    out.swap(m->capture);
+    m->capturing = false;
+    return out;
+}
+
+bool AudioMixer::StartRecording(const std::string& hostPath)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    m->recordChecked = true;
+    return m->recorder.Open(hostPath, 2, kDeviceRate);
+}
+
+void AudioMixer::StopRecording()
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    m->recorder.Close();
+}
+
+}  // namespace plat
