@@ -1,0 +1,3 @@
+#include "display/SInputState.h"
+
+SInputState g_InputState;

@@ -1,0 +1,57 @@
+#pragma once
+// A device context over pixels in memory, as wide as the game needs: single
+// pixels (the 565/555 probe) and text.
+#include <cstdint>
+
+#include "platform/PixelFormat.h"
+#include "platform/Rect.h"
+
+namespace plat {
+
+class Font;
+
+enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum : uint32_t { ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4 };
+constexpr ColorRef CLR_INVALID = 0xFFFFFFFFu;
+
+class DeviceContext {
+public:
+    DeviceContext() = default;
+    void SetTarget(void* bits, int pitch, int width, int height, PixelFormat format,
+                   const uint8_t* palette = nullptr);
+    void ClearTarget() { SetTarget(nullptr, 0, 0, 0, PixelFormat::Unknown); }
+    bool HasTarget() const { return m_bits != nullptr; }
+    PixelFormat Format() const { return m_format; }
+
+    // Answers the colour set, or CLR_INVALID outside the pixels.
+    ColorRef SetPixel(int x, int y, ColorRef color);
+    ColorRef GetPixel(int x, int y) const;
+    int SetBkMode(int mode);
+    ColorRef SetBkColor(ColorRef color);
+    ColorRef SetTextColor(ColorRef color);
+    ColorRef GetTextColor() const { return m_text; }
+    // The font used from now on; answers the one used before.
+    Font* SelectFont(Font* font);
+    Font* GetFont() const { return m_font; }
+    // Width and cell height of the bytes (UTF-8, or CP949).
+    bool GetTextExtent(const char* text, int length, Size* size);
+    // Draws the bytes with the top of the cell at y; with ETO_CLIPPED
+    // nothing is drawn outside the rectangle.
+    bool ExtTextOut(int x, int y, uint32_t options, const Rect* rect, const char* text, int length);
+
+private:
+    void Blend(int x, int y, ColorRef c, int alpha);
+
+    uint8_t* m_bits = nullptr;
+    int m_pitch = 0;
+    int m_width = 0;
+    int m_height = 0;
+    PixelFormat m_format = PixelFormat::Unknown;
+    const uint8_t* m_palette = nullptr;
+    int m_bkMode = OPAQUE;
+    ColorRef m_bk = 0xFFFFFF;
+    ColorRef m_text = 0;
+    Font* m_font = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,57 @@
+#pragma once
+// Scripted input, a test aid of both backends: TAVU_INPUT=FILE names a small
+// text file of timed events that are fed to the game as if a player made
+// them.  One event per line; "#" starts a comment:
+//
+//   TIME ACTION...
+//   TIME    1500      milliseconds after the first look into the queue
+//           @25       when the game has run 25 logic steps
+//   key NAME down|up|tap       NAME: A-Z, 0-9, RETURN, ESCAPE, SPACE, LEFT,
+//                              UP, LCTRL, F1... or a DirectInput code 0xNN;
+//                              tap releases 100 ms (or 2 steps) later
+//   mouse move X Y
+//   mouse left|middle|right down|up X Y
+//   wheel NOTCHES X Y
+//   joy 1|2 axes X Y           0..65535 each, 32767 is the centre
+//   joy 1|2 stick left|right|up|down|centre
+//   joy 1|2 button 0-3 down|up|tap
+//   focus lost|gained
+//   close                      the user closes the window
+//   capture                    write the next presented frame (TAVU_CAPTURE)
+//   quit                       WM_QUIT
+//
+// A joystick named anywhere in the script is attached from the start.  A
+// script with an error is refused as a whole with a message naming the line.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/InputTranslator.h"
+
+namespace plat {
+
+struct ScriptedEvent {
+    enum Action : uint8_t { Host, Capture, Quit };
+    bool byStep = false;
+    uint64_t at = 0;  // milliseconds or logic steps
+    Action action = Host;
+    HostEvent event;
+};
+
+class ScriptedInput {
+public:
+    // Parses a script; false with a message ("line N: ...") on the first error.
+    static bool Parse(std::string_view text, std::vector<ScriptedEvent>& out, std::string& error);
+    // Installs a parsed script (replacing the one of TAVU_INPUT); timing
+    // starts at the next pump.
+    static void Install(std::vector<ScriptedEvent> events);
+    // Delivers the events that are due (loads TAVU_INPUT on the first call).
+    static void Pump();
+    // Events still waiting.
+    static size_t Pending();
+    // Forgets the script; the next pump loads TAVU_INPUT again.
+    static void Reset();
+};
+
+}  // namespace plat

@@ -1,0 +1,126 @@
+#include "platform/TextCodec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+// Decodes UTF-8 into out; false at the first malformed sequence.
+bool DecodeUtf8(std::string_view s, std::u32string* out)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) {
+            cp = c;
+            extra = 0;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            cp = c & 0x07;
+            extra = 3;
+        } else {
+            return false;
+        }
+        if (i + static_cast<size_t>(extra) >= s.size() && extra > 0)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(s[i + k]);
+            if ((t & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond U+10FFFF are refused.
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        if (out != nullptr)
+            out->push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+// CP949 into UTF-32 through iconv; an invalid byte becomes U+FFFD and
+// reading goes on after it.
+std::u32string DecodeCp949(std::string_view s)
+{
+    std::u32string out;
+    iconv_t cd = iconv_open("UTF-32LE", "CP949");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (unsigned char c : s)
+            out.push_back(c < 0x80 ? c : 0xFFFD);
+        return out;
+    }
+    std::vector<char> in(s.begin(), s.end());
+    char* src = in.data();
+    size_t left = in.size();
+    std::vector<char> buf(4 * in.size() + 16);
+    while (left > 0) {
+        char* dst = buf.data();
+        size_t room = buf.size();
+        size_t r = iconv(cd, &src, &left, &dst, &room);
+        for (char* p = buf.data(); p + 4 <= dst; p += 4) {
+            auto b = reinterpret_cast<unsigned char*>(p);
+            out.push_back(static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24)));
+        }
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // EILSEQ or a cut-off sequence at the end: skip one byte.
+            out.push_back(0xFFFD);
+            ++src;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+bool TextCodec::IsValidUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr); }
+
+std::u32string TextCodec::Decode(std::string_view bytes)
+{
+    std::u32string out;
+    if (DecodeUtf8(bytes, &out))
+        return out;
+    return DecodeCp949(bytes);
+}
+
+std::string TextCodec::Cp949ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    for (char32_t c : DecodeCp949(bytes)) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace plat
