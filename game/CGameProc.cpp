@@ -1,18 +1,137 @@
 #include "game/CGameProc.h"
 
+#include <string>
+
 #include "core/CClassRegistry.h"
 #include "core/CMemory.h"
+#include "core/Random.h"
+#include "core/Verify.h"
+#include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
 #include "game/CGEntityManager.h"
 #include "game/CGGameManager.h"
+#include "game/CGMissionCfg.h"
+#include "game/CNullFileManager.h"
 #include "game/CProcess.h"
+#include "game/GamePacks.h"
+#include "game/IShellDevices.h"
 #include "platform/Clock.h"
+#include "platform/HostPath.h"
+#include "platform/Settings.h"
 
 IMPLEMENT_RTCLASS(CGameProc, CObjChild)
 
 CGameProc g_GameProc;
+SClassRecord* CGameProc::s_pFirstProcess = nullptr;
 
 CGameProc::CGameProc() {}
+
+void CGameProc::Init()
+{
+    const plat::LocalTime now = plat::Clock::Now();
+    g_nRandSeed = static_cast<uint32_t>(now.second * 1000 + now.millisecond);
+    if (auto seed = plat::Settings::GetInt("TAVU_SEED"))
+        g_nRandSeed = static_cast<uint32_t>(*seed);
+
+    g_Memory.Init();
+
+    if (auto* gm = static_cast<CGGameManager*>(CGGameManager::classCGGameManager.CreateObject())) {
+        gm->Init();
+        gm->InitPath();
+    }
+    if (auto* cfg = static_cast<CGMissionCfg*>(CGMissionCfg::classCGMissionCfg.CreateObject()))
+        cfg->Init();
+
+    LoadPacks();
+    ShellDevices()->InitSound(m_hWnd);
+}
+
+void CGameProc::LoadPacks()
+{
+    const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
+    g_pPackFile = nullptr;
+    g_pMusicPackFile = nullptr;
+
+    // The library sits beside the program.
+    const std::string library = plat::HostPath::ProgramFolder() + plat::Module::LibraryFileName("VekFileManager");
+    g_hModule = plat::Module::LoadLibrary(library);
+    PfnVekDllCreateObject create = nullptr;
+    if (g_hModule != nullptr)
+        create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(g_hModule, "VekDllCreateObject"));
+    // NO ends the program; YES plays on with packs that read nothing.
+    if (g_hModule == nullptr || create == nullptr) {
+        ErrorBox("VERIFY", 87, "GameProc", "g_hModule");
+        g_pPackFile = NullFileManager();
+        g_pMusicPackFile = NullFileManager();
+        return;
+    }
+
+    struct SPack {
+        IFileManager** target;
+        const char* name;
+        const char* expression;
+    } packs[] = {{&g_pPackFile, "res\\Tavu.pk2", "g_pPackFile"},
+                 {&g_pMusicPackFile, "res\\music.pk2", "g_pMusicPackFile"}};
+    for (SPack& p : packs) {
+        IFileManager* fm = nullptr;
+        create(FM_TYPE_PACK, &fm, FILE_MANAGER_VERSION);
+        if (fm == nullptr) {
+            // A library of another interface version creates nothing.
+            ErrorBox("VERIFY", 93, "GameProc", p.expression);
+            *p.target = NullFileManager();
+            continue;
+        }
+        // A pack that does not open shows the library's own box and then
+        // answers every open with -1.
+        fm->Open(plat::HostPath::ToHost(folder + p.name).c_str(), 0, 0);
+        fm->SetUserPath((folder + "Tavu_Pak\\").c_str());
+        *p.target = fm;
+    }
+}
+
+void CGameProc::Start()
+{
+    IShellDevices* dev = ShellDevices();
+    CGGameManager* gm = g_pGameManager;
+    if (gm != nullptr) {
+        for (int i = 0; i < 2; ++i)
+            gm->m_bJoystick[i] = dev->CaptureJoystick(m_hWnd, i) ? 1 : 0;
+        if (!gm->m_bJoystick[0] && !gm->m_bJoystick[1])
+            gm->m_KeyConfig[0].bKeyboard = gm->m_KeyConfig[1].bKeyboard = 1;
+    }
+    SetScreenMode(true);
+    CGEntityManager::classCGEntityManager.CreateObject();
+    dev->CreateSpriteManager(g_pMissionCfg == nullptr || g_pMissionCfg->m_b565);
+    if (s_pFirstProcess != nullptr)
+        ChangeProcess(s_pFirstProcess);
+}
+
+void CGameProc::SetScreenMode(bool forceFullScreen)
+{
+    IShellDevices* dev = ShellDevices();
+    const bool full = forceFullScreen || !dev->IsFullScreen();
+    dev->SetDisplayMode(m_hWnd, 640, 480, 16, 2, full);
+
+    // White reads back as 0xFFFF on 565 and 0x7FFF on 555; a canvas that
+    // does not lock is taken as 565.
+    uint8_t is565 = 1;
+    dev->ProbeWhitePixel();
+    if (dev->Lock()) {
+        if (SSurfaceDesc* d = dev->GetMemoryPtr())
+            if (d->pBits != nullptr && (d->Row(0)[0] & 0x8000) == 0)
+                is565 = 0;
+        dev->Unlock();
+    }
+    if (g_pMissionCfg != nullptr)
+        g_pMissionCfg->m_b565 = is565;
+
+    // Pictures and tiles already in the screen's format stay as they are.
+    if (m_pProcess != nullptr && m_pProcess->m_Image.pBits != nullptr)
+        ConvertSurfaceTagged(&m_pProcess->m_Image, &m_pProcess->m_bImage565, is565);
+    dev->SetWorldFormat(is565 != 0);
+    g_CacheMemory.Clear();
+    dev->SetSpriteFormat(is565 != 0);
+}
 
 bool CGameProc::ChangeProcess(SClassRecord* record)
 {
@@ -20,6 +139,16 @@ bool CGameProc::ChangeProcess(SClassRecord* record)
         return false;
     m_pNextProcess = record;
     return true;
+}
+
+void CGameProc::ReleaseProcess()
+{
+    if (m_pProcess != nullptr) {
+        m_pProcess->Exit();
+        delete m_pProcess;
+        m_pProcess = nullptr;
+    }
+    m_pNextProcess = nullptr;
 }
 
 void CGameProc::SwitchProcess()
@@ -33,18 +162,22 @@ void CGameProc::SwitchProcess()
     }
     g_SceneMemory.Clear();
     g_NodeMemory.Clear();
+    // A stage that ended without its manager's Exit leaves lists whose
+    // nodes just went with the node arena.
     if (g_pEntityManager != nullptr)
         g_pEntityManager->Forget();
 
+    IShellDevices* dev = ShellDevices();
     for (int n = SCENE_TYPE_FIRST; n <= SCENE_TYPE_LAST; ++n) {
         RegisterType(&CIOrnament::classCIOrnament, n, nullptr, false);
         if (SClassRecord* r = GetClassByType(n))
             r->nTypeId = n;
+        dev->ReleaseSpriteId(n);
     }
 
     SClassRecord* next = m_pNextProcess;
-    m_pProcess = static_cast<CProcess*>(next->CreateObject());
     m_pNextProcess = nullptr;
+    m_pProcess = static_cast<CProcess*>(next->CreateObject());
     if (m_pProcess != nullptr)
         m_pProcess->Init();
 }
@@ -54,11 +187,34 @@ void CGameProc::OnIdle()
     SwitchProcess();
     if (m_pProcess == nullptr)
         return;
-    if (g_pGameManager != nullptr && g_pGameManager->m_LogicTimer.Tick()) {
+    IShellDevices* dev = ShellDevices();
+    CGGameManager* gm = g_pGameManager;
+    if (gm == nullptr)
+        return;
+
+    if (gm->m_LogicTimer.Tick()) {
         m_pProcess->Act();
         m_pProcess->CProcess::Act();
+        dev->WaveAct();
         ++m_nLogicSteps;
+        dev->OnLogicStep();
     }
-    if (g_pGameManager != nullptr && !g_pGameManager->m_bActive)
+
+    // A scene that asked for a switch in this step is not drawn again.
+    if (gm->m_DrawTimer.Tick() && m_pNextProcess == nullptr) {
+        if (dev->Lock()) {
+            if (SSurfaceDesc* d = dev->GetMemoryPtr()) {
+                g_pCanvas = static_cast<uint16_t*>(d->pBits);
+                g_nCanvasPitch = d->nPitch;
+                m_pProcess->Draw(0);
+                g_pCanvas = nullptr;
+                g_nCanvasPitch = 0;
+            }
+            dev->Unlock();
+        }
+        CProcess::Present();
+    }
+
+    if (!gm->m_bActive)
         plat::Clock::Sleep(50);
 }

@@ -20,11 +20,26 @@ public:
     CGameProc();
     ~CGameProc() override = default;
 
+    // Start-up: seed, arenas, settings and run state, pack library and
+    // packs, sound.
+    void Init();
+    // Joysticks, display mode, entity and sprite managers, first scene.
+    void Start();
+    // Sets 640x480x16 and detects 565 against 555.
+    void SetScreenMode(bool forceFullScreen);
+    // Loads the pack library and opens both packs; every failure is
+    // checked (a pack that cannot be used reads nothing).
+    void LoadPacks();
+    // The first scene requested by Start (the loading scene).
+    static void SetFirstProcess(SClassRecord* record) { s_pFirstProcess = record; }
+
     // Accepts a scene record (derived from CProcess) as the next scene; a
     // later accepted request replaces an earlier one.
     bool ChangeProcess(SClassRecord* record);
     // Carries out a pending scene change now.
     void SwitchProcess();
+    // Exit and deletion of the current scene; no switch stays pending.
+    void ReleaseProcess();
     void OnIdle();
 
     CProcess* GetProcess() const { return m_pProcess; }
@@ -41,6 +56,7 @@ private:
     plat::WindowHandle m_hWnd = nullptr;
     CFrameTimer m_Timer;  // kept; the settings' timers pace the loop
     uint64_t m_nLogicSteps = 0;
+    static SClassRecord* s_pFirstProcess;
 };
 
 extern CGameProc g_GameProc;

@@ -57,6 +57,9 @@ public:
     static void operator delete(void* p) noexcept;
 
     SSurfaceDesc m_Image;
+    // The format of the picture's pixels (1 = 565): a mode change converts
+    // it only when the screen's format differs.
+    uint8_t m_bImage565 = 1;
 
 private:
     // One fade step at a level: picture, darkened, presented.

@@ -1,0 +1,64 @@
+#pragma once
+// What the game shell asks of the engine below it: the screen, the input
+// queue, the sound and the sprite manager.  The program installs the
+// engine's implementation; until then (and in tests) an in-memory one
+// answers: a 640x480 canvas that always locks, an event queue fed by hand,
+// and a record of every sound request.
+#include <cstdint>
+#include <string>
+
+#include "display/SSurfaceDesc.h"
+#include "game/SInputEvent.h"
+#include "platform/MessageBox.h"
+
+class IShellDevices {
+public:
+    virtual ~IShellDevices() = default;
+
+    // Screen.
+    virtual bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
+                                bool fullScreen) = 0;
+    virtual bool IsFullScreen() = 0;
+    virtual bool Lock() = 0;
+    virtual bool Unlock() = 0;
+    // The locked canvas, or null.
+    virtual SSurfaceDesc* GetMemoryPtr() = 0;
+    // The pixel-format probe's first step: white at (0, 0) through the
+    // canvas's device context.
+    virtual void ProbeWhitePixel() = 0;
+    virtual void FlushText() = 0;
+    virtual void Flip() = 0;
+
+    // Input queue.
+    virtual void GetEvent(SInputEvent& out) = 0;
+    virtual void ClearEvents() = 0;
+
+    // Sound.
+    virtual void InitSound(plat::WindowHandle hwnd) = 0;
+    virtual void WaveAct() = 0;
+    virtual void PlayEffect(int id, int volume) = 0;
+    virtual void PlayBgm(const char* name) = 0;
+    virtual void EnableBgm(bool on) = 0;
+    virtual void StopBgm() = 0;
+    // Stops and joins the music thread, then releases the effect device.
+    virtual void ShutdownSound() = 0;
+
+    // Joystick i (0 or 1) captured for the main window.
+    virtual bool CaptureJoystick(plat::WindowHandle hwnd, int index) = 0;
+    // Every logic step of the main loop is reported (the step limit and the
+    // timing of scripted input count them).
+    virtual void OnLogicStep() = 0;
+
+    // Sprites and the stage world.
+    virtual void CreateSpriteManager(bool is565) = 0;
+    virtual void SetSpriteFormat(bool is565) = 0;
+    // Unmaps a scene set id; a loaded set has its file closed and its slot
+    // emptied.
+    virtual void ReleaseSpriteId(int id) = 0;
+    // The stage world (when one exists) takes the screen's format.
+    virtual void SetWorldFormat(bool is565) = 0;
+};
+
+IShellDevices* ShellDevices();
+// Null restores the in-memory devices.
+void SetShellDevices(IShellDevices* devices);
