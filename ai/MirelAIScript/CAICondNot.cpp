@@ -26,8 +26,14 @@ bool CAICondNot::Load(CAIReader& reader)
 void CAICondNot::Format(std::string& out) const
 {
     out += '!';
-    if (m_pCondition)
-        m_pCondition->Format(out);
-    else
+    if (!m_pCondition) {
         out += "()";
+    } else if (m_pCondition->GetTypeRecord() == &s_TypeRecord) {
+        // "!!(x)" does not parse; a negated negation needs its own brackets.
+        out += '(';
+        m_pCondition->Format(out);
+        out += ')';
+    } else {
+        m_pCondition->Format(out);
+    }
 }
