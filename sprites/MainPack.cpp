@@ -1,3 +1,3 @@
 #include "sprites/MainPack.h"
 
-IFileManager* g_pPackFile = nullptr;
+__attribute__((weak)) IFileManager* g_pPackFile = nullptr;

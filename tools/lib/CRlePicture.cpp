@@ -1,0 +1,181 @@
+#include "tools/lib/CRlePicture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// 5x7 glyphs: seven rows of five bits, the top bit the leftmost pixel.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr Glyph kFont[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}}, {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}}, {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}}, {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
+    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
+    {'Y', {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}}, {'.', {0x00, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x0C}},
+    {':', {0x00, 0x0C, 0x0C, 0x00, 0x0C, 0x0C, 0x00}}, {'/', {0x01, 0x01, 0x02, 0x04, 0x08, 0x10, 0x10}},
+    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}}, {'#', {0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A}},
+};
+const Glyph* Find(char c)
+{
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    for (const Glyph& g : kFont)
+        if (g.c == c)
+            return &g;
+    return nullptr;
+}
+}  // namespace
+
+CRlePicture::CRlePicture(int width, int height)
+    : m_w(width < 0 ? 0 : width), m_h(height < 0 ? 0 : height),
+      m_px(static_cast<std::size_t>(m_w) * m_h, 0), m_mask(static_cast<std::size_t>(m_w) * m_h, 0)
+{
+}
+
+uint16_t CRlePicture::Shade(uint16_t c, int num, int den)
+{
+    int r = ((c >> 11) & 31) * num / den, g = ((c >> 5) & 63) * num / den, b = (c & 31) * num / den;
+    r = r > 31 ? 31 : r;
+    g = g > 63 ? 63 : g;
+    b = b > 31 ? 31 : b;
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+void CRlePicture::FillRect(int x, int y, int w, int h, uint16_t c)
+{
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            Set(i, j, c);
+}
+
+void CRlePicture::FrameRect(int x, int y, int w, int h, uint16_t c)
+{
+    for (int i = x; i < x + w; ++i) {
+        Set(i, y, c);
+        Set(i, y + h - 1, c);
+    }
+    for (int j = y; j < y + h; ++j) {
+        Set(x, j, c);
+        Set(x + w - 1, j, c);
+    }
+}
+
+void CRlePicture::FillEllipse(int cx, int cy, int rx, int ry, uint16_t c)
+{
+    if (rx <= 0 || ry <= 0)
+        return;
+    for (int j = -ry; j <= ry; ++j)
+        for (int i = -rx; i <= rx; ++i)
+            if (static_cast<long>(i) * i * ry * ry + static_cast<long>(j) * j * rx * rx <= static_cast<long>(rx) * rx * ry * ry)
+                Set(cx + i, cy + j, c);
+}
+
+void CRlePicture::Line(int x0, int y0, int x1, int y1, uint16_t c)
+{
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, err = dx + dy;
+    for (;;) {
+        Set(x0, y0, c);
+        if (x0 == x1 && y0 == y1)
+            break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void CRlePicture::Outline(uint16_t c)
+{
+    std::vector<uint8_t> mask = m_mask;
+    for (int y = 0; y < m_h; ++y)
+        for (int x = 0; x < m_w; ++x) {
+            if (mask[Index(x, y)])
+                continue;
+            bool edge = false;
+            for (int d = 0; d < 4 && !edge; ++d) {
+                int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+                edge = In(nx, ny) && mask[Index(nx, ny)];
+            }
+            if (edge)
+                Set(x, y, c);
+        }
+}
+
+int CRlePicture::TextWidth(const std::string& text, int scale) { return static_cast<int>(text.size()) * 6 * scale; }
+
+void CRlePicture::Text(int x, int y, const std::string& text, uint16_t c, int scale)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        int ox = pass == 0 ? 1 : 0;
+        uint16_t col = pass == 0 ? 0x0000 : c;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const Glyph* g = Find(text[k]);
+            if (g == nullptr)
+                continue;
+            int gx = x + static_cast<int>(k) * 6 * scale + ox;
+            for (int r = 0; r < 7; ++r)
+                for (int b = 0; b < 5; ++b)
+                    if (g->rows[r] & (0x10 >> b))
+                        FillRect(gx + b * scale, y + ox + r * scale, scale, scale, col);
+        }
+    }
+}
+
+std::vector<uint8_t> CRlePicture::EncodeRows() const
+{
+    std::vector<uint8_t> out;
+    for (int y = 0; y < m_h; ++y) {
+        std::vector<uint8_t> row;
+        int runs = 0;
+        int x = 0;
+        while (x < m_w) {
+            int skip = 0;
+            while (x < m_w && !m_mask[Index(x, y)] && skip < 255) {
+                ++skip;
+                ++x;
+            }
+            int count = 0;
+            int start = x;
+            while (x < m_w && m_mask[Index(x, y)] && count < 255) {
+                ++count;
+                ++x;
+            }
+            if (count == 0 && (x >= m_w || skip < 255))
+                break;  // only transparent pixels remain (or a long skip continues)
+            row.push_back(static_cast<uint8_t>(skip));
+            row.push_back(static_cast<uint8_t>(count));
+            for (int i = 0; i < count; ++i) {
+                uint16_t v = m_px[Index(start + i, y)];
+                row.push_back(static_cast<uint8_t>(v & 0xFF));
+                row.push_back(static_cast<uint8_t>(v >> 8));
+            }
+            ++runs;
+        }
+        out.push_back(static_cast<uint8_t>(runs));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
