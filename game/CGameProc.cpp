@@ -6,6 +6,7 @@
 #include "core/CMemory.h"
 #include "core/Random.h"
 #include "core/Verify.h"
+#include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
 #include "game/CGEntityManager.h"
@@ -24,7 +25,7 @@ IMPLEMENT_RTCLASS(CGameProc, CObjChild)
 CGameProc g_GameProc;
 SClassRecord* CGameProc::s_pFirstProcess = nullptr;
 
-CGameProc::CGameProc() {}
+CGameProc::CGameProc() { g_pMessage = &g_Message; }
 
 void CGameProc::Init()
 {

@@ -77,13 +77,3 @@ uint16_t CMemoryDevices::Pixel(int x, int y) const
         return 0;
     return m_Pixels[static_cast<size_t>(y) * (m_nPitch / 2) + x];
 }
-
-void CMemoryDevices::GetEvent(SInputEvent& out)
-{
-    if (m_Events.empty()) {
-        out = SInputEvent{};
-        return;
-    }
-    out = m_Events.front();
-    m_Events.pop_front();
-}

@@ -1,8 +1,7 @@
 #pragma once
 // The in-memory devices of the shell (see IShellDevices.h), with the knobs
-// tests turn: canvas pitch and pixel format, lock failures, queued events,
+// tests turn: canvas pitch and pixel format, lock failures,
 // and counters of presents and sound requests.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,6 @@ public:
     void ProbeWhitePixel() override;
     void FlushText() override {}
     void Flip() override;
-
-    void GetEvent(SInputEvent& out) override;
-    void ClearEvents() override { m_Events.clear(); }
 
     void InitSound(plat::WindowHandle) override { ++m_nSoundInits; }
     void WaveAct() override { ++m_nWaveActs; }
@@ -45,7 +41,6 @@ public:
     void SetPitch(int pitch);      // bytes per canvas row (at least 1280)
     void Set555(bool on) { m_b555 = on; }
     void FailLocks(bool on) { m_bFailLock = on; }
-    void PostEvent(const SInputEvent& e) { m_Events.push_back(e); }
     uint16_t Pixel(int x, int y) const;
     // The canvas as the last present showed it.
     const std::vector<uint16_t>& LastFrame() const { return m_LastFrame; }
@@ -66,7 +61,6 @@ public:
 private:
     std::vector<uint16_t> m_Pixels;
     std::vector<uint16_t> m_LastFrame;
-    std::deque<SInputEvent> m_Events;
     SSurfaceDesc m_Desc;
     int m_nPitch = 1280;
     bool m_bFullScreen = false;

@@ -1,13 +1,13 @@
 #include "game/CProcess.h"
 
 #include "core/CMemory.h"
+#include "display/CGMessage.h"
 #include "display/CWaitTimer.h"
 #include "display/SurfaceOps.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
 #include "game/IShellDevices.h"
-#include "game/SInputEvent.h"
 
 IMPLEMENT_RTCLASS(CProcess, CObjChild)
 
@@ -149,7 +149,9 @@ int CProcess::FadeIn(int stepMs, int from, int to)
 
 void CProcess::GetInputCommand(SInputEvent& out, bool translate, bool enterIsConfirm)
 {
-    ShellDevices()->GetEvent(out);
+    out = SInputEvent{};
+    if (g_pMessage != nullptr)
+        g_pMessage->GetEvent(&out, 0, 0);
     if (translate)
         out = TranslateInput(out, enterIsConfirm);
 }
@@ -178,7 +180,7 @@ SInputEvent CProcess::TranslateInput(SInputEvent e, bool enterIsConfirm)
             if (e.byKind != IE_KEYBOARD || e.wCode != 1)
                 continue;
             for (int b = 0; b < BTN_COUNT; ++b)
-                if (static_cast<uint32_t>(e.nValue) == k.dwKey[b])
+                if (e.nValue == static_cast<intptr_t>(k.dwKey[b]))
                     return Command(e, p, b);
             continue;
         }
@@ -195,7 +197,7 @@ SInputEvent CProcess::TranslateInput(SInputEvent e, bool enterIsConfirm)
                 return e;
             }
             g_nJoyRepeat[p] = 0;
-            int button = e.nValue;
+            int button = static_cast<int>(e.nValue);
             if (e.nX < 0)
                 button = BTN_LEFT;
             else if (e.nX > 0)
@@ -207,9 +209,9 @@ SInputEvent CProcess::TranslateInput(SInputEvent e, bool enterIsConfirm)
             return Command(e, p, button);
         }
         if (e.wCode == press) {
-            if (static_cast<uint32_t>(e.nValue) == k.dwJoyA)
+            if (e.nValue == static_cast<intptr_t>(k.dwJoyA))
                 return Command(e, p, BTN_A);
-            if (static_cast<uint32_t>(e.nValue) == k.dwJoyB)
+            if (e.nValue == static_cast<intptr_t>(k.dwJoyB))
                 return Command(e, p, BTN_B);
             return e;
         }

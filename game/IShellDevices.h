@@ -1,14 +1,13 @@
 #pragma once
-// What the game shell asks of the engine below it: the screen, the input
-// queue, the sound and the sprite manager.  The program installs the
+// What the game shell asks of the engine below it: the screen, the sound,
+// the joysticks and the sprite manager.  The program installs the
 // engine's implementation; until then (and in tests) an in-memory one
-// answers: a 640x480 canvas that always locks, an event queue fed by hand,
-// and a record of every sound request.
+// answers: a 640x480 canvas that always locks and a record of every sound
+// request.  Input comes from the message object g_pMessage.
 #include <cstdint>
 #include <string>
 
 #include "display/SSurfaceDesc.h"
-#include "game/SInputEvent.h"
 #include "platform/MessageBox.h"
 
 class IShellDevices {
@@ -28,10 +27,6 @@ public:
     virtual void ProbeWhitePixel() = 0;
     virtual void FlushText() = 0;
     virtual void Flip() = 0;
-
-    // Input queue.
-    virtual void GetEvent(SInputEvent& out) = 0;
-    virtual void ClearEvents() = 0;
 
     // Sound.
     virtual void InitSound(plat::WindowHandle hwnd) = 0;

@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 #include "core/CMemory.h"
 #include "game/CProcess.h"
-#include "game/SInputEvent.h"
+#include "display/CGMessage.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -141,8 +141,9 @@ TEST_F(Process, KeysBecomeCommandsOfTheirPlayer)
     EXPECT_EQ(CProcess::TranslateInput(up, false).byKind, IE_KEYBOARD);
 
     // Events come from the queue in order; an empty queue gives an empty event.
-    dev->PostEvent(Key(77));
-    dev->PostEvent(Key(45));
+    g_Message.ClearEvents();
+    g_Message.PostEvent(Key(77));
+    g_Message.PostEvent(Key(45));
     SInputEvent e;
     CProcess::GetInputCommand(e, true, true);
     EXPECT_EQ(e.wCode * 10 + e.nValue, 0 * 10 + BTN_RIGHT);
