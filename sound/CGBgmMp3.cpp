@@ -1,0 +1,43 @@
+#include "sound/CGBgmMp3.h"
+
+#include <cstdio>
+
+#include "core/Verify.h"
+#include "sound/CSoundChannels.h"
+#include "sound/Mp3Player.h"
+#include "sound/SoundPacks.h"
+
+IMPLEMENT_RTCLASS(CGBgmMp3, CGObj)
+
+CGBgmMp3* g_pBgmMp3 = nullptr;
+
+CGBgmMp3::CGBgmMp3() { g_pBgmMp3 = this; }
+
+CGBgmMp3::~CGBgmMp3()
+{
+    Mp3Shutdown();
+    if (g_pBgmMp3 == this)
+        g_pBgmMp3 = nullptr;
+}
+
+bool CGBgmMp3::Init()
+{
+    Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), g_pMusicPackFile, false);
+    return true;
+}
+
+void CGBgmMp3::PlayBgm(const char* name)
+{
+    Mp3Close();
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s", name != nullptr ? name : "");
+    bool b = Mp3Open(buffer);
+    VERIFY_AT(b, "GBgmMp3", 49);
+    Mp3Play(0, static_cast<uint32_t>(Mp3GetLength()));
+}
+
+void CGBgmMp3::StopBgm() { Mp3Stop(); }
+
+void CGBgmMp3::ShutdownBgm() { Mp3Shutdown(); }
+
+void CGBgmMp3::EnableBgm(bool on) { Mp3SetVolume(on ? 0 : -10000); }
