@@ -1,0 +1,206 @@
+// Damaged packs: every damage gives a clear report, never a hang, a crash or
+// a read outside the file, and a damaged read/write pack takes no changes.
+#include "PackTestSupport.h"
+#include "tools/lib/PackImage.h"
+
+namespace {
+
+constexpr const char* SHORT_ENTRY = "팩 오브젝트 크기 만큼 읽지 못했다.";
+constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
+
+class PackDamageTest : public PackTest {
+protected:
+    IFileManager* OpenImage(const PackImage& img, int mode = 0)
+    {
+        EXPECT_TRUE(img.WriteTo(Path("d.pk2")));
+        IFileManager* fm = Make();
+        EXPECT_EQ(fm->Open(Path("d.pk2").c_str(), 0, mode), 1);
+        return fm;
+    }
+    static int Walk(IFileManager* fm)
+    {
+        int n = 0;
+        fm->EnumerateAll([](int, const SPackFindData*, void* u) { ++*static_cast<int*>(u); }, "*.*", &n);
+        return n;
+    }
+};
+
+TEST_F(PackDamageTest, TruncatedRootBlockReadsAsEmpty)
+{
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "a.txt", "data");
+    img.Bytes().resize(256 + 200);  // "." and half of the file's entry
+    IFileManager* fm = OpenImage(img);
+    EXPECT_EQ(fm->OpenFile("a.txt", GENERIC_READ, 0), -1);
+    // One short-read report per operation, then the normal lookup failure.
+    EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{SHORT_ENTRY});
+    EXPECT_EQ(Texts(FMCB_USAGE), std::vector<std::string>{"없는 파일을 열기 시도 했다."});
+    EXPECT_EQ(List(fm), std::vector<std::string>{"./"});
+}
+
+TEST_F(PackDamageTest, BadChainLinksEndTheChain)
+{
+    struct Case {
+        const char* what;
+        uint64_t next;
+    };
+    for (const Case& c : {Case{"before the root", 100}, Case{"past the end", 1u << 30}, Case{"to itself", 256},
+                          Case{"partial block", 2816 + 100}}) {
+        Reports().clear();
+        PackImage img;
+        for (int i = 0; i < 19; ++i)
+            img.AddFile(PackImage::ROOT, "f" + std::to_string(i), "x");
+        img.Put64(PackImage::EntryAt(PackImage::ROOT, 19) + 118, c.next);
+        IFileManager* fm = OpenImage(img, 1);
+        EXPECT_EQ(List(fm).size(), 20u) << c.what;
+        EXPECT_EQ(Texts(FMCB_ERROR).size(), 1u) << c.what;
+        EXPECT_EQ(Walk(fm), 20) << c.what;  // ends, as the search does
+        // The pack takes no changes until it is opened again.
+        Reports().clear();
+        EXPECT_FALSE(fm->CreateDirectory("new")) << c.what;
+        EXPECT_EQ(fm->CreateWriteFile("new.txt", 1), -1) << c.what;
+        EXPECT_FALSE(fm->DeleteFile("f1")) << c.what;
+        EXPECT_EQ(Texts(FMCB_USAGE), std::vector<std::string>(3, DAMAGED)) << c.what;
+    }
+}
+
+TEST_F(PackDamageTest, ChainLoopEnds)
+{
+    PackImage img;
+    for (int i = 0; i < 45; ++i)
+        img.AddFile(PackImage::ROOT, "f" + std::to_string(i), "x");
+    // The third block links back to the second.
+    uint64_t second = img.Get64(PackImage::EntryAt(PackImage::ROOT, 19) + 118);
+    uint64_t third = img.Get64(PackImage::EntryAt(second, 19) + 118);
+    img.Put64(PackImage::EntryAt(third, 19) + 118, second);
+    IFileManager* fm = OpenImage(img);
+    EXPECT_EQ(List(fm).size(), 46u);
+    EXPECT_EQ(GetFile(fm, "f44"), "x");
+    EXPECT_EQ(GetFile(fm, "f45"), "<missing>");
+    EXPECT_EQ(Texts(FMCB_ERROR).size(), 1u);
+    EXPECT_TRUE(fm->Lock(0));
+}
+
+TEST_F(PackDamageTest, FolderCyclesAndBadFolderEntries)
+{
+    PackImage img;
+    uint64_t a = img.AddFolder(PackImage::ROOT, "a");
+    uint64_t b = img.AddFolder(a, "b");
+    img.AddFile(b, "deep.txt", "deep");
+    img.PutEntry(img.FreeEntry(b), 1, "up", PackImage::ROOT, 0);      // back to the root
+    img.PutEntry(img.FreeEntry(b), 1, "self", b, 0);                  // to itself
+    img.PutEntry(img.FreeEntry(a), 1, "bytes", b + 128 * 2, 0);       // at an entry, not a block
+    img.PutEntry(img.FreeEntry(PackImage::ROOT), 1, "far", 1ull << 40, 0);  // outside the file
+    IFileManager* fm = OpenImage(img);
+    // Every walk ends; each repeated folder is reported.
+    EXPECT_EQ(Walk(fm), 1 + 2 * 6 + 1);
+    EXPECT_GE(Texts(FMCB_ERROR).size(), 2u);
+    EXPECT_TRUE(fm->Lock(1));
+    EXPECT_EQ(GetFile(fm, "A\\B\\DEEP.TXT"), "deep");
+    EXPECT_TRUE(fm->Unlock());
+    // Entering a folder entry that points at no folder block fails.
+    Reports().clear();
+    EXPECT_FALSE(fm->SetCurrentDirectory("a\\bytes"));
+    EXPECT_FALSE(fm->SetCurrentDirectory("far"));
+    EXPECT_EQ(Texts(FMCB_USAGE), std::vector<std::string>(2, "폴더 변경 실패 했다."));
+    // The cycle does not confuse the path of a folder.
+    ASSERT_TRUE(fm->SetCurrentDirectory("a\\b\\self\\self"));
+    char path[64];
+    EXPECT_EQ(fm->GetCurrentDirectory(sizeof path, path), 7);
+    EXPECT_STREQ(path, "Z:\\a\\b\\");
+    // Exporting stops at the loop.
+    std::filesystem::create_directories(m_dir / "out");
+    fm->ExportFolder("Z:\\", (m_dir / "out").string().c_str(), "a", false);
+    EXPECT_EQ(ReadHostFile((m_dir / "out/a/b/deep.txt").string()), "deep");
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "out/a/b/up/a"));
+}
+
+TEST_F(PackDamageTest, FolderWithoutDotDot)
+{
+    PackImage img;
+    uint64_t a = img.AddFolder(PackImage::ROOT, "a");
+    img.PutEntry(PackImage::EntryAt(a, 1), 0, "", 0, 0);  // ".." gone
+    IFileManager* fm = OpenImage(img);
+    ASSERT_TRUE(fm->SetCurrentDirectory("a"));
+    char path[64] = "junk";
+    EXPECT_EQ(fm->GetCurrentDirectory(sizeof path, path), 0);
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(fm->SetCurrentDirectory(".."));
+    EXPECT_TRUE(Reported("폴더 변경 실패 했다."));
+}
+
+TEST_F(PackDamageTest, FileDataOutsideThePack)
+{
+    struct Case {
+        const char* what;
+        uint64_t position;
+        uint32_t size;
+    };
+    PackImage img;
+    for (const Case& c : {Case{"size past the end", 2816, 5000}, Case{"huge size", 2816, 0xFFFFFFFFu},
+                          Case{"position past the end", 1ull << 40, 10}, Case{"wrapping", ~0ull - 5, 100}})
+        img.PutEntry(img.FreeEntry(PackImage::ROOT), 2, c.what, c.position, c.size);
+    img.Bytes().append(100, 'd');
+    IFileManager* fm = OpenImage(img);
+    for (const char* name : {"size past the end", "huge size", "position past the end", "wrapping"}) {
+        Reports().clear();
+        EXPECT_EQ(fm->OpenFile(name, GENERIC_READ, 0), -1) << name;
+        EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{"파일읽기 실패! 파일이 손상 된듯하다."}) << name;
+    }
+}
+
+TEST_F(PackDamageTest, ShortReadIsAnError)
+{
+    PackImage img;
+    const uint32_t size = 400000;
+    img.AddFile(PackImage::ROOT, "f.bin", std::string(size, 'f'));
+    IFileManager* fm = OpenImage(img);
+    int id = fm->OpenFile("f.bin", GENERIC_READ, 0);
+    ASSERT_GT(id, 0);
+    // The pack loses its tail while the file is open.
+    std::filesystem::resize_file(Path("d.pk2"), 2816 + 200000);
+    std::string buf(size, '\0');
+    uint32_t got = 0;
+    EXPECT_EQ(fm->ReadFile(id, buf.data(), size, &got), 0);
+    EXPECT_GE(got, 200000u);
+    EXPECT_LT(got, size);
+    EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{"파일읽기 실패! 파일이 손상 된듯하다."});
+}
+
+TEST_F(PackDamageTest, UnterminatedNamesAndUnknownTypes)
+{
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "x", "named");
+    uint64_t e = PackImage::EntryAt(PackImage::ROOT, 1);
+    for (int i = 0; i < 89; ++i)
+        img.Put8(e + 1 + i, 'N');
+    img.PutEntry(img.FreeEntry(PackImage::ROOT), 7, "ghost", 2816, 5);
+    img.PutEntry(img.FreeEntry(PackImage::ROOT), 255, "ghost2", 2816, 5);
+    IFileManager* fm = OpenImage(img, 1);
+    SPackFindData d{};
+    SPackFind f = fm->FindFirstFile("*.*", &d);
+    ASSERT_TRUE(f.bFound && fm->FindNextFile(&f, &d));
+    EXPECT_EQ(std::string(d.szName), std::string(88, 'N'));
+    EXPECT_EQ(GetFile(fm, std::string(88, 'N').c_str()), "named");
+    EXPECT_EQ(GetFile(fm, "ghost"), "<missing>");
+    EXPECT_EQ(List(fm).size(), 2u);
+    // An unknown entry is free space for a new one.
+    ASSERT_TRUE(fm->CreateDirectory("new"));
+    EXPECT_EQ(fm->FindFirstFile("new", &d).bFound, 1);
+    EXPECT_EQ(d.n64EntryPos, PackImage::EntryAt(PackImage::ROOT, 2));
+}
+
+TEST_F(PackDamageTest, BlockOverFileDataTakesNoWrites)
+{
+    PackImage img;
+    uint64_t a = img.AddFolder(PackImage::ROOT, "a");
+    // A file whose data lies inside the folder block of a.
+    img.PutEntry(img.FreeEntry(PackImage::ROOT), 2, "inside", a + 1000, 100);
+    IFileManager* fm = OpenImage(img, 1);
+    EXPECT_EQ(fm->CreateWriteFile("new.txt", 10), -1);
+    EXPECT_EQ(Texts(FMCB_ERROR).size(), 1u);
+    EXPECT_FALSE(fm->CreateDirectory("b"));
+    EXPECT_TRUE(Reported(DAMAGED));
+}
+
+}  // namespace
