@@ -1,0 +1,53 @@
+#include "sound/CMp3BufferOutput.h"
+
+#include <utility>
+
+CMp3BufferOutput::CMp3BufferOutput(int channels, FrameSink sink)
+    : m_nChannels(channels == 2 ? 2 : 1), m_sink(std::move(sink))
+{
+    m_samples.reserve(1152 * 2);
+    Clear();
+}
+
+void CMp3BufferOutput::Append(int channel, int16_t sample)
+{
+    const int ch = channel == 1 && m_nChannels == 2 ? 1 : 0;
+    size_t& p = m_pos[ch];
+    if (p >= m_samples.size())
+        m_samples.resize(p + 1 + 64 * static_cast<size_t>(m_nChannels), 0);
+    m_samples[p] = sample;
+    p += static_cast<size_t>(m_nChannels);
+}
+
+void CMp3BufferOutput::AppendBlock(int channel, const int16_t* samples, int count)
+{
+    for (int i = 0; i < count; ++i)
+        Append(channel, samples[i]);
+}
+
+void CMp3BufferOutput::Write(bool)
+{
+    size_t end = 0;
+    for (int ch = 0; ch < m_nChannels; ++ch) {
+        // One past the last sample this channel wrote.
+        size_t e = m_pos[ch] > static_cast<size_t>(ch) ? m_pos[ch] - static_cast<size_t>(m_nChannels) + 1 : 0;
+        if (e > end)
+            end = e;
+    }
+    // Whole sample frames only: a channel that wrote less reads as silence.
+    end = (end + static_cast<size_t>(m_nChannels) - 1) / static_cast<size_t>(m_nChannels) *
+          static_cast<size_t>(m_nChannels);
+    if (end > m_samples.size())
+        m_samples.resize(end, 0);
+    ++m_nFrames;
+    if (m_sink && end > 0)
+        m_sink(m_samples.data(), end);
+    Clear();
+}
+
+void CMp3BufferOutput::Clear()
+{
+    std::fill(m_samples.begin(), m_samples.end(), 0);
+    m_pos[0] = 0;
+    m_pos[1] = 1;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Bit reservoir of Layer III: a ring of 4096 bytes into which each frame's
+// main data is put, read bit by bit by the scale-factor and Huffman readers.
+#include <cstdint>
+#include <cstring>
+
+class CMp3Reservoir {
+public:
+    static constexpr uint32_t SIZE = 4096;
+
+    CMp3Reservoir() { std::memset(m_buf, 0, sizeof m_buf); }
+
+    void PutByte(unsigned value)
+    {
+        const uint32_t w = m_nWrite;
+        m_buf[w] = static_cast<uint8_t>(value);
+        if (w < 8)
+            m_buf[SIZE + w] = static_cast<uint8_t>(value);  // mirror for look-ahead across the wrap
+        m_nWrite = (w + 1) & (SIZE - 1);
+        ++m_nWritten;
+    }
+    void PutBytes(const uint8_t* data, uint32_t n)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            PutByte(data[i]);
+    }
+
+    // The next 32 bits without taking them.
+    uint32_t Peek32() const
+    {
+        const uint8_t* p = m_buf + ((m_nBitsRead >> 3) & (SIZE - 1));
+        uint64_t v = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
+                     (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
+                     (uint64_t(p[6]) << 8) | uint64_t(p[7]);
+        return static_cast<uint32_t>((v << (m_nBitsRead & 7)) >> 32);
+    }
+    void Skip(int n) { m_nBitsRead += static_cast<uint64_t>(n); }
+
+    // n from 0 to 32 bits, most significant first.
+    unsigned GetBits(int n)
+    {
+        if (n <= 0)
+            return 0;
+        unsigned v = Peek32() >> (32 - n);
+        m_nBitsRead += static_cast<uint64_t>(n);
+        return v;
+    }
+    unsigned Get1Bit() { return GetBits(1); }
+    void RewindBits(int n) { m_nBitsRead -= static_cast<uint64_t>(n); }
+    void RewindBytes(int n) { m_nBitsRead -= static_cast<uint64_t>(n) * 8; }
+
+    // Running count of bits read, and of bytes put in.
+    uint64_t BitsRead() const { return m_nBitsRead; }
+    uint64_t BytesWritten() const { return m_nWritten; }
+    // Moves the read position to a byte count (between what is held).
+    void SetReadByte(uint64_t byte) { m_nBitsRead = byte * 8; }
+
+private:
+    uint8_t m_buf[SIZE + 8];
+    uint32_t m_nWrite = 0;
+    uint64_t m_nWritten = 0;
+    uint64_t m_nBitsRead = 0;
+};

@@ -1,0 +1,170 @@
+#include "sound/CMp3Synth.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "sound/CMp3Output.h"
+
+namespace {
+
+// Synthesis window of ISO/IEC 11172-3 (table 3-B.3) in units of 2^-16, with
+// the sign of every second block of 64 turned: coefficients 0 to 256; the
+// rest follow by symmetry.
+constexpr int kWindowBase[257] = {
+    0,      -1,     -1,     -1,     -1,     -1,     -1,     -2,     -2,     -2,     -2,     -3,     -3,     -4,
+    -4,     -5,     -5,     -6,     -7,     -7,     -8,     -9,     -10,    -11,    -13,    -14,    -16,    -17,
+    -19,    -21,    -24,    -26,    -29,    -31,    -35,    -38,    -41,    -45,    -49,    -53,    -58,    -63,
+    -68,    -73,    -79,    -85,    -91,    -97,    -104,   -111,   -117,   -125,   -132,   -139,   -147,   -154,
+    -161,   -169,   -176,   -183,   -190,   -196,   -202,   -208,   -213,   -218,   -222,   -225,   -227,   -228,
+    -228,   -227,   -224,   -221,   -215,   -208,   -200,   -189,   -177,   -163,   -146,   -127,   -106,   -83,
+    -57,    -29,    2,      36,     72,     111,    153,    197,    244,    294,    347,    401,    459,    519,
+    581,    645,    711,    779,    848,    919,    991,    1064,   1137,   1210,   1283,   1356,   1428,   1498,
+    1567,   1634,   1698,   1759,   1817,   1870,   1919,   1962,   2001,   2032,   2057,   2075,   2085,   2087,
+    2080,   2063,   2037,   2000,   1952,   1893,   1822,   1739,   1644,   1535,   1414,   1280,   1131,   970,
+    794,    605,    402,    185,    -45,    -288,   -545,   -814,   -1095,  -1388,  -1692,  -2006,  -2330,  -2663,
+    -3004,  -3351,  -3705,  -4063,  -4425,  -4788,  -5153,  -5517,  -5879,  -6237,  -6589,  -6935,  -7271,  -7597,
+    -7910,  -8209,  -8491,  -8755,  -8998,  -9219,  -9416,  -9585,  -9727,  -9838,  -9916,  -9959,  -9966,  -9935,
+    -9863,  -9750,  -9592,  -9389,  -9139,  -8840,  -8492,  -8092,  -7640,  -7134,  -6574,  -5959,  -5288,  -4561,
+    -3776,  -2935,  -2037,  -1082,  -70,    998,    2122,   3300,   4533,   5818,   7154,   8540,   9975,   11455,
+    12980,  14548,  16155,  17799,  19478,  21189,  22929,  24694,  26482,  28289,  30112,  31947,  33791,  35640,
+    37489,  39336,  41176,  43006,  44821,  46617,  48390,  50137,  51853,  53534,  55178,  56778,  58333,  59838,
+    61289,  62684,  64019,  65290,  66494,  67629,  68692,  69679,  70590,  71420,  72169,  72835,  73415,  73908,
+    74313,  74630,  74856,  74992,  75038,
+};
+
+struct SynthTables {
+    alignas(16) float window[512];  // D[0..511] as the windowing uses them
+    float cos32[16], cos16[8], cos8[4], cos4[2], cos2[1];
+
+    SynthTables()
+    {
+        // The prototype is symmetric about 256; the window changes sign
+        // every 64 coefficients.
+        for (int i = 0; i < 512; ++i) {
+            const int k = i <= 256 ? i : 512 - i;
+            const double sign = ((i / 64) & 1) ? -1.0 : 1.0;
+            window[i] = static_cast<float>(sign * kWindowBase[k] / 65536.0);
+        }
+        const double pi = 3.14159265358979323846;
+        for (int k = 0; k < 16; ++k)
+            cos32[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / 64.0)));
+        for (int k = 0; k < 8; ++k)
+            cos16[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / 32.0)));
+        for (int k = 0; k < 4; ++k)
+            cos8[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / 16.0)));
+        for (int k = 0; k < 2; ++k)
+            cos4[k] = static_cast<float>(1.0 / (2.0 * std::cos((2 * k + 1) * pi / 8.0)));
+        cos2[0] = static_cast<float>(1.0 / (2.0 * std::cos(pi / 4.0)));
+    }
+};
+
+// Built before the program's entry; no thread runs yet.
+const SynthTables g_synth;
+
+template <int N>
+const float* Coefs();
+template <>
+const float* Coefs<32>() { return g_synth.cos32; }
+template <>
+const float* Coefs<16>() { return g_synth.cos16; }
+template <>
+const float* Coefs<8>() { return g_synth.cos8; }
+template <>
+const float* Coefs<4>() { return g_synth.cos4; }
+template <>
+const float* Coefs<2>() { return g_synth.cos2; }
+
+// X[m] = sum of x[k] cos((2k + 1) m pi / 2N): the even outputs are the
+// half-size transform of the folded sums, the odd ones that of the scaled
+// differences, added in neighbouring pairs.
+template <int N>
+inline void Dct(const float* x, float* X)
+{
+    constexpr int H = N / 2;
+    float a[H], b[H], A[H], B[H];
+    const float* c = Coefs<N>();
+    for (int k = 0; k < H; ++k) {
+        a[k] = x[k] + x[N - 1 - k];
+        b[k] = (x[k] - x[N - 1 - k]) * c[k];
+    }
+    Dct<H>(a, A);
+    Dct<H>(b, B);
+    for (int m = 0; m < H; ++m)
+        X[2 * m] = A[m];
+    for (int m = 0; m < H - 1; ++m)
+        X[2 * m + 1] = B[m] + B[m + 1];
+    X[N - 1] = B[H - 1];
+}
+
+template <>
+inline void Dct<1>(const float* x, float* X)
+{
+    X[0] = x[0];
+}
+
+}  // namespace
+
+CMp3Synth::CMp3Synth(int channel, float scale) : m_nChannel(channel), m_fScale(scale) { Reset(); }
+
+void CMp3Synth::Reset()
+{
+    std::memset(m_fV, 0, sizeof m_fV);
+    std::memset(m_fInput, 0, sizeof m_fInput);
+    m_nOffset = 15;
+}
+
+void CMp3Synth::Compute(int16_t* pcm)
+{
+    float X[32];
+    Dct<32>(m_fInput, X);
+
+    m_nOffset = (m_nOffset + 1) & 15;
+    float* v = m_fV[m_nOffset];
+    // The 64 values of the matrixing, from the 32 transform outputs.
+    for (int j = 0; j < 16; ++j)
+        v[j] = X[16 + j];
+    v[16] = 0.0f;
+    for (int j = 17; j < 32; ++j)
+        v[j] = -X[48 - j];
+    for (int j = 0; j <= 16; ++j)
+        v[32 + j] = -X[16 - j];
+    for (int j = 17; j < 32; ++j)
+        v[32 + j] = -X[j - 16];
+
+    // Windowing: step m back in time contributes its first half when m is
+    // even, its second half when m is odd.
+    alignas(16) float sum[32];
+    {
+        const float* d = g_synth.window;
+        for (int j = 0; j < 32; ++j)
+            sum[j] = d[j] * v[j];
+    }
+    for (int m = 1; m < 16; ++m) {
+        const float* d = g_synth.window + 32 * m;
+        const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
+        for (int j = 0; j < 32; ++j)
+            sum[j] += d[j] * h[j];
+    }
+    const float scale = m_fScale;
+    for (int j = 0; j < 32; ++j) {
+        float s = sum[j] * scale;
+        int16_t out;
+        if (s != s)
+            out = 0;
+        else if (s > 32767.0f)
+            out = 32767;
+        else if (s < -32768.0f)
+            out = -32768;
+        else
+            out = static_cast<int16_t>(static_cast<int>(s));
+        pcm[j] = out;
+    }
+    std::memset(m_fInput, 0, sizeof m_fInput);
+}
+
+void CMp3Synth::Output(CMp3Output& output)
+{
+    int16_t pcm[32];
+    Compute(pcm);
+    output.AppendBlock(m_nChannel, pcm, 32);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Polyphase synthesis filter of one output channel: 32 subband samples in,
+// 32 PCM samples out per step.
+#include <cstdint>
+
+class CMp3Output;
+
+class CMp3Synth {
+public:
+    CMp3Synth(int channel, float scale = 32768.0f);
+    // Clears the history and the input; channel and scale stay.
+    void Reset();
+    // One step: the 32 samples of the current input to the output, then the
+    // input is cleared.
+    void Output(CMp3Output& output);
+    // As Output, into a caller's array of 32 samples.
+    void Compute(int16_t* pcm);
+
+    int GetChannel() const { return m_nChannel; }
+    float GetScale() const { return m_fScale; }
+
+    // Written directly by the subband readers and the Layer III decoder.
+    alignas(16) float m_fInput[32];
+
+private:
+    // History of the last 16 steps; each holds the 64 values the matrixing
+    // of the standard gives for that step.
+    alignas(16) float m_fV[16][64];
+    int m_nOffset;  // slot of the newest step
+    int m_nChannel;
+    float m_fScale;
+};
