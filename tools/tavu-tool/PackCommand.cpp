@@ -1,0 +1,466 @@
+// tavu-tool pack: create, list and change .pk2 packs through the pack-file
+// library, loaded at run time from the tool's own folder as the game does.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "packfile/CFileManagerLoader.h"
+#include "packfile/IFileManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char USAGE[] =
+    "usage: tavu-tool pack create PACK\n"
+    "       tavu-tool pack list PACK [FOLDER]\n"
+    "       tavu-tool pack add PACK DISKPATH [PACKPATH]\n"
+    "       tavu-tool pack extract PACK [PACKPATH] DIR\n"
+    "       tavu-tool pack cat PACK PACKPATH\n"
+    "       tavu-tool pack rm PACK PACKPATH\n"
+    "       tavu-tool pack mkdir PACK PACKPATH\n"
+    "Pack paths take \\ or / between names; they start at the pack's root.\n"
+    "add copies a disk file or folder to PACKPATH (default: its own name in the\n"
+    "root), making missing folders, replacing files and merging folders.\n";
+
+// What the library reported (its boxes are kept away): the last report
+// explains a failure; after a success every report is shown as a warning.
+std::string g_lastReport;
+std::vector<std::string> g_reports;
+bool g_progress = false;
+std::string g_progressFile;
+int g_progressStep = -1;
+
+int Callback(int kind, const char* text, const char*)
+{
+    switch (kind) {
+    case FMCB_ERROR:
+    case FMCB_USAGE:
+        g_lastReport = text != nullptr ? text : "";
+        g_reports.push_back(g_lastReport);
+        return 1;
+    case FMCB_FILE:
+        g_progressFile = text != nullptr ? text : "";
+        g_progressStep = -1;
+        return 0;
+    case FMCB_PROGRESS:
+        if (g_progress) {
+            int step = FMCB_PERMILLE(text) / 250;  // 0, 25, 50, 75, 100 %
+            if (step != g_progressStep) {
+                g_progressStep = step;
+                std::fprintf(stderr, "pack: %s %d%%\n", g_progressFile.c_str(), step * 25);
+            }
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int Fail(const std::string& what)
+{
+    std::string line = "tavu-tool pack: " + what;
+    if (!g_lastReport.empty())
+        line += ": " + g_lastReport;
+    for (char& c : line)
+        if (c == '\n')
+            c = ' ';
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+}
+
+// "a/b\c" -> names {a, b, c}; a leading "Z:" is the root.
+std::vector<std::string> SplitPackPath(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::string cur;
+    for (char c : path + "\\") {
+        if (c == '/' || c == '\\') {
+            if (!cur.empty() && !(names.empty() && (cur == "Z:" || cur == "z:")))
+                names.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    return names;
+}
+
+std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
+{
+    std::string out = "Z:\\";
+    for (std::size_t i = 0; i < count && i < names.size(); ++i)
+        out += names[i] + "\\";
+    return out;
+}
+
+bool SameName(const char* a, const std::string& b)
+{
+    std::size_t n = std::strlen(a);
+    if (n != b.size())
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The entry of exactly this name in the current folder (letters without
+// case), never another one the name would match as a pattern.
+bool FindExact(IFileManager* fm, const std::string& name, SPackFindData* out)
+{
+    SPackFindData d{};
+    SPackFind f = fm->FindFirstFile(name.c_str(), &d);
+    bool found = false;
+    while (f.bFound) {
+        if (SameName(d.szName, name)) {
+            *out = d;
+            found = true;
+            break;
+        }
+        if (!fm->FindNextFile(&f, &d))
+            break;
+    }
+    fm->FindClose(&f);
+    return found;
+}
+
+// Walks from the root into the folders of names[0..count), making the
+// missing ones when make is set.
+bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::size_t count, bool make)
+{
+    if (!fm->SetRootDirectory())
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        SPackFindData d{};
+        if (!FindExact(fm, names[i], &d)) {
+            if (!make) {
+                g_lastReport = "no folder " + names[i];
+                return false;
+            }
+            if (!fm->CreateDirectory(names[i].c_str()) || !FindExact(fm, names[i], &d))
+                return false;
+        }
+        if (d.byType != PACK_OBJ_FOLDER) {
+            g_lastReport = names[i] + " is a file";
+            return false;
+        }
+        if (!fm->SetCurrentFolderPosition(d.n64Position))
+            return false;
+    }
+    return true;
+}
+
+struct SListState {
+    std::vector<std::string> folders;
+    long count = 0;
+};
+
+void ListEntry(int kind, const SPackFindData* d, void* user)
+{
+    auto* s = static_cast<SListState*>(user);
+    std::string prefix;
+    for (const std::string& f : s->folders)
+        prefix += f + "\\";
+    if (kind == FMENUM_ENTER && d != nullptr) {
+        std::printf("d %10u %s%s\\\n", 0u, prefix.c_str(), d->szName);
+        s->folders.emplace_back(d->szName);
+        ++s->count;
+    } else if (kind == FMENUM_LEAVE) {
+        if (!s->folders.empty())
+            s->folders.pop_back();
+    } else if (kind == FMENUM_FILE && d != nullptr) {
+        std::printf("f %10u %s%s\n", d->nSize, prefix.c_str(), d->szName);
+        ++s->count;
+    }
+}
+
+int List(IFileManager* fm, const std::string& folder)
+{
+    std::vector<std::string> names = SplitPackPath(folder);
+    if (!EnterFolders(fm, names, names.size(), false))
+        return Fail("no folder " + folder);
+    SListState state;
+    fm->EnumerateAll(&ListEntry, "*.*", &state);
+    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the list");
+}
+
+uint64_t DiskSize(const fs::path& p)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec))
+        return fs::file_size(p, ec);
+    uint64_t total = 0;
+    for (fs::recursive_directory_iterator it(p, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            total += it->file_size(ec);
+    return total;
+}
+
+// Copies one disk file to a pack path by hand (a new name).
+bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packPath)
+{
+    std::error_code ec;
+    uint64_t size = fs::file_size(disk, ec);
+    if (ec || size > 0xFFFFFFFFull) {
+        g_lastReport = ec ? ec.message() : "files of 4 GiB or more do not fit a pack";
+        return false;
+    }
+    std::FILE* in = std::fopen(disk.c_str(), "rb");
+    if (in == nullptr) {
+        g_lastReport = "cannot read " + disk.string();
+        return false;
+    }
+    int id = fm->CreateWriteFile(packPath.c_str(), static_cast<uint32_t>(size));
+    if (id <= 0) {
+        std::fclose(in);
+        return false;
+    }
+    std::vector<char> buf(1 << 16);
+    uint64_t done = 0;
+    bool ok = true;
+    for (;;) {
+        std::size_t got = std::fread(buf.data(), 1, buf.size(), in);
+        if (got == 0)
+            break;
+        uint32_t put = 0;
+        if (!fm->WriteFile(id, buf.data(), static_cast<uint32_t>(got), &put) || put != got) {
+            ok = false;
+            break;
+        }
+        done += got;
+        if (g_progress && size > 0)
+            Callback(FMCB_PROGRESS, reinterpret_cast<const char*>(static_cast<intptr_t>(done * 1000 / size)), "");
+    }
+    ok = ok && !std::ferror(in) && done == size;
+    std::fclose(in);
+    return fm->CloseFile(id) && ok;
+}
+
+int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
+{
+    fs::path disk = fs::path(diskArg).lexically_normal();
+    if (disk.filename().empty())
+        disk = disk.parent_path();
+    std::error_code ec;
+    fs::file_status st = fs::status(disk, ec);
+    if (ec || !fs::exists(st))
+        return Fail("no such file or folder: " + diskArg);
+    std::vector<std::string> names = SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
+    if (names.empty())
+        return Fail("no pack path for " + diskArg);
+    std::string name = names.back();
+    std::string parent = JoinPack(names, names.size() - 1);
+    std::string diskParent = fs::absolute(disk, ec).parent_path().string();
+    std::string diskName = disk.filename().string();
+    g_progress = DiskSize(disk) >= (8u << 20);
+
+    if (fs::is_directory(st)) {
+        if (!EnterFolders(fm, names, names.size() - 1, true))
+            return Fail("cannot make " + parent);
+        if (name == diskName)
+            return fm->ImportFolder(diskParent.c_str(), parent.c_str(), name.c_str(), true) ? 0
+                                                                                            : Fail("cannot add " + diskArg);
+        // A new name: the folder is made here, its contents imported into it.
+        if (!EnterFolders(fm, names, names.size(), true))
+            return Fail("cannot make " + JoinPack(names, names.size()));
+        std::string target = JoinPack(names, names.size());
+        std::string diskFolder = fs::absolute(disk, ec).string();
+        bool ok = true;
+        for (fs::directory_iterator it(disk, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string child = it->path().filename().string();
+            fs::file_status cs = it->symlink_status(ec);
+            if (fs::is_directory(cs)) {
+                if (child[0] != '.')
+                    ok = fm->ImportFolder(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+            } else if (fs::is_regular_file(it->status(ec))) {
+                ok = fm->ImportFile(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+            }
+        }
+        return ok && !ec ? 0 : Fail("cannot add all of " + diskArg);
+    }
+
+    if (!EnterFolders(fm, names, names.size() - 1, true))
+        return Fail("cannot make " + parent);
+    SPackFindData d{};
+    if (FindExact(fm, name, &d) && d.byType == PACK_OBJ_FOLDER)
+        return Fail(JoinPack(names, names.size() - 1) + name + " is a folder");
+    if (name == diskName) {
+        g_progressFile = name;
+        return fm->ImportFile(diskParent.c_str(), parent.c_str(), name.c_str(), true) ? 0
+                                                                                    : Fail("cannot add " + diskArg);
+    }
+    g_progressFile = name;
+    return CopyFileIn(fm, disk, parent + name) ? 0 : Fail("cannot add " + diskArg);
+}
+
+int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg)
+{
+    std::error_code ec;
+    fs::create_directories(dirArg, ec);
+    std::string dir = fs::absolute(dirArg, ec).string();
+    if (!fs::is_directory(dir, ec))
+        return Fail("cannot make " + dirArg);
+    std::vector<std::string> names = SplitPackPath(packArg);
+    if (names.empty()) {
+        // The whole pack: every entry of the root.
+        if (!fm->SetRootDirectory())
+            return Fail("cannot read the pack");
+        std::vector<SPackFindData> entries;
+        SPackFindData d{};
+        SPackFind f = fm->FindFirstFile("*.*", &d);
+        while (f.bFound) {
+            if (d.szName[0] != '.' || d.byType == PACK_OBJ_FILE)
+                entries.push_back(d);
+            if (!fm->FindNextFile(&f, &d))
+                break;
+        }
+        bool ok = true;
+        for (const SPackFindData& e : entries) {
+            if (e.byType == PACK_OBJ_FOLDER)
+                ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
+            else
+                ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
+        }
+        return ok ? 0 : Fail("cannot extract all of the pack");
+    }
+    if (!EnterFolders(fm, names, names.size() - 1, false))
+        return Fail("no folder " + JoinPack(names, names.size() - 1));
+    SPackFindData d{};
+    if (!FindExact(fm, names.back(), &d))
+        return Fail("no such entry: " + packArg);
+    std::string parent = JoinPack(names, names.size() - 1);
+    bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
+                                          : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+    return ok ? 0 : Fail("cannot extract " + packArg);
+}
+
+int Cat(IFileManager* fm, const std::string& packArg)
+{
+    std::vector<std::string> names = SplitPackPath(packArg);
+    if (names.empty() || !EnterFolders(fm, names, names.size() - 1, false))
+        return Fail("no such file: " + packArg);
+    SPackFindData d{};
+    if (!FindExact(fm, names.back(), &d) || d.byType != PACK_OBJ_FILE)
+        return Fail("no such file: " + packArg);
+    int id = fm->OpenFileByFindData(&d);
+    if (id == -1)
+        return Fail("cannot open " + packArg);
+    std::vector<char> buf(1 << 16);
+    bool ok = true;
+    for (;;) {
+        uint32_t got = 0;
+        if (!fm->ReadFile(id, buf.data(), static_cast<uint32_t>(buf.size()), &got)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (std::fwrite(buf.data(), 1, got, stdout) != got) {
+            g_lastReport = "cannot write to the output";
+            ok = false;
+            break;
+        }
+    }
+    fm->CloseFile(id);
+    if (std::fflush(stdout) != 0)
+        ok = false;
+    return ok ? 0 : Fail("cannot read " + packArg);
+}
+
+int Remove(IFileManager* fm, const std::string& packArg)
+{
+    std::vector<std::string> names = SplitPackPath(packArg);
+    if (names.empty())
+        return Fail("the root cannot be removed");
+    if (!EnterFolders(fm, names, names.size() - 1, false))
+        return Fail("no such entry: " + packArg);
+    SPackFindData d{};
+    if (!FindExact(fm, names.back(), &d))
+        return Fail("no such entry: " + packArg);
+    // The library takes the name as a pattern: act only when the first
+    // match is this very entry.
+    SPackFindData first{};
+    SPackFind f = fm->FindFirstFile(d.szName, &first);
+    if (!f.bFound || first.n64EntryPos != d.n64EntryPos)
+        return Fail("name reads as a pattern, not removed: " + packArg);
+    bool ok = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
+    return ok ? 0 : Fail("cannot remove " + packArg);
+}
+
+int MakeDir(IFileManager* fm, const std::string& packArg)
+{
+    std::vector<std::string> names = SplitPackPath(packArg);
+    if (names.empty())
+        return Fail("no folder name");
+    return EnterFolders(fm, names, names.size(), true) ? 0 : Fail("cannot make " + packArg);
+}
+
+int RunPack(int argc, char** argv)
+{
+    if (argc < 2 || std::strcmp(argv[0], "--help") == 0) {
+        std::fputs(USAGE, argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? stdout : stderr);
+        return argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? 0 : 2;
+    }
+    std::string cmd = argv[0];
+    std::string pack = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    struct SShape {
+        const char* name;
+        std::size_t minArgs, maxArgs;
+        int mode;  // -1 create, 0 read-only, 1 read/write
+    };
+    static const SShape shapes[] = {{"create", 0, 0, -1}, {"list", 0, 1, 0}, {"add", 1, 2, 1},
+                                    {"extract", 1, 2, 0}, {"cat", 1, 1, 0},  {"rm", 1, 1, 1},
+                                    {"mkdir", 1, 1, 1}};
+    const SShape* shape = nullptr;
+    for (const SShape& s : shapes)
+        if (cmd == s.name)
+            shape = &s;
+    if (shape == nullptr || args.size() < shape->minArgs || args.size() > shape->maxArgs) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+
+    CFileManagerLoader library;
+    if (!library.Load())
+        return Fail("cannot load " + CFileManagerLoader::LibraryFileName() + ": " + library.Error());
+    IFileManager* fm = library.Create(FM_TYPE_PACK);
+    if (fm == nullptr)
+        return Fail("cannot create a pack object");
+    fm->SetCallback(&Callback);
+    int rc = 0;
+    bool opened = shape->mode < 0 ? fm->Create(pack.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
+    if (!opened) {
+        rc = Fail((shape->mode < 0 ? "cannot create " : "cannot open ") + pack);
+    } else if (cmd == "list") {
+        rc = List(fm, args.empty() ? "" : args[0]);
+    } else if (cmd == "add") {
+        rc = Add(fm, args[0], args.size() > 1 ? args[1] : "");
+    } else if (cmd == "extract") {
+        rc = Extract(fm, args.size() > 1 ? args[0] : "", args.back());
+    } else if (cmd == "cat") {
+        rc = Cat(fm, args[0]);
+    } else if (cmd == "rm") {
+        rc = Remove(fm, args[0]);
+    } else if (cmd == "mkdir") {
+        rc = MakeDir(fm, args[0]);
+    }
+    fm->Close();
+    library.ReleaseObject(fm);
+    if (rc == 0)
+        for (const std::string& r : g_reports)
+            std::fprintf(stderr, "tavu-tool pack: warning: %s\n", r.c_str());
+    return rc;
+}
+
+ToolCommand s_pack{"pack", "create, list, fill and unpack .pk2 pack files", &RunPack};
+
+}  // namespace
