@@ -19,8 +19,8 @@ public:
     virtual bool Update(CAIScriptHandle* owner) const;
     // Runs when the executor leaves the command.
     virtual void End(CAIScriptHandle* owner) const;
-    // Appends the command in source form ("keyword:arguments"; a block
-    // writes its groups in brackets).
+    // Appends the command in source form, the inside of its group
+    // ("keyword:arguments"; a nested block writes its groups).
     virtual void Format(std::string& out) const;
 
     // A new command of the registered type (category 0, id), or null.

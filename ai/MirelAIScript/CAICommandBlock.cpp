@@ -67,9 +67,8 @@ bool CAICommandBlock::Load(CAIReader& reader)
 
 void CAICommandBlock::Format(std::string& out) const
 {
-    out += '(';
+    // As a group's inside, a nested block is its own groups.
     FormatGroups(out);
-    out += ')';
 }
 
 void CAICommandBlock::FormatGroups(std::string& out) const

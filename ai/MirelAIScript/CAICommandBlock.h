@@ -20,8 +20,9 @@ public:
     // Own data: a 16-bit command count, then each command as stored.
     bool Save(CAIWriter& writer) const override;
     bool Load(CAIReader& reader) override;
+    // A nested block written inside its group's brackets: its groups.
     void Format(std::string& out) const override;
-    // The groups of the list, "(cmd)(cmd)", without the block's own brackets.
+    // The groups of the list, "(cmd)(cmd)".
     void FormatGroups(std::string& out) const;
 
     bool Empty() const { return commandlist.empty(); }

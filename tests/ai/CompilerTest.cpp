@@ -94,8 +94,8 @@ TEST_F(Compiler, LibraryCommandArgumentLists)
         {"reset:", "reset:"}, {"reset", nullptr}, {"reset:1", nullptr}, {"return:", "return:"}, {"end:", "end:"},
         {"call:5", "call:5"}, {"call:70000", "call:4464"}, {"call:", nullptr}, {"call:1,2", nullptr},
         {"goto:5", "goto:5"}, {"goto:", nullptr},
-        {"(wait:1)(wait:2)", "((wait:1)(wait:2))"},  // a nested block
-        {"((wait:1))", "((((wait:1))))"},
+        {"(wait:1)(wait:2)", "(wait:1)(wait:2)"},  // a nested block
+        {"((wait:1))", "((wait:1))"},
     });
 }
 
