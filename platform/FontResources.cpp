@@ -21,7 +21,7 @@ struct Added {
 
 std::vector<Added>& AddedFonts()
 {
-    static std::vector<Added> v;
+    static std::vector<Added>& v = *new std::vector<Added>;
     return v;
 }
 

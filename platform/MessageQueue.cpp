@@ -11,7 +11,7 @@ namespace plat {
 namespace {
 std::deque<Msg>& Queue()
 {
-    static std::deque<Msg> q;
+    static std::deque<Msg>& q = *new std::deque<Msg>;
     return q;
 }
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 int g_failures[static_cast<int>(ScreenStep::Count)] = {};
 std::vector<ScreenDevice*>& Live()
 {
-    static std::vector<ScreenDevice*> v;
+    static std::vector<ScreenDevice*>& v = *new std::vector<ScreenDevice*>;
     return v;
 }
 }  // namespace

@@ -25,7 +25,7 @@ uint64_t g_presents = 0;
 
 LastFrameCopy& Last()
 {
-    static LastFrameCopy f;
+    static LastFrameCopy& f = *new LastFrameCopy;
     return f;
 }
 
@@ -61,7 +61,7 @@ struct Renderer {
 
 std::map<WindowHandle, Renderer>& Renderers()
 {
-    static std::map<WindowHandle, Renderer> r;
+    static auto& r = *new std::map<WindowHandle, Renderer>;
     return r;
 }
 

@@ -36,7 +36,8 @@ struct State {
 
 State& S()
 {
-    static State s;
+    // Never destroyed: static objects may still call in while the program ends.
+    static State& s = *new State;
     return s;
 }
 
