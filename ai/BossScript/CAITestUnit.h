@@ -9,7 +9,7 @@
 #include "ai/BossScript/IAIScriptUnit.h"
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
-class CAITestUnit : public IAIScriptUnit {
+class CAITestUnit final : public IAIScriptUnit {
 public:
     CAITestUnit() : m_Handle(this) {}
 
@@ -58,6 +58,8 @@ public:
 
     // The calls recorded since the last TakeCalls, oldest first.
     std::vector<std::string> TakeCalls();
+    // Adds an entry of the caller's own to the record.
+    void Note(std::string entry) { Record(std::move(entry)); }
     CAIScriptHandle& Handle() { return m_Handle; }
 
     // State the commands set.

@@ -10,7 +10,8 @@ namespace {
 constexpr const char* kSource = "mirelaicoretrace";
 }
 
-CAICoreTrace::CAICoreTrace(const CAICode* core, CAIScriptHandle* owner) : pCore(core), m_pOwner(owner)
+CAICoreTrace::CAICoreTrace(const CAICode* core, CAIScriptHandle* owner, BeginObserver observer)
+    : pCore(core), m_pOwner(owner), m_Observer(std::move(observer))
 {
     if (!AI_ASSERT(pCore, "pCore", kSource))
         return;

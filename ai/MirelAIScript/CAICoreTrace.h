@@ -26,8 +26,12 @@ public:
     // Call frames: a call beyond this depth is skipped.
     static constexpr size_t kMaxCallDepth = 1024;
 
-    // Starts pattern 0 (when the code has a runnable pattern 0).
-    CAICoreTrace(const CAICode* core, CAIScriptHandle* owner);
+    using BeginObserver = std::function<void(const CAICommand&)>;
+
+    // Starts pattern 0 (when the code has a runnable pattern 0).  The
+    // observer, when given, is called before each command's Begin (for
+    // debugging tools).
+    CAICoreTrace(const CAICode* core, CAIScriptHandle* owner, BeginObserver observer = {});
     // Never calls into commands: the code may already be released.
     ~CAICoreTrace();
     CAICoreTrace(const CAICoreTrace&) = delete;
@@ -59,8 +63,6 @@ public:
     size_t CallDepth() const { return m_ppbstack.size(); }
     size_t SavedPositions() const;
     size_t InterruptCount() const { return m_Interrupts.size(); }
-    // Called before each command's Begin (for debugging tools).
-    void SetBeginObserver(std::function<void(const CAICommand&)> observer) { m_Observer = std::move(observer); }
 
 private:
     struct SPosition {
@@ -92,5 +94,5 @@ private:
     std::vector<SFrame> m_ppbstack;
     std::vector<SInterrupt> m_Interrupts;
     int m_nChecking = 0;
-    std::function<void(const CAICommand&)> m_Observer;
+    BeginObserver m_Observer;
 };

@@ -7,7 +7,7 @@ void CAIScriptHandle::Attach(const CAICode* code)
     m_pTrace.reset();
     if (!CAICoreTrace::CanRun(code, true))
         return;
-    m_pTrace = std::make_unique<CAICoreTrace>(code, this);
+    m_pTrace = std::make_unique<CAICoreTrace>(code, this, m_Observer);
 }
 
 void CAIScriptHandle::Update()

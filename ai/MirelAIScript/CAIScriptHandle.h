@@ -29,8 +29,11 @@ public:
     CAICoreTrace* GetTrace() const { return m_pTrace.get(); }
     IAIScriptUnit* GetUnit() const { return m_pUnit; }
     void SetUnit(IAIScriptUnit* unit) { m_pUnit = unit; }
+    // Handed to every executor attached from now on (debugging tools).
+    void SetBeginObserver(CAICoreTrace::BeginObserver observer) { m_Observer = std::move(observer); }
 
 private:
     std::unique_ptr<CAICoreTrace> m_pTrace;
     IAIScriptUnit* m_pUnit;
+    CAICoreTrace::BeginObserver m_Observer;
 };
