@@ -19,6 +19,8 @@
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
 #include "platform/Settings.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
 
 IMPLEMENT_RTCLASS(CGameProc, CObjChild)
 
@@ -102,7 +104,10 @@ void CGameProc::Start()
     }
     SetScreenMode(true);
     CGEntityManager::classCGEntityManager.CreateObject();
-    dev->CreateSpriteManager(g_pMissionCfg == nullptr || g_pMissionCfg->m_b565);
+    const bool is565 = g_pMissionCfg == nullptr || g_pMissionCfg->m_b565;
+    SClassRecord* spr = is565 ? &CGSprManager::classCGSprManager : &CGSprManager555::classCGSprManager555;
+    if (auto* m = static_cast<CGSprManager*>(spr->CreateObject()))
+        m->ResetSprList();
     if (s_pFirstProcess != nullptr)
         ChangeProcess(s_pFirstProcess);
 }
@@ -130,8 +135,26 @@ void CGameProc::SetScreenMode(bool forceFullScreen)
     if (m_pProcess != nullptr && m_pProcess->m_Image.pBits != nullptr)
         ConvertSurfaceTagged(&m_pProcess->m_Image, &m_pProcess->m_bImage565, is565);
     dev->SetWorldFormat(is565 != 0);
-    g_CacheMemory.Clear();
-    dev->SetSpriteFormat(is565 != 0);
+    if (g_pSprManager != nullptr) {
+        g_CacheMemory.Clear();
+        SetSpriteManagerFormat(is565 != 0);
+    }
+}
+
+void CGameProc::SetSpriteManagerFormat(bool is565)
+{
+    CGSprManager* old = g_pSprManager;
+    const bool is555Now = old->IsKindOf(&CGSprManager555::classCGSprManager555);
+    if (is555Now == !is565)
+        return;
+    SClassRecord* r = is565 ? &CGSprManager::classCGSprManager : &CGSprManager555::classCGSprManager555;
+    auto* m = static_cast<CGSprManager*>(r->CreateObject());
+    if (m == nullptr)
+        return;  // no room: the old variant stays
+    // Every set, slot and id stays; only the blitters change.
+    static_cast<CGSprManager&>(*m) = *old;
+    delete old;
+    g_pSprManager = m;
 }
 
 bool CGameProc::ChangeProcess(SClassRecord* record)
@@ -168,13 +191,14 @@ void CGameProc::SwitchProcess()
     if (g_pEntityManager != nullptr)
         g_pEntityManager->Forget();
 
-    IShellDevices* dev = ShellDevices();
     for (int n = SCENE_TYPE_FIRST; n <= SCENE_TYPE_LAST; ++n) {
         RegisterType(&CIOrnament::classCIOrnament, n, nullptr, false);
         if (SClassRecord* r = GetClassByType(n))
             r->nTypeId = n;
-        dev->ReleaseSpriteId(n);
     }
+    // The scene's sprite sets: ids unmapped, files closed, slots emptied.
+    if (g_pSprManager != nullptr)
+        g_pSprManager->ReleaseSceneSets();
 
     SClassRecord* next = m_pNextProcess;
     m_pNextProcess = nullptr;

@@ -27,6 +27,9 @@ public:
     void Start();
     // Sets 640x480x16 and detects 565 against 555.
     void SetScreenMode(bool forceFullScreen);
+    // The sprite manager becomes the variant of a pixel format, keeping
+    // its sets.
+    static void SetSpriteManagerFormat(bool is565);
     // Loads the pack library and opens both packs; every failure is
     // checked (a pack that cannot be used reads nothing).
     void LoadPacks();

@@ -32,9 +32,6 @@ public:
     bool CaptureJoystick(plat::WindowHandle, int index) override { return m_bJoystick[index & 1]; }
     void OnLogicStep() override { ++m_nLogicSteps; }
 
-    void CreateSpriteManager(bool is565) override { m_bSprite565 = is565; }
-    void SetSpriteFormat(bool is565) override { m_bSprite565 = is565; }
-    void ReleaseSpriteId(int id) override { m_Released.push_back(id); }
     void SetWorldFormat(bool is565) override { m_bWorld565 = is565; }
 
     // Knobs.
@@ -52,11 +49,9 @@ public:
     int m_nSoundShutdowns = 0;
     int m_nLogicSteps = 0;
     bool m_bJoystick[2] = {false, false};
-    bool m_bSprite565 = true;
     bool m_bWorld565 = true;
     std::vector<int> m_Effects;
     std::vector<std::string> m_Music;
-    std::vector<int> m_Released;
 
 private:
     std::vector<uint16_t> m_Pixels;

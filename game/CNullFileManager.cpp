@@ -1,7 +1,3 @@
-// Built without run-time type information (see CMakeLists): the interface's
-// own type record lives in the pack library, which the game never links,
-// and the one object here is constant-initialised, so nothing refers to the
-// interface's tables.
 #include "game/CNullFileManager.h"
 
 namespace {

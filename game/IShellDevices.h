@@ -1,6 +1,6 @@
 #pragma once
 // What the game shell asks of the engine below it: the screen, the sound,
-// the joysticks and the sprite manager.  The program installs the
+// the joysticks and the stage world.  The program installs the
 // engine's implementation; until then (and in tests) an in-memory one
 // answers: a 640x480 canvas that always locks and a record of every sound
 // request.  Input comes from the message object g_pMessage.
@@ -44,12 +44,6 @@ public:
     // timing of scripted input count them).
     virtual void OnLogicStep() = 0;
 
-    // Sprites and the stage world.
-    virtual void CreateSpriteManager(bool is565) = 0;
-    virtual void SetSpriteFormat(bool is565) = 0;
-    // Unmaps a scene set id; a loaded set has its file closed and its slot
-    // emptied.
-    virtual void ReleaseSpriteId(int id) = 0;
     // The stage world (when one exists) takes the screen's format.
     virtual void SetWorldFormat(bool is565) = 0;
 };

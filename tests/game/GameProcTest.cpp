@@ -11,6 +11,8 @@
 #include "game/CNullFileManager.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -110,7 +112,10 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     ASSERT_GT(g_SceneMemory.MMYInfo.m_dwCurrentUsed, 0u);
     const uint32_t blockBefore = g_BlockMemory.MMYInfo.m_dwCurrentUsed;
     RegisterType(&CGGameManager::classCGGameManager, 200, "ETT_X", false);
-    dev->m_Released.clear();
+    CGSprManager spr;
+    spr.MapSet(75, 69);
+    spr.MapSet(200, 70);
+    spr.MapSet(66, 66);
 
     g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
     clock->Advance(40);
@@ -129,9 +134,10 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     EXPECT_EQ(r->nTypeId, 200);
     EXPECT_EQ(GetClassByType(75), &CIOrnament::classCIOrnament);
     EXPECT_NE(GetClassByType(74), &CIOrnament::classCIOrnament);
-    ASSERT_EQ(dev->m_Released.size(), 200u);
-    EXPECT_EQ(dev->m_Released.front(), 75);
-    EXPECT_EQ(dev->m_Released.back(), 274);
+    // The old scene's sprite sets are gone; the resident ones stay.
+    EXPECT_EQ(spr.SlotOf(75), 0u);
+    EXPECT_EQ(spr.SlotOf(200), 0u);
+    EXPECT_EQ(spr.SlotOf(66), 66u);
 
     // A type 200 entity of the new scene is an ornament of type 200.
     CGEntityManager em;
@@ -206,6 +212,8 @@ TEST_F(GameProc, CanvasLockFailureStillPresents)
 
 TEST_F(GameProc, PixelFormatProbeAndConditionalPictureConversion)
 {
+    ASSERT_NE(new CGSprManager, nullptr);
+    g_pSprManager->MapSet(66, 66);
     EXPECT_EQ(g_pMissionCfg->m_b565, 1);
     g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
     Run(1, 1);
@@ -222,8 +230,10 @@ TEST_F(GameProc, PixelFormatProbeAndConditionalPictureConversion)
     dev->Set555(true);
     g_GameProc.SetScreenMode(true);
     EXPECT_EQ(g_pMissionCfg->m_b565, 0);
-    EXPECT_FALSE(dev->m_bSprite565);
     EXPECT_FALSE(dev->m_bWorld565);
+    ASSERT_NE(g_pSprManager, nullptr);
+    EXPECT_TRUE(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555));
+    EXPECT_EQ(g_pSprManager->SlotOf(66), 66u);  // kept its state
     const uint16_t once0 = pic[0], once1 = pic[1];
     EXPECT_EQ(once0, Convert565To555(0x0020));
     g_GameProc.SetScreenMode(true);  // 555 again: left alone
@@ -234,6 +244,8 @@ TEST_F(GameProc, PixelFormatProbeAndConditionalPictureConversion)
     g_GameProc.SetScreenMode(true);
     EXPECT_EQ(pic[0], 0x0020);  // back exactly
     EXPECT_EQ(pic[1], 0xF81F);
+    EXPECT_FALSE(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555));
+    delete g_pSprManager;
 
     // A canvas that does not lock is taken as 565.
     dev->Set555(true);
