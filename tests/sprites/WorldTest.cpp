@@ -1,0 +1,617 @@
+// The stage world: .syl maps from the builder and by hand, damaged maps,
+// spawning, the camera and backdrops, tile drawing, and collision queries.
+#include <cstring>
+
+#include "SpriteFixture.h"
+#include "core/RuntimeClass.h"
+#include "display/SurfaceOps.h"
+#include "sprites/CGWorld.h"
+#include "sprites/CGWorld555.h"
+#include "tools/lib/CSylBuilder.h"
+
+// Two classes bound to type numbers for the spawn tests.
+class CTestSpawnA : public CGObj {
+    DECLARE_RTCLASS(CTestSpawnA)
+};
+IMPLEMENT_RTCLASS_TYPE(CTestSpawnA, CGObj, 497, "ETT_TEST_A")
+class CTestSpawnB : public CGObj {
+    DECLARE_RTCLASS(CTestSpawnB)
+};
+IMPLEMENT_RTCLASS_TYPE(CTestSpawnB, CGObj, 498, "ETT_TEST_B")
+
+namespace {
+
+constexpr uint32_t kTypeA = 497, kTypeB = 498, kUnbound = 499;
+
+struct Spawned {
+    const SClassRecord* record;
+    float x, y;
+    bool entity;
+    uint8_t ambush;
+};
+
+class FakeLinks : public IGameLinks {
+public:
+    bool Is565() override { return is565; }
+    std::string MakeMapName(int area) override
+    {
+        lastArea = area;
+        return names[area];
+    }
+    bool SpawnEntity(SClassRecord* r, float x, float y, bool e, uint8_t a) override
+    {
+        spawned.push_back({r, x, y, e, a});
+        return true;
+    }
+    void GetPlayers(bool* h1, float* x1, bool* h2, float* x2) override
+    {
+        *h1 = has1;
+        *h2 = has2;
+        *x1 = p1;
+        *x2 = p2;
+    }
+    void DrawEntities() override { order.push_back('E'); }
+    void DrawInterface() override { order.push_back('I'); }
+
+    bool is565 = true;
+    std::string names[4] = {"main.syl", "a1.syl", "a2.syl", "a3.syl"};
+    int lastArea = -1;
+    std::vector<Spawned> spawned;
+    bool has1 = false, has2 = false;
+    float p1 = 0, p2 = 0;
+    std::string order;
+};
+
+// A 64-wide tile of rows rows, solid colour c, one transparent column.
+CSylBuilder::Tile SolidTile(uint16_t c, int rows = 64)
+{
+    CRlePicture p(64, rows);
+    p.FillRect(0, 0, 64, rows, c);
+    for (int y = 0; y < rows; ++y)
+        p.Clear(63, y);
+    return CSylBuilder::MakeTile(p);
+}
+
+// Main map: layer 1 speed 0.5 (2 tiles, 12x8), layer 2 speed 0.5, layer 3
+// speed 0 with a tiny 2x3 grid; object layer 3 tiles on 63x8 with spawns;
+// a collision grid 125x15; foreground 2 tiles on 10x8.
+CSylBuilder MainMap()
+{
+    CSylBuilder m;
+    for (int i = 0; i < 3; ++i) {
+        m.layers[i].speed = i < 2 ? 0.5f : 0.0f;
+        m.layers[i].tiles = {SolidTile(static_cast<uint16_t>(0x1000 + i)), SolidTile(static_cast<uint16_t>(0x2000 + i))};
+        if (i < 2)
+            m.layers[i].grid.Resize(12, 8, 0);
+        else
+            m.layers[i].grid.Resize(2, 3, 1);
+    }
+    m.layers[0].grid.At(1, 0) = 1;
+    m.object.tiles = {SolidTile(0x0001), SolidTile(0x0002), SolidTile(0x0003, 32)};
+    m.object.grid.Resize(63, 8, 0);
+    m.object.grid.At(0, 7) = 2;  // the 32-row tile at y = 448
+    m.object.grid.At(1, 7) = 99;  // names no tile
+    m.object.entities = {{kTypeA, 300, 400, 1}, {kUnbound, 10, 10, 0}, {kTypeB, 500, 420, 0}};
+    m.object.items = {{kTypeB, 700, 410}};
+    m.object.recordsA = 2;
+    m.object.passed = 3;
+    m.grid.Resize(125, 15, 0);
+    for (int c = 0; c < 125; ++c)
+        m.grid.At(c, 14) = 1;
+    m.foreground.tiles = {CSylBuilder::MakeTile(CRlePicture(64, 64)), SolidTile(0xFFFF)};
+    m.foreground.grid.Resize(10, 8, 0);
+    m.foreground.grid.At(9, 0) = 1;
+    return m;
+}
+
+CSylBuilder AreaMap(int n, bool withGrid)
+{
+    CSylBuilder m;
+    m.object.tiles = {SolidTile(0x0007)};
+    m.object.entities = {{kTypeA, 100 * n, 300, static_cast<uint8_t>(n)}};
+    m.object.items = {{kTypeB, 50, 320}};
+    if (withGrid)
+        m.grid.Resize(4, 4, MAP_WALL);
+    return m;
+}
+
+class World : public SpriteTest {
+protected:
+    void SetUp() override
+    {
+        SpriteTest::SetUp();
+        MakeManager();
+        SetGameLinks(&links);
+        canvas.Install();
+        markBefore = g_BlockMemory.Position();
+    }
+    void TearDown() override
+    {
+        delete world;
+        world = nullptr;
+        SetGameLinks(nullptr);
+        g_BlockMemory.Reset();
+        SpriteTest::TearDown();
+    }
+    void PutMaps(const CSylBuilder& main, bool areaGrids = true)
+    {
+        pack->Put("map\\main.syl", main.Build());
+        for (int a = 1; a <= 3; ++a)
+            pack->Put("map\\a" + std::to_string(a) + ".syl", AreaMap(a, areaGrids).Build());
+    }
+    void MakeWorld(bool is555 = false)
+    {
+        world = is555 ? new CGWorld555 : new CGWorld;
+        ASSERT_NE(world, nullptr);
+        world->Init();
+    }
+    FakeLinks links;
+    GuardedCanvas canvas;
+    CGWorld* world = nullptr;
+    uint32_t markBefore = 0;
+};
+
+TEST_F(World, BuilderMapGivesItsLayersTilesAndSpawns)
+{
+    PutMaps(MainMap());
+    MakeWorld();
+    EXPECT_TRUE(world->LoadError().empty()) << world->LoadError();
+    EXPECT_EQ(world->m_Layers[0].nTiles, 2);
+    EXPECT_EQ(world->m_Layers[2].pGrid->width, 2);
+    EXPECT_EQ(world->m_Layers[2].pGrid->height, 3);
+    EXPECT_EQ(world->m_fSpeed[0], 0.5f);
+    EXPECT_EQ(world->m_Object.nTiles, 3);
+    EXPECT_EQ(world->m_Object.pTiles[2].nRows, 32);
+    EXPECT_EQ(world->m_Object.nRecordsA, 2);
+    EXPECT_EQ(world->m_Object.passed[0], 0xA0 + 32);  // the last passed-over record
+    ASSERT_NE(world->m_pGrid, nullptr);
+    EXPECT_EQ(world->m_pGrid->width, 125);  // the main map's grid, not an area's
+    EXPECT_EQ(world->m_Foreground.nTiles, 2);
+    EXPECT_EQ(world->m_Areas[1].nEntities, 1);
+    EXPECT_EQ(world->m_Areas[1].pEntities[0].x, 200);
+    EXPECT_EQ(world->m_Areas[1].pEntities[0].ambush, 2);
+    EXPECT_EQ(links.lastArea, 3);
+    EXPECT_EQ(pack->GetOpenFileCount(), 0);
+    EXPECT_EQ(g_rcWorld.right, 63 * 64);
+    EXPECT_EQ(g_rcArea.right, 1000);
+    EXPECT_EQ(g_rcCamera.bottom, 512);
+    EXPECT_EQ(g_rcCamera.top, 32);
+
+    // Entity spawns first (the unbound type skipped), then item spawns.
+    ASSERT_EQ(links.spawned.size(), 3u);
+    EXPECT_EQ(links.spawned[0].record, &CTestSpawnA::classCTestSpawnA);
+    EXPECT_EQ(links.spawned[0].x, 300.0f);
+    EXPECT_EQ(links.spawned[0].ambush, 1);
+    EXPECT_TRUE(links.spawned[0].entity);
+    EXPECT_EQ(links.spawned[1].record, &CTestSpawnB::classCTestSpawnB);
+    EXPECT_FALSE(links.spawned[2].entity);
+    EXPECT_EQ(links.spawned[2].x, 700.0f);
+
+    links.spawned.clear();
+    world->SpawnArea(2);
+    EXPECT_EQ(g_rcArea.right, 3000);
+    ASSERT_EQ(links.spawned.size(), 2u);
+    EXPECT_EQ(links.spawned[0].x, 2200.0f);
+    EXPECT_EQ(links.spawned[1].x, 2050.0f);
+    for (int16_t bad : {0, 4, -1, 300}) {
+        world->SpawnArea(bad);
+        EXPECT_EQ(links.spawned.size(), 2u);
+    }
+    EXPECT_EQ(g_rcArea.right, 3000);
+}
+
+// A small map written byte by byte: empty backdrops, an object layer with
+// one tile and one spawn of each list, a 2x1 collision grid.
+TEST_F(World, HandMadeMapGivesItsRecords)
+{
+    std::vector<uint8_t> b(88, 0);
+    auto u8 = [&](int v) { b.push_back(static_cast<uint8_t>(v)); };
+    auto s16 = [&](int v) {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](uint32_t v) {
+        s16(static_cast<int>(v & 0xFFFF));
+        s16(static_cast<int>(v >> 16));
+    };
+    b[0] = 2;
+    for (int l = 0; l < 3; ++l) {
+        u32(0);  // speed 0.0
+        s16(0);
+        s16(0);
+        u32(0);
+        u32(0);
+        s16(0);  // grid 0 x 0
+        s16(0);
+        u32(0);
+        u32(0);
+    }
+    u32(0x3F800000u);  // object layer speed 1.0
+    s16(1);
+    s16(0);
+    u32(0);
+    u32(0);
+    s16(1);  // records A
+    s16(0);  // passed over
+    s16(1);  // items
+    s16(1);  // entities
+    for (int i = 0; i < 28; ++i)
+        u8(0);
+    // The tile: 1 row of one run (skip 2, one pixel 0xABCD).
+    u8(0);
+    u8(1);
+    s16(0);
+    s16(4 + 1 + 2 + 2);
+    s16(0);
+    u32(0);
+    u32(0);
+    u8(1);
+    u8(2);
+    u8(1);
+    s16(0xABCD);
+    // Entity spawn: type 497 at (1234, -5), ambush 1.
+    u32(kTypeA);
+    u32(1234);
+    u32(static_cast<uint32_t>(-5));
+    u8(9);
+    u8(9);
+    u8(9);
+    u8(1);
+    for (int i = 0; i < 12; ++i)
+        u8(7);
+    for (int i = 0; i < 16; ++i)
+        u8(0x55);  // record A
+    u32(kTypeB);  // item spawn
+    u32(77);
+    u32(88);
+    u32(0);
+    s16(1);  // object grid 1 x 1: tile 0
+    s16(1);
+    u32(0);
+    u32(0);
+    u32(0);
+    s16(2);  // collision grid 2 x 1
+    s16(1);
+    u32(0);
+    u32(0);
+    u32(MAP_FLOOR);
+    u32(MAP_WALL | MAP_SLOPE);
+    u32(0);  // foreground: no tiles, grid 0 x 0
+    s16(0);
+    s16(0);
+    u32(0);
+    u32(0);
+    s16(0);
+    s16(0);
+    u32(0);
+    u32(0);
+    pack->Put("map\\main.syl", b);
+    MakeWorld();
+    EXPECT_TRUE(world->LoadError().empty()) << world->LoadError();
+    EXPECT_EQ(world->m_Object.fSpeed, 1.0f);
+    ASSERT_EQ(world->m_Object.nTiles, 1);
+    EXPECT_EQ(world->m_Object.pTiles[0].nRows, 1);
+    EXPECT_EQ(world->m_Object.pTiles[0].dataSize, 9);
+    ASSERT_EQ(world->m_Object.nEntities, 1);
+    EXPECT_EQ(world->m_Object.pEntities[0].type, kTypeA);
+    EXPECT_EQ(world->m_Object.pEntities[0].x, 1234);
+    EXPECT_EQ(world->m_Object.pEntities[0].y, -5);
+    EXPECT_EQ(world->m_Object.pEntities[0].ambush, 1);
+    EXPECT_EQ(world->m_Object.pRecordsA[0], 0x55);
+    ASSERT_EQ(world->m_Object.nItems, 1);
+    EXPECT_EQ(world->m_Object.pItems[0].y, 88);
+    ASSERT_NE(world->m_pGrid, nullptr);
+    EXPECT_EQ(world->m_pGrid->At(1, 0), MAP_WALL | MAP_SLOPE);
+    EXPECT_EQ(world->m_Layers[0].nTiles, 0);
+    ASSERT_EQ(links.spawned.size(), 2u);
+    EXPECT_EQ(links.spawned[0].y, -5.0f);
+}
+
+TEST_F(World, ObjectLayerWithoutTilesHasNoSpawnLists)
+{
+    CSylBuilder m = MainMap();
+    m.object.tiles.clear();  // the counts stay, the lists are not written
+    PutMaps(m);
+    MakeWorld();
+    EXPECT_TRUE(world->LoadError().empty()) << world->LoadError();
+    EXPECT_EQ(world->m_Object.nEntities, 0);
+    EXPECT_EQ(world->m_Object.pGrid->width, 63);
+    EXPECT_TRUE(links.spawned.empty());
+}
+
+TEST_F(World, AreaGridOnlyWhenTheMainMapHasNone)
+{
+    CSylBuilder m = MainMap();
+    m.grid = CSylBuilder::Grid{};
+    PutMaps(m);
+    pack->Put("map\\main.syl", m.Build());
+    MakeWorld();
+    // A main grid of 0 x 0 is still a grid: the areas' grids are dropped.
+    EXPECT_EQ(world->m_pGrid->width, 0);
+    delete world;
+    world = nullptr;
+    g_BlockMemory.Reset();
+    links.names[0] = "missing.syl";
+    MakeWorld();
+    ASSERT_NE(world->m_pGrid, nullptr);
+    EXPECT_EQ(world->m_pGrid->width, 4);  // area 1's
+}
+
+TEST_F(World, DamagedMapsAreNotLoaded)
+{
+    const std::vector<uint8_t> good = MainMap().Build();
+    auto with = [&](std::size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> v = good;
+        std::copy(bytes.begin(), bytes.end(), v.begin() + static_cast<long>(at));
+        return v;
+    };
+    // Layer 1's header sits at 88, its first tile entry at 104.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"version 3", with(0, {3})},
+        {"negative tile count", with(92, {0xFF, 0xFF})},
+        {"huge tile count", with(92, {0xFF, 0x7F})},
+        {"tile data past the end", with(108, {0xFF, 0xFF})},
+        {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        pack->Put("map\\main.syl", c.bytes);
+        for (int a = 1; a <= 3; ++a)
+            pack->Put("map\\a" + std::to_string(a) + ".syl", c.bytes);
+        links.spawned.clear();
+        MakeWorld();
+        EXPECT_FALSE(world->LoadError().empty()) << c.what;
+        EXPECT_EQ(world->m_Layers[0].nTiles, 0) << c.what;
+        EXPECT_EQ(world->m_Object.nTiles, 0) << c.what;
+        EXPECT_EQ(world->m_pGrid, nullptr) << c.what;
+        EXPECT_EQ(world->m_Areas[0].nEntities, 0) << c.what;
+        EXPECT_TRUE(links.spawned.empty()) << c.what;
+        EXPECT_EQ(pack->GetOpenFileCount(), 0) << c.what;
+        EXPECT_EQ(g_BlockMemory.Position(), markBefore) << c.what;  // nothing kept
+        EXPECT_EQ(g_rcWorld.right, 0) << c.what;
+        // Drawing and queries of a world without a map are empty.
+        canvas.Fill(0);
+        world->Act();
+        world->Draw(0);
+        EXPECT_EQ(canvas.CountNot(0), 0) << c.what;
+        EXPECT_FALSE(world->IsOnFloor(10, 10));
+        EXPECT_EQ(world->DistToWall(10, 10, true), 0);
+        delete world;
+        world = nullptr;
+    }
+    // Grid sizes: negative and larger than the file.
+    CSylBuilder m = MainMap();
+    std::vector<uint8_t> v = m.Build();
+    std::size_t gridAt = 88 + 16 + 2 * (12 + m.layers[0].tiles[0].data.size());
+    for (std::vector<uint8_t> size : {std::vector<uint8_t>{0xFF, 0xFF}, std::vector<uint8_t>{0xFF, 0x7F}}) {
+        std::vector<uint8_t> bad = v;
+        std::copy(size.begin(), size.end(), bad.begin() + static_cast<long>(gridAt));
+        pack->Put("map\\main.syl", bad);
+        MakeWorld();
+        EXPECT_FALSE(world->LoadError().empty());
+        EXPECT_EQ(world->m_Layers[0].pGrid, nullptr);
+        delete world;
+        world = nullptr;
+    }
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+TEST_F(World, TilesWithBadRowsOrIndicesDrawNothing)
+{
+    CSylBuilder m = MainMap();
+    // Tile 1 of the object layer: a run reaching past 64 pixels.
+    CSylBuilder::Tile bad;
+    bad.rows = 1;
+    bad.data = {0, 0, 0, 0, 1, 60, 5, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
+    m.object.tiles[1] = bad;
+    m.object.grid.At(2, 0) = 1;
+    m.layers[0].tiles.clear();
+    m.layers[1].tiles.clear();
+    m.layers[2].tiles.clear();
+    m.foreground.tiles.clear();
+    PutMaps(m);
+    MakeWorld();
+    EXPECT_NE(world->m_Object.pTiles[1].bad, 0);
+    links.has1 = true;
+    links.p1 = 320;
+    world->Act();
+    canvas.Fill(0);
+    world->Draw(0);
+    EXPECT_EQ(canvas.At(130, 10), 0);  // the bad tile's cell
+    EXPECT_EQ(canvas.At(70, 460), 0);  // index 99
+    EXPECT_EQ(canvas.At(10, 10), 1);
+    EXPECT_TRUE(canvas.OutsideUntouched());
+    EXPECT_EQ(links.order, "EI");
+}
+
+TEST_F(World, ShortTileAtTheBottomKeepsItsRows)
+{
+    PutMaps(MainMap());
+    MakeWorld();
+    links.has1 = true;
+    links.p1 = 320;
+    world->Act();
+    canvas.Fill(0);
+    world->DrawLayerWindow(world->m_Object.pGrid, world->m_Object.pTiles, world->m_Object.nTiles, world->m_rcCameraWin);
+    // The 32-row tile of cell (0, 7) covers y 448..479.
+    EXPECT_EQ(canvas.At(0, 448), 3);
+    EXPECT_EQ(canvas.At(0, 479), 3);
+    EXPECT_EQ(canvas.At(62, 479), 3);
+    EXPECT_EQ(canvas.At(63, 479), 0);
+    // A 64-row tile crossing the bottom loses only the rows below 479.
+    world->m_Object.pGrid->pCells[7 * 63 + 5] = 0;
+    canvas.Fill(0);
+    g_rcClip = {0, 0, 639, 470};
+    world->DrawLayerWindow(world->m_Object.pGrid, world->m_Object.pTiles, world->m_Object.nTiles, world->m_rcCameraWin);
+    EXPECT_EQ(canvas.At(320, 470), 1);
+    EXPECT_EQ(canvas.At(320, 471), 0);
+    EXPECT_EQ(canvas.At(0, 470), 3);
+    g_rcClip = {0, 0, 639, 479};
+    EXPECT_TRUE(canvas.OutsideUntouched());
+}
+
+TEST_F(World, CameraFollowsPlayersInsideTheArea)
+{
+    PutMaps(MainMap());
+    MakeWorld();
+    links.has1 = links.has2 = true;
+    links.p1 = 1000;
+    links.p2 = 1500;
+    world->Act();
+    EXPECT_EQ(g_rcCamera.left, 360);
+    EXPECT_EQ(g_rcCamera.right, 1000);
+    EXPECT_EQ(g_rcCamera.top, 0);
+    EXPECT_EQ(g_rcCamera.bottom, 480);
+    world->SpawnArea(1);
+    world->Act();
+    EXPECT_EQ(g_rcCamera.left, 930);  // centre 1250
+    EXPECT_EQ(g_rcArea.left, 0);
+    links.has2 = false;
+    links.p1 = 1320;
+    world->Act();
+    EXPECT_EQ(g_rcArea.left, 0);
+    links.p1 = 1321;
+    world->Act();
+    EXPECT_EQ(g_rcArea.left, 1000);
+    links.p1 = 100;  // the ratchet holds
+    world->Act();
+    EXPECT_EQ(g_rcCamera.left, 1000);
+    // With no player the camera keeps its rectangle.
+    links.has1 = false;
+    plat::Rect before = g_rcCamera;
+    world->Act();
+    EXPECT_EQ(g_rcCamera.left, before.left);
+    EXPECT_EQ(g_rcCamera.right, before.right);
+}
+
+TEST_F(World, BackdropsDriftAndWrapOnAnyGrid)
+{
+    PutMaps(MainMap());
+    MakeWorld();
+    world->m_fSpeed[2] = -70.0f;  // layer 3 on its 2 x 3 grid, moving left
+    std::vector<int> l1, l2;
+    for (int i = 0; i < 4; ++i) {
+        world->Act();
+        l1.push_back(world->m_rcLayer1.left);
+        l2.push_back(world->m_rcLayer2.left);
+    }
+    EXPECT_EQ(l1, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(l2, (std::vector<int>{0, 0, 0, 0}));
+    // Layer 1 at left 770 of its 768-pixel grid moves back by the grid.
+    world->m_fLayer1Pos = 770.0f;
+    world->m_rcLayer1 = {770, 0, 1410, 480};
+    canvas.Fill(0);
+    world->DrawBackdrop(0);
+    EXPECT_EQ(world->m_rcLayer1.left, 2);
+    EXPECT_EQ(canvas.At(60, 0), 0x1000);  // column 0 (tile 0), its left edge at -2
+    EXPECT_EQ(canvas.At(61, 0), 0);       // the tile's transparent last column
+    EXPECT_EQ(canvas.At(62, 0), 0x2000);  // column 1 (tile 1)
+    EXPECT_EQ(canvas.At(639, 100), 0x1000);  // column 10 at x 638
+    // Layer 3: negative window, grid of 3 rows and 2 columns, every row
+    // beyond the grid left alone.
+    for (int i = 0; i < 50; ++i)
+        world->Act();
+    canvas.Fill(0);
+    world->DrawBackdrop(2);
+    EXPECT_EQ(canvas.At(320, 100), 0x2002);
+    EXPECT_EQ(canvas.At(320, 191), 0x2002);
+    EXPECT_EQ(canvas.At(320, 192), 0);
+    EXPECT_TRUE(canvas.OutsideUntouched());
+}
+
+TEST_F(World, TilesConvertOnceFor555)
+{
+    PutMaps(MainMap());
+    MakeWorld(true);
+    EXPECT_FALSE(world->TilesAre565());
+    EXPECT_FALSE(world->IsKindOf(&CGWorld::classCGWorld));  // its record's base is CGObj
+    world->ConvertTiles(true);  // already 555: nothing happens
+    links.has1 = true;
+    links.p1 = 320;
+    world->Act();
+    canvas.Fill(0);
+    world->Draw(0);
+    EXPECT_EQ(canvas.At(600, 10), Convert565To555(0xFFFF));  // the foreground's tile
+    world->ConvertTiles(false);
+    canvas.Fill(0);
+    world->Draw(0);
+    EXPECT_EQ(canvas.At(600, 10), 0xFFFF);
+    EXPECT_EQ(canvas.At(30, 460), 3);
+}
+
+// Collision queries on a hand-made 8 x 6 grid (32-pixel cells).
+class Collision : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        CSylBuilder m;
+        m.grid.Resize(8, 6, 0);
+        for (int c = 0; c < 8; ++c)
+            m.grid.At(c, 5) = MAP_FLOOR;
+        m.grid.At(2, 2) = MAP_FLOOR;  // a platform
+        m.grid.At(1, 3) = MAP_WALL;
+        m.grid.At(5, 3) = MAP_WALL | MAP_SLOPE;
+        m.grid.At(7, 1) = MAP_WALL;
+        pack->Put("map\\main.syl", m.Build());
+        MakeWorld();
+    }
+};
+
+TEST_F(Collision, FloorsWallsAndCeilings)
+{
+    EXPECT_TRUE(world->IsOnFloor(10, 159));  // the last pixel row above row 5
+    EXPECT_FALSE(world->IsOnFloor(10, 158));
+    EXPECT_FALSE(world->IsOnFloor(10, 160));  // inside the floor cell
+    EXPECT_TRUE(world->IsOnFloor(70, 63));    // on the platform
+    EXPECT_TRUE(world->TestCell(70, 64, MAP_FLOOR));
+    EXPECT_FALSE(world->TestCell(70, 64, MAP_WALL));
+    EXPECT_TRUE(world->GetCellAttr(40, 100));
+
+    EXPECT_EQ(world->DistToWall(100, 100, true), 60);  // wall in column 5
+    EXPECT_EQ(world->DistToWall(100, 100, false), 36);  // wall in column 1
+    EXPECT_EQ(world->DistToWall(100, 10, true), 0);  // no wall in row 0
+    EXPECT_EQ(world->DistToWall(100, 40, true), 124);
+    EXPECT_EQ(world->DistToWall(100, 10, false), 0);
+
+    EXPECT_FALSE(world->GetSideCell(40, 100, true));  // inside a wall
+    EXPECT_TRUE(world->GetSideCell(70, 100, false));
+    EXPECT_FALSE(world->GetSideCell(70, 100, true));
+
+    EXPECT_EQ(world->DistToCeiling(70, 150), 150 - (2 * 32 + 31));
+    EXPECT_EQ(world->DistToCeiling(10, 150), 0);  // nothing above
+    EXPECT_EQ(world->DistToCeiling(10, 159), 0);  // standing
+    EXPECT_EQ(world->DistToFloor(10, 20), 5 * 32 - 20 - 1);
+    EXPECT_EQ(world->DistToFloor(70, 20), 2 * 32 - 20 - 1);
+}
+
+TEST_F(Collision, OutsideTheGridIsEmpty)
+{
+    struct {
+        int x, y;
+    } outside[] = {{256, 100}, {1000000, 100}, {10, -1}, {10, -100000}, {-32, 100}, {10, 192}, {-2000000000, 5}};
+    for (auto p : outside) {
+        EXPECT_EQ(world->CellAt(p.x, p.y), 0u) << p.x << "," << p.y;
+        EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
+        EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
+        EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
+        EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
+        world->DistToCeiling(p.x, p.y);
+        world->DistToFloor(p.x, p.y);
+        world->DistToWall(p.x, p.y, true);
+        world->DistToWall(p.x, p.y, false);
+    }
+    // x in -31..-1 truncates to column 0; y on the last row looks one below.
+    EXPECT_TRUE(world->TestCell(-5, 170, MAP_FLOOR));
+    EXPECT_FALSE(world->IsOnFloor(10, 191));
+    // Searches from outside still find cells inside.
+    EXPECT_EQ(world->DistToWall(300, 100, false), 300 - 6 * 32);
+    EXPECT_EQ(world->DistToFloor(10, -40), 5 * 32 + 40 - 1);
+    EXPECT_EQ(world->DistToCeiling(70, 1000), 1000 - (5 * 32 + 31));
+}
+
+}  // namespace
