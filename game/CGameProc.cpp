@@ -20,6 +20,7 @@
 #include "platform/HostPath.h"
 #include "platform/Settings.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGWorld.h"
 #include "sprites/CGSprManager555.h"
 
 IMPLEMENT_RTCLASS(CGameProc, CObjChild)
@@ -134,7 +135,10 @@ void CGameProc::SetScreenMode(bool forceFullScreen)
     // Pictures and tiles already in the screen's format stay as they are.
     if (m_pProcess != nullptr && m_pProcess->m_Image.pBits != nullptr)
         ConvertSurfaceTagged(&m_pProcess->m_Image, &m_pProcess->m_bImage565, is565);
-    dev->SetWorldFormat(is565 != 0);
+    // The stage world converts only tiles not yet in the screen's format;
+    // its 555 variant differs only in how it starts.
+    if (g_pWorld != nullptr)
+        g_pWorld->ConvertTiles(is565 == 0);
     if (g_pSprManager != nullptr) {
         g_CacheMemory.Clear();
         SetSpriteManagerFormat(is565 != 0);

@@ -32,7 +32,6 @@ public:
     bool CaptureJoystick(plat::WindowHandle, int index) override { return m_bJoystick[index & 1]; }
     void OnLogicStep() override { ++m_nLogicSteps; }
 
-    void SetWorldFormat(bool is565) override { m_bWorld565 = is565; }
 
     // Knobs.
     void SetPitch(int pitch);      // bytes per canvas row (at least 1280)
@@ -49,7 +48,6 @@ public:
     int m_nSoundShutdowns = 0;
     int m_nLogicSteps = 0;
     bool m_bJoystick[2] = {false, false};
-    bool m_bWorld565 = true;
     std::vector<int> m_Effects;
     std::vector<std::string> m_Music;
 

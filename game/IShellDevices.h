@@ -1,6 +1,6 @@
 #pragma once
 // What the game shell asks of the engine below it: the screen, the sound,
-// the joysticks and the stage world.  The program installs the
+// and the joysticks.  The program installs the
 // engine's implementation; until then (and in tests) an in-memory one
 // answers: a 640x480 canvas that always locks and a record of every sound
 // request.  Input comes from the message object g_pMessage.
@@ -44,8 +44,6 @@ public:
     // timing of scripted input count them).
     virtual void OnLogicStep() = 0;
 
-    // The stage world (when one exists) takes the screen's format.
-    virtual void SetWorldFormat(bool is565) = 0;
 };
 
 IShellDevices* ShellDevices();

@@ -1,11 +1,4 @@
 // Program entry of the game.
-#include <cstdio>
+#include "game/WinMain.h"
 
-#include "core/CMemory.h"
-
-int main(int, char**)
-{
-    g_Memory.Init();
-    std::fprintf(stderr, "Tavu: started\n");
-    return 0;
-}
+int main(int argc, char** argv) { return WinMain(argc, argv); }

@@ -230,7 +230,6 @@ TEST_F(GameProc, PixelFormatProbeAndConditionalPictureConversion)
     dev->Set555(true);
     g_GameProc.SetScreenMode(true);
     EXPECT_EQ(g_pMissionCfg->m_b565, 0);
-    EXPECT_FALSE(dev->m_bWorld565);
     ASSERT_NE(g_pSprManager, nullptr);
     EXPECT_TRUE(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555));
     EXPECT_EQ(g_pSprManager->SlotOf(66), 66u);  // kept its state

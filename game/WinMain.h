@@ -1,0 +1,20 @@
+#pragma once
+// The program entry: single instance, the media runtime check, the main
+// window, start-up of the game object and the message loop.
+#include <string>
+
+#include "platform/WindowMessages.h"
+
+// argv as main received it: the program path and an optional program
+// folder.  Returns the exit code.
+int WinMain(int argc, char** argv);
+
+// The start-up check of the media runtime: true when the game may run;
+// otherwise its box has been shown.
+bool CheckMediaVersion();
+
+plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
+bool CreateMainWindow();
+
+// The name of the single-instance lock.
+constexpr const char* INSTANCE_NAME = "Tavu";
