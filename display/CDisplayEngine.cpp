@@ -612,6 +612,12 @@ void CDisplayEngine::FadeOutPalette(int nSteps)
     }
 }
 
+void CDisplayEngine::SetColorKeyRange(plat::Surface* pSurface)
+{
+    if (pSurface != nullptr)
+        pSurface->SetColorKey(0, 1);
+}
+
 void CDisplayEngine::SetDibPalette(const uint8_t* pEntries) { m_Dib.SetPalette(pEntries); }
 
 void CDisplayEngine::FadeInDibPalette(const uint8_t* pEntries, int nSteps)

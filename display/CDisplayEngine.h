@@ -81,6 +81,8 @@ public:
     void FadeOutDibPalette(int nSteps);
     const uint8_t* GetRememberedPalette() const { return m_Palette; }
     const uint8_t* GetShownPalette() const;
+    // Source colour key 0..1 on a surface.
+    void SetColorKeyRange(plat::Surface* pSurface);
     // The canvas surface of the full-screen back end (null otherwise).
     plat::Surface* GetCanvasSurface() { return m_pCanvas; }
 
