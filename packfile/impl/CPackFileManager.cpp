@@ -119,8 +119,65 @@ CPackFileManager::~CPackFileManager()
 // ---------------------------------------------------------------------------
 // Entries and blocks
 
+bool CPackFileManager::CachedObj(uint64_t position, SPackObj& obj) const
+{
+    auto it = m_mapBlocks.upper_bound(position);
+    if (it == m_mapBlocks.begin())
+        return false;
+    --it;
+    uint64_t offset = position - it->first;
+    if (offset >= PACK_BLOCK_SIZE || offset % PACK_OBJ_SIZE != 0)
+        return false;
+    obj = it->second[offset / PACK_OBJ_SIZE];
+    return true;
+}
+
+void CPackFileManager::CacheObj(uint64_t position, const SPackObj& obj)
+{
+    auto it = m_mapBlocks.upper_bound(position);
+    if (it == m_mapBlocks.begin())
+        return;
+    --it;
+    uint64_t offset = position - it->first;
+    if (offset >= PACK_BLOCK_SIZE)
+        return;
+    if (offset % PACK_OBJ_SIZE != 0) {
+        m_mapBlocks.erase(it);  // a write across entries: forget the block
+        return;
+    }
+    SPackObj& slot = it->second[offset / PACK_OBJ_SIZE];
+    slot = obj;
+    slot.szName[PACK_NAME_FIELD - 1] = '\0';
+}
+
+void CPackFileManager::CacheBlock(uint64_t position, const SPackObj* objs)
+{
+    UncacheRange(position, PACK_BLOCK_SIZE);
+    if (m_mapBlocks.size() >= MAX_CACHED_BLOCKS)
+        m_mapBlocks.clear();
+    SBlockEntries& b = m_mapBlocks[position];
+    for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
+        b[i] = objs[i];
+        b[i].szName[PACK_NAME_FIELD - 1] = '\0';
+    }
+}
+
+void CPackFileManager::UncacheRange(uint64_t position, uint64_t size)
+{
+    if (m_mapBlocks.empty() || size == 0)
+        return;
+    // Blocks that start before the range and reach into it, and those inside.
+    auto it = m_mapBlocks.lower_bound(position >= PACK_BLOCK_SIZE ? position - PACK_BLOCK_SIZE + 1 : 0);
+    while (it != m_mapBlocks.end() && it->first < position + size) {
+        it = m_mapBlocks.erase(it);
+        ForgetIndex();
+    }
+}
+
 bool CPackFileManager::ReadObj(uint64_t position, SPackObj& obj)
 {
+    if (CachedObj(position, obj))
+        return true;
     std::size_t got = m_File.ReadAt(position, &obj, sizeof obj);
     if (got != sizeof obj) {
         // A short read yields an empty entry, so that chains end here.
@@ -137,10 +194,14 @@ bool CPackFileManager::ReadObj(uint64_t position, SPackObj& obj)
 
 bool CPackFileManager::ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES])
 {
+    auto cached = m_mapBlocks.find(position);
+    if (cached != m_mapBlocks.end()) {
+        std::memcpy(objs, cached->second.data(), sizeof objs);
+        return true;
+    }
     std::size_t got = m_File.ReadAt(position, objs, sizeof objs);
     bool ok = got == sizeof objs;
     if (!ok) {
-        std::memset(reinterpret_cast<uint8_t*>(objs) + got, 0, sizeof objs - got);
         // A partial entry is not an entry.
         std::size_t whole = got / PACK_OBJ_SIZE;
         std::memset(&objs[whole], 0, sizeof objs - whole * PACK_OBJ_SIZE);
@@ -151,6 +212,8 @@ bool CPackFileManager::ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_
     }
     for (SPackObj& o : objs)
         o.szName[PACK_NAME_FIELD - 1] = '\0';
+    if (ok)
+        CacheBlock(position, objs);
     return ok;
 }
 
@@ -161,15 +224,18 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         // The 20th entry of a block carries the folder's chain: every
         // rewrite of an entry keeps what the pack holds there.
         SPackObj old{};
-        if (m_File.ReadAt(position, &old, sizeof old) == sizeof old)
+        if (CachedObj(position, old) || m_File.ReadAt(position, &old, sizeof old) == sizeof old)
             out.n64Next = old.n64Next;
         else
             out.n64Next = 0;
     }
+    ForgetIndex();
     if (m_File.WriteAt(position, &out, sizeof out) != sizeof out) {
+        UncacheRange(position, sizeof out);
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
         return false;
     }
+    CacheObj(position, out);
     return true;
 }
 
@@ -180,10 +246,13 @@ bool CPackFileManager::WriteNewBlock(uint64_t position, const SPackObj* dot, con
         objs[0] = *dot;
     if (dotdot != nullptr)
         objs[1] = *dotdot;
+    ForgetIndex();
     if (m_File.WriteAt(position, objs, sizeof objs) != sizeof objs) {
+        UncacheRange(position, sizeof objs);
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
         return false;
     }
+    CacheBlock(position, objs);
     return true;
 }
 
@@ -238,33 +307,87 @@ bool CPackFileManager::IsFolderBlock(uint64_t position)
     return dot.byType == PACK_OBJ_FOLDER && NameOf(dot) == "." && dot.n64Position == position;
 }
 
-bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
-                                 int how)
+const CPackFileManager::SFolderIndex& CPackFileManager::Index(uint64_t folder)
 {
+    auto it = m_mapFolderIndex.find(folder);
+    if (it != m_mapFolderIndex.end())
+        return it->second;
+    if (m_mapFolderIndex.size() >= MAX_INDEXED_FOLDERS)
+        m_mapFolderIndex.clear();
+    SFolderIndex index;
     SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t> chain = Chain(folder);
+    const std::vector<uint64_t>& chain = Chain(folder);
     for (uint64_t block : chain) {
         ReadBlock(block, objs);
         for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-            const SPackObj& o = objs[i];
-            if (!IsUsed(o) || (how == FIND_FILE && o.byType != PACK_OBJ_FILE))
+            if (!IsUsed(objs[i]))
                 continue;
-            if (how == FIND_EXACT ? NameOf(o) == pattern : MatchPattern(pattern, NameOf(o))) {
-                if (entryPos != nullptr)
-                    *entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
-                if (obj != nullptr)
-                    *obj = o;
-                return true;
+            uint32_t n = static_cast<uint32_t>(index.objs.size());
+            index.positions.push_back(block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE);
+            index.objs.push_back(objs[i]);
+            SPatternParts parts = SplitPattern(NameOf(objs[i]));
+            if (HasWildPart(parts))
+                index.wild.push_back(n);
+            index.byKey[PartsKey(parts)].push_back(n);
+        }
+    }
+    return m_mapFolderIndex.emplace(folder, std::move(index)).first->second;
+}
+
+bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
+                                 int how)
+{
+    SPatternParts parts = SplitPattern(pattern);
+    auto accept = [&](const SPackObj& o) {
+        if (how == FIND_FILE && o.byType != PACK_OBJ_FILE)
+            return false;
+        return how == FIND_EXACT ? NameOf(o) == pattern : MatchSplit(parts, pattern, NameOf(o));
+    };
+    const SFolderIndex& index = Index(folder);
+    uint32_t best = UINT32_MAX;
+    if (!HasWildPart(parts)) {
+        // A plain name matches the names with the same parts, and names
+        // that are patterns themselves.
+        auto at = index.byKey.find(PartsKey(parts));
+        if (at != index.byKey.end()) {
+            for (uint32_t n : at->second) {
+                if (accept(index.objs[n])) {
+                    best = n;
+                    break;
+                }
+            }
+        }
+        if (how != FIND_EXACT) {
+            for (uint32_t n : index.wild) {
+                if (n >= best)
+                    break;
+                if (accept(index.objs[n])) {
+                    best = n;
+                    break;
+                }
+            }
+        }
+    } else {
+        for (uint32_t n = 0; n < index.objs.size(); ++n) {
+            if (accept(index.objs[n])) {
+                best = n;
+                break;
             }
         }
     }
-    return false;
+    if (best == UINT32_MAX)
+        return false;
+    if (entryPos != nullptr)
+        *entryPos = index.positions[best];
+    if (obj != nullptr)
+        *obj = index.objs[best];
+    return true;
 }
 
 bool CPackFileManager::FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj)
 {
     SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t> chain = Chain(folder);
+    const std::vector<uint64_t>& chain = Chain(folder);
     for (uint64_t block : chain) {
         ReadBlock(block, objs);
         for (const SPackObj& o : objs) {
@@ -310,6 +433,7 @@ bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
         return false;
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
     m_mapChains[folder].push_back(block);
+    ForgetIndex();
     *entryPos = block;
     return true;
 }
@@ -445,6 +569,7 @@ void CPackFileManager::RemoveRegion(uint64_t start, int kind)
 
 void CPackFileManager::ForgetLayout()
 {
+    ForgetIndex();
     m_mapChains.clear();
     m_Regions.clear();
     m_bRegionsValid = false;
@@ -623,6 +748,8 @@ int CPackFileManager::Close()
     SPackOpScope scope(this);
     CloseAllFiles();
     m_File.Close();
+    m_mapBlocks.clear();
+    ForgetIndex();
     m_mapLockIndex.clear();
     m_bLocked = false;
     m_bWriteMode = false;
@@ -1005,6 +1132,7 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
         return 1;
     if (buffer == nullptr)
         return 0;
+    UncacheRange(rec.n64DataPos + rec.n64CurPos, n);
     std::size_t put = m_File.WriteAt(rec.n64DataPos + rec.n64CurPos, buffer, n);
     rec.n64CurPos += put;
     if (rec.n64CurPos > rec.nSize)
@@ -1362,14 +1490,20 @@ bool CPackFileManager::FillFind(SPackFind* find, SPackFindData* data)
 {
     // n64Block: the folder's first block; n64Next: ordinal of the next entry
     // of its chain; bPrivate[0]: the pattern did not fit (matches nothing).
-    const std::vector<uint64_t> chain = Chain(find->n64Block);
+    const std::vector<uint64_t>& chain = Chain(find->n64Block);
     std::string_view pattern(find->szPattern, strnlen(find->szPattern, sizeof find->szPattern));
     bool hopeless = find->bPrivate[0] != 0;
     while (!hopeless && find->n64Next < chain.size() * PACK_BLOCK_ENTRIES) {
         uint64_t ordinal = find->n64Next++;
-        uint64_t entryPos = chain[ordinal / PACK_BLOCK_ENTRIES] + (ordinal % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+        uint64_t block = chain[ordinal / PACK_BLOCK_ENTRIES];
+        uint64_t entryPos = block + (ordinal % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
         SPackObj o{};
-        ReadObj(entryPos, o);
+        if (!CachedObj(entryPos, o)) {
+            // Read the whole block once; the next entries come from the cache.
+            SPackObj objs[PACK_BLOCK_ENTRIES];
+            ReadBlock(block, objs);
+            o = objs[ordinal % PACK_BLOCK_ENTRIES];
+        }
         if (!IsUsed(o) || !MatchPattern(pattern, NameOf(o)))
             continue;
         if (data != nullptr) {

@@ -1,7 +1,9 @@
 #pragma once
 // A .pk2 pack archive behind IFileManager: a tree of folders and files in
 // one file, read and written in place.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +149,30 @@ private:
     uint64_t m_n64CurFolder = PACK_ROOT;
     uint8_t m_CopyBuffer[1024];
     std::string m_strUserPath;
+
+    // Directory blocks as read, kept up to date by every entry write: folder
+    // walks and lookups then read no file.  Bounded; emptied when full.
+    using SBlockEntries = std::array<SPackObj, PACK_BLOCK_ENTRIES>;
+    bool CachedObj(uint64_t position, SPackObj& obj) const;
+    void CacheObj(uint64_t position, const SPackObj& obj);
+    void CacheBlock(uint64_t position, const SPackObj* objs);
+    void UncacheRange(uint64_t position, uint64_t size);
+    std::map<uint64_t, SBlockEntries> m_mapBlocks;
+
+    // Per folder: its used entries in chain order, and the entries by the
+    // key of their name's parts, so that looking a plain name up is one hash
+    // lookup.  Dropped by every entry write.
+    struct SFolderIndex {
+        std::vector<uint64_t> positions;
+        std::vector<SPackObj> objs;
+        std::unordered_map<std::string, std::vector<uint32_t>> byKey;
+        std::vector<uint32_t> wild;  // names whose base or extension is "*"
+    };
+    const SFolderIndex& Index(uint64_t folder);
+    void ForgetIndex() { m_mapFolderIndex.clear(); }
+    std::unordered_map<uint64_t, SFolderIndex> m_mapFolderIndex;
+    static constexpr std::size_t MAX_INDEXED_FOLDERS = 4096;
+    static constexpr std::size_t MAX_CACHED_BLOCKS = 8192;
 
     // Layout caches: valid while this object is the only writer of its pack.
     std::unordered_map<uint64_t, std::vector<uint64_t>> m_mapChains;

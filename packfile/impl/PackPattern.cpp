@@ -39,15 +39,36 @@ SPatternParts SplitPattern(std::string_view text)
     return parts;
 }
 
-bool MatchPattern(std::string_view pattern, std::string_view name)
+bool HasWildPart(const SPatternParts& s)
 {
-    SPatternParts p = SplitPattern(pattern);
+    return (s.base == "*" && !s.ext.empty()) || (s.ext == "*" && !s.base.empty());
+}
+
+bool MatchSplit(const SPatternParts& p, std::string_view patternText, std::string_view name)
+{
     SPatternParts n = SplitPattern(name);
     auto baseWild = [](const SPatternParts& s) { return s.base == "*" && !s.ext.empty(); };
     auto extWild = [](const SPatternParts& s) { return s.ext == "*" && !s.base.empty(); };
     bool baseOk = baseWild(p) || baseWild(n) || EqualNoCase(p.base, n.base);
-    bool extOk = extWild(p) || extWild(n) || EqualNoCase(p.ext, n.ext);
+    bool extOk = baseOk && (extWild(p) || extWild(n) || EqualNoCase(p.ext, n.ext));
     if (baseOk && extOk)
         return true;
-    return EqualNoCase(pattern, name);
+    return EqualNoCase(patternText, name);
+}
+
+bool MatchPattern(std::string_view pattern, std::string_view name)
+{
+    return MatchSplit(SplitPattern(pattern), pattern, name);
+}
+
+std::string PartsKey(const SPatternParts& parts)
+{
+    std::string key;
+    key.reserve(parts.base.size() + parts.ext.size() + 1);
+    for (char c : parts.base)
+        key += FoldUpper(c);
+    key += '\x01';
+    for (char c : parts.ext)
+        key += FoldUpper(c);
+    return key;
 }

@@ -6,6 +6,7 @@
 // is not empty.  Letters compare without case (ASCII letters only, byte by
 // byte).  So "*.*" matches every name, "*.spr" every .spr file, "abc.*"
 // abc with any extension, and "*" alone only a name "*".
+#include <string>
 #include <string_view>
 
 struct SPatternParts {
@@ -16,6 +17,12 @@ struct SPatternParts {
 
 SPatternParts SplitPattern(std::string_view text);
 bool MatchPattern(std::string_view pattern, std::string_view name);
+// The same with the pattern split once, for scans over many names.
+bool MatchSplit(const SPatternParts& pattern, std::string_view patternText, std::string_view name);
+// Whether a text's base or extension is a wildcard.
+bool HasWildPart(const SPatternParts& parts);
+// Texts whose bases and extensions are equal without case share a key.
+std::string PartsKey(const SPatternParts& parts);
 bool EqualNoCase(std::string_view a, std::string_view b);
 char FoldUpper(char c);
 char FoldLower(char c);

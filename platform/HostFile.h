@@ -1,0 +1,37 @@
+#pragma once
+// A file of the host read and written at explicit positions (no shared file
+// position, no stream buffer): one system call per transfer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+class HostFile {
+public:
+    enum class Mode { Read, ReadWrite, Create };  // Create replaces an existing file
+
+    HostFile() = default;
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    ~HostFile() { Close(); }
+
+    // Fails on folders.
+    bool Open(const std::string& hostPath, Mode mode);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Bytes moved; fewer than asked means the end of the file or an error
+    // (interrupted transfers are resumed).
+    std::size_t ReadAt(uint64_t position, void* buffer, std::size_t count);
+    std::size_t WriteAt(uint64_t position, const void* buffer, std::size_t count);
+    // The file's size now; 0 when it cannot be told.
+    uint64_t Size() const;
+    // Hands written data to the system (not a sync to the disk).
+    bool Flush() { return IsOpen(); }
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace plat
