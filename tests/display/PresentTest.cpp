@@ -1,0 +1,164 @@
+#include <filesystem>
+#include <vector>
+
+#include "DisplayFixture.h"
+#include "InputFixture.h"
+#include "display/CWaitTimer.h"
+#include "display/SurfaceOps.h"
+#include "platform/FrameCapture.h"
+#include "platform/PngFile.h"
+#include "platform/TextCodec.h"
+
+using namespace plat;
+
+using Presenting = DisplayFixture;
+
+// A fade as the scenes run it: per level a wait timer, the picture copied
+// over the canvas, darkened, unlocked and presented, then the wait.
+TEST_F(Presenting, FadeOutPresentsEveryLevelAtItsPace)
+{
+    ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 640, 480, 16, 2, 1), 1);
+    std::vector<uint16_t> picture(640 * 480, 0xFFFF);
+    SSurfaceDesc pic{1280, 640, 480, picture.data(), nullptr, 0};
+    const Rect whole{0, 0, 640, 480};
+    const uint32_t start = clock->Milliseconds();
+    const uint64_t presents = ScreenOutput::PresentCount();
+    std::vector<ColorRef> shown;
+    for (int level = 16; level >= 0; --level) {
+        CWaitTimer wait;
+        wait.Start(100);
+        if (g_DisplayEngine.Lock()) {
+            SSurfaceDesc* d = g_DisplayEngine.GetMemoryPtr();
+            CopySurface(d, 0, 0, &pic, &whole, &whole);
+            DarkenSurface(d, static_cast<unsigned>(level), 1);
+            g_DisplayEngine.Unlock();
+            g_DisplayEngine.FlushText();
+            g_DisplayEngine.Flip();
+            shown.push_back(ScreenOutput::LastPixel(320, 240));
+        }
+        wait.Wait();
+    }
+    EXPECT_EQ(clock->Milliseconds() - start, 1700u);
+    EXPECT_EQ(ScreenOutput::PresentCount(), presents + 17);
+    ASSERT_EQ(shown.size(), 17u);
+    EXPECT_EQ(shown.front(), Rgb(255, 255, 255));
+    EXPECT_EQ(shown[8], PixelFormats::ToColor(PixelFormat::Rgb565, 0x7BEF));
+    EXPECT_EQ(shown.back(), Rgb(0, 0, 0));
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(RedOf(shown[i]), RedOf(shown[i - 1]));
+}
+
+TEST_F(Presenting, CaptureEveryNthPresentToPng)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "tavu_frames";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    setenv("TAVU_CAPTURE", dir.c_str(), 1);
+    setenv("TAVU_CAPTURE_EVERY", "3", 1);
+    ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 64, 48, 16, 2, 1), 1);
+    const uint64_t first = ScreenOutput::PresentCount() + 1;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(g_DisplayEngine.Lock(), 1);
+        FillSurface(g_DisplayEngine.GetMemoryPtr(), static_cast<uint16_t>(0xF800 >> i));
+        g_DisplayEngine.GetMemoryPtr()->Row(47)[63] = 0x07E0;
+        g_DisplayEngine.Unlock();
+        g_DisplayEngine.Flip();
+    }
+    int files = 0;
+    for (uint64_t n = first; n < first + 7; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(n));
+        const bool exists = fs::exists(dir / name);
+        EXPECT_EQ(exists, n % 3 == 0) << name;
+        if (!exists)
+            continue;
+        ++files;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(PngFile::ReadRgb((dir / name).string(), w, h, rgb));
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(h, 48);
+        const size_t last = (47 * 64 + 63) * 3;
+        EXPECT_EQ(rgb[last], 0);
+        EXPECT_EQ(rgb[last + 1], 255);
+        EXPECT_EQ(rgb[last + 2], 0);
+        const ColorRef c = PixelFormats::ToColor(PixelFormat::Rgb565, static_cast<uint16_t>(0xF800 >> (n - first)));
+        EXPECT_EQ(rgb[0], RedOf(c)) << name;
+        EXPECT_EQ(rgb[1], GreenOf(c)) << name;
+    }
+    EXPECT_GE(files, 2);
+    // Without a period only a requested frame is written.
+    unsetenv("TAVU_CAPTURE_EVERY");
+    const uint64_t written = FrameCapture::FilesWritten();
+    g_DisplayEngine.Flip();
+    EXPECT_EQ(FrameCapture::FilesWritten(), written);
+    FrameCapture::RequestNext();
+    g_DisplayEngine.Flip();
+    EXPECT_EQ(FrameCapture::FilesWritten(), written + 1);
+    g_DisplayEngine.Flip();
+    EXPECT_EQ(FrameCapture::FilesWritten(), written + 1);
+    unsetenv("TAVU_CAPTURE");
+    fs::remove_all(dir);
+}
+
+class CaptureKey : public InputFixture {};
+
+TEST_F(CaptureKey, F12AndTheScriptAskForAFrame)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "tavu_keyframes";
+    fs::create_directories(dir);
+    setenv("TAVU_CAPTURE", dir.c_str(), 1);
+    ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 16, 16, 16, 2, 1), 1);
+    uint64_t written = FrameCapture::FilesWritten();
+    Key("F12", true);
+    Key("F12", true, true);  // held: one request
+    Key("F12", false);
+    g_DisplayEngine.Flip();
+    g_DisplayEngine.Flip();
+    EXPECT_EQ(FrameCapture::FilesWritten(), written + 1);
+    EXPECT_TRUE(fs::exists(FrameCapture::LastFile()));
+    std::vector<ScriptedEvent> ev;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("0 capture\n", ev, error));
+    ScriptedInput::Install(ev);
+    Dispatch();
+    g_DisplayEngine.Flip();
+    EXPECT_EQ(FrameCapture::FilesWritten(), written + 2);
+    g_DisplayEngine.RestoreDisplayMode();
+    unsetenv("TAVU_CAPTURE");
+    fs::remove_all(dir);
+}
+
+TEST(TextCodec, Utf8PassesCp949ConvertsAndBadBytesSurvive)
+{
+    EXPECT_EQ(TextCodec::Decode("abc"), U"abc");
+    EXPECT_EQ(TextCodec::Decode("굴림"), U"굴림");
+    EXPECT_EQ(TextCodec::Decode("\xB1\xBC\xB8\xB2"), U"굴림");  // code page 949
+    EXPECT_EQ(TextCodec::Cp949ToUtf8("\xB0\xA1"), "가");
+    // A double-byte character cut in two, and bytes that are nothing.
+    std::u32string cut = TextCodec::Decode("a\xB0");
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], U'a');
+    EXPECT_EQ(cut[1], U'\uFFFD');
+    EXPECT_FALSE(TextCodec::IsValidUtf8("\xC0\x80"));  // overlong
+    EXPECT_FALSE(TextCodec::IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(TextCodec::IsValidUtf8("\xE0\xA0"));  // cut off
+    std::string junk;
+    for (int i = 0; i < 512; ++i)
+        junk += static_cast<char>(i * 37);
+    EXPECT_FALSE(TextCodec::Decode(junk).empty());
+}
+
+TEST(PixelFormats, ColoursBothWays)
+{
+    EXPECT_EQ(PixelFormats::FromColor(PixelFormat::Rgb565, 0xFFFFFF), 0xFFFFu);
+    EXPECT_EQ(PixelFormats::FromColor(PixelFormat::Rgb555, 0xFFFFFF), 0x7FFFu);
+    EXPECT_EQ(PixelFormats::FromColor(PixelFormat::Rgb565, Rgb(255, 0, 0)), 0xF800u);
+    EXPECT_EQ(PixelFormats::FromColor(PixelFormat::Rgb555, Rgb(0, 0, 255)), 0x001Fu);
+    EXPECT_EQ(PixelFormats::ToColor(PixelFormat::Rgb565, 0x07E0), Rgb(0, 255, 0));
+    // Bit 15 of a converted 555 picture is not a colour.
+    EXPECT_EQ(PixelFormats::ToColor(PixelFormat::Rgb555, 0x83E0), PixelFormats::ToColor(PixelFormat::Rgb555, 0x03E0));
+    EXPECT_EQ(PixelFormats::ToColor(PixelFormat::Rgb32, 0x123456), Rgb(0x12, 0x34, 0x56));
+}
