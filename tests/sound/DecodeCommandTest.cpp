@@ -1,0 +1,81 @@
+// tavu-tool decode: raw PCM and WAVE output, the report on stderr, and the
+// failure for files without a playable frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "Mp3Fixtures.h"
+#include "Mp3TestUtil.h"
+#include "tools/lib/CMp3FrameWriter.h"
+
+namespace {
+
+const std::string kTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+
+int RunDecode(const std::string& args, std::string* err = nullptr)
+{
+    std::random_device rd;
+    const std::string errFile = (mp3fix::Folder() / ("decode-err-" + std::to_string(rd()) + ".txt")).string();
+    const int rc = std::system((kTool + " decode " + args + " 2>'" + errFile + "'").c_str());
+    if (err != nullptr)
+        *err = ReadHostFile(errFile);
+    std::filesystem::remove(errFile);
+    return rc;
+}
+
+std::string WriteFile(const std::string& name, const std::string& bytes)
+{
+    const std::string path = (mp3fix::Folder() / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(DecodeCommand, WritesRawPcmAndWave)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    CMp3FrameWriter::Header h;
+    h.layer = 2;
+    h.bitrateIndex = 10;
+    h.sampleIndex = 1;
+    h.mode = 0;
+    std::string bytes;
+    for (int i = 0; i < 6; ++i)
+        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
+    const std::string in = WriteFile("decode-in.mp2", bytes);
+    const std::string raw = (mp3fix::Folder() / "decode-out.raw").string();
+    const std::string wav = (mp3fix::Folder() / "decode-out.wav").string();
+    std::string err;
+    ASSERT_EQ(RunDecode("'" + in + "' '" + raw + "'", &err), 0) << err;
+    EXPECT_NE(err.find("48000 Hz, 2 channels, 6 frames"), std::string::npos) << err;
+    const std::string pcm = ReadHostFile(raw);
+    EXPECT_EQ(pcm.size(), 6u * 1152u * 2u * 2u);
+    EXPECT_EQ(ToSamples(pcm), DecodeBytes(bytes).samples);
+
+    ASSERT_EQ(RunDecode("--wav '" + in + "' '" + wav + "'"), 0);
+    const std::string w = ReadHostFile(wav);
+    ASSERT_EQ(w.size(), 44u + pcm.size());
+    EXPECT_EQ(w.substr(0, 4), "RIFF");
+    EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(w.substr(36, 4), "data");
+    EXPECT_EQ(static_cast<uint8_t>(w[24]) | (static_cast<uint8_t>(w[25]) << 8), 48000 & 0xFFFF);
+    EXPECT_EQ(w.substr(44), pcm);
+}
+
+TEST(DecodeCommand, FailsWithoutAPlayableFrame)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    const std::string junk = WriteFile("decode-junk.bin", std::string(5000, '\x42'));
+    const std::string out = (mp3fix::Folder() / "decode-junk.raw").string();
+    std::string err;
+    EXPECT_NE(RunDecode("'" + junk + "' '" + out + "'", &err), 0);
+    EXPECT_NE(err.find("no playable frame"), std::string::npos) << err;
+    EXPECT_NE(RunDecode("'" + junk + ".missing' '" + out + "'"), 0);
+    EXPECT_NE(RunDecode("only-one-argument"), 0);
+}
+
+}  // namespace
