@@ -68,11 +68,14 @@ enum : int {
 };
 
 // Times are Windows FILETIME values: 100 ns units since 1601-01-01 UTC.
+// Byte-aligned, as it sits at odd offsets inside the records of the pack.
+#pragma pack(push, 1)
 struct FILETIME {
     uint32_t dwLowDateTime;
     uint32_t dwHighDateTime;
 };
-static_assert(sizeof(FILETIME) == 8);
+#pragma pack(pop)
+static_assert(sizeof(FILETIME) == 8 && alignof(FILETIME) == 1);
 
 // The record a search fills (448 bytes, the same bytes on every platform).
 #pragma pack(push, 1)

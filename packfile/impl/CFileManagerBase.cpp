@@ -103,7 +103,7 @@ void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern
     for (const SPackFindData& folder : folders) {
         if (callback != nullptr)
             callback(FMENUM_ENTER, &folder, user);
-        bool seen = folder.n64Position != 0 && visited.count(folder.n64Position) != 0;
+        bool seen = folder.n64Position != 0 && visited.count(uint64_t{folder.n64Position}) != 0;
         if (seen) {
             ReportWalkError("폴더 구조가 순환 한다.", "folder visited once");
         } else if (depth + 1 >= MAX_WALK_DEPTH) {
@@ -114,7 +114,7 @@ void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern
             SaveFolder(text, position);
             if (EnterFound(folder)) {
                 if (folder.n64Position != 0)
-                    visited.insert(folder.n64Position);
+                    visited.insert(uint64_t{folder.n64Position});
                 WalkFolder(callback, pattern, user, depth + 1, visited);
             }
             RestoreFolder(text, position);

@@ -469,7 +469,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
                 if (o.byType == PACK_OBJ_FOLDER) {
                     if (IsDotName(NameOf(o)))
                         continue;
-                    if (!seen.insert(o.n64Position).second) {
+                    if (!seen.insert(uint64_t{o.n64Position}).second) {
                         MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
                         continue;
                     }
@@ -479,7 +479,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
                     }
                     if (!f(entryPos, o))
                         return false;
-                    stack.push_back(o.n64Position);
+                    stack.push_back(uint64_t{o.n64Position});
                 } else if (!f(entryPos, o)) {
                     return false;
                 }
@@ -657,7 +657,7 @@ bool CPackFileManager::ClearTree(uint64_t folderBlock)
                 removed = true;
                 continue;
             }
-            if (!seen.insert(o.n64Position).second || !IsFolderBlock(o.n64Position)) {
+            if (!seen.insert(uint64_t{o.n64Position}).second || !IsFolderBlock(o.n64Position)) {
                 // A link back up the tree or to no folder: drop the entry only.
                 ReportError("폴더 구조가 순환 한다.", "folder visited once");
                 if (!ZeroEntry(entryPos))
@@ -1417,7 +1417,7 @@ int CPackFileManager::GetCurrentDirectory(int size, char* buffer)
             SPackObj up{};
             SPackObj entry{};
             if (!FindEntry(child, "..", nullptr, &up) || up.byType != PACK_OBJ_FOLDER ||
-                !seen.insert(up.n64Position).second || !IsFolderBlock(up.n64Position) ||
+                !seen.insert(uint64_t{up.n64Position}).second || !IsFolderBlock(up.n64Position) ||
                 !FindFolderEntryPointingTo(up.n64Position, child, &entry))
                 return 0;
             names.emplace_back(NameOf(entry));

@@ -1,6 +1,8 @@
 #include "packfile/impl/FileTime.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -9,14 +11,14 @@ constexpr int64_t EPOCH_DIFF_100NS = 11644473600LL * 10000000LL;
 
 FILETIME FromUnix100ns(int64_t t)
 {
-    uint64_t v = static_cast<uint64_t>(t + EPOCH_DIFF_100NS);
+    uint64_t v = static_cast<uint64_t>(t) + static_cast<uint64_t>(EPOCH_DIFF_100NS);
     return FILETIME{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
 }
 
 int64_t ToUnix100ns(const FILETIME& ft)
 {
     uint64_t v = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-    return static_cast<int64_t>(v) - EPOCH_DIFF_100NS;
+    return static_cast<int64_t>(v - static_cast<uint64_t>(EPOCH_DIFF_100NS));
 }
 
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
@@ -37,7 +39,11 @@ FILETIME FileTimeFromHost(std::filesystem::file_time_type t)
 
 std::filesystem::file_time_type FileTimeToHost(const FILETIME& ft)
 {
+    // Times from a pack can be anything: keep them between 1970 and 2100,
+    // which the host's file clock (nanoseconds in 64 bits) can hold.
+    constexpr int64_t YEAR_2100 = 4102444800LL * 10000000LL;
+    int64_t t = std::clamp<int64_t>(ToUnix100ns(ft), 0, YEAR_2100);
     auto sys = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(ToUnix100ns(ft))));
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(Ticks(t)));
     return std::filesystem::file_time_type::clock::from_sys(sys);
 }
