@@ -37,6 +37,7 @@ if [ ! -f "$out/ready" ]; then
     echo "the demo never showed its frames:"; cat "$out/demo.log"; exit 1
 fi
 [ -f "$out/screen.png" ] || { echo "no screenshot was taken"; exit 1; }
+grep -q "(sdl)" "$out/demo.log" || { echo "the demo did not run on SDL:"; cat "$out/demo.log"; exit 1; }
 convert "$out/screen.png" -format %c histogram:info:- > "$out/histogram.txt" || exit 1
 
 # Count the pixels within 4 steps per channel of a colour (16-bit colours
