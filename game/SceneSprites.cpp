@@ -1,0 +1,68 @@
+#include "game/SceneSprites.h"
+
+#include <cstring>
+
+#include "core/CClassRegistry.h"
+#include "display/CGMessage.h"
+#include "game/CProcess.h"
+#include "game/IShellDevices.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/SprTypes.h"
+
+namespace scene {
+
+void LoadSet(const char* path)
+{
+    if (g_pSprManager != nullptr)
+        g_pSprManager->LoadSceneSet(path);
+}
+
+void SetUp(CSprAni& ani, uint16_t anim, uint16_t seq)
+{
+    ani.m_nBaseSet = SCENE_SPR_SET;
+    ani.m_nSet = SCENE_SPR_SET;
+    if (g_pSprManager != nullptr)
+        ani.SetAction(anim, seq, 0);
+    else
+        ani.m_nAnim = anim, ani.m_nSeq = seq;
+}
+
+void Draw(CSprAni& ani, float x, float y)
+{
+    if (g_pSprManager != nullptr && g_pCanvas != nullptr)
+        g_pSprManager->DrawSprite(&ani, x, y, SPR_DRAW_NORMAL, 0, 0, 0, true);
+}
+
+void DrawPicture(uint16_t anim, uint16_t seq, float x, float y)
+{
+    CSprAni ani;
+    SetUp(ani, anim, seq);
+    Draw(ani, x, y);
+}
+
+void PlayEffect(int id) { ShellDevices()->PlayEffect(id, EFFECT_VOLUME); }
+
+void PlayBgm(const char* name) { ShellDevices()->PlayBgm(name); }
+
+bool NextInput(SInputEvent& e)
+{
+    // A stick move dropped by the repeat rule comes back empty; the events
+    // behind it still count.
+    while (g_pMessage != nullptr && g_pMessage->GetInputQueue().GetCount() > 0) {
+        CProcess::GetInputCommand(e, true, true);
+        if (e.byKind != IE_NONE)
+            return true;
+    }
+    e = SInputEvent{};
+    return false;
+}
+
+SClassRecord* SceneRecord(const char* className)
+{
+    for (int i = 0; SClassRecord* r = GetClassAt(i); ++i)
+        if (std::strcmp(r->szClassName, className) == 0)
+            return r;
+    return nullptr;
+}
+
+}  // namespace scene

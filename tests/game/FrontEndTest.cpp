@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ShellFixture.h"
+#include "display/CGMessage.h"
+#include "game/CPLoad.h"
+#include "game/CPMainPage.h"
+#include "game/CPOption.h"
+#include "game/CPQuit.h"
+#include "game/GamePacks.h"
+#include "platform/Clock.h"
+#include "sprites/CGSprManager.h"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CFrontEndSprites.h"
+
+namespace {
+
+constexpr int SCAN_ENTER = 28, SCAN_UP = 72, SCAN_DOWN = 80, SCAN_LEFT = 75, SCAN_RIGHT = 77;
+
+class FrontEnd : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        pack.Put("SPR\\EIF\\Loading.spr", CFrontEndSprites::Loading());
+        pack.Put("SPR\\EIF\\Main.spr", CFrontEndSprites::Main());
+        pack.Put("SPR\\EIF\\Option.spr", CFrontEndSprites::Option());
+        savedPack = g_pPackFile;
+        g_pPackFile = &pack;
+        ASSERT_NE(new CGSprManager, nullptr);
+        g_pSprManager->ResetSprList();
+        g_Message.ClearEvents();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        delete g_pSprManager;
+        g_pPackFile = savedPack;
+    }
+    // Idle steps of one logic step each.
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            g_GameProc.OnIdle();
+            clock->Advance(40);
+        }
+    }
+    void Key(int scan)
+    {
+        SInputEvent e;
+        e.byKind = IE_KEYBOARD;
+        e.wCode = 1;
+        e.nValue = scan;
+        g_Message.PostEvent(e);
+    }
+    bool HasEffect(int id) const { return std::count(dev->m_Effects.begin(), dev->m_Effects.end(), id) > 0; }
+    // Runs until the title takes input.
+    CPMainPage* Title()
+    {
+        g_GameProc.ChangeProcess(&CPMainPage::classCPMainPage);
+        Steps(1);
+        auto* t = static_cast<CPMainPage*>(g_GameProc.GetProcess());
+        for (int i = 0; i < 100 && t->m_nState == CPMainPage::ST_INTRO; ++i)
+            Steps(1);
+        return t;
+    }
+
+    CBytesFileManager pack;
+    IFileManager* savedPack = nullptr;
+};
+
+TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
+{
+    g_GameProc.ChangeProcess(&CPLoad::classCPLoad);
+    Steps(1);
+    auto* load = static_cast<CPLoad*>(g_GameProc.GetProcess());
+    ASSERT_NE(load, nullptr);
+    EXPECT_TRUE(HasEffect(50));
+    EXPECT_NE(g_pSprManager->SlotOf(75), 0u);
+    EXPECT_EQ(dev->Pixel(320, 240) != 0, true);  // the loading picture is drawn
+    Key(SCAN_ENTER);  // input is swallowed
+    Steps(50);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
+    const uint32_t t0 = plat::Clock::TimeGetTime();
+    Steps(1);  // the 52nd step
+    EXPECT_GE(plat::Clock::TimeGetTime() - t0, CPLoad::MIN_LOAD_MS);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
+    EXPECT_EQ(g_Message.GetInputQueue().GetCount(), 0);
+    Steps(1);
+    EXPECT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPMainPage::classCPMainPage));
+}
+
+TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
+{
+    g_pMissionCfg->m_nStage = 7;
+    CPMainPage* t = Title();
+    ASSERT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
+    EXPECT_EQ(g_pMissionCfg->m_nStage, 0);
+    EXPECT_EQ(dev->m_Music.front(), "Bgm\\b-1.mp3");
+    EXPECT_EQ(t->m_Title.m_nFrame, CFrontEndSprites::TITLE_FRAMES - 1);  // stays on the last frame
+
+    Key(SCAN_UP);  // already at the top
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);
+    Key(SCAN_UP);
+    Steps(1);
+    EXPECT_EQ(t->m_nItem, 2);
+    EXPECT_EQ(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), 46), 5);
+    Key(SCAN_ENTER);
+    Steps(1);
+    EXPECT_EQ(t->m_nState, CPMainPage::ST_REACTION);
+    EXPECT_EQ(t->m_Figure[0].m_nAnim, 8);
+    EXPECT_TRUE(HasEffect(3));
+
+    const int presents = dev->m_nPresents;
+    for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
+        Steps(1);
+    EXPECT_TRUE(HasEffect(47));
+    EXPECT_TRUE(HasEffect(2));
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPOption::classCPOption);
+    EXPECT_GE(dev->m_nPresents - presents, 17);  // the fade
+}
+
+TEST_F(FrontEnd, QuitItemLeavesAtOnceAndOnePlayerItemWaitsForItsScene)
+{
+    CPMainPage* t = Title();
+    Key(SCAN_ENTER);  // item 0: one player; the character select is not there
+    for (int i = 0; i < 100 && t->m_nState != CPMainPage::ST_CHOOSING; ++i)
+        Steps(1);
+    EXPECT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
+    EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, 1);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
+
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);
+    Key(SCAN_ENTER);
+    for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
+        Steps(1);
+    EXPECT_EQ(t->m_nItem, 3);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPQuit::classCPQuit);
+    EXPECT_EQ(t->m_Figure[1].m_nAnim, 11);  // back to idle before leaving
+}
+
+TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
+{
+    g_GameProc.ChangeProcess(&CPOption::classCPOption);
+    Steps(1);
+    auto* o = static_cast<CPOption*>(g_GameProc.GetProcess());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(dev->m_Music.back(), "Bgm\\B-3.mp3");
+    Key(SCAN_RIGHT);  // difficulty 2
+    Key(SCAN_RIGHT);  // stays 2
+    Key(SCAN_DOWN);
+    Key(SCAN_RIGHT);  // music off at once
+    Key(SCAN_DOWN);
+    Key(SCAN_RIGHT);  // effects off
+    Key(SCAN_DOWN);
+    Key(SCAN_RIGHT);  // player 1 on a joystick
+    Steps(1);
+    EXPECT_EQ(o->m_nDifficulty, 2);
+    EXPECT_EQ(o->m_nRow, CPOption::ROW_PLAYER1);
+    EXPECT_EQ(dev->m_Music.back(), "<off>");
+    EXPECT_EQ(g_pGameManager->m_nDifficulty, 1);
+    EXPECT_EQ(g_pGameManager->m_bEffectOff, 0);
+    EXPECT_EQ(g_pGameManager->m_KeyConfig[0].bKeyboard, 1);
+
+    Key(SCAN_ENTER);  // not the exit row: nothing happens
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);
+    Key(SCAN_DOWN);  // stays on the exit row
+    Steps(1);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
+    EXPECT_EQ(o->m_nRow, CPOption::ROW_EXIT);
+    Key(SCAN_ENTER);
+    Steps(1);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
+    EXPECT_EQ(g_pGameManager->m_nDifficulty, 2);
+    EXPECT_EQ(g_pGameManager->m_bMusicOff, 1);
+    EXPECT_EQ(g_pGameManager->m_bEffectOff, 1);
+    EXPECT_EQ(g_pGameManager->m_KeyConfig[0].bKeyboard, 0);
+    EXPECT_EQ(g_pGameManager->m_KeyConfig[1].bKeyboard, 1);
+}
+
+}  // namespace
