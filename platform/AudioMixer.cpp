@@ -1,6 +1,7 @@
 #include "platform/AudioMixer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -29,7 +31,7 @@ bool AudioFormat::IsValid() const
 
 namespace {
 
-constexpr uint32_t kDeviceRate = 44100;
+constexpr uint32_t kDefaultRate = 44100;
 // Largest single buffer or block the mixer accepts.
 constexpr uint32_t kMaxBufferBytes = 64u << 20;
 // Headless: most audio mixed by one pump (a clock that jumps far ahead).
@@ -63,6 +65,7 @@ struct Buffer {
     bool armed = false;            // a consumer has waited at least once
     bool consumerWaiting = false;
     bool waitedOut = false;        // the consumer did not come for this crossing
+    std::thread::id consumer;      // the thread that waits for the notifications
     // Block queue.
     std::deque<Block> blocks;
     uint64_t nextTicket = 1;
@@ -82,6 +85,7 @@ int16_t Clip(float v)
 
 struct AudioMixer::Impl {
     std::mutex mu;
+    std::atomic<uint32_t> rate{kDefaultRate};
     std::condition_variable cv;
     std::map<AudioBufferId, std::unique_ptr<Buffer>> buffers;
     std::set<AudioDeviceId> devices;
@@ -203,6 +207,8 @@ struct AudioMixer::Impl {
             if (f < b.frames && !b.notifyFrame.empty() && b.notifyFrame[f]) {
                 b.signalled = true;
                 b.waitedOut = false;
+                // Until the consumer comes back to its wait, it is busy.
+                b.consumerWaiting = false;
                 cv.notify_all();
             }
         }
@@ -219,15 +225,25 @@ struct AudioMixer::Impl {
 
     // Mixes frames into out (stereo); with waitForConsumers (headless), a
     // stream whose consumer is busy is given time before a notification.
-    void Mix(std::unique_lock<std::mutex>& lock, int16_t* out, uint32_t frames, bool waitForConsumers)
+    uint32_t Mix(std::unique_lock<std::mutex>& lock, int16_t* out, uint32_t frames, bool waitForConsumers)
     {
+        const std::thread::id self = std::this_thread::get_id();
         for (uint32_t i = 0; i < frames; ++i) {
             if (waitForConsumers) {
                 for (bool again = true; again;) {
                     again = false;
                     for (auto& [id, bp] : buffers) {
                         Buffer& b = *bp;
-                        if (b.armed && !b.consumerWaiting && !b.waitedOut && WillNotify(b)) {
+                        if (!b.armed || !WillNotify(b))
+                            continue;
+                        if (b.consumer == self) {
+                            // The consumer mixes while it waits: it stops at
+                            // its second notification, to take the first.
+                            if (b.signalled)
+                                return i;
+                            continue;
+                        }
+                        if (!b.consumerWaiting && !b.waitedOut) {
                             AudioBufferId wanted = id;
                             bool came = cv.wait_for(lock, std::chrono::milliseconds(kConsumerWaitMs), [&] {
                                 Buffer* x = Find(wanted);
@@ -249,6 +265,7 @@ struct AudioMixer::Impl {
             out[2 * i] = Clip(left);
             out[2 * i + 1] = Clip(right);
         }
+        return frames;
     }
 
     void Deliver(const int16_t* samples, size_t count)
@@ -270,7 +287,17 @@ AudioMixer& AudioMixer::Get()
 
 AudioMixer::AudioMixer() : m(new Impl) {}
 
-uint32_t AudioMixer::DeviceRate() const { return kDeviceRate; }
+uint32_t AudioMixer::DeviceRate() const { return m->rate.load(); }
+
+bool AudioMixer::SetHeadlessRate(uint32_t rate)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    if (!m->headless || !m->devices.empty() || rate < 8000 || rate > 192000)
+        return false;
+    m->rate = rate;
+    m->clockStarted = false;
+    return true;
+}
 
 bool AudioMixer::IsHeadless() const
 {
@@ -295,7 +322,7 @@ AudioDeviceId AudioMixer::CreateDevice()
 #ifdef TAVU_HAVE_SDL
         if (!Platform::IsHeadless() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             SDL_AudioSpec want{}, have{};
-            want.freq = static_cast<int>(kDeviceRate);
+            want.freq = static_cast<int>(kDefaultRate);
             want.format = AUDIO_S16SYS;
             want.channels = 2;
             want.samples = 1024;
@@ -319,7 +346,7 @@ AudioDeviceId AudioMixer::CreateDevice()
         if (!m->recordChecked) {
             m->recordChecked = true;
             if (const char* path = Settings::Get("TAVU_AUDIO_RECORD"))
-                m->recorder.Open(path, 2, kDeviceRate);
+                m->recorder.Open(path, 2, m->rate.load());
         }
     });
     std::lock_guard<std::mutex> g(m->mu);
@@ -354,9 +381,6 @@ bool AudioMixer::SetDeviceFormat(AudioDeviceId device, const AudioFormat& format
     return m->devices.count(device) != 0 && format.IsValid();
 }
 
-namespace {
-uint64_t StepOf(uint32_t rate) { return (static_cast<uint64_t>(rate) << 32) / kDeviceRate; }
-}  // namespace
 
 AudioBufferId AudioMixer::CreateBuffer(AudioDeviceId device, const AudioFormat& format, uint32_t bytes)
 {
@@ -371,7 +395,7 @@ AudioBufferId AudioMixer::CreateBuffer(AudioDeviceId device, const AudioFormat& 
     b->device = device;
     b->format = format;
     b->frames = bytes / format.BlockAlign();
-    b->step = StepOf(format.rate);
+    b->step = (static_cast<uint64_t>(format.rate) << 32) / m->rate.load();
     std::lock_guard<std::mutex> g(m->mu);
     if (m->devices.count(device) == 0)
         return 0;
@@ -388,7 +412,7 @@ AudioBufferId AudioMixer::CreateQueue(AudioDeviceId device, const AudioFormat& f
     b->device = device;
     b->queue = true;
     b->format = format;
-    b->step = StepOf(format.rate);
+    b->step = (static_cast<uint64_t>(format.rate) << 32) / m->rate.load();
     b->playing = true;
     std::lock_guard<std::mutex> g(m->mu);
     if (m->devices.count(device) == 0)
@@ -543,6 +567,8 @@ bool AudioMixer::SetNotifications(AudioBufferId buffer, const std::vector<uint32
         if (p >= b->data.size())
             return false;
     b->notifyFrame.assign(b->frames, false);
+    // A consumer is expected from now on: the headless mix gives it time.
+    b->armed = !positions.empty();
     for (uint32_t p : positions)
         if (p / b->format.BlockAlign() < b->frames)
             b->notifyFrame[p / b->format.BlockAlign()] = true;
@@ -563,6 +589,7 @@ NotifyWait AudioMixer::WaitNotification(AudioBufferId buffer, uint32_t timeoutMs
             return NotifyWait::Signalled;
         }
         b->armed = true;
+        b->consumer = std::this_thread::get_id();
         if (!b->consumerWaiting) {
             b->consumerWaiting = true;
             m->cv.notify_all();
@@ -656,7 +683,7 @@ void AudioMixer::Pump()
         return;
     }
     uint32_t elapsed = now - m->clockStart;
-    uint64_t due = static_cast<uint64_t>(elapsed) * kDeviceRate / 1000;
+    uint64_t due = static_cast<uint64_t>(elapsed) * m->rate.load() / 1000;
     if (elapsed > 0x80000000u || due < m->framesMixed) {
         // The clock went back (or another clock was installed): start again.
         m->clockStart = now;
@@ -664,7 +691,7 @@ void AudioMixer::Pump()
         return;
     }
     uint64_t want = due - m->framesMixed;
-    uint64_t cap = static_cast<uint64_t>(kMaxPumpMs) * kDeviceRate / 1000;
+    uint64_t cap = static_cast<uint64_t>(kMaxPumpMs) * m->rate.load() / 1000;
     if (want > cap) {
         m->framesMixed += want - cap;
         want = cap;
@@ -677,10 +704,12 @@ void AudioMixer::Pump()
     while (want > 0) {
         uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(want, kChunk));
         out.resize(2 * n);
-        m->Mix(lock, out.data(), n, true);
-        m->Deliver(out.data(), out.size());
-        m->framesMixed += n;
-        want -= n;
+        uint32_t done = m->Mix(lock, out.data(), n, true);
+        m->Deliver(out.data(), 2 * static_cast<size_t>(done));
+        m->framesMixed += done;
+        want -= done;
+        if (done < n)
+            break;  // the rest is mixed by the next pump
     }
     m->pumping = false;
 }
@@ -692,8 +721,8 @@ void AudioMixer::MixFrames(uint32_t frames)
         return;
     m->pumping = true;
     std::vector<int16_t> out(2 * static_cast<size_t>(frames));
-    m->Mix(lock, out.data(), frames, m->headless);
-    m->Deliver(out.data(), out.size());
+    uint32_t done = m->Mix(lock, out.data(), frames, m->headless);
+    m->Deliver(out.data(), 2 * static_cast<size_t>(done));
     m->pumping = false;
 }
 
@@ -724,7 +753,7 @@ bool AudioMixer::StartRecording(const std::string& hostPath)
 {
     std::lock_guard<std::mutex> g(m->mu);
     m->recordChecked = true;
-    return m->recorder.Open(hostPath, 2, kDeviceRate);
+    return m->recorder.Open(hostPath, 2, m->rate.load());
 }
 
 void AudioMixer::StopRecording()

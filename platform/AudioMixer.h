@@ -46,6 +46,8 @@ public:
 
     // Output rate of the mix (frames per second, 16-bit stereo).
     uint32_t DeviceRate() const;
+    // Headless: another output rate (8000..192000), while no device exists.
+    bool SetHeadlessRate(uint32_t rate);
     // True when the mix goes nowhere but memory (headless).
     bool IsHeadless() const;
 

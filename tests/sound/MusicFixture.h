@@ -1,0 +1,108 @@
+#pragma once
+// The music tests' world: the headless mixer on the virtual clock, the
+// effects' sound device, a music pack in memory with tracks made by our
+// own code (encoded once per process), and the player over them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CMemory.h"
+#include "platform/AudioMixer.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+#include "platform/VirtualClock.h"
+#include "sound/CMp3BufferOutput.h"
+#include "sound/CMp3Decoder.h"
+#include "sound/CSoundChannels.h"
+#include "sound/Mp3Player.h"
+#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/CMusicSynth.h"
+
+namespace musictest {
+
+inline std::string Track(uint32_t rate, int channels, double seconds, int seed = 1)
+{
+    static std::map<std::string, std::string> cache;
+    std::string key = std::to_string(rate) + "/" + std::to_string(channels) + "/" + std::to_string(seconds) + "/" +
+                      std::to_string(seed);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    CMusicSynth::SOptions o;
+    o.rate = rate;
+    o.channels = channels;
+    o.seconds = seconds;
+    o.bitrate = rate < 32000 ? 64 : 128;
+    std::vector<uint8_t> mp3 = CMusicSynth::EncodeMp3(CMusicSynth::Tune(seed, o), o, "/tmp");
+    std::string bytes(mp3.begin(), mp3.end());
+    cache[key] = bytes;
+    return bytes;
+}
+
+// What the game's decoder core makes of a file, outside the player.
+inline std::vector<int16_t> Decode(const std::string& bytes, int* channels = nullptr)
+{
+    CMemoryFileManager files;
+    files.AddFile("t.mp3", bytes);
+    CMp3Decoder dec;
+    std::vector<int16_t> out;
+    if (!dec.Open(&files, "t.mp3"))
+        return out;
+    if (channels != nullptr)
+        *channels = dec.GetChannels();
+    CMp3BufferOutput sink(dec.GetChannels(), [&](const int16_t* s, size_t n) { out.insert(out.end(), s, s + n); });
+    dec.DecodeAll(sink);
+    return out;
+}
+
+class Music : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::Platform::Force(plat::Backend::Headless);
+        plat::MessageBoxService::ClearRecord();
+        g_Memory.Init();
+        ASSERT_TRUE(CMusicSynth::HaveEncoder()) << "Debian's lame is needed to make the test tracks";
+        mixer().SetHeadlessRate(rate);
+        g_SoundChannels.Create(nullptr, 59);
+        ASSERT_TRUE(g_SoundChannels.HasDevice());
+        ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
+        mixer().Pump();
+    }
+    void TearDown() override
+    {
+        Mp3Shutdown();
+        g_SoundChannels.ReleaseAll();
+        mixer().TakeCapture();
+    }
+    static plat::AudioMixer& mixer() { return plat::AudioMixer::Get(); }
+    // Lets ms of virtual time pass in steps, mixing after each.
+    void Run(uint32_t ms, uint32_t step = 10, uint32_t realSleepMs = 0)
+    {
+        for (uint32_t t = 0; t < ms; t += step) {
+            clock->Advance(step);
+            mixer().Pump();
+            if (realSleepMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(realSleepMs));
+        }
+    }
+    // Left channel of an interleaved stereo mix, or the mix as it is for a
+    // stereo source.
+    static std::vector<int16_t> Channel(const std::vector<int16_t>& stereo, int ch)
+    {
+        std::vector<int16_t> out(stereo.size() / 2);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = stereo[2 * i + ch];
+        return out;
+    }
+
+    uint32_t rate = 44100;
+    plat::ScopedVirtualClock clock;
+    CMemoryFileManager pack;
+};
+
+}  // namespace musictest

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "MusicFixture.h"
+#include "core/CMemory.h"
+#include "sound/CGBgmMp3.h"
+#include "sound/CMp3DSoundOutput.h"
+#include "sound/SoundPacks.h"
+
+namespace {
+
+using musictest::Decode;
+using musictest::Music;
+using musictest::Track;
+
+// Frames of start-up silence: three quarters of the output buffer.
+size_t SilenceFrames(int channels, int layer, bool lowerRates)
+{
+    return CMp3DSoundOutput::BufferBytes(channels, layer, lowerRates) / 4 * 3 / (2u * static_cast<uint32_t>(channels));
+}
+
+// Index of the first sample differing between a and b (up to n), or n.
+size_t FirstDifference(const std::vector<int16_t>& a, size_t aFrom, const std::vector<int16_t>& b, size_t bFrom,
+                       size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (aFrom + i >= a.size() || bFrom + i >= b.size() || a[aFrom + i] != b[bFrom + i])
+            return i;
+    return n;
+}
+
+TEST_F(Music, StatesAndErrorCodes)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    EXPECT_FALSE(Mp3Init(nullptr, 0, &pack, false));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_STATE);
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_NONE);
+    EXPECT_FALSE(Mp3Play(0, 0));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_STATE);
+    EXPECT_FALSE(Mp3Open("Bgm\\none.mp3"));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_FILE);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_NOFILE);
+    EXPECT_EQ(Mp3GetLength(), -1);
+
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    // 2 s of constant bit rate: the length estimate lies near it.
+    EXPECT_NEAR(Mp3GetLength(), 2000, 120);
+    EXPECT_EQ(Mp3GetLayer(), 3);
+    EXPECT_EQ(Mp3GetSampleRate(), 44100);
+    EXPECT_EQ(Mp3GetBitrate(), 128000);
+    EXPECT_FALSE(Mp3Stop());
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_STATE);
+
+    ASSERT_TRUE(Mp3Play(0, 0));
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_FALSE(Mp3Open("Bgm\\B-4.mp3"));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_STATE);
+    EXPECT_FALSE(Mp3Play(0, 0));
+    Run(300);
+    EXPECT_TRUE(Mp3Seek(100));
+    EXPECT_FALSE(Mp3Seek(60000));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_NONE);
+    EXPECT_TRUE(Mp3Stop());
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    EXPECT_TRUE(Mp3Replay());
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_TRUE(Mp3Close());
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_NOFILE);
+    EXPECT_EQ(Mp3GetLength(), -1);
+    EXPECT_EQ(Mp3GetPosition(), -1);
+    EXPECT_TRUE(Mp3Shutdown());
+    EXPECT_EQ(Mp3GetState(), -1);
+    EXPECT_EQ(Mp3GetVolume(), -1);
+    EXPECT_TRUE(Mp3Shutdown());
+}
+
+// The mix of a track played through the player is the decoder's output
+// after the start-up silence, sample for sample, and every pass of the loop
+// starts again from the first frame, with no frame played twice.
+class MusicMix : public Music, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        rate = GetParam();
+        Music::SetUp();
+    }
+};
+
+TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
+{
+    const std::string bytes = Track(rate, 2, 1.5, 3);
+    pack.AddFile("Bgm\\B-8.mp3", bytes);
+    int channels = 0;
+    const std::vector<int16_t> ref = Decode(bytes, &channels);
+    ASSERT_EQ(channels, 2);
+    ASSERT_GT(ref.size(), 20000u);
+
+    ASSERT_TRUE(Mp3Open("Bgm\\B-8.mp3"));
+    const uint32_t length = static_cast<uint32_t>(Mp3GetLength());
+    mixer().StartCapture();
+    ASSERT_TRUE(Mp3Play(0, length));
+    Run(2 * length + 1200);
+    std::vector<int16_t> mix = mixer().TakeCapture();
+    EXPECT_TRUE(Mp3Stop());
+
+    const size_t silence = 2 * SilenceFrames(2, 3, rate < 32000);
+    ASSERT_GT(mix.size(), silence + 2 * ref.size());
+    for (size_t i = 0; i < silence; ++i)
+        ASSERT_EQ(mix[i], 0) << "start-up silence at " << i;
+    // The second pass starts on a quarter of the output: the wrap clears
+    // what was staged of the unfinished quarter.  It comes after the frames
+    // up to the end frame, less that unfinished quarter.
+    const size_t frameSamples = 2 * 1152;
+    const size_t quarterSamples = 2 * CMp3DSoundOutput::BufferBytes(2, 3, false) / 4 / 4;
+    size_t pass = 0;
+    for (size_t k = quarterSamples; k <= ref.size() + quarterSamples; k += quarterSamples) {
+        if (FirstDifference(mix, silence + k, ref, 0, frameSamples * 8) == frameSamples * 8) {
+            pass = k;
+            break;
+        }
+    }
+    ASSERT_GT(pass, 0u) << "no second pass found";
+    EXPECT_GE(pass + quarterSamples + 2 * frameSamples, ref.size());
+    // The first pass is the decoding, and the second starts with frame 0
+    // once (not twice).
+    EXPECT_EQ(FirstDifference(mix, silence, ref, 0, pass), pass);
+    EXPECT_EQ(FirstDifference(mix, silence + pass, ref, 0, frameSamples * 16), frameSamples * 16);
+}
+
+// 44.1 kHz seeks by scanning, 48 kHz by position.
+INSTANTIATE_TEST_SUITE_P(Rates, MusicMix, ::testing::Values(44100u, 48000u));
+
+TEST_F(Music, VolumeAndMuteReachTheMix)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(700);  // past the start-up silence
+    auto peak = [](const std::vector<int16_t>& v) {
+        int p = 0;
+        for (int16_t s : v)
+            p = std::max(p, std::abs(static_cast<int>(s)));
+        return p;
+    };
+    mixer().StartCapture();
+    Run(300);
+    int full = peak(mixer().TakeCapture());
+    EXPECT_GT(full, 2000);
+
+    Mp3SetVolume(-10000);
+    EXPECT_EQ(Mp3GetVolume(), -10000);
+    mixer().StartCapture();
+    Run(300);
+    EXPECT_EQ(peak(mixer().TakeCapture()), 0);
+
+    Mp3SetVolume(-600);  // -6 dB: half the amplitude
+    mixer().StartCapture();
+    Run(300);
+    int half = peak(mixer().TakeCapture());
+    EXPECT_GT(half, full / 3);
+    EXPECT_LT(half, full * 2 / 3 + 200);
+    Mp3SetVolume(0);
+    EXPECT_TRUE(Mp3Stop());
+    // Stopped: the volume is kept and the next play starts with it.
+    Mp3SetVolume(-10000);
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(700);
+    mixer().StartCapture();
+    Run(300);
+    EXPECT_EQ(peak(mixer().TakeCapture()), 0);
+}
+
+TEST_F(Music, StopReturnsSoonWhenTheDeviceNeverCallsBack)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    // The clock stands still: the output never passes a notification, so the
+    // thread waits (in slices) for ever.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(Mp3Stop());
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    EXPECT_LT(took.count(), 2000);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    EXPECT_FALSE(g_pMp3Player->m_bUnusable.load());
+}
+
+TEST_F(Music, PauseKeepsThePositionAndStopWhilePausedEnds)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 4.0));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    EXPECT_FALSE(Mp3Pause(false));  // no thread yet
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(800);
+    // The thread sees the request once the device has called back.
+    EXPECT_TRUE(Mp3Pause(false));
+    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PAUSED; ++i)
+        Run(10, 10, 2);
+    ASSERT_EQ(Mp3GetState(), MP3_STATE_PAUSED);
+    int at = Mp3GetPosition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Mp3GetPosition(), at);
+    EXPECT_TRUE(Mp3Pause(true));
+    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PLAYING; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    Run(800);
+    EXPECT_GT(Mp3GetPosition(), at);
+    EXPECT_TRUE(Mp3Pause(false));
+    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PAUSED; ++i)
+        Run(10, 10, 2);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PAUSED);
+    EXPECT_TRUE(Mp3Stop());
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+}
+
+// A file whose frames give no output (every Layer II frame fails its CRC)
+// must not spin the thread: it is paced by frame duration.
+TEST_F(Music, FramesWithoutOutputArePaced)
+{
+    std::string bytes = Track(44100, 2, 1.0);
+    // Layer III main data that refers back past the file's start: no frame
+    // decodes.  Every frame's main_data_begin is set to its largest value.
+    for (size_t i = 0; i + 6 < bytes.size(); ++i) {
+        if (static_cast<uint8_t>(bytes[i]) == 0xFF && (static_cast<uint8_t>(bytes[i + 1]) & 0xFE) == 0xFA) {
+            size_t side = i + 4 + ((static_cast<uint8_t>(bytes[i + 1]) & 1) ? 0 : 2);
+            bytes[side] = static_cast<char>(0xFF);
+            bytes[side + 1] = static_cast<char>(static_cast<uint8_t>(bytes[side + 1]) | 0x80);
+        }
+    }
+    CMemoryFileManager counted;
+    counted.AddFile("Bgm\\x.mp3", bytes);
+    Mp3Shutdown();
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &counted, false));
+    ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
+    long before = counted.BytesRead();
+    ASSERT_TRUE(Mp3Play(0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    long read = counted.BytesRead() - before;
+    EXPECT_TRUE(Mp3Stop());
+    Mp3Shutdown();  // before the file manager goes
+    // Paced, the thread reads about one frame (418 bytes) per real
+    // millisecond here; unpaced it would read tens of megabytes.
+    EXPECT_LT(read, 4L << 20);
+}
+
+TEST_F(Music, BlockOutputPlaysTheDecodersOutput)
+{
+    // Long enough that the thread, up to three blocks ahead, does not wrap
+    // (a wrap drops the queued blocks) within the second compared.
+    const std::string bytes = Track(44100, 2, 6.0, 5);
+    pack.AddFile("Bgm\\B-9.mp3", bytes);
+    const std::vector<int16_t> ref = Decode(bytes);
+    ASSERT_TRUE(Mp3Open("Bgm\\B-9.mp3"));
+    g_pMp3Player->m_nOutputKind = MP3_OUTPUT_WAVEOUT;
+    mixer().StartCapture();
+    ASSERT_TRUE(Mp3Play(0, 0));
+    // The first two blocks (64 frames) are queued together once decoded.
+    for (int i = 0; i < 400 && !plat::AudioMixer::Get().IsPlaying(g_pMp3Player->m_nOutputBuffer.load()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Run(1500);
+    std::vector<int16_t> mix = mixer().TakeCapture();
+    EXPECT_TRUE(Mp3Stop());
+    size_t m0 = 0, r0 = 0;
+    while (m0 < mix.size() && mix[m0] == 0)
+        ++m0;
+    while (r0 < ref.size() && ref[r0] == 0)
+        ++r0;
+    m0 -= m0 % 2;
+    r0 -= r0 % 2;
+    size_t n = 2 * 44100;  // one second
+    ASSERT_LT(m0 + n, mix.size());
+    EXPECT_EQ(FirstDifference(mix, m0, ref, r0, n), n);
+}
+
+TEST_F(Music, MusicObjectPlaysStopsAndSwitches)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    Mp3Shutdown();
+    g_pMusicPackFile = &pack;
+    CGBgmMp3* bgm = new CGBgmMp3;
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_EQ(g_pBgmMp3, bgm);
+    bgm->Init();
+    bgm->PlayBgm("Bgm\\B-4.mp3");
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    Run(200);
+    // Playing again closes first.
+    bgm->PlayBgm("Bgm\\B-4.mp3");
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    bgm->EnableBgm(false);
+    EXPECT_EQ(Mp3GetVolume(), -10000);
+    bgm->EnableBgm(true);
+    EXPECT_EQ(Mp3GetVolume(), 0);
+    bgm->StopBgm();
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    // A missing track shows the box and leaves the music off.
+    plat::MessageBoxService::ClearRecord();
+    bgm->PlayBgm("Bgm\\B-99.mp3");
+    ASSERT_EQ(plat::MessageBoxService::Record().size(), 1u);
+    EXPECT_NE(plat::MessageBoxService::Record()[0].text.find("b"), std::string::npos);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_NOFILE);
+    bgm->PlayBgm("Bgm\\B-4.mp3");
+    // Around a movie: shut down, then initialised again at volume 0.
+    bgm->ShutdownBgm();
+    EXPECT_EQ(Mp3GetState(), -1);
+    bgm->Init();
+    EXPECT_EQ(Mp3GetVolume(), 0);
+    delete bgm;
+    EXPECT_EQ(g_pBgmMp3, nullptr);
+    EXPECT_EQ(Mp3GetState(), -1);
+    g_pMusicPackFile = nullptr;
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
+}
+
+}  // namespace

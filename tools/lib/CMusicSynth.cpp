@@ -1,0 +1,108 @@
+#include "tools/lib/CMusicSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+}  // namespace
+
+std::vector<int16_t> CMusicSynth::Tune(int seed, const SOptions& o)
+{
+    const int ch = o.channels == 1 ? 1 : 2;
+    const size_t frames = static_cast<size_t>(o.seconds * o.rate);
+    std::vector<int16_t> pcm(frames * static_cast<size_t>(ch));
+    // A minor pentatonic scale; each seed picks its root, tempo and phrase.
+    static const int kScale[] = {0, 3, 5, 7, 10, 12, 15, 17};
+    const double root = 110.0 * std::pow(2.0, (seed * 5 % 12) / 12.0);
+    const double beat = 0.18 + 0.02 * (seed % 5);
+    uint32_t rnd = 0x9E3779B9u * static_cast<uint32_t>(seed + 1);
+    auto next = [&] {
+        rnd ^= rnd << 13;
+        rnd ^= rnd >> 17;
+        rnd ^= rnd << 5;
+        return rnd;
+    };
+    const int phrase = 16;
+    int notes[phrase];
+    for (int& n : notes)
+        n = kScale[next() % 8];
+    const double rest = 0.5;  // silence before the loop starts again
+    for (size_t i = 0; i < frames; ++i) {
+        double t = static_cast<double>(i) / o.rate;
+        double v = 0.0;
+        if (t < o.seconds - rest) {
+            int step = static_cast<int>(t / beat);
+            double inNote = t - step * beat;
+            double f = root * 2.0 * std::pow(2.0, notes[step % phrase] / 12.0);
+            double env = std::exp(-3.0 * inNote / beat) * std::min(1.0, inNote * 200.0);
+            v += 0.35 * env * std::sin(2 * kPi * f * t);
+            double bass = root * std::pow(2.0, ((step / 4) % 2 ? 7 : 0) / 12.0) / 2.0;
+            v += 0.25 * std::sin(2 * kPi * bass * t) * (0.6 + 0.4 * std::sin(2 * kPi * t / beat / 4.0));
+        }
+        double pan = ch == 2 ? 0.15 * std::sin(2 * kPi * t / 3.0) : 0.0;
+        pcm[i * ch] = static_cast<int16_t>(std::lround(v * (1.0 - pan) * 20000.0));
+        if (ch == 2)
+            pcm[i * ch + 1] = static_cast<int16_t>(std::lround(v * (1.0 + pan) * 20000.0));
+    }
+    return pcm;
+}
+
+bool CMusicSynth::HaveEncoder() { return std::system("lame --version > /dev/null 2>&1") == 0; }
+
+std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, const SOptions& o,
+                                            const std::string& tempDir, std::string* error)
+{
+    static int s_counter = 0;
+    std::string base = tempDir;
+    if (!base.empty() && base.back() != '/')
+        base += '/';
+    base += "tune" + std::to_string(static_cast<long>(std::rand() % 100000)) + "_" + std::to_string(++s_counter);
+    std::string raw = base + ".raw", mp3 = base + ".mp3";
+    {
+        std::ofstream out(raw, std::ios::binary);
+        for (int16_t s : pcm) {
+            char b[2] = {static_cast<char>(s & 0xFF), static_cast<char>((s >> 8) & 0xFF)};
+            out.write(b, 2);
+        }
+        if (!out) {
+            if (error != nullptr)
+                *error = "cannot write " + raw;
+            return {};
+        }
+    }
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%g", o.rate / 1000.0);
+    std::string cmd = "lame --quiet -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
+                      (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) + " -t " +
+                      Quote(raw) + " " + Quote(mp3) + " > /dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::remove(raw.c_str());
+    std::vector<uint8_t> bytes;
+    if (rc == 0) {
+        std::ifstream in(mp3, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::remove(mp3.c_str());
+    if (bytes.empty() && error != nullptr)
+        *error = "lame failed (is Debian's lame installed?)";
+    return bytes;
+}
