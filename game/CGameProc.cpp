@@ -1,5 +1,6 @@
 #include "game/CGameProc.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/CClassRegistry.h"
@@ -207,6 +208,9 @@ void CGameProc::SwitchProcess()
     SClassRecord* next = m_pNextProcess;
     m_pNextProcess = nullptr;
     m_pProcess = static_cast<CProcess*>(next->CreateObject());
+    // One line per scene on the diagnostic output: scripted runs check the
+    // order of scenes by it.
+    std::fprintf(stderr, "Tavu: scene %s\n", next->szClassName);
     if (m_pProcess != nullptr)
         m_pProcess->Init();
 }

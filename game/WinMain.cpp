@@ -10,8 +10,8 @@
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/Window.h"
 #include "platform/HostPath.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -87,8 +87,8 @@ bool CreateMainWindow()
 int WinMain(int argc, char** argv)
 {
     // A second instance leaves at once and silently.
-    static plat::InstanceLock s_lock;
-    if (!s_lock.Acquire(INSTANCE_NAME))
+    plat::InstanceLock lock;
+    if (!lock.Acquire(INSTANCE_NAME))
         return 0;
     if (!CheckMediaVersion())
         return 0;
@@ -124,6 +124,5 @@ int WinMain(int argc, char** argv)
     // Leaving: the music thread is stopped and joined and the effect device
     // released before any static object goes.
     ShellDevices()->ShutdownSound();
-    s_lock.Release();
     return code;
 }

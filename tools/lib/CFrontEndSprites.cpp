@@ -146,15 +146,18 @@ std::vector<uint8_t> CFrontEndSprites::Option()
     b.anims.push_back({"Back", {SeqOf({back})}});
 
     // Each picture is a pair of sequences: normal, then current.
-    auto pairs = [&b](std::vector<const char*> texts) {
+    // The first text of a row is its label; the choices of the difficulty
+    // row sit close together and are written smaller.
+    auto pairs = [&b](std::vector<const char*> texts, int choiceScale = 2) {
         std::vector<CSprBuilder::Seq> seqs;
-        for (const char* t : texts) {
-            seqs.push_back(SeqOf({Label(b, t, C(170, 200, 170), C(20, 50, 30), false)}));
-            seqs.push_back(SeqOf({Label(b, t, C(255, 255, 120), C(40, 110, 60), true)}));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const int scale = i == 0 ? 2 : choiceScale;
+            seqs.push_back(SeqOf({Label(b, texts[i], C(170, 200, 170), C(20, 50, 30), false, scale)}));
+            seqs.push_back(SeqOf({Label(b, texts[i], C(255, 255, 120), C(40, 110, 60), true, scale)}));
         }
         return seqs;
     };
-    b.anims.push_back({"Difficulty", pairs({"DIFFICULTY", "EASY", "NORMAL", "HARD"})});
+    b.anims.push_back({"Difficulty", pairs({"DIFFICULTY", "EASY", "NORMAL", "HARD"}, 1)});
     b.anims.push_back({"Music", pairs({"MUSIC", "ON", "OFF"})});
     b.anims.push_back({"Effects", pairs({"EFFECTS", "ON", "OFF"})});
     b.anims.push_back({"Input", pairs({"JOYSTICK", "1P", "KEY", "JOY", "2P", "KEY", "JOY"})});
