@@ -1,0 +1,245 @@
+#include "core/CUnitParam.h"
+
+#include <cstring>
+
+#include "core/CClassRegistry.h"
+#include "core/CLineReader.h"
+#include "core/CMemory.h"
+#include "core/SClassRecord.h"
+#include "core/Verify.h"
+#include "packfile/IFileManager.h"
+
+// The game defines the pack pointer; this one gives way to it.
+__attribute__((weak)) IFileManager* g_pPackFile = nullptr;
+
+namespace {
+
+// The texts' source name and the lines its boxes report.
+constexpr const char* SOURCE = "RParam";
+constexpr std::size_t NAME_BUFFER = 1024;
+
+constexpr SUnitParam UnitDefault(int type)
+{
+    SUnitParam p{};
+    p.m_nUnitType = type;
+    p.m_nReserved0 = 0;
+    p.m_wReserved1 = 100;
+    p.m_wReserved2 = 150;
+    p.m_nHP = 100;
+    p.m_nReserved3 = 10;
+    return p;
+}
+
+constexpr bool IsUnitType(int type)
+{
+    return (type >= 1 && type <= 27) || (type >= 71 && type <= 73);
+}
+
+constexpr SUnitParam DefaultFor(int type)
+{
+    return IsUnitType(type) ? UnitDefault(type) : SUnitParam{};
+}
+
+bool SameNameNoCase(const char* a, const char* b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+        if (x != y)
+            return false;
+    }
+    return *a == *b;
+}
+
+// Passes over the characters up to a mark and steps over it.  Without the
+// mark the cursor stays at the end of the line (never wrapping back to its
+// start).
+bool SkipTo(CTextScanner* line, char mark)
+{
+    for (;;) {
+        char c = line->GetChar(true);
+        if (c == '\0') {
+            line->m_nPos = line->m_nLen;
+            return false;
+        }
+        line->GetChar(false);
+        if (c == mark)
+            return true;
+    }
+}
+
+// A number at the cursor (blanks first); without one, 0 and the cursor
+// where it was.
+int ReadNumber(CTextScanner* line, bool* ok)
+{
+    int at = line->m_nPos;
+    int v = line->ReadInt(ok, true);
+    if (!*ok)
+        line->m_nPos = at;
+    return v;
+}
+
+class CParamLine {
+public:
+    CParamLine(CTextScanner* line, const char* name) : m_line(line), m_name(name) {}
+
+    void Mark(char mark, int boxLine, const char* text)
+    {
+        if (!SkipTo(m_line, mark))
+            VERIFYMSG_AT(false, SOURCE, boxLine, text, m_name);
+    }
+    int Number(int boxLine, const char* text)
+    {
+        bool ok = false;
+        int v = ReadNumber(m_line, &ok);
+        if (!ok)
+            VERIFYMSG_AT(false, SOURCE, boxLine, text, m_name);
+        return ok ? v : 0;
+    }
+
+private:
+    CTextScanner* m_line;
+    const char* m_name;
+};
+
+void ReadLine(CTextScanner* line)
+{
+    // The name: a registered entity type name, ended by a space, a tab or
+    // the end of the line.  One that does not fit the buffer names nothing.
+    char name[NAME_BUFFER];
+    line->SkipBlanks();
+    int start = line->m_nPos;
+    line->ReadToken(name, sizeof name, false, ' ', '\t', '\0', false);
+    bool fits = static_cast<std::size_t>(line->m_nPos - start) < NAME_BUFFER;
+    SUnitParam* p = nullptr;
+    for (int type = 1; fits && type < MAX_UNIT_PARAM && p == nullptr; ++type) {
+        SClassRecord* rec = GetClassByType(type);
+        if (rec != nullptr && rec->pszTypeName != nullptr && SameNameNoCase(rec->pszTypeName, name))
+            p = GetParam(type);
+    }
+    if (p == nullptr) {
+        // Nothing to fill: the rest of the line is passed over.
+        VERIFYMSG_AT(false, SOURCE, 221, "(%s) 이라는 이름은 없습니다.", name);
+        return;
+    }
+
+    CParamLine in(line, name);
+    in.Mark('=', 222, "(%s)=을 찾을수 없어요");
+    p->m_nHP = in.Number(226, "(%s) HP오류!!");
+    in.Mark(',', 227, "(%s) HP오류!!");
+    for (SAttackParam& a : p->m_Attack) {
+        in.Mark('{', 251, "(%s) { 오류!!");
+        a.m_wAttack = static_cast<uint16_t>(in.Number(254, "(%s) 공격력 오류!!"));
+        in.Mark(',', 255, "(%s) , 오류!!");
+        a.m_nScore = static_cast<int16_t>(in.Number(258, "(%s) 점수 오류!!"));
+        in.Mark(',', 259, "(%s) , 오류!!");
+        a.m_nDamageType = static_cast<int16_t>(in.Number(262, "(%s) 데미지 타입 오류!!"));
+        in.Mark('}', 264, "(%s) } 오류!!");
+        in.Mark(',', 265, "(%s) , 오류!!");
+    }
+    in.Mark('{', 269, "(%s) { 오류!!");
+    p->m_nLastAttack = static_cast<int16_t>(in.Number(273, "(%s) 공격력 오류!!"));
+    in.Mark(',', 274, "(%s) , 오류!!");
+    p->m_rcLastBox.left = static_cast<int16_t>(in.Number(277, "(%s) Left 오류!!"));
+    in.Mark(',', 278, "(%s) , 오류!!");
+    p->m_rcLastBox.right = static_cast<int16_t>(in.Number(281, "(%s) Right 오류!!"));
+    in.Mark(',', 282, "(%s) , 오류!!");
+    p->m_rcLastBox.top = static_cast<int16_t>(-in.Number(285, "(%s) Top 오류!!"));
+    in.Mark(',', 286, "(%s) , 오류!!");
+    p->m_rcLastBox.bottom = static_cast<int16_t>(-in.Number(289, "(%s) Bottom 오류!!"));
+    in.Mark(',', 290, "(%s) , 오류!!");
+    p->m_nLastSpeed = static_cast<int16_t>(in.Number(293, "(%s) Speed 오류!!"));
+    in.Mark('}', 296, "(%s) } 오류!!");
+}
+
+}  // namespace
+
+// Constant-initialised: the defaults stand before any code runs.
+#define TAVU_P(n) DefaultFor(n)
+#define TAVU_P5(n) TAVU_P(n), TAVU_P(n + 1), TAVU_P(n + 2), TAVU_P(n + 3), TAVU_P(n + 4)
+#define TAVU_P25(n) TAVU_P5(n), TAVU_P5(n + 5), TAVU_P5(n + 10), TAVU_P5(n + 15), TAVU_P5(n + 20)
+constinit SUnitParam g_UnitParam[MAX_UNIT_PARAM] = {TAVU_P25(0), TAVU_P25(25), TAVU_P25(50)};
+#undef TAVU_P25
+#undef TAVU_P5
+#undef TAVU_P
+
+void ResetUnitParams()
+{
+    for (int t = 0; t < MAX_UNIT_PARAM; ++t)
+        g_UnitParam[t] = DefaultFor(t);
+}
+
+SUnitParam* GetParam(int type)
+{
+    return type >= 0 && type < MAX_UNIT_PARAM ? &g_UnitParam[type] : nullptr;
+}
+
+void ReadParam(const char* fileName)
+{
+    ReadParam(g_pPackFile, fileName);
+}
+
+void ReadParam(IFileManager* files, const char* fileName)
+{
+    int id = files != nullptr ? files->OpenFile(fileName, GENERIC_READ, 0) : -1;
+    if (id == -1) {
+        VERIFY_AT(0, SOURCE, 153);
+        return;
+    }
+    uint32_t size = files->GetFileSize(id, nullptr);
+    if (!VERIFY_AT(size <= MAX_PARAM_FILE, SOURCE, 157)) {
+        files->CloseFile(id);
+        return;
+    }
+    char* text = static_cast<char*>(g_BlockMemory.Receive(size + 1));
+    if (!VERIFY_AT(text != nullptr, SOURCE, 159)) {
+        files->CloseFile(id);
+        return;
+    }
+    uint32_t got = 0;
+    files->ReadFile(id, text, size, &got);  // a short read is parsed as far as it got
+    if (got > size)
+        got = 0;
+    files->CloseFile(id);
+    // Only what was read is parsed.
+    text[got] = '\0';
+
+    CLineReader reader;
+    reader.Init(text, static_cast<int>(got));
+    while (CTextScanner* line = reader.NextLine())
+        ReadLine(line);
+}
+
+int GetAttack(int type, int state, short step, int* score, unsigned short* attack)
+{
+    SUnitParam* p = GetParam(type);
+    if (p == nullptr)
+        return 0;
+    int entry = -1;
+    switch (state) {
+    case 25:  // MSG_ATTACK_N1
+        if (step >= 0 && step <= 5)
+            entry = step <= 1 ? 0 : step - 1;
+        break;
+    case 26: entry = 5; break;   // MSG_ATTACK_N2
+    case 29: entry = 6; break;   // MSG_ATTACK_JA1
+    case 30:                     // MSG_ATTACK_JA2
+        if (step == 0 || step == 1)
+            entry = 7 + step;
+        break;
+    case 33: entry = 9; break;
+    case 31: entry = 10; break;  // MSG_ATTACK_DA
+    case 32: entry = 11; break;  // MSG_ATTACK_CA
+    case 27: entry = 12; break;  // MSG_ATTACK_S1
+    case 28: entry = 13; break;  // MSG_ATTACK_S2
+    default: break;
+    }
+    if (entry < 0)
+        return 0;
+    const SAttackParam& a = p->m_Attack[entry];
+    if (attack != nullptr)
+        *attack = a.m_wAttack;
+    if (score != nullptr)
+        *score = a.m_nScore;
+    return a.m_nDamageType >= 1 && a.m_nDamageType <= 3 ? a.m_nDamageType : 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The unit parameter table: hit points and the attack entries of every
+// fighter type, with compiled-in defaults, filled from the difficulty's
+// parameter text ("Param1.txt" ...) in the main pack.
+#include <cstdint>
+
+class IFileManager;
+// The main pack (set by the game at start-up).
+extern IFileManager* g_pPackFile;
+
+struct SAttackParam {
+    uint16_t m_wAttack;    // attack power
+    int16_t m_nScore;      // score of a landed hit
+    int16_t m_nDamageType; // DAMAGE_N1 1, DAMAGE_N2 2, DAMAGE_D 3
+};
+
+struct SShortRect {
+    int16_t left, top, right, bottom;
+};
+
+constexpr int UNIT_ATTACK_COUNT = 14;
+
+struct SUnitParam {
+    int32_t m_nUnitType;
+    int32_t m_nReserved0;   // 0; no file sets it, nothing reads it
+    uint16_t m_wReserved1;  // 100
+    uint16_t m_wReserved2;  // 150
+    int32_t m_nHP;
+    int32_t m_nReserved3;   // 10
+    SAttackParam m_Attack[UNIT_ATTACK_COUNT];
+    // The last group of a line: read from the file, used by nothing.
+    int16_t m_nLastAttack;
+    SShortRect m_rcLastBox;  // top and bottom hold the file's values negated
+    int16_t m_nLastSpeed;
+};
+
+constexpr int MAX_UNIT_PARAM = 75;
+// Bigger parameter texts are refused.
+constexpr uint32_t MAX_PARAM_FILE = 1u << 20;
+
+extern SUnitParam g_UnitParam[MAX_UNIT_PARAM];
+
+// Reads a parameter file of the main pack into g_UnitParam; records the file
+// does not name keep their values.
+void ReadParam(const char* fileName);
+// The same from another file system.
+void ReadParam(IFileManager* files, const char* fileName);
+// The record of a type id 0..74, or null.
+SUnitParam* GetParam(int type);
+// The attack entry for an attack state (message id 25..33) and combo step:
+// stores its power and score and returns its damage type (0 unless 1..3);
+// 0 and nothing stored when there is no entry.
+int GetAttack(int type, int state, short step, int* score, unsigned short* attack);
+// The compiled-in table (tests; the game never resets it).
+void ResetUnitParams();

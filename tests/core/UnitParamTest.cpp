@@ -1,0 +1,276 @@
+// The unit parameter table read from a parameter text in a real pack, made
+// and read through the loaded pack library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CMemory.h"
+#include "core/CObjChild.h"
+#include "core/CUnitParam.h"
+#include "core/RuntimeClass.h"
+#include "packfile/IFileManager.h"
+#include "platform/MessageBox.h"
+#include "platform/Module.h"
+
+class CParamTestKnife : public CObjChild {
+    DECLARE_RTCLASS(CParamTestKnife)
+};
+IMPLEMENT_RTCLASS_TYPE(CParamTestKnife, CObjChild, 3, "ETT_KnifeAE")
+
+class CParamTestBoss : public CObjChild {
+    DECLARE_RTCLASS(CParamTestBoss)
+};
+IMPLEMENT_RTCLASS_TYPE(CParamTestBoss, CObjChild, 71, "ETT_BossK")
+
+namespace {
+
+// Fourteen attack groups and the last group.
+std::string Groups(int base)
+{
+    std::string s;
+    for (int i = 0; i < 14; ++i)
+        s += "{" + std::to_string(base + i) + "," + std::to_string(10 * i) + "," + std::to_string(1 + i % 4) + "},";
+    return s + "{7, 1, 2, 30, 80, 9}";
+}
+
+class UnitParamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string lib = std::string(TAVU_BIN_DIR) + "/" + plat::Module::LibraryFileName("VekFileManager");
+        if (!std::filesystem::exists(lib))
+            GTEST_SKIP() << "the pack library is not built";
+        m_module = plat::Module::LoadLibrary(lib);
+        ASSERT_NE(m_module, nullptr) << plat::Module::LastError();
+        auto create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_module, "VekDllCreateObject"));
+        m_release = reinterpret_cast<PfnVekDllReleaseObject>(plat::Module::GetProcAddress(m_module, "VekDllReleaseObject"));
+        create(FM_TYPE_PACK, &m_pack, FILE_MANAGER_VERSION);
+        ASSERT_NE(m_pack, nullptr);
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("tavu_param_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pk2"))
+                     .string();
+        ASSERT_TRUE(m_pack->Create(m_path.c_str(), 0));
+        g_Memory.Init();
+        ResetUnitParams();
+        plat::MessageBoxService::ClearRecord();
+        plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
+        g_pPackFile = m_pack;
+    }
+    void TearDown() override
+    {
+        g_pPackFile = nullptr;
+        plat::MessageBoxService::SetHeadlessAnswer(0);
+        if (m_pack != nullptr)
+            m_release(m_pack);
+        std::error_code ec;
+        std::filesystem::remove(m_path, ec);
+        ResetUnitParams();
+    }
+    void Put(const char* name, const std::string& text)
+    {
+        int id = m_pack->CreateWriteFile(name, static_cast<uint32_t>(text.size()));
+        uint32_t put = 0;
+        ASSERT_TRUE(m_pack->WriteFile(id, text.data(), static_cast<uint32_t>(text.size()), &put));
+        ASSERT_TRUE(m_pack->CloseFile(id));
+    }
+    // The message texts of the boxes shown, in order.
+    static std::vector<std::string> Boxes()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : plat::MessageBoxService::Record()) {
+            std::string t = r.text;
+            auto a = t.find("문장 : ");
+            auto b = t.find(" \n라인 : ");
+            auto c = t.find("\n파일 : ");
+            if (a != std::string::npos && b != std::string::npos && c != std::string::npos)
+                out.push_back(t.substr(a + 9, b - a - 9) + " @" + t.substr(b + 11, c - b - 11));
+        }
+        return out;
+    }
+
+    plat::ModuleHandle m_module = nullptr;
+    PfnVekDllReleaseObject m_release = nullptr;
+    IFileManager* m_pack = nullptr;
+    std::string m_path;
+};
+
+TEST_F(UnitParamTest, DefaultsAndLookup)
+{
+    EXPECT_EQ(GetParam(75), nullptr);
+    EXPECT_EQ(GetParam(-1), nullptr);
+    const SUnitParam* zero = GetParam(0);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->m_nUnitType, 0);
+    EXPECT_EQ(zero->m_nHP, 0);
+    for (int t : {1, 27, 71, 73}) {
+        const SUnitParam* p = GetParam(t);
+        EXPECT_EQ(p->m_nUnitType, t);
+        EXPECT_EQ(p->m_wReserved1, 100);
+        EXPECT_EQ(p->m_wReserved2, 150);
+        EXPECT_EQ(p->m_nHP, 100);
+        EXPECT_EQ(p->m_nReserved3, 10);
+        EXPECT_EQ(p->m_Attack[13].m_wAttack, 0);
+    }
+    EXPECT_EQ(GetParam(28)->m_nHP, 0);
+    EXPECT_EQ(GetParam(74)->m_nUnitType, 0);
+}
+
+TEST_F(UnitParamTest, ParameterTextFillsTheTable)
+{
+    Put("Param1.txt",
+        "// difficulty 0\r\n"
+        "/* a block\r\n comment */\r\n"
+        "etT_kNifeae = 350 hp , " + Groups(100) + " trailing words\r\n"
+        "\r\n"
+        "ETT_BossK\t= 900," + Groups(500) + "\r\n"
+        "ETT_BossK = 901," + Groups(600));
+    ReadParam("Param1.txt");
+    EXPECT_TRUE(Boxes().empty());
+    const SUnitParam* k = GetParam(3);
+    EXPECT_EQ(k->m_nHP, 350);
+    EXPECT_EQ(k->m_Attack[0].m_wAttack, 100);
+    EXPECT_EQ(k->m_Attack[13].m_wAttack, 113);
+    EXPECT_EQ(k->m_Attack[13].m_nScore, 130);
+    EXPECT_EQ(k->m_Attack[13].m_nDamageType, 2);
+    EXPECT_EQ(k->m_nLastAttack, 7);
+    EXPECT_EQ(k->m_rcLastBox.left, 1);
+    EXPECT_EQ(k->m_rcLastBox.right, 2);
+    EXPECT_EQ(k->m_rcLastBox.top, -30);
+    EXPECT_EQ(k->m_rcLastBox.bottom, -80);
+    EXPECT_EQ(k->m_nLastSpeed, 9);
+    // The later line of a type named twice wins.
+    EXPECT_EQ(GetParam(71)->m_nHP, 901);
+    EXPECT_EQ(GetParam(71)->m_Attack[0].m_wAttack, 600);
+
+    // A second file keeps what it does not name.
+    Put("Param2.txt", "ETT_BossK = 5," + Groups(1));
+    ReadParam("Param2.txt");
+    EXPECT_EQ(GetParam(3)->m_nHP, 350);
+    EXPECT_EQ(GetParam(71)->m_nHP, 5);
+    // A file that does not open leaves the table as it was.
+    ReadParam("Param3.txt");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
+    EXPECT_EQ(GetParam(71)->m_nHP, 5);
+}
+
+TEST_F(UnitParamTest, EachMissingPieceHasItsOwnBox)
+{
+    // A missing value reports once; a missing mark sends the search to the
+    // end of the line, so every later piece of that line reports as well.
+    struct Case {
+        std::string line;
+        std::vector<std::string> boxes;
+    };
+    std::string g = Groups(100);
+    std::string lastFree = g.substr(0, g.rfind('{'));
+    const std::string K = "(ETT_KnifeAE) ";
+    const Case cases[] = {
+        {"ETT_Nobody = 1," + g + "\r\nETT_KnifeAE = 2," + g, {"(ETT_Nobody) 이라는 이름은 없습니다. @221"}},
+        {"ETT_KnifeAE = ," + g, {K + "HP오류!! @226"}},
+        {"ETT_KnifeAE = 1,{1,2,3},{4,,6}," + g.substr(16), {K + "점수 오류!! @258"}},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, x, 80, 9}", {K + "Top 오류!! @285"}},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80, 9", {K + "} 오류!! @296"}},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80 9}",
+         {K + ", 오류!! @290", K + "Speed 오류!! @293", K + "} 오류!! @296"}},
+    };
+    for (const Case& c : cases) {
+        ResetUnitParams();
+        plat::MessageBoxService::ClearRecord();
+        m_pack->DeleteFile("P.txt");
+        Put("P.txt", c.line);
+        ReadParam("P.txt");
+        EXPECT_EQ(Boxes(), c.boxes) << c.line;
+    }
+    // The values read before a box stay; a missing value is 0.
+    ResetUnitParams();
+    m_pack->DeleteFile("P.txt");
+    Put("P.txt", cases[2].line);
+    ReadParam("P.txt");
+    EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 1);
+    EXPECT_EQ(GetParam(3)->m_Attack[1].m_wAttack, 4);
+    EXPECT_EQ(GetParam(3)->m_Attack[1].m_nScore, 0);
+    EXPECT_EQ(GetParam(3)->m_Attack[1].m_nDamageType, 6);
+
+    // No "=": the search runs to the end, and the first boxes are these.
+    plat::MessageBoxService::ClearRecord();
+    m_pack->DeleteFile("P.txt");
+    Put("P.txt", "ETT_KnifeAE 350," + g);
+    ReadParam("P.txt");
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], "(ETT_KnifeAE)=을 찾을수 없어요 @222");
+    EXPECT_EQ(boxes[1], K + "HP오류!! @226");
+    EXPECT_EQ(boxes[2], K + "HP오류!! @227");
+}
+
+TEST_F(UnitParamTest, LineEndingEarlyGivesEveryBoxOnce)
+{
+    // Everything after the hit points is missing: each piece reports, in
+    // order, and the reader never goes back to the start of the line.
+    Put("P.txt", "ETT_KnifeAE = 77");
+    ReadParam("P.txt");
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u + 14u * 8u + 13u);
+    EXPECT_EQ(boxes[0], "(ETT_KnifeAE) HP오류!! @227");
+    EXPECT_EQ(boxes[1], "(ETT_KnifeAE) { 오류!! @251");
+    EXPECT_EQ(boxes.back(), "(ETT_KnifeAE) } 오류!! @296");
+    EXPECT_EQ(GetParam(3)->m_nHP, 77);
+    EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 0);
+}
+
+TEST_F(UnitParamTest, UnsafeInputIsRefused)
+{
+    // A name longer than the reader's buffer names nothing.
+    Put("Long.txt", std::string(1500, 'N') + " = 5," + Groups(1) + "\r\nETT_KnifeAE = 6," + Groups(1));
+    ReadParam("Long.txt");
+    std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "(" + std::string(1023, 'N') + ") 이라는 이름은 없습니다. @221");
+    EXPECT_EQ(GetParam(3)->m_nHP, 6);
+    EXPECT_EQ(GetParam(0)->m_nHP, 0);  // nothing was stored anywhere
+
+    // A text too big for a parameter file.
+    plat::MessageBoxService::ClearRecord();
+    Put("Big.txt", "ETT_KnifeAE = 9," + Groups(1) + std::string(MAX_PARAM_FILE, ' '));
+    ReadParam("Big.txt");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"size <= MAX_PARAM_FILE @157"});
+    EXPECT_EQ(GetParam(3)->m_nHP, 6);
+}
+
+TEST_F(UnitParamTest, GetAttackEntries)
+{
+    SUnitParam* p = GetParam(3);
+    for (int i = 0; i < 14; ++i)
+        p->m_Attack[i] = SAttackParam{static_cast<uint16_t>(100 + i), static_cast<int16_t>(-i), 1};
+    p->m_Attack[4].m_nDamageType = 4;
+    struct Case {
+        int state;
+        short step;
+        int entry;  // -1: none
+    };
+    const Case cases[] = {{25, 0, 0}, {25, 1, 0}, {25, 2, 1}, {25, 5, 4}, {25, 6, -1}, {25, -1, -1},
+                          {26, 9, 5}, {29, 0, 6}, {30, 0, 7}, {30, 1, 8},   {30, 2, -1},  {33, 0, 9},
+                          {31, 3, 10}, {32, 0, 11}, {27, 0, 12}, {28, 7, 13}, {24, 0, -1}, {34, 0, -1}};
+    for (const Case& c : cases) {
+        int score = 12345;
+        unsigned short attack = 999;
+        int type = GetAttack(3, c.state, c.step, &score, &attack);
+        if (c.entry < 0) {
+            EXPECT_EQ(type, 0) << c.state << "/" << c.step;
+            EXPECT_EQ(score, 12345);
+            EXPECT_EQ(attack, 999);
+        } else {
+            EXPECT_EQ(attack, 100 + c.entry) << c.state << "/" << c.step;
+            EXPECT_EQ(score, -c.entry);
+            // Damage type 4 returns 0 but power and score are stored.
+            EXPECT_EQ(type, c.entry == 4 ? 0 : 1);
+        }
+    }
+    int score = 1;
+    EXPECT_EQ(GetAttack(75, 25, 0, &score, nullptr), 0);
+    EXPECT_EQ(score, 1);
+}
+
+}  // namespace
