@@ -1,0 +1,190 @@
+// tavu-tool map: prints a .syl stage map's layers, grids and spawn lists and
+// renders them to PNG: the object layer over its whole width with the
+// collision grid (floors green, walls red, slopes blue) and the spawns
+// (entities yellow, items cyan) drawn over it, and below it the three
+// backdrops and the foreground, each its first 640x480 pixels.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "core/CMemory.h"
+#include "display/SSurfaceDesc.h"
+#include "platform/Platform.h"
+#include "sprites/CDefaultGameLinks.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/CGWorld.h"
+#include "sprites/MainPack.h"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CPngWriter.h"
+#include "tools/lib/CRlePicture.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: tavu-tool map FILE.syl [-o OUT.png]\n"
+    "Prints the map's layers and spawn lists; with -o also renders them.\n";
+
+class Picture {
+public:
+    Picture(int w, int h) : w(w), h(h), px(static_cast<std::size_t>(w) * h, 0x2104) {}
+    void Plot(int x, int y, uint16_t v)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            px[static_cast<std::size_t>(y) * w + x] = v;
+    }
+    void HLine(int x0, int x1, int y, uint16_t v)
+    {
+        for (int x = x0; x <= x1; ++x)
+            Plot(x, y, v);
+    }
+    void VLine(int x, int y0, int y1, uint16_t v)
+    {
+        for (int y = y0; y <= y1; ++y)
+            Plot(x, y, v);
+    }
+    void Text(int x, int y, const std::string& s, uint16_t v)
+    {
+        CRlePicture p(CRlePicture::TextWidth(s) + 2, 9);
+        p.Text(0, 0, s, v);
+        for (int j = 0; j < p.Height(); ++j)
+            for (int i = 0; i < p.Width(); ++i)
+                if (p.Opaque(i, j))
+                    Plot(x + i, y + j, p.At(i, j));
+    }
+    // Points the canvas and the clip rectangle at a panel of this picture.
+    void Select(int x, int y, int pw, int ph)
+    {
+        g_pCanvas = px.data() + static_cast<std::size_t>(y) * w + x;
+        g_nCanvasPitch = w * 2;
+        g_rcClip = {0, 0, std::min(pw, w - x) - 1, std::min(ph, h - y) - 1};
+    }
+    int w, h;
+    std::vector<uint16_t> px;
+};
+
+void PrintLayer(const char* name, const SMapLayer& l)
+{
+    std::printf("%-11s speed %g  tiles %d  grid %dx%d\n", name, l.fSpeed, l.nTiles, l.pGrid ? l.pGrid->width : 0,
+                l.pGrid ? l.pGrid->height : 0);
+    for (int i = 0; i < l.nTiles; ++i)
+        if (l.pTiles[i].bad)
+            std::printf("            tile %d fails its check: drawn as empty\n", i);
+}
+
+int Run(int argc, char** argv)
+{
+    std::string file, out;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (a == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (file.empty())
+            file = a;
+        else {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    plat::Platform::Force(plat::Backend::Headless);
+    g_Memory.Init();
+    CBytesFileManager pack;
+    if (!pack.PutHostFile("map\\tool.syl", file)) {
+        std::fprintf(stderr, "map: cannot read %s\n", file.c_str());
+        return 1;
+    }
+    g_pPackFile = &pack;
+    for (std::string& n : DefaultGameLinks().m_szMapNames)
+        n.clear();
+    DefaultGameLinks().m_szMapNames[0] = "tool.syl";
+    DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] = "-";
+    CGWorld* world = new CGWorld;
+    if (world == nullptr)
+        return 1;
+    world->ReadMap();
+    if (!world->LoadError().empty()) {
+        std::fprintf(stderr, "map: %s: %s\n", file.c_str(), world->LoadError().c_str());
+        return 1;
+    }
+    const char* names[] = {"backdrop 1", "backdrop 2", "backdrop 3"};
+    for (int i = 0; i < 3; ++i)
+        PrintLayer(names[i], world->m_Layers[i]);
+    const SMapArea& o = world->m_Object;
+    std::printf("object     speed %g  tiles %d  grid %dx%d  records A %u  passed over %u\n", o.fSpeed, o.nTiles,
+                o.pGrid ? o.pGrid->width : 0, o.pGrid ? o.pGrid->height : 0, o.nRecordsA, o.nPassed);
+    for (int i = 0; i < o.nEntities; ++i)
+        std::printf("  entity %3d: type %u at (%d,%d)%s\n", i, o.pEntities[i].type, o.pEntities[i].x, o.pEntities[i].y,
+                    o.pEntities[i].ambush ? " ambush" : "");
+    for (int i = 0; i < o.nItems; ++i)
+        std::printf("  item   %3d: type %u at (%d,%d)\n", i, o.pItems[i].type, o.pItems[i].x, o.pItems[i].y);
+    const SMapGrid* g = world->m_pGrid;
+    std::printf("collision  grid %dx%d\n", g ? g->width : 0, g ? g->height : 0);
+    PrintLayer("foreground", world->m_Foreground);
+    if (out.empty())
+        return 0;
+
+    int ow = o.pGrid ? o.pGrid->width * 64 : 0, oh = o.pGrid ? o.pGrid->height * 64 : 0;
+    int gw = g ? g->width * 32 : 0, gh = g ? g->height * 32 : 0;
+    int topW = std::max({ow, gw, 640}), topH = std::max({oh, gh, 480});
+    Picture pic(std::max(topW, 4 * 640), topH + 480 + 12);
+    pic.Select(0, 0, topW, topH);
+    if (o.nTiles > 0)
+        world->DrawLayerWindow(o.pGrid, o.pTiles, o.nTiles, plat::Rect{0, 0, topW, topH});
+    for (int r = 0; g != nullptr && r < g->height; ++r)
+        for (int c = 0; c < g->width; ++c) {
+            uint32_t v = g->At(c, r);
+            int x = c * 32, y = r * 32;
+            if (v & MAP_FLOOR)
+                for (int k = 0; k < 2; ++k)
+                    pic.HLine(x, x + 31, y + k, 0x07E0);
+            if (v & MAP_WALL) {
+                pic.VLine(x, y, y + 31, 0xF800);
+                pic.VLine(x + 31, y, y + 31, 0xF800);
+                for (int k = 0; k < 32; ++k)
+                    pic.Plot(x + k, y + k, 0xF800);
+            }
+            if (v & MAP_SLOPE)
+                for (int k = 0; k < 32; ++k)
+                    pic.Plot(x + k, y + 31 - k, 0x001F);
+        }
+    for (int i = 0; i < o.nEntities; ++i) {
+        int x = o.pEntities[i].x, y = o.pEntities[i].y;
+        pic.HLine(x - 6, x + 6, y, 0xFFE0);
+        pic.VLine(x, y - 6, y + 6, 0xFFE0);
+        pic.Text(x + 4, y - 14, "E" + std::to_string(o.pEntities[i].type), 0xFFE0);
+    }
+    for (int i = 0; i < o.nItems; ++i) {
+        int x = o.pItems[i].x, y = o.pItems[i].y;
+        pic.HLine(x - 6, x + 6, y, 0x07FF);
+        pic.VLine(x, y - 6, y + 6, 0x07FF);
+        pic.Text(x + 4, y - 14, "I" + std::to_string(o.pItems[i].type), 0x07FF);
+    }
+    const SMapLayer* panels[] = {&world->m_Layers[0], &world->m_Layers[1], &world->m_Layers[2], &world->m_Foreground};
+    const char* labels[] = {"BACKDROP 1", "BACKDROP 2", "BACKDROP 3", "FOREGROUND"};
+    for (int p = 0; p < 4; ++p) {
+        pic.Select(p * 640, topH + 12, 640, 480);
+        world->DrawLayerWindow(panels[p]->pGrid, panels[p]->pTiles, panels[p]->nTiles, plat::Rect{0, 0, 640, 480});
+        g_pCanvas = nullptr;
+        pic.Text(p * 640 + 2, topH + 2, labels[p], 0xFFFF);
+    }
+    g_pCanvas = nullptr;
+    g_rcClip = {0, 0, 639, 479};
+    if (!CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w)) {
+        std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+static ToolCommand s_map{"map", "print a .syl stage map or render its layers and collision grid to PNG", &Run};

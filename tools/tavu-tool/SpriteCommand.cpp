@@ -1,0 +1,183 @@
+// tavu-tool sprite: lists a .spr file's animations, sequences and frames, or
+// renders one frame (with its boxes, anchor points and drawing point) to PNG.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ToolCommand.h"
+#include "core/CMemory.h"
+#include "display/SSurfaceDesc.h"
+#include "platform/Platform.h"
+#include "sprites/ActionName.h"
+#include "sprites/CDefaultGameLinks.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/MainPack.h"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CPngWriter.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: tavu-tool sprite FILE.spr                       list animations, sequences, frames\n"
+    "       tavu-tool sprite FILE.spr ANIM SEQ FRAME -o OUT.png [--flip] [--mode M] [--level L]\n"
+    "Renders one frame on a grey checkerboard: body boxes green, attack boxes\n"
+    "red, anchor points yellow, the drawing point white.\n";
+
+constexpr int W = 640, H = 480;
+constexpr int OX = 320, OY = 360;  // where the frame's owner stands
+
+void Plot(std::vector<uint16_t>& c, int x, int y, uint16_t v)
+{
+    if (x >= 0 && y >= 0 && x < W && y < H)
+        c[static_cast<std::size_t>(y) * W + x] = v;
+}
+
+void Frame(std::vector<uint16_t>& c, int l, int t, int r, int b, uint16_t v)
+{
+    for (int x = l; x <= r; ++x) {
+        Plot(c, x, t, v);
+        Plot(c, x, b, v);
+    }
+    for (int y = t; y <= b; ++y) {
+        Plot(c, l, y, v);
+        Plot(c, r, y, v);
+    }
+}
+
+void List(CGSprManager& m, SSprSet* set)
+{
+    std::printf("images %u, animations %u\n", set->nImages, set->nAnims);
+    for (uint32_t a = 0; a < set->nAnims; ++a) {
+        std::string names;
+        for (int k = 0; k < SPR_ACTION_COUNT; ++k)
+            if (set->actionMap[k] == static_cast<int16_t>(a))
+                names += std::string(names.empty() ? "" : ", ") + (k == 0 ? "(no action)" : ACTION_NAME[k]);
+        const SSprAnim& anim = set->pAnims[a];
+        std::printf("anim %u  %s  sequences %d\n", a, names.empty() ? "(overwritten name)" : names.c_str(), anim.nSeqs);
+        for (int s = 0; s < anim.nSeqs; ++s) {
+            const SSprSeq& seq = anim.pSeqs[s];
+            std::printf("  seq %d  frames %d  delay %d  step %g\n", s, seq.nFrames, seq.nDelay, seq.fStep);
+            for (int f = 0; f < seq.nFrames; ++f) {
+                const SSprFrame& fr = seq.pFrames[f];
+                std::printf("    frame %d  at (%d,%d)  motion (%d,%d)  body %d  attack %d  points %d  pieces %d:", f, fr.x,
+                            fr.y, static_cast<int16_t>(fr.motion & 0xFFFF), static_cast<int16_t>(fr.motion >> 16),
+                            fr.nBody, fr.nAttack, fr.nPoints, fr.nPieces);
+                for (int p = 0; p < fr.nPieces; ++p) {
+                    const SSprPiece& pc = fr.pPieces[p];
+                    const SSprImage* img = m.GetImage(set, pc.image);
+                    if (img != nullptr)
+                        std::printf(" %d[%dx%d@%d,%d lv%d]", pc.image, img->width, img->height, img->xoff, img->yoff, pc.level);
+                    else
+                        std::printf(" %d[bad]", pc.image);
+                }
+                std::printf("\n");
+            }
+        }
+    }
+}
+
+int Run(int argc, char** argv)
+{
+    std::vector<std::string> pos;
+    std::string out;
+    bool flip = false;
+    int mode = 0, level = 0;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (a == "-o" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--flip")
+            flip = true;
+        else if (a == "--mode" && i + 1 < argc)
+            mode = std::atoi(argv[++i]);
+        else if (a == "--level" && i + 1 < argc)
+            level = std::atoi(argv[++i]);
+        else
+            pos.push_back(a);
+    }
+    if (pos.size() != 1 && pos.size() != 4) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    if (pos.size() == 4 && out.empty()) {
+        std::fprintf(stderr, "sprite: rendering a frame needs -o OUT.png\n");
+        return 2;
+    }
+    plat::Platform::Force(plat::Backend::Headless);
+    g_Memory.Init();
+    CBytesFileManager pack;
+    if (!pack.PutHostFile("Spr\\tool.spr", pos[0])) {
+        std::fprintf(stderr, "sprite: cannot read %s\n", pos[0].c_str());
+        return 1;
+    }
+    g_pPackFile = &pack;
+    CGSprManager* m = new CGSprManager;
+    if (m == nullptr)
+        return 1;
+    m->ResetSprList();
+    m->LoadSceneSet("Spr\\tool.spr");
+    SSprSet* set = m->SetOf(SCENE_SPR_SET);
+    if (set == nullptr || set->nFileId == -1) {
+        std::fprintf(stderr, "sprite: %s: %s\n", pos[0].c_str(), m->LastLoadError().c_str());
+        return 1;
+    }
+    if (pos.size() == 1) {
+        List(*m, set);
+        return 0;
+    }
+    CSprAni ani;
+    ani.m_nSet = SCENE_SPR_SET;
+    ani.SetAction(static_cast<uint16_t>(std::atoi(pos[1].c_str())), static_cast<uint16_t>(std::atoi(pos[2].c_str())),
+                  static_cast<uint16_t>(std::atoi(pos[3].c_str())));
+    ani.m_bFlip = flip ? 1 : 0;
+    if (ani.m_pFrame == nullptr) {
+        std::fprintf(stderr, "sprite: no frame %s %s %s in %s\n", pos[1].c_str(), pos[2].c_str(), pos[3].c_str(),
+                     pos[0].c_str());
+        return 1;
+    }
+    std::vector<uint16_t> canvas(static_cast<std::size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            canvas[static_cast<std::size_t>(y) * W + x] = ((x / 8 + y / 8) & 1) ? 0x8410 : 0x6B4D;
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = W * 2;
+    m->DrawSprite(&ani, OX, OY, mode, level, 16, 0, true);
+    auto mx = [&](int x) { return flip ? OX - x : OX + x; };
+    SSprBox* boxes = nullptr;
+    int n = GetBodyBoxes(&ani, &boxes);
+    for (int i = 0; i < n; ++i)
+        Frame(canvas, std::min(mx(boxes[i].left), mx(boxes[i].right)), OY + boxes[i].upper,
+              std::max(mx(boxes[i].left), mx(boxes[i].right)), OY + boxes[i].lower, 0x07E0);
+    n = GetAttackBoxes(&ani, &boxes);
+    for (int i = 0; i < n; ++i)
+        Frame(canvas, std::min(mx(boxes[i].left), mx(boxes[i].right)), OY + boxes[i].upper,
+              std::max(mx(boxes[i].left), mx(boxes[i].right)), OY + boxes[i].lower, 0xF800);
+    SSprPoint* pts = nullptr;
+    n = GetAnchorPoints(&ani, &pts);
+    for (int i = 0; i < n; ++i)
+        for (int d = -3; d <= 3; ++d) {
+            Plot(canvas, mx(pts[i].x) + d, OY + pts[i].y, 0xFFE0);
+            Plot(canvas, mx(pts[i].x), OY + pts[i].y + d, 0xFFE0);
+        }
+    for (int d = -5; d <= 5; ++d) {
+        Plot(canvas, OX + d, OY, 0xFFFF);
+        Plot(canvas, OX, OY + d, 0xFFFF);
+    }
+    g_pCanvas = nullptr;
+    if (!CPngWriter::Write(out, canvas.data(), W, H, W)) {
+        std::fprintf(stderr, "sprite: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+static ToolCommand s_sprite{"sprite", "list a .spr file or render one frame to PNG", &Run};
