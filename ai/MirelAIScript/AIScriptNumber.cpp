@@ -41,7 +41,7 @@ float AIScriptAtof(const char* text)
 std::string AIScriptFormatFloat(float value)
 {
     if (std::isnan(value))
-        return "nan";
+        return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
     char buf[48];

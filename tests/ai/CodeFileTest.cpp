@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "AITestSupport.h"
@@ -219,7 +220,7 @@ protected:
     void SetUp() override
     {
         CodeFile::SetUp();
-        m_dir = fs::path(::testing::TempDir()) / ("ai_manager_" + std::to_string(::getpid()));
+        m_dir = fs::path(::testing::TempDir()) / ("ai_manager_" + std::to_string(std::random_device{}()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

@@ -1,0 +1,96 @@
+// tavu-tool compile and run, as a modder calls them.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <random>
+#include <string>
+
+#include "AITestSupport.h"
+
+using namespace aitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Tool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+        if (!fs::exists(m_tool))
+            GTEST_SKIP() << "tavu-tool is not built";
+        m_dir = fs::path(::testing::TempDir()) / ("ai_tool_" + std::to_string(std::random_device{}()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override
+    {
+        if (!m_dir.empty())
+            fs::remove_all(m_dir);
+    }
+    std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    // Runs the tool; its standard output goes to "stdout.txt".
+    int Run(const std::string& args)
+    {
+        std::string cmd = "'" + m_tool + "' " + args + " > '" + PathOf("stdout.txt") + "' 2> '" +
+                          PathOf("stderr.txt") + "'";
+        return std::system(cmd.c_str());  // 0 exactly when the tool exited with 0
+    }
+
+    std::string m_tool;
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
+{
+    std::string source = std::string(kHeader) + "0:(wait:3)(if:(rnd:50),(attack:1),(jump:5,45))\n(call:5)\n"
+                                                "5:(moveline:4)\n";
+    Write("Boss1.txt", source);
+    EXPECT_EQ(Run("compile '" + PathOf("Boss1.txt") + "'"), 0);
+    EXPECT_EQ(Read("Boss1.txt.out"), Bytes(*CompilePatterns("0:(wait:3)(if:(rnd:50),(attack:1),(jump:5,45))\n"
+                                                            "(call:5)\n5:(moveline:4)\n")
+                                                .code));
+    EXPECT_NE(Read("Boss1.txt.err").find("(call:5)\r\n"), std::string::npos);
+
+    EXPECT_EQ(Run("compile --dump '" + PathOf("Boss1.txt.out") + "'"), 0);
+    std::string dump = Read("stdout.txt");
+    EXPECT_NE(dump.find("(if:(rnd:50),(attack:1),(jump:5,45))"), std::string::npos);
+    Compiled again = CompileSource(dump);
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(Bytes(*again.code), Read("Boss1.txt.out"));
+
+    Write("Bad.txt", std::string(kHeader) + "0:(wat:1)\n");
+    EXPECT_NE(Run("compile '" + PathOf("Bad.txt") + "'"), 0);
+    EXPECT_NE(Read("stderr.txt").find("PatternCode Error."), std::string::npos);
+    EXPECT_FALSE(fs::exists(PathOf("Bad.txt.out")));
+    EXPECT_NE(Run("compile --dump '" + PathOf("Bad.txt") + "'"), 0);
+    EXPECT_NE(Run("compile"), 0);
+}
+
+TEST_F(Tool, RunPrintsEachStep)
+{
+    Write("code.dat", Bytes(*CompilePatterns("0:(wait:1)(attack:2)\n").code));
+    ASSERT_EQ(Run("run '" + PathOf("code.dat") + "' --steps 3 --seed 5"), 0);
+    EXPECT_EQ(Read("stdout.txt"),
+              "start [0 wait:1] +wait Stand() SetSpeed(0) SetOrbit(0)\n"
+              "step 1 [0 wait:1]\n"
+              "step 2 [0 attack:2] +attack AttackStart(2)\n"
+              "step 3 [0 attack:2]\n");
+    EXPECT_NE(Run("run '" + PathOf("code.dat") + "'"), 0);  // --steps is required
+    EXPECT_NE(Run("run '" + PathOf("none.dat") + "' --steps 1"), 0);
+}
