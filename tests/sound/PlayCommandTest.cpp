@@ -1,0 +1,51 @@
+// tavu-tool play: headless, it records what the player mixed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "MusicFixture.h"
+
+namespace {
+
+const std::string kTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+
+TEST(PlayCommand, RecordsTheTrackHeadless)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    if (!CMusicSynth::HaveEncoder())
+        GTEST_SKIP() << "lame is not installed";
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string in = (dir / "tavu-play-in.mp3").string();
+    const std::string out = (dir / "tavu-play-out.wav").string();
+    const std::string bytes = musictest::Track(44100, 2, 2.0, 7);
+    std::ofstream(in, std::ios::binary) << bytes;
+    std::filesystem::remove(out);
+    const std::string cmd = "TAVU_PLATFORM=headless '" + kTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(out, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    // About the track's length plus a second, at 44100 Hz stereo 16-bit.
+    const double secs = static_cast<double>(wav.size() - 44) / (44100.0 * 4.0);
+    EXPECT_GT(secs, 2.0);
+    EXPECT_LT(secs, 4.0);
+    // Not silence.
+    int peak = 0;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                  static_cast<uint8_t>(wav[i]) | (static_cast<uint8_t>(wav[i + 1]) << 8)))));
+    EXPECT_GT(peak, 2000);
+    // Failures give a message and a non-zero code.
+    EXPECT_NE(std::system(("'" + kTool + "' play /nonexistent.mp3 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system(("'" + kTool + "' play /nonexistent.pk2:Bgm\\\\x.mp3 2>/dev/null").c_str()), 0);
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// tavu-tool play: plays a music file through the game's own player (the
+// decoding thread and the looping quarter-buffer output) for a person to
+// listen to.  SDL: the real sound output, in real time.  Headless: the mix
+// runs as fast as the decoder on a virtual clock, recorded with --record.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "ToolCommand.h"
+#include "packfile/CFileManagerLoader.h"
+#include "platform/AudioMixer.h"
+#include "platform/Clock.h"
+#include "platform/HostPath.h"
+#include "platform/Platform.h"
+#include "platform/VirtualClock.h"
+#include "sound/Mp3Player.h"
+#include "tools/lib/CMemoryFileManager.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: tavu-tool play [--seconds S] [--loop] [--record OUT.wav] FILE.mp3|PACK.pk2:PATH\n"
+    "  Plays a track once (or S seconds; --loop: until S seconds or Ctrl-C) through\n"
+    "  the game's player.  PACK.pk2:PATH plays a file of a pack, e.g.\n"
+    "  res/music.pk2:Bgm\\B-4.mp3.  --record writes what was mixed to a WAVE file\n"
+    "  (headless, TAVU_PLATFORM=headless, runs faster than real time).\n";
+
+int Fail(const std::string& msg)
+{
+    std::fprintf(stderr, "tavu-tool play: %s\n", msg.c_str());
+    return 1;
+}
+
+const char* StateName(int s)
+{
+    switch (s) {
+    case MP3_STATE_NOFILE: return "no file";
+    case MP3_STATE_STOPPED: return "stopped";
+    case MP3_STATE_ENDED: return "ended";
+    case MP3_STATE_PLAYING: return "playing";
+    case MP3_STATE_PAUSED: return "paused";
+    default: return "no player";
+    }
+}
+
+int RunPlay(int argc, char** argv)
+{
+    double seconds = -1.0;
+    bool loop = false;
+    std::string record, source;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (a == "--seconds" && i + 1 < argc) {
+            char* end = nullptr;
+            seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || seconds <= 0.0 || seconds > 3600.0)
+                return Fail("--seconds wants a number from 0 to 3600");
+        } else if (a == "--loop") {
+            loop = true;
+        } else if (a == "--record" && i + 1 < argc) {
+            record = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            std::fputs(USAGE, stderr);
+            return 2;
+        } else if (source.empty()) {
+            source = a;
+        } else {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+    }
+    if (source.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+
+    // The file manager the track is read from: a pack, or the one file.
+    CFileManagerLoader library;
+    IFileManager* packObject = nullptr;
+    std::unique_ptr<CMemoryFileManager> single;
+    IFileManager* files = nullptr;
+    std::string name;
+    size_t colon = source.find(".pk2:");
+    if (colon != std::string::npos) {
+        std::string pack = source.substr(0, colon + 4);
+        name = source.substr(colon + 5);
+        if (!library.Load())
+            return Fail("cannot load " + CFileManagerLoader::LibraryFileName() + ": " + library.Error());
+        packObject = library.Create(FM_TYPE_PACK);
+        if (packObject == nullptr)
+            return Fail("cannot create a pack object");
+        if (packObject->Open(pack.c_str(), 0, 0) == 0) {
+            library.ReleaseObject(packObject);
+            return Fail("cannot open " + pack);
+        }
+        files = packObject;
+    } else {
+        if (!plat::HostPath::FileExists(source))
+            return Fail("no such file: " + source);
+        single = std::make_unique<CMemoryFileManager>();
+        name = "track.mp3";
+        single->AddHostFile(name, source);
+        files = single.get();
+    }
+
+    plat::AudioMixer& mixer = plat::AudioMixer::Get();
+    const bool headless = plat::Platform::IsHeadless();
+    std::unique_ptr<plat::VirtualClock> clock;
+    if (headless) {
+        clock = std::make_unique<plat::VirtualClock>(1000);
+        plat::Clock::Install(clock.get());
+    }
+    plat::AudioDeviceId device = mixer.CreateDevice();
+    if (!record.empty() && !mixer.StartRecording(record))
+        return Fail("cannot write " + record);
+    int rc = 0;
+    if (device == 0) {
+        rc = Fail("no sound output");
+    } else if (!Mp3Init(nullptr, device, files, false)) {
+        rc = Fail("the player cannot start");
+    } else if (!Mp3Open(name.c_str())) {
+        rc = Fail("cannot play " + source + ": no such file or no playable frame (error " +
+                  std::to_string(Mp3GetLastError()) + ")");
+    } else {
+        const int length = Mp3GetLength();
+        std::fprintf(stderr, "%s: layer %d, %d Hz, %d kbit/s, %d ms; mixing at %u Hz (%s)\n", source.c_str(),
+                     Mp3GetLayer(), Mp3GetSampleRate(), Mp3GetBitrate() / 1000, length, mixer.DeviceRate(),
+                     headless ? "headless" : "sound output");
+        mixer.Pump();
+        if (!Mp3Play(0, static_cast<uint32_t>(length))) {
+            rc = Fail("cannot play: the output cannot be created (error " + std::to_string(Mp3GetLastError()) + ")");
+        } else {
+            // Once through: the track's length plus the output's start-up
+            // silence (three quarters of its buffer, well under a second).
+            double total = seconds > 0 ? seconds : (loop ? 3600.0 : length / 1000.0 + 1.0);
+            const uint32_t totalMs = static_cast<uint32_t>(total * 1000.0);
+            for (uint32_t t = 0; t < totalMs; t += 10) {
+                if (headless) {
+                    clock->Advance(10);
+                    mixer.Pump();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                int s = Mp3GetState();
+                if (s != MP3_STATE_PLAYING && s != MP3_STATE_PAUSED) {
+                    std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
+                    break;
+                }
+            }
+            Mp3Stop();
+        }
+        Mp3Close();
+    }
+    Mp3Shutdown();
+    if (device != 0)
+        mixer.ReleaseDevice(device);
+    mixer.StopRecording();
+    if (headless)
+        plat::Clock::Install(nullptr);
+    if (packObject != nullptr) {
+        packObject->Close();
+        library.ReleaseObject(packObject);
+    }
+    return rc;
+}
+
+ToolCommand s_play{"play", "play a music file (FILE.mp3 or PACK.pk2:PATH) through the game's player", &RunPlay};
+
+}  // namespace
