@@ -21,8 +21,18 @@ void CMp3BufferOutput::Append(int channel, int16_t sample)
 
 void CMp3BufferOutput::AppendBlock(int channel, const int16_t* samples, int count)
 {
-    for (int i = 0; i < count; ++i)
-        Append(channel, samples[i]);
+    if (count <= 0)
+        return;
+    const int ch = channel == 1 && m_nChannels == 2 ? 1 : 0;
+    const size_t step = static_cast<size_t>(m_nChannels);
+    size_t p = m_pos[ch];
+    const size_t last = p + (static_cast<size_t>(count) - 1) * step;
+    if (last >= m_samples.size())
+        m_samples.resize(last + 1 + 1152 * step, 0);
+    int16_t* out = m_samples.data();
+    for (int i = 0; i < count; ++i, p += step)
+        out[p] = samples[i];
+    m_pos[ch] = p;
 }
 
 void CMp3BufferOutput::Write(bool)

@@ -31,14 +31,19 @@ public:
     {
         if (m_nFirstBits == 0)
             return 0;
-        const uint32_t peek = r.Peek32();
+        const uint32_t e = Lookup(r.Peek32());
+        r.Skip(static_cast<int>(e >> 8));
+        return e & 0xFF;
+    }
+    // The code at the top of 32 look-ahead bits: its length << 8 | symbol.
+    uint32_t Lookup(uint32_t peek) const
+    {
         uint32_t e = m_lookup[peek >> (32 - m_nFirstBits)];
         if (e & kSub) {
             const int sub = static_cast<int>((e >> 24) & 31);
             e = m_lookup[(e & 0xFFFFFF) + ((peek << m_nFirstBits) >> (32 - sub))];
         }
-        r.Skip(static_cast<int>(e >> 8));
-        return e & 0xFF;
+        return e;
     }
 
 private:

@@ -136,7 +136,7 @@ inline float Pow43(int v)
 }
 
 // 36-point IMDCT of 18 lines, windowed.
-inline void ImdctLong(const float* in, const float* win, float* z)
+__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* z)
 {
     const Layer3Tables& t = Tab();
     alignas(16) float acc[20] = {};
@@ -156,7 +156,7 @@ inline void ImdctLong(const float* in, const float* win, float* z)
 
 // Three overlapping 12-point IMDCTs of a short-block subband; in holds the
 // three windows' 6 lines one after the other.
-inline void ImdctShort(const float* in, float* z)
+__attribute__((always_inline)) inline void ImdctShort(const float* in, float* z)
 {
     const Layer3Tables& t = Tab();
     const float* win = t.window[2];
@@ -438,6 +438,30 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
             continue;
         }
         const int linbits = t->m_nLinbits;
+        if (linbits == 0) {
+            // Code and both sign bits fit in one look-ahead of 32 bits.
+            for (; i < stop; i += 2) {
+                const uint32_t peek = r.Peek32();
+                const uint32_t e = t->Lookup(peek);
+                int used = static_cast<int>(e >> 8);
+                int x = static_cast<int>((e >> 4) & 15);
+                int y = static_cast<int>(e & 15);
+                if (x != 0) {
+                    if ((peek << used) & 0x80000000u)
+                        x = -x;
+                    ++used;
+                }
+                if (y != 0) {
+                    if ((peek << used) & 0x80000000u)
+                        y = -y;
+                    ++used;
+                }
+                r.Skip(used);
+                is[i] = x;
+                is[i + 1] = y;
+            }
+            continue;
+        }
         for (; i < stop; i += 2) {
             const unsigned v = t->Decode(r);
             int x = static_cast<int>(v >> 4);
@@ -506,14 +530,15 @@ void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
-    auto line = [&](int i, float gain) {
-        const int v = is[i];
-        if (v == 0)
-            xr[i] = 0.0f;
-        else if (v > 0)
-            xr[i] = Pow43(v) * gain;
-        else
-            xr[i] = -(Pow43(-v) * gain);
+    const float* pow43 = Tab().pow43;
+    // sign x |v|^(4/3) x gain for the lines [from, stop).
+    auto lines = [&](int from, int stop, float gain) {
+        for (int i = from; i < stop; ++i) {
+            const int v = is[i];
+            const int m = v < 0 ? -v : v;
+            const float f = (m < 512 ? pow43[m] : Pow43(m)) * gain;
+            xr[i] = v < 0 ? -f : f;
+        }
     };
 
     std::memset(xr, 0, sizeof(float) * 576);
@@ -523,8 +548,7 @@ void CMp3Layer3::Requantize(int gr, int ch)
             const int pre = g.preflag ? kPretab[sfb] : 0;
             const float gain = Gain(base - shift * (m_nLong[ch][sfb] + pre));
             const int stop = lb[sfb + 1] < nonzero ? lb[sfb + 1] : nonzero;
-            for (int i = lb[sfb]; i < stop; ++i)
-                line(i, gain);
+            lines(lb[sfb], stop, gain);
         }
         return;
     }
@@ -536,8 +560,7 @@ void CMp3Layer3::Requantize(int gr, int ch)
             const int pre = g.preflag ? kPretab[sfb] : 0;
             const float gain = Gain(base - shift * (m_nLong[ch][sfb] + pre));
             const int stop = lb[sfb + 1] < nonzero ? lb[sfb + 1] : nonzero;
-            for (int i = lb[sfb]; i < stop; ++i)
-                line(i, gain);
+            lines(lb[sfb], stop, gain);
         }
         while (firstShort < 13 && sb[firstShort] * 3 < boundary)
             ++firstShort;
@@ -551,8 +574,7 @@ void CMp3Layer3::Requantize(int gr, int ch)
             const float gain = Gain(base - 8 * g.subblock_gain[w] - shift * m_nShort[ch][w][sfb]);
             const int from = start + w * width;
             const int stop = from + width < nonzero ? from + width : nonzero;
-            for (int i = from; i < stop; ++i)
-                line(i, gain);
+            lines(from, stop, gain);
         }
     }
 }
@@ -672,7 +694,9 @@ void CMp3Layer3::StereoProcess(int gr)
     m_nNonzero[0] = m_nNonzero[1] = nonzero;
 }
 
-void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
+// Built for processors with AVX2 and for all others, with the same
+// operations in the same order.
+__attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
     const float* xr = m_fXr[ch];

@@ -28,10 +28,9 @@ public:
     // The next 32 bits without taking them.
     uint32_t Peek32() const
     {
-        const uint8_t* p = m_buf + ((m_nBitsRead >> 3) & (SIZE - 1));
-        uint64_t v = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
-                     (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
-                     (uint64_t(p[6]) << 8) | uint64_t(p[7]);
+        uint64_t v;
+        std::memcpy(&v, m_buf + ((m_nBitsRead >> 3) & (SIZE - 1)), sizeof v);
+        v = __builtin_bswap64(v);  // the ring holds bytes in stream order
         return static_cast<uint32_t>((v << (m_nBitsRead & 7)) >> 32);
     }
     void Skip(int n) { m_nBitsRead += static_cast<uint64_t>(n); }

@@ -78,7 +78,7 @@ const float* Coefs<2>() { return g_synth.cos2; }
 // half-size transform of the folded sums, the odd ones that of the scaled
 // differences, added in neighbouring pairs.
 template <int N>
-inline void Dct(const float* x, float* X)
+__attribute__((always_inline)) inline void Dct(const float* x, float* X)
 {
     constexpr int H = N / 2;
     float a[H], b[H], A[H], B[H];
@@ -113,7 +113,9 @@ void CMp3Synth::Reset()
     m_nOffset = 15;
 }
 
-void CMp3Synth::Compute(int16_t* pcm)
+// Built twice: for processors with AVX2 and for all others; both do the
+// same operations in the same order.
+__attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_t* pcm)
 {
     float X[32];
     Dct<32>(m_fInput, X);
@@ -132,18 +134,24 @@ void CMp3Synth::Compute(int16_t* pcm)
         v[32 + j] = -X[j - 16];
 
     // Windowing: step m back in time contributes its first half when m is
-    // even, its second half when m is odd.
+    // even, its second half when m is odd.  Eight outputs at a time, each a
+    // sum over m in ascending order.
+    typedef float V8 __attribute__((vector_size(32)));
+    const float* hist[16];
+    for (int m = 0; m < 16; ++m)
+        hist[m] = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
     alignas(16) float sum[32];
-    {
-        const float* d = g_synth.window;
-        for (int j = 0; j < 32; ++j)
-            sum[j] = d[j] * v[j];
-    }
-    for (int m = 1; m < 16; ++m) {
-        const float* d = g_synth.window + 32 * m;
-        const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
-        for (int j = 0; j < 32; ++j)
-            sum[j] += d[j] * h[j];
+    for (int j = 0; j < 32; j += 8) {
+        V8 acc, d, h;
+        std::memcpy(&d, g_synth.window + j, sizeof d);
+        std::memcpy(&h, hist[0] + j, sizeof h);
+        acc = d * h;
+        for (int m = 1; m < 16; ++m) {
+            std::memcpy(&d, g_synth.window + 32 * m + j, sizeof d);
+            std::memcpy(&h, hist[m] + j, sizeof h);
+            acc += d * h;
+        }
+        std::memcpy(sum + j, &acc, sizeof acc);
     }
     const float scale = m_fScale;
     for (int j = 0; j < 32; ++j) {

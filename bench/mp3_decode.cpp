@@ -1,0 +1,128 @@
+// Decoding speed of the game's MPEG audio decoder on a 5-minute 128 kbit/s
+// stereo file (made with sox and lame at start-up), against libmpg123 on the
+// same file and against a plain read of the file, in one run.  Reports our
+// CPU time / libmpg123's (target <= 1.0) and our time / the read baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "sound/CMp3BufferOutput.h"
+#include "sound/CMp3Decoder.h"
+#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/Mpg123Oracle.h"
+
+namespace {
+
+std::string g_file;
+
+std::string MakeFile()
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tavu-bench-5min-128k.mp3";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 4000000)
+        return path.string();
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "tavu-bench-5min.wav";
+    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav.string() +
+                            "' synth 300 sine 110:1760 pinknoise tremolo 3 40 gain -6 >/dev/null 2>&1 && "
+                            "lame --quiet -t -m j -b 128 '" + wav.string() + "' '" + path.string() + "'";
+    const int rc = std::system(cmd.c_str());
+    std::filesystem::remove(wav, ec);
+    return rc == 0 ? path.string() : std::string();
+}
+
+void BM_ReadBaseline(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CMemoryFileManager files;
+        files.AddHostFile("m.mp3", g_file);
+        SPackStream s;
+        PackStreamInit(&s);
+        files.OpenFileStream(&s, "m.mp3", GENERIC_READ, 0);
+        unsigned char buf[1024];
+        size_t total = 0;
+        uint32_t n;
+        while ((n = PackStreamRead(&s, buf, sizeof buf)) > 0) {
+            benchmark::DoNotOptimize(buf);
+            total += n;
+        }
+        PackStreamClose(&s);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_OurDecoder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CMemoryFileManager files;
+        files.AddHostFile("m.mp3", g_file);
+        CMp3Decoder dec;
+        if (!dec.Open(&files, "m.mp3")) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        size_t samples = 0;
+        CMp3BufferOutput out(dec.GetChannels(), [&](const int16_t* s, size_t n) {
+            benchmark::DoNotOptimize(s);
+            samples += n;
+        });
+        dec.DecodeAll(out);
+        benchmark::DoNotOptimize(samples);
+        state.counters["frames"] = static_cast<double>(dec.GetFramesDecoded());
+    }
+}
+
+void BM_Libmpg123(benchmark::State& state)
+{
+    Mpg123Oracle oracle;
+    if (!oracle.Available()) {
+        state.SkipWithError("libmpg123 is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        Mpg123Oracle::Result r = oracle.Decode(g_file, false);
+        benchmark::DoNotOptimize(r.rate);
+    }
+}
+
+BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurDecoder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libmpg123)->Unit(benchmark::kMillisecond);
+
+// Console output plus the CPU time per iteration of every benchmark.
+class Reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> cpu;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    g_file = MakeFile();
+    if (g_file.empty()) {
+        std::fprintf(stderr, "bench_mp3_decode: needs sox and lame to make its test file\n");
+        return 1;
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto get = [&](const char* n) { auto it = reporter.cpu.find(n); return it == reporter.cpu.end() ? 0.0 : it->second; };
+    const double ours = get("BM_OurDecoder"), mpg = get("BM_Libmpg123"), base = get("BM_ReadBaseline");
+    if (ours > 0 && mpg > 0)
+        std::printf("CPU time ours / libmpg123: %.2f (target <= 1.0)\n", ours / mpg);
+    if (ours > 0 && base > 0)
+        std::printf("CPU time ours / read baseline: %.1f\n", ours / base);
+    benchmark::Shutdown();
+    return 0;
+}
