@@ -1,7 +1,8 @@
 #pragma once
 // A compiled code written back as script source, one line per top-level
 // command: what "tavu-tool compile --dump" prints.  The text compiles back
-// into the same code as long as every block holds at least one command.
+// into the same code as long as every block holds at least one command and no
+// line or command grows past the compiler's limits (a file may hold both).
 #include <string>
 
 class CAICode;

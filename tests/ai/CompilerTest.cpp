@@ -351,3 +351,20 @@ TEST_F(Compiler, NestingLimit)
     r = CompilePatterns(deep + "(wait:1)\n");
     EXPECT_FALSE(r.ok);
 }
+
+TEST_F(Compiler, MessageLogHandsOutLinesOldestFirst)
+{
+    CAIMessageLog log;
+    log.AddLine("");
+    log.AddLine(static_cast<const char*>(nullptr));
+    log.AddLine("first line");
+    log.AddLine("second");
+    EXPECT_EQ(log.Count(), 2u);
+    char buf[6];
+    EXPECT_FALSE(log.GetLine(buf, 0));
+    ASSERT_TRUE(log.GetLine(buf, sizeof buf));
+    EXPECT_STREQ(buf, "first");  // cut to size - 1
+    ASSERT_TRUE(log.GetLine(buf, 1));
+    EXPECT_STREQ(buf, "");
+    EXPECT_FALSE(log.GetLine(buf, sizeof buf));
+}
