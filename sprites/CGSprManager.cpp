@@ -622,7 +622,11 @@ void CGSprManager::ConvertFrameBuffer(bool to565)
 
 void CGSprManager::CopyBlit(const SSprImage* img, plat::Rect rc)
 {
-    sprblit::Walk<false>(img, rc, Mirrored(), g_rcClip, sprblit::CopyOp{});
+    if (!Mirrored()) {
+        sprblit::CopyRows(img->Data() + 4, img->height, rc.left, rc.top);
+        return;
+    }
+    sprblit::Walk<false>(img, rc, true, g_rcClip, sprblit::CopyOp{});
 }
 
 void CGSprManager::CopyBlitClip(const SSprImage* img, plat::Rect rc)

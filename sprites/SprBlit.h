@@ -105,6 +105,41 @@ inline void Walk(const SSprImage* img, const plat::Rect& rc, bool flip, const pl
     WalkRows<kClip>(img->Data() + 4, img->height, rc, flip, clip, op);
 }
 
+// The opaque copy of an image wholly inside, not mirrored: the common case,
+// one straight pass with the destination pointer carried from row to row.
+inline void CopyRows(const uint8_t* p, int nRows, int left, int top)
+{
+    if (g_pCanvas == nullptr)
+        return;
+    uint8_t* line = reinterpret_cast<uint8_t*>(CanvasRow(top) + left);
+    const intptr_t pitch = g_nCanvasPitch;
+    for (int row = 0; row < nRows; ++row, line += pitch) {
+        int runs = *p++;
+        uint8_t* d = line;
+        for (int r = 0; r < runs; ++r) {
+            std::size_t bytes = static_cast<std::size_t>(p[1]) * 2;
+            d += static_cast<std::size_t>(p[0]) * 2;
+            const uint8_t* src = p + 2;
+            // Runs are short: fixed 16-byte moves beat a library call.
+            std::size_t i = 0;
+            for (; i + 16 <= bytes; i += 16)
+                std::memcpy(d + i, src + i, 16);
+            if (i + 8 <= bytes) {
+                std::memcpy(d + i, src + i, 8);
+                i += 8;
+            }
+            if (i + 4 <= bytes) {
+                std::memcpy(d + i, src + i, 4);
+                i += 4;
+            }
+            if (i < bytes)
+                std::memcpy(d + i, src + i, 2);
+            d += bytes;
+            p += 2 + bytes;
+        }
+    }
+}
+
 struct CopyOp {
     void operator()(uint16_t* dst, const uint8_t* src, int n, int step) const
     {
