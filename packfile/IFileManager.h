@@ -234,13 +234,73 @@ public:
     virtual int Unlock() = 0;                                                     // 49
 
     // BrowseDialog, EnumerateAll, GetVersion and CheckVersion have plain
-    // bodies in IFileManager.cpp (part of tavu_packfile), for file systems a
-    // host implements itself; the library's objects have their own.
+    // bodies below, for file systems a host implements itself; the library's
+    // objects have their own.  With no out-of-line virtual function the
+    // interface needs no library code of its own to link.
 
 protected:
     // Objects are destroyed only by VekDllReleaseObject.
     ~IFileManager() = default;
 };
+
+// Plain bodies of the shared operations (see above).
+namespace fm_detail {
+inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* pattern, void* user, int depth)
+{
+    SPackFindData data{};
+    SPackFind find = fm->FindFirstFile("*.*", &data);
+    while (find.bFound) {
+        if (data.byType == PACK_OBJ_FOLDER && data.szName[0] != '.') {
+            SPackFindData folder = data;
+            if (cb != nullptr)
+                cb(FMENUM_ENTER, &folder, user);
+            if (depth < 64 && fm->SetCurrentDirectory(folder.szName)) {
+                WalkFolder(fm, cb, pattern, user, depth + 1);
+                fm->SetCurrentDirectory("..");
+            }
+            if (cb != nullptr)
+                cb(FMENUM_LEAVE, nullptr, user);
+        }
+        if (!fm->FindNextFile(&find, &data))
+            break;
+    }
+    fm->FindClose(&find);
+    if (pattern == nullptr || cb == nullptr)
+        return;
+    find = fm->FindFirstFile(pattern, &data);
+    while (find.bFound) {
+        if (data.byType != PACK_OBJ_FOLDER)
+            cb(FMENUM_FILE, &data, user);
+        if (!fm->FindNextFile(&find, &data))
+            break;
+    }
+    fm->FindClose(&find);
+}
+
+}  // namespace fm_detail
+
+inline int IFileManager::BrowseDialog(SFileDialogParam*)
+{
+    return 0;
+}
+
+inline int IFileManager::EnumerateAll(FileEnumCallback callback, const char* pattern, void* user)
+{
+    if (callback != nullptr)
+        callback(FMENUM_BEGIN, nullptr, user);
+    fm_detail::WalkFolder(this, callback, pattern, user, 0);
+    return 1;
+}
+
+inline int IFileManager::GetVersion()
+{
+    return FILE_MANAGER_VERSION;
+}
+
+inline int IFileManager::CheckVersion(int version)
+{
+    return version == FILE_MANAGER_VERSION ? 1 : 0;
+}
 
 // The library's exports.
 extern "C" {
