@@ -242,8 +242,8 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     long before = counted.BytesRead();
     ASSERT_TRUE(Mp3Play(0, 0));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    long read = counted.BytesRead() - before;
     EXPECT_TRUE(Mp3Stop());
+    long read = counted.BytesRead() - before;  // the thread has ended
     Mp3Shutdown();  // before the file manager goes
     // Paced, the thread reads about one frame (418 bytes) per real
     // millisecond here; unpaced it would read tens of megabytes.
