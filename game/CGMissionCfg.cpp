@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/CGGameManager.h"
 
@@ -76,4 +77,11 @@ void CGMissionCfg::SetMapName(const char* name)
     if (name == nullptr)
         name = "";
     std::snprintf(m_szMapName, MAP_NAME_SIZE, "%s", name);
+}
+
+void CGMissionCfg::PlayVoice(const char* name)
+{
+    m_Voice.Stop();
+    const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
+    m_Voice.PlayVoice(folder, name != nullptr ? name : "");
 }

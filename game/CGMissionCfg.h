@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/CGObj.h"
+#include "sound/CVoicePlayer.h"
 
 // The record of one player.  The reset zeroes all of it but the character
 // type, so its fields are plain data.
@@ -42,6 +43,10 @@ public:
     // The map file name of the current stage and area.
     void MakeMapName();
     void SetMapName(const char* name);
+    // Plays "<program folder>\Voice\<name>" from disk.
+    void PlayVoice(const char* name);
+
+    CVoicePlayer m_Voice;  // the narration player
 
     char m_szMapName[MAP_NAME_SIZE] = {};
     int16_t m_nArea = 0;

@@ -44,8 +44,10 @@ void CGameProc::Init()
         gm->Init();
         gm->InitPath();
     }
-    if (auto* cfg = static_cast<CGMissionCfg*>(CGMissionCfg::classCGMissionCfg.CreateObject()))
+    if (auto* cfg = static_cast<CGMissionCfg*>(CGMissionCfg::classCGMissionCfg.CreateObject())) {
         cfg->Init();
+        cfg->m_Voice.Init(m_hWnd);  // its result is not needed: nothing plays narration
+    }
 
     LoadPacks();
     ShellDevices()->InitSound(m_hWnd);
