@@ -66,7 +66,7 @@ public:
     bool Read(SSprSet* set, std::string* error);
 
 private:
-    bool Need(std::size_t bytes) const { return m_n - m_at >= bytes; }
+    bool Need(std::size_t bytes) const { return m_at <= m_n && m_n - m_at >= bytes; }
     const uint8_t* Take(std::size_t bytes)
     {
         const uint8_t* p = m_p + m_at;
@@ -76,7 +76,7 @@ private:
     // count records of recBytes each, every one after a skipped word.
     bool FitsList(int64_t count, std::size_t recBytes) const
     {
-        return count >= 0 && static_cast<uint64_t>(count) * (4 + recBytes) <= m_n - m_at;
+        return count >= 0 && m_at <= m_n && static_cast<uint64_t>(count) * (4 + recBytes) <= m_n - m_at;
     }
     template <class T>
     T* Alloc(std::size_t count)
@@ -142,6 +142,8 @@ bool SprTableReader::Read(SSprSet* set, std::string* error)
     int16_t actionMap[SPR_ACTION_COUNT];
     std::memcpy(actionMap, set->actionMap, sizeof actionMap);
     for (int a = 0; a < nAnims; ++a) {
+        if (!Need(4 + SPR_FILE_ANIM))
+            return Fail(error, "an animation record runs past the end of the file");
         Take(4);
         const uint8_t* rec = Take(SPR_FILE_ANIM);
         int16_t nSeqs = S16(rec);
@@ -155,6 +157,8 @@ bool SprTableReader::Read(SSprSet* set, std::string* error)
             return Fail(error, "no memory for the set's tables");
         anims[a].pSeqs = seqs;
         for (int s = 0; s < nSeqs; ++s) {
+            if (!Need(4 + SPR_FILE_SEQ))
+                return Fail(error, "a sequence record runs past the end of the file");
             Take(4);
             const uint8_t* sr = Take(SPR_FILE_SEQ);
             SSprSeq& seq = seqs[s];
@@ -164,13 +168,15 @@ bool SprTableReader::Read(SSprSet* set, std::string* error)
             seq.fStep = F32(sr + 12);
             if (!std::isfinite(seq.fStep))
                 return Fail(error, "a sequence step is not a finite number");
-            if (!FitsList(seq.nFrames, SPR_FILE_FRAME + 4))
+            if (!FitsList(seq.nFrames, SPR_FILE_FRAME + 8))
                 return Fail(error, "bad frame count");
             SSprFrame* frames = Alloc<SSprFrame>(static_cast<std::size_t>(seq.nFrames));
             if (seq.nFrames > 0 && frames == nullptr)
                 return Fail(error, "no memory for the set's tables");
             seq.pFrames = frames;
             for (int f = 0; f < seq.nFrames; ++f) {
+                if (!Need(4 + SPR_FILE_FRAME + 8))
+                    return Fail(error, "a frame record runs past the end of the file");
                 Take(4);
                 const uint8_t* fr = Take(SPR_FILE_FRAME);
                 Take(4);

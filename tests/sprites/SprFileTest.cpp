@@ -212,6 +212,8 @@ TEST_F(SprFile, DamagedFilesLeaveTheSetEmpty)
         {"image count larger than the file", with(0, {0xFF, 0xFF, 0xFF, 0x0F})},
         {"image data past the end", with(16, {0xFF, 0xFF, 0, 0})},
         {"negative animation count", with(46, {0xFF, 0xFF})},
+        {"a second animation the file lacks", with(46, {2, 0})},
+        {"a second frame the file lacks", with(108, {2, 0})},
         {"negative sequence count", with(60, {0xFE, 0xFF})},
         {"huge frame count", with(108, {0xFF, 0x7F})},
         {"non-finite step", with(120, {nanBytes[0], nanBytes[1], nanBytes[2], nanBytes[3]})},
