@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace {
 
@@ -75,7 +76,9 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
     std::string base = tempDir;
     if (!base.empty() && base.back() != '/')
         base += '/';
-    base += "tune" + std::to_string(static_cast<long>(std::rand() % 100000)) + "_" + std::to_string(++s_counter);
+    // Unique among processes encoding at the same time (parallel tests).
+    static const unsigned s_process = std::random_device{}();
+    base += "tune" + std::to_string(s_process) + "_" + std::to_string(++s_counter);
     std::string raw = base + ".raw", mp3 = base + ".mp3";
     {
         std::ofstream out(raw, std::ios::binary);
