@@ -97,12 +97,24 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        // With repetitions, the median stands for the benchmark.
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.iterations <= 0)
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") {
+                    cpu[name] = r.GetAdjustedCPUTime();
+                    medians[name] = true;
+                }
+            } else if (!medians[name]) {
+                cpu[name] = r.GetAdjustedCPUTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> cpu;
+    std::map<std::string, bool> medians;
 };
 
 }  // namespace
