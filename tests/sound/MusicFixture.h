@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -41,6 +43,12 @@ inline std::string Track(uint32_t rate, int channels, double seconds, int seed =
     std::string bytes(mp3.begin(), mp3.end());
     cache[key] = bytes;
     return bytes;
+}
+
+inline std::string ReadFile(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // What the game's decoder core makes of a file, outside the player.

@@ -320,3 +320,32 @@ TEST_F(Music, MusicObjectPlaysStopsAndSwitches)
 }
 
 }  // namespace
+
+namespace {
+
+// A stream that changes layer (Layer I, then II, then III, all 44.1 kHz
+// stereo): the outputs were sized for the first frame's layer and must not
+// overflow when the frames grow.
+class MusicLayerSwitch : public Music, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MusicLayerSwitch, OutputsSizedForLayerOneTakeLongerFrames)
+{
+    const std::string dir = std::string(TAVU_TESTDATA_DIR) + "/mpeg-audio/";
+    const std::string l1 = musictest::ReadFile(dir + "l1-fl6.bit");
+    const std::string l2 = musictest::ReadFile(dir + "l2-fl11.bit");
+    const std::string l3 = musictest::ReadFile(dir + "l3-hecommon.bit");
+    if (l1.empty() || l2.empty() || l3.empty())
+        GTEST_SKIP() << "conformance data not found";
+    pack.AddFile("Bgm\\mix.mp3", l1 + l2 + l3);
+    ASSERT_TRUE(Mp3Open("Bgm\\mix.mp3"));
+    EXPECT_EQ(Mp3GetLayer(), 1);
+    g_pMp3Player->m_nOutputKind = GetParam();
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(6000, 10, GetParam() == MP3_OUTPUT_WAVEOUT ? 1 : 0);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_TRUE(Mp3Stop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, MusicLayerSwitch, ::testing::Values(MP3_OUTPUT_DSOUND, MP3_OUTPUT_WAVEOUT));
+
+}  // namespace
