@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
+#include "game/CGEntityManager.h"
+#include "sprites/CGSprManager.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -21,14 +23,20 @@ protected:
         dev = &MemoryDevices();
         *dev = CMemoryDevices();
         SetShellDevices(nullptr);
-        delete g_pGameManager;
-        delete g_pMissionCfg;
         ASSERT_NE(new CGGameManager, nullptr);
         ASSERT_NE(new CGMissionCfg, nullptr);
         g_pGameManager->Init();
         g_GameProc.SetScreenMode(true);
     }
-    void TearDown() override { g_GameProc.ReleaseProcess(); }
+    // Everything made in the arenas goes before the next test makes them anew.
+    void TearDown() override
+    {
+        g_GameProc.ReleaseProcess();
+        delete g_pSprManager;
+        delete g_pEntityManager;
+        delete g_pMissionCfg;
+        delete g_pGameManager;
+    }
 
     plat::ScopedVirtualClock clock;
     CMemoryDevices* dev = nullptr;
