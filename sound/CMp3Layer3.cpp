@@ -61,7 +61,7 @@ struct Layer3Tables {
     float window[4][36];
     // IMDCT as a product with the distinct rows of its matrix: long blocks
     // outputs 0..8 and 18..26, short blocks outputs 0..2 and 6..8.
-    alignas(16) float longCos[18][20];
+    alignas(32) float longCos[18][24];
     alignas(16) float shortCos[6][8];
 
     Layer3Tables()
@@ -139,13 +139,23 @@ inline float Pow43(int v)
 __attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* z)
 {
     const Layer3Tables& t = Tab();
-    alignas(16) float acc[20] = {};
+    typedef float V8 __attribute__((vector_size(32)));
+    V8 a0 = {}, a1 = {}, a2 = {};
     for (int k = 0; k < 18; ++k) {
         const float x = in[k];
-        const float* c = t.longCos[k];
-        for (int r = 0; r < 20; ++r)
-            acc[r] += c[r] * x;
+        const V8 b = {x, x, x, x, x, x, x, x};
+        V8 c0, c1, c2;
+        std::memcpy(&c0, t.longCos[k], sizeof c0);
+        std::memcpy(&c1, t.longCos[k] + 8, sizeof c1);
+        std::memcpy(&c2, t.longCos[k] + 16, sizeof c2);
+        a0 += c0 * b;
+        a1 += c1 * b;
+        a2 += c2 * b;
     }
+    alignas(32) float acc[24];
+    std::memcpy(acc, &a0, sizeof a0);
+    std::memcpy(acc + 8, &a1, sizeof a1);
+    std::memcpy(acc + 16, &a2, sizeof a2);
     for (int i = 0; i < 9; ++i) {
         z[i] = acc[i] * win[i];
         z[17 - i] = -acc[i] * win[17 - i];
