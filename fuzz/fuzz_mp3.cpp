@@ -42,16 +42,16 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
             c = static_cast<char>(rng());
         return s;
     };
-    struct Spec {
+    struct FrameKind {
         int layer, bitrate, sample, mode, ext, version;
         bool crc;
     };
-    const Spec specs[] = {
+    const FrameKind kinds[] = {
         {1, 12, 0, 1, 1, 1, true}, {1, 6, 2, 3, 0, 1, true},  {2, 10, 1, 1, 0, 1, true},
         {2, 4, 2, 0, 0, 1, false}, {2, 3, 0, 3, 0, 1, true},  {3, 9, 0, 1, 3, 1, true},
         {3, 5, 1, 3, 0, 1, false}, {3, 8, 0, 1, 3, 0, false}, {3, 4, 2, 3, 0, 0, true},
     };
-    for (const Spec& s : specs) {
+    for (const FrameKind& s : kinds) {
         W::Header h;
         h.layer = s.layer;
         h.bitrateIndex = s.bitrate;
