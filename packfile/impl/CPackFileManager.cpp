@@ -348,7 +348,8 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     if (!HasWildPart(parts)) {
         // A plain name matches the names with the same parts, and names
         // that are patterns themselves.
-        auto at = index.byKey.find(PartsKey(parts));
+        PartsKey(parts, m_strKey);
+        auto at = index.byKey.find(m_strKey);
         if (at != index.byKey.end()) {
             for (uint32_t n : at->second) {
                 if (accept(index.objs[n])) {

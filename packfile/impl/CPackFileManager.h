@@ -171,6 +171,7 @@ private:
     const SFolderIndex& Index(uint64_t folder);
     void ForgetIndex() { m_mapFolderIndex.clear(); }
     std::unordered_map<uint64_t, SFolderIndex> m_mapFolderIndex;
+    std::string m_strKey;  // lookup scratch
     static constexpr std::size_t MAX_INDEXED_FOLDERS = 4096;
     static constexpr std::size_t MAX_CACHED_BLOCKS = 8192;
 

@@ -61,14 +61,19 @@ bool MatchPattern(std::string_view pattern, std::string_view name)
     return MatchSplit(SplitPattern(pattern), pattern, name);
 }
 
-std::string PartsKey(const SPatternParts& parts)
+void PartsKey(const SPatternParts& parts, std::string& key)
 {
-    std::string key;
-    key.reserve(parts.base.size() + parts.ext.size() + 1);
+    key.clear();
     for (char c : parts.base)
         key += FoldUpper(c);
     key += '\x01';
     for (char c : parts.ext)
         key += FoldUpper(c);
+}
+
+std::string PartsKey(const SPatternParts& parts)
+{
+    std::string key;
+    PartsKey(parts, key);
     return key;
 }

@@ -23,6 +23,7 @@ bool MatchSplit(const SPatternParts& pattern, std::string_view patternText, std:
 bool HasWildPart(const SPatternParts& parts);
 // Texts whose bases and extensions are equal without case share a key.
 std::string PartsKey(const SPatternParts& parts);
+void PartsKey(const SPatternParts& parts, std::string& key);
 bool EqualNoCase(std::string_view a, std::string_view b);
 char FoldUpper(char c);
 char FoldLower(char c);
