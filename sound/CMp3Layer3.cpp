@@ -447,43 +447,34 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
                 is[i] = is[i + 1] = 0;
             continue;
         }
+        // One look-ahead holds the code, both escapes and both sign bits
+        // (at most 19 + 2 x (13 + 1) bits).
         const int linbits = t->m_nLinbits;
-        if (linbits == 0) {
-            // Code and both sign bits fit in one look-ahead of 32 bits.
-            for (; i < stop; i += 2) {
-                const uint32_t peek = r.Peek32();
-                const uint32_t e = t->Lookup(peek);
-                int used = static_cast<int>(e >> 8);
-                int x = static_cast<int>((e >> 4) & 15);
-                int y = static_cast<int>(e & 15);
-                if (x != 0) {
-                    if ((peek << used) & 0x80000000u)
-                        x = -x;
-                    ++used;
-                }
-                if (y != 0) {
-                    if ((peek << used) & 0x80000000u)
-                        y = -y;
-                    ++used;
-                }
-                r.Skip(used);
-                is[i] = x;
-                is[i + 1] = y;
-            }
-            continue;
-        }
         for (; i < stop; i += 2) {
-            const unsigned v = t->Decode(r);
-            int x = static_cast<int>(v >> 4);
-            int y = static_cast<int>(v & 15);
-            if (x == 15 && linbits > 0)
-                x += static_cast<int>(r.GetBits(linbits));
-            if (x != 0 && r.Get1Bit())
-                x = -x;
-            if (y == 15 && linbits > 0)
-                y += static_cast<int>(r.GetBits(linbits));
-            if (y != 0 && r.Get1Bit())
-                y = -y;
+            const uint64_t peek = r.Peek57();
+            const uint32_t e = t->Lookup(static_cast<uint32_t>(peek >> 32));
+            int used = static_cast<int>(e >> 8);
+            int x = static_cast<int>((e >> 4) & 15);
+            int y = static_cast<int>(e & 15);
+            if (x == 15 && linbits > 0) {
+                x += static_cast<int>((peek << used) >> (64 - linbits));
+                used += linbits;
+            }
+            if (x != 0) {
+                if ((peek << used) >> 63)
+                    x = -x;
+                ++used;
+            }
+            if (y == 15 && linbits > 0) {
+                y += static_cast<int>((peek << used) >> (64 - linbits));
+                used += linbits;
+            }
+            if (y != 0) {
+                if ((peek << used) >> 63)
+                    y = -y;
+                ++used;
+            }
+            r.Skip(used);
             is[i] = x;
             is[i + 1] = y;
         }

@@ -33,6 +33,13 @@ public:
         v = __builtin_bswap64(v);  // the ring holds bytes in stream order
         return static_cast<uint32_t>((v << (m_nBitsRead & 7)) >> 32);
     }
+    // The next 57 bits (and more) at the top of a 64-bit word, without taking them.
+    uint64_t Peek57() const
+    {
+        uint64_t v;
+        std::memcpy(&v, m_buf + ((m_nBitsRead >> 3) & (SIZE - 1)), sizeof v);
+        return __builtin_bswap64(v) << (m_nBitsRead & 7);
+    }
     void Skip(int n) { m_nBitsRead += static_cast<uint64_t>(n); }
 
     // n from 0 to 32 bits, most significant first.
