@@ -349,3 +349,33 @@ TEST_P(MusicLayerSwitch, OutputsSizedForLayerOneTakeLongerFrames)
 INSTANTIATE_TEST_SUITE_P(Outputs, MusicLayerSwitch, ::testing::Values(MP3_OUTPUT_DSOUND, MP3_OUTPUT_WAVEOUT));
 
 }  // namespace
+
+namespace {
+
+// The device goes away under a playing track (the effects' device is
+// released before a movie): the output fails, the thread ends with error 5
+// and the state stays playing until Mp3Stop; setting the volume then touches
+// no freed buffer.
+TEST_F(Music, OutputLostWhilePlaying)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(300);
+    g_SoundChannels.ReleaseAll();
+    for (int i = 0; i < 400 && g_pMp3Player->m_nOutputBuffer.load() != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(g_pMp3Player->m_nOutputBuffer.load(), 0u);
+    Mp3SetVolume(-10000);
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_OUTPUT);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_TRUE(Mp3Stop());
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    // Without a device the output cannot be made: error 5, state 1.
+    EXPECT_FALSE(Mp3Play(0, 0));
+    EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_OUTPUT);
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+    g_SoundChannels.Create(nullptr, 59);
+}
+
+}  // namespace
