@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -88,9 +89,46 @@ void BM_Libmpg123(benchmark::State& state)
     }
 }
 
+// Both decoders in turn within every iteration, each timed with the process
+// CPU clock, so that a changing load on the machine hits both alike.
+double g_pairedRatio = 0.0;
+
+void BM_PairedRatio(benchmark::State& state)
+{
+    Mpg123Oracle oracle;
+    if (!oracle.Available()) {
+        state.SkipWithError("libmpg123 is not installed");
+        return;
+    }
+    double ours = 0.0, theirs = 0.0;
+    for (auto _ : state) {
+        std::clock_t t0 = std::clock();
+        {
+            CMemoryFileManager files;
+            files.AddHostFile("m.mp3", g_file);
+            CMp3Decoder dec;
+            if (!dec.Open(&files, "m.mp3")) {
+                state.SkipWithError("cannot open the file");
+                return;
+            }
+            CMp3BufferOutput out(dec.GetChannels(), [](const int16_t* s, size_t) { benchmark::DoNotOptimize(s); });
+            dec.DecodeAll(out);
+        }
+        std::clock_t t1 = std::clock();
+        Mpg123Oracle::Result r = oracle.Decode(g_file, false);
+        benchmark::DoNotOptimize(r.rate);
+        std::clock_t t2 = std::clock();
+        ours += double(t1 - t0);
+        theirs += double(t2 - t1);
+    }
+    g_pairedRatio = theirs > 0.0 ? ours / theirs : 0.0;
+    state.counters["ours/libmpg123"] = g_pairedRatio;
+}
+
 BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OurDecoder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libmpg123)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairedRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Console output plus the CPU time per iteration of every benchmark.
 class Reporter : public benchmark::ConsoleReporter {
@@ -133,6 +171,8 @@ int main(int argc, char** argv)
     const double ours = get("BM_OurDecoder"), mpg = get("BM_Libmpg123"), base = get("BM_ReadBaseline");
     if (ours > 0 && mpg > 0)
         std::printf("CPU time ours / libmpg123: %.2f (target <= 1.0)\n", ours / mpg);
+    if (g_pairedRatio > 0)
+        std::printf("CPU time ours / libmpg123, decoded in turn: %.2f (target <= 1.0)\n", g_pairedRatio);
     if (ours > 0 && base > 0)
         std::printf("CPU time ours / read baseline: %.1f\n", ours / base);
     benchmark::Shutdown();
