@@ -148,6 +148,7 @@ TEST_P(Draw, ClippingAtEveryEdge)
     for (int y = 0; y < 7; ++y)
         pic.Clear((y * 3) % 10, y);
     LoadPictures({pic});
+    manager->SetTintColor(0x00336699);
     const int xs[] = {-9, -3, 0, 315, 630, 635, 639};
     const int ys[] = {-6, -2, 0, 200, 473, 476, 479};
     for (bool flip : {false, true})
@@ -175,10 +176,33 @@ TEST_P(Draw, ClippingAtEveryEdge)
                     }
                 EXPECT_EQ(canvas.CountNot(0), inside) << flip << " " << x << "," << y;
                 ASSERT_TRUE(canvas.OutsideUntouched());
-                // The clipped blend, tint and glow stay inside as well.
+                // The clipped blend, tint and glow: exact pixels, nothing outside.
                 for (int mode : {SPR_DRAW_TINT, SPR_DRAW_GLOW, SPR_DRAW_NORMAL}) {
-                    DrawAt(x, y, mode, 9, 9);
+                    const uint16_t bg = 0x4A69;
+                    canvas.Fill(bg);
+                    DrawAt(x, y, mode, 9, 20);
                     ASSERT_TRUE(canvas.OutsideUntouched()) << mode;
+                    for (int j = 0; j < 7; ++j)
+                        for (int i = 0; i < 10; ++i) {
+                            int cx = flip ? left + 9 - i : left + i, cy = y + j;
+                            if (cx < 0 || cx >= 640 || cy < 0 || cy >= 480)
+                                continue;
+                            int want = bg;
+                            if (pic.Opaque(i, j)) {
+                                int sp = Screen(pic.At(i, j));
+                                int tint = manager->TintColor();
+                                if (mode == SPR_DRAW_NORMAL)
+                                    want = RefBlend(M(), sp, bg, 9);
+                                else if (mode == SPR_DRAW_TINT)
+                                    want = RefBlend(M(), RefBlend(M(), sp, tint, 9), bg, 20);
+                                else {
+                                    int b = Is565() ? std::max({(sp >> 11) & 31, (sp >> 5) & 63, sp & 31})
+                                                    : std::max({(sp >> 10) & 31, (sp >> 5) & 31, sp & 31});
+                                    want = RefBlend(M(), sp, bg, 32 - std::min(b, 32));
+                                }
+                            }
+                            ASSERT_EQ(canvas.At(cx, cy), want) << mode << " " << flip << " " << x << "," << y;
+                        }
                 }
             }
 }
