@@ -50,7 +50,7 @@ public:
     plat::WindowHandle GetHwnd() const { return m_hWnd; }
     void SetHwnd(plat::WindowHandle hwnd) { m_hWnd = hwnd; }
 
-    // Steps taken: logic steps and drawn frames since the start.
+    // Logic steps run since the start.
     uint64_t LogicSteps() const { return m_nLogicSteps; }
 
 private:
