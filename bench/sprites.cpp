@@ -20,14 +20,12 @@
 #include "sprites/CGWorld.h"
 #include "sprites/MainPack.h"
 
-// The benchmarks are linked with the game's libraries only; the data makers
-// they need are compiled in here.
-#include "tools/lib/CBytesFileManager.cpp"
-#include "tools/lib/CRlePicture.cpp"
-#include "tools/lib/CSprBuilder.cpp"
-#include "tools/lib/CSpriteSetMaker.cpp"
-#include "tools/lib/CStageMapMaker.cpp"
-#include "tools/lib/CSylBuilder.cpp"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CRlePicture.h"
+#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CSpriteSetMaker.h"
+#include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/CSylBuilder.h"
 
 namespace {
 
