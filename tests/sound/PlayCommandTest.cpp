@@ -48,4 +48,32 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
     std::filesystem::remove(out);
 }
 
+// The SDL mixer path (its callback mixes, notifications wake the decoding
+// thread) on SDL's dummy audio driver, in real time.
+TEST(PlayCommand, PlaysThroughTheSdlOutput)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    if (!CMusicSynth::HaveEncoder())
+        GTEST_SKIP() << "lame is not installed";
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string in = (dir / "tavu-play-sdl.mp3").string();
+    const std::string out = (dir / "tavu-play-sdl.wav").string();
+    std::ofstream(in, std::ios::binary) << musictest::Track(44100, 2, 2.0, 8);
+    std::filesystem::remove(out);
+    const std::string cmd = "SDL_AUDIODRIVER=dummy TAVU_PLATFORM=sdl DISPLAY=${DISPLAY:-:0} '" + kTool +
+                            "' play --seconds 2 --record '" + out + "' '" + in + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(out, std::ios::binary);
+    std::string wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u + 44100u * 4u);
+    int peak = 0;
+    for (size_t i = 44; i + 1 < wav.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                  static_cast<uint8_t>(wav[i]) | (static_cast<uint8_t>(wav[i + 1]) << 8)))));
+    EXPECT_GT(peak, 2000);
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+}
+
 }  // namespace
