@@ -35,6 +35,15 @@ void OnSetActive(bool active)
 
 }  // namespace
 
+void InstallMessageHooks()
+{
+    SMessageHooks hooks;
+    hooks.pfnCreated = &OnCreated;
+    hooks.pfnClose = &OnClose;
+    hooks.pfnSetActive = &OnSetActive;
+    CGMessage::SetHooks(hooks);
+}
+
 bool CheckMediaVersion()
 {
     uint32_t version = 0, revision = 0;
@@ -94,11 +103,7 @@ int WinMain(int argc, char** argv)
         return 0;
 
     CGGameManager::SetCommandLine(plat::HostPath::ProgramFolder() + "Tavu", argc > 1 ? argv[1] : "");
-    SMessageHooks hooks;
-    hooks.pfnCreated = &OnCreated;
-    hooks.pfnClose = &OnClose;
-    hooks.pfnSetActive = &OnSetActive;
-    CGMessage::SetHooks(hooks);
+    InstallMessageHooks();
     SetShellDevices(&EngineDevices());
 
     if (!CreateMainWindow())

@@ -15,6 +15,9 @@ bool CheckMediaVersion();
 
 plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
 bool CreateMainWindow();
+// What the message object asks of the game: the window stored at creation,
+// the quit scene on close, the active flag on activation.
+void InstallMessageHooks();
 
 // The name of the single-instance lock.
 constexpr const char* INSTANCE_NAME = "Tavu";

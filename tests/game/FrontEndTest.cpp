@@ -9,6 +9,7 @@
 #include "game/CPOption.h"
 #include "game/CPQuit.h"
 #include "game/GamePacks.h"
+#include "game/WinMain.h"
 #include "platform/Clock.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
@@ -182,6 +183,22 @@ TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
     EXPECT_EQ(g_pGameManager->m_bEffectOff, 1);
     EXPECT_EQ(g_pGameManager->m_KeyConfig[0].bKeyboard, 0);
     EXPECT_EQ(g_pGameManager->m_KeyConfig[1].bKeyboard, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrontEnd, ClosingTheWindowAsksForTheQuitSceneAndActivationIsKept)
+{
+    InstallMessageHooks();
+    g_Message.WndProc(nullptr, plat::WM_CLOSE, 0, 0);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPQuit::classCPQuit);
+    g_Message.WndProc(nullptr, plat::WM_ACTIVATE, plat::WA_INACTIVE, 0);
+    EXPECT_EQ(g_pGameManager->m_bActive, 0);
+    g_Message.WndProc(nullptr, plat::WM_ACTIVATE, plat::WA_ACTIVE, 0);
+    EXPECT_EQ(g_pGameManager->m_bActive, 1);
+    CGMessage::SetHooks(SMessageHooks{});
 }
 
 }  // namespace
