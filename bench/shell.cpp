@@ -17,12 +17,10 @@
 #include "platform/Platform.h"
 #include "sprites/CGSprManager.h"
 
-// The benchmarks link the game only; the data generators they need are
-// built in here.
-#include "tools/lib/CBytesFileManager.cpp"
-#include "tools/lib/CFrontEndSprites.cpp"
-#include "tools/lib/CRlePicture.cpp"
-#include "tools/lib/CSprBuilder.cpp"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CFrontEndSprites.h"
+#include "tools/lib/CRlePicture.h"
+#include "tools/lib/CSprBuilder.h"
 
 namespace {
 
