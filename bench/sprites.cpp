@@ -18,7 +18,7 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CRlePicture.h"

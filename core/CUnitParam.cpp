@@ -10,7 +10,6 @@
 #include "packfile/IFileManager.h"
 
 // The game defines the pack pointer; this one gives way to it.
-__attribute__((weak)) IFileManager* g_pPackFile = nullptr;
 
 namespace {
 

@@ -4,9 +4,7 @@
 // parameter text ("Param1.txt" ...) in the main pack.
 #include <cstdint>
 
-class IFileManager;
-// The main pack (set by the game at start-up).
-extern IFileManager* g_pPackFile;
+#include "core/GamePackFiles.h"
 
 struct SAttackParam {
     uint16_t m_wAttack;    // attack power

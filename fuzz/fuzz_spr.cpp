@@ -9,7 +9,7 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSprBuilder.h"
 

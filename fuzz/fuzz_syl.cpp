@@ -11,7 +11,7 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSylBuilder.h"
 

@@ -5,7 +5,7 @@
 #include "core/Verify.h"
 #include "sound/CSoundChannels.h"
 #include "sound/Mp3Player.h"
-#include "sound/SoundPacks.h"
+#include "core/GamePackFiles.h"
 
 IMPLEMENT_RTCLASS(CGBgmMp3, CGObj)
 

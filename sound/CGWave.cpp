@@ -5,7 +5,7 @@
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
 #include "sound/CSoundChannels.h"
-#include "sound/SoundPacks.h"
+#include "core/GamePackFiles.h"
 
 IMPLEMENT_RTCLASS(CGWave, CGObj)
 

@@ -4,7 +4,7 @@
 
 #include "packfile/IFileManager.h"
 #include "sound/CSssHeader.h"
-#include "sound/SoundPacks.h"
+#include "core/GamePackFiles.h"
 
 int g_nEffectVolume = 0;
 CSoundChannels g_SoundChannels;

@@ -12,7 +12,7 @@
 #include "display/SurfaceOps.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 #include "sprites/RleRows.h"
 #include "sprites/SprBlit.h"
 #include "sprites/SprFileList.h"

@@ -8,7 +8,7 @@
 #include "core/RuntimeClass.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/IGameLinks.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 #include "sprites/RleRows.h"
 #include "sprites/SprBlit.h"
 

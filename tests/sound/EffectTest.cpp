@@ -10,7 +10,7 @@
 #include "sound/CGWave.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
-#include "sound/SoundPacks.h"
+#include "core/GamePackFiles.h"
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMemoryFileManager.h"
 

@@ -9,7 +9,7 @@
 #include "core/CMemory.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
-#include "sound/SoundPacks.h"
+#include "core/GamePackFiles.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
-#include "sprites/MainPack.h"
+#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CPngWriter.h"
 

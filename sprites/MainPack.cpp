@@ -1,3 +1,0 @@
-#include "sprites/MainPack.h"
-
-__attribute__((weak)) IFileManager* g_pPackFile = nullptr;
