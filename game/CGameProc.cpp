@@ -13,7 +13,7 @@
 #include "game/CGEntityManager.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
-#include "game/CNullFileManager.h"
+#include "packfile/CNullFileManager.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
 #include "game/IShellDevices.h"
@@ -68,8 +68,8 @@ void CGameProc::LoadPacks()
     // NO ends the program; YES plays on with packs that read nothing.
     if (g_hModule == nullptr || create == nullptr) {
         ErrorBox("VERIFY", 87, "GameProc", "g_hModule");
-        g_pPackFile = NullFileManager();
-        g_pMusicPackFile = NullFileManager();
+        g_pPackFile = CNullFileManager::Instance();
+        g_pMusicPackFile = CNullFileManager::Instance();
         return;
     }
 
@@ -85,7 +85,7 @@ void CGameProc::LoadPacks()
         if (fm == nullptr) {
             // A library of another interface version creates nothing.
             ErrorBox("VERIFY", 93, "GameProc", p.expression);
-            *p.target = NullFileManager();
+            *p.target = CNullFileManager::Instance();
             continue;
         }
         // A pack that does not open shows the library's own box and then

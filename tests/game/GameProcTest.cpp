@@ -8,7 +8,7 @@
 #include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
 #include "game/CGEntityManager.h"
-#include "game/CNullFileManager.h"
+#include "packfile/CNullFileManager.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
 #include "sprites/CGSprManager.h"
@@ -284,8 +284,8 @@ TEST_F(GameProc, MissingPackLibraryFallsBackToFilesThatFail)
     EXPECT_NE(boxes[0].text.find("g_hModule"), std::string::npos);
     EXPECT_NE(boxes[0].text.find("87"), std::string::npos);
     EXPECT_NE(boxes[0].text.find("GameProc"), std::string::npos);
-    ASSERT_EQ(g_pPackFile, NullFileManager());
-    ASSERT_EQ(g_pMusicPackFile, NullFileManager());
+    ASSERT_EQ(g_pPackFile, CNullFileManager::Instance());
+    ASSERT_EQ(g_pMusicPackFile, CNullFileManager::Instance());
     EXPECT_EQ(g_pPackFile->OpenFile("Effect\\E-001.sss", 0x80000000u, 0), -1);
     uint32_t got = 77;
     char buf[4];

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "packfile/IFileManager.h"
+#include "packfile/CNullFileManager.h"
 
-class CBytesFileManager final : public IFileManager {
+class CBytesFileManager final : public CNullFileManager {
 public:
     CBytesFileManager() = default;
     ~CBytesFileManager() = default;
@@ -22,8 +22,6 @@ public:
     // Reads of a file succeed only up to this many bytes of it (-1: always).
     void FailReadsAfter(long bytes) { m_nFailAfter = bytes; }
 
-    int GetType() override { return 0; }
-    int Create(const char*, int) override { return 0; }
     int Open(const char*, int, int) override { return 1; }
     int Close() override { return CloseAllFiles(); }
     bool IsOpen() override { return true; }
@@ -33,52 +31,24 @@ public:
         return 1;
     }
     int GetOpenFileCount() override { return static_cast<int>(m_open.size()); }
-    int OpenFileByFindData(const SPackFindData*) override { return -1; }
     bool OpenFileStream(SPackStream*, const char*, uint32_t, uint32_t) override { return false; }
     int OpenFile(const char* path, uint32_t access, uint32_t size) override;
-    int CreateWriteFile(const char*, uint32_t) override { return -1; }
-    int DeleteFile(const char*) override { return 0; }
     int CloseFile(int id) override { return m_open.erase(id) != 0 ? 1 : 0; }
     int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) override;
-    int WriteFile(int, const void*, uint32_t, uint32_t* written) override
-    {
-        if (written != nullptr)
-            *written = 0;
-        return 0;
-    }
-    const char* GetModuleFolder() override { return ""; }
-    const char* GetModuleName() override { return ""; }
-    uint64_t GetCurrentFolderPosition() override { return 0; }
-    int SetCurrentFolderPosition(uint64_t) override { return 0; }
-    int CreateDirectory(const char*) override { return 0; }
-    int RemoveDirectory(const char*) override { return 0; }
     int SetRootDirectory() override { return 1; }
-    int SetCurrentDirectory(const char*) override { return 0; }
     int GetCurrentDirectory(int size, char* buffer) override;
-    void SetUserPath(const char*) override {}
     void GetUserPath(char* buffer) override
     {
         if (buffer != nullptr)
             buffer[0] = 0;
     }
     SPackFind FindFirstFile(const char*, SPackFindData*) override;
-    int FindNextFile(SPackFind*, SPackFindData*) override { return 0; }
     int FindClose(SPackFind*) override { return 1; }
     int GetFileName(int, char* buffer, int size) override { return GetCurrentDirectory(size, buffer); }
     uint32_t GetFileSize(int id, uint32_t*) override;
-    int GetFileTime(int, FILETIME*, FILETIME*) override { return 0; }
-    int SetFileTime(int, const FILETIME*, const FILETIME*) override { return 0; }
     int SetFilePointer(int id, int distance, int method) override;
-    void* GetOwnerWindow() override { return nullptr; }
-    void SetOwnerWindow(void*) override {}
-    void SetCallback(FileManagerCallback) override {}
-    int ImportFolder(const char*, const char*, const char*, bool) override { return 0; }
-    int ImportFile(const char*, const char*, const char*, bool) override { return 0; }
-    int ExportFolder(const char*, const char*, const char*, bool) override { return 0; }
-    int ExportFile(const char*, const char*, const char*, int) override { return 0; }
     int Access(const char* name, int) override { return name != nullptr && m_files.count(name) ? 0 : -1; }
     int Refresh() override { return 1; }
-    int Reserved45(int) override { return 0; }
     int Lock(int) override { return 1; }
     int Unlock() override { return 1; }
 

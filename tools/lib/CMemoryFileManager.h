@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "packfile/IFileManager.h"
+#include "packfile/CNullFileManager.h"
 
-class CMemoryFileManager final : public IFileManager {
+class CMemoryFileManager final : public CNullFileManager {
 public:
     CMemoryFileManager() = default;
     ~CMemoryFileManager() { CloseAllFiles(); }
@@ -34,8 +34,6 @@ public:
     // Makes every later read fail after this many bytes of the file (-1: never).
     void FailReadsAfter(long bytes) { m_nFailAfter = bytes; }
 
-    int GetType() override { return 0; }
-    int Create(const char*, int) override { return 0; }
     int Open(const char*, int, int) override { return 1; }
     int Close() override { return CloseAllFiles(); }
     bool IsOpen() override { return true; }
@@ -48,7 +46,6 @@ public:
         return 1;
     }
     int GetOpenFileCount() override { return static_cast<int>(m_open.size()); }
-    int OpenFileByFindData(const SPackFindData*) override { return -1; }
     bool OpenFileStream(SPackStream* s, const char* path, uint32_t access, uint32_t size) override
     {
         s->pOwner = this;
@@ -83,8 +80,6 @@ public:
         m_open[id] = h;
         return id;
     }
-    int CreateWriteFile(const char*, uint32_t) override { return -1; }
-    int DeleteFile(const char*) override { return 0; }
     int CloseFile(int id) override
     {
         auto it = m_open.find(id);
@@ -127,27 +122,13 @@ public:
             *read = static_cast<uint32_t>(got);
         return 1;
     }
-    int WriteFile(int, const void*, uint32_t, uint32_t* written) override
-    {
-        if (written != nullptr)
-            *written = 0;
-        return 0;
-    }
-    const char* GetModuleFolder() override { return ""; }
-    const char* GetModuleName() override { return ""; }
-    uint64_t GetCurrentFolderPosition() override { return 0; }
-    int SetCurrentFolderPosition(uint64_t) override { return 0; }
-    int CreateDirectory(const char*) override { return 0; }
-    int RemoveDirectory(const char*) override { return 0; }
     int SetRootDirectory() override { return 1; }
-    int SetCurrentDirectory(const char*) override { return 0; }
     int GetCurrentDirectory(int size, char* buffer) override
     {
         if (size > 0 && buffer != nullptr)
             buffer[0] = 0;
         return 0;
     }
-    void SetUserPath(const char*) override {}
     void GetUserPath(char* buffer) override
     {
         if (buffer != nullptr)
@@ -159,7 +140,6 @@ public:
         std::memset(&f, 0, sizeof f);
         return f;
     }
-    int FindNextFile(SPackFind*, SPackFindData*) override { return 0; }
     int FindClose(SPackFind*) override { return 1; }
     int GetFileName(int, char* buffer, int size) override
     {
@@ -172,8 +152,6 @@ public:
         auto it = m_open.find(id);
         return it == m_open.end() ? 0xFFFFFFFFu : static_cast<uint32_t>(it->second.size);
     }
-    int GetFileTime(int, FILETIME*, FILETIME*) override { return 0; }
-    int SetFileTime(int, const FILETIME*, const FILETIME*) override { return 0; }
     int SetFilePointer(int id, int distance, int method) override
     {
         ++m_nSeekCalls;
@@ -188,18 +166,8 @@ public:
         h.pos = to;
         return static_cast<int>(to);
     }
-    void* GetOwnerWindow() override { return nullptr; }
-    void SetOwnerWindow(void*) override {}
-    void SetCallback(FileManagerCallback) override {}
-    int ImportFolder(const char*, const char*, const char*, bool) override { return 0; }
-    int ImportFile(const char*, const char*, const char*, bool) override { return 0; }
-    int ExportFolder(const char*, const char*, const char*, bool) override { return 0; }
-    int ExportFile(const char*, const char*, const char*, int) override { return 0; }
     int Access(const char* name, int) override { return name != nullptr && m_files.count(name) ? 0 : -1; }
-    int BrowseDialog(SFileDialogParam*) override { return 0; }
-    int EnumerateAll(FileEnumCallback, const char*, void*) override { return 0; }
     int Refresh() override { return 1; }
-    int Reserved45(int) override { return 0; }
     int GetVersion() override { return FILE_MANAGER_VERSION; }
     int CheckVersion(int version) override { return version == FILE_MANAGER_VERSION; }
     int Lock(int) override { return 1; }

@@ -1,10 +1,15 @@
-#include "game/CNullFileManager.h"
+#pragma once
+// A file manager on which every operation fails (-1, 0 or false), as a pack
+// that did not open answers.  The game falls back to it when the pack
+// library cannot be loaded, and small file managers for tools and tests
+// derive from it and override only what they serve.
+#include "packfile/IFileManager.h"
 
-namespace {
-
-class CNullFileManager final : public IFileManager {
+class CNullFileManager : public IFileManager {
 public:
     constexpr CNullFileManager() = default;
+    // The one shared object the game falls back to; never released.
+    static IFileManager* Instance();
 
     int GetType() override { return 0; }
     int Create(const char*, int) override { return 0; }
@@ -86,9 +91,3 @@ public:
     int Lock(int) override { return 0; }
     int Unlock() override { return 0; }
 };
-
-constinit CNullFileManager s_null;
-
-}  // namespace
-
-IFileManager* NullFileManager() { return &s_null; }
