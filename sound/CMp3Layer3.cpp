@@ -789,12 +789,7 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr
 
     if (synth == nullptr || m_pOutput == nullptr)
         return;
-    for (int slot = 0; slot < 18; ++slot) {
-        float* in = synth->m_fInput;
-        for (int s = 0; s < 32; ++s)
-            in[s] = hy[s][slot];
-        synth->Output(*m_pOutput);
-    }
+    synth->OutputSteps(hy, *m_pOutput);
 }
 
 bool CMp3Layer3::DecodeFrame()

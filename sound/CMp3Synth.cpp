@@ -74,32 +74,34 @@ const float* Coefs<4>() { return g_synth.cos4; }
 template <>
 const float* Coefs<2>() { return g_synth.cos2; }
 
+typedef float V8 __attribute__((vector_size(32)));
+
 // X[m] = sum of x[k] cos((2k + 1) m pi / 2N): the even outputs are the
 // half-size transform of the folded sums, the odd ones that of the scaled
-// differences, added in neighbouring pairs.
-template <int N>
-__attribute__((always_inline)) inline void Dct(const float* x, float* X)
+// differences, added in neighbouring pairs.  T is float, or eight lanes of
+// independent transforms doing the same operations in the same order.
+template <int N, typename T>
+__attribute__((always_inline)) inline void Dct(const T* x, T* X)
 {
     constexpr int H = N / 2;
-    float a[H], b[H], A[H], B[H];
+    T a[H], b[H], A[H], B[H];
     const float* c = Coefs<N>();
     for (int k = 0; k < H; ++k) {
         a[k] = x[k] + x[N - 1 - k];
         b[k] = (x[k] - x[N - 1 - k]) * c[k];
     }
-    Dct<H>(a, A);
-    Dct<H>(b, B);
+    if constexpr (H == 1) {
+        A[0] = a[0];
+        B[0] = b[0];
+    } else {
+        Dct<H, T>(a, A);
+        Dct<H, T>(b, B);
+    }
     for (int m = 0; m < H; ++m)
         X[2 * m] = A[m];
     for (int m = 0; m < H - 1; ++m)
         X[2 * m + 1] = B[m] + B[m + 1];
     X[N - 1] = B[H - 1];
-}
-
-template <>
-inline void Dct<1>(const float* x, float* X)
-{
-    X[0] = x[0];
 }
 
 }  // namespace
@@ -113,13 +115,10 @@ void CMp3Synth::Reset()
     m_nOffset = 15;
 }
 
-// Built twice: for processors with AVX2 and for all others; both do the
-// same operations in the same order.
-__attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_t* pcm)
+// Matrixing of one step's 32 transform outputs into the history, then the
+// windowing into 32 PCM samples.
+__attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int16_t* pcm)
 {
-    float X[32];
-    Dct<32>(m_fInput, X);
-
     m_nOffset = (m_nOffset + 1) & 15;
     float* v = m_fV[m_nOffset];
     // The 64 values of the matrixing, from the 32 transform outputs.
@@ -136,7 +135,6 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_
     // Windowing: step m back in time contributes its first half when m is
     // even, its second half when m is odd.  Eight outputs at a time, each a
     // sum over m in ascending order.
-    typedef float V8 __attribute__((vector_size(32)));
     const float* hist[16];
     for (int m = 0; m < 16; ++m)
         hist[m] = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
@@ -166,6 +164,42 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_
         else
             out = static_cast<int16_t>(static_cast<int>(s));
         pcm[j] = out;
+    }
+}
+
+// Built twice: for processors with AVX2 and for all others; both do the
+// same operations in the same order.
+__attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_t* pcm)
+{
+    float X[32];
+    Dct<32, float>(m_fInput, X);
+    Window(X, pcm);
+    std::memset(m_fInput, 0, sizeof m_fInput);
+}
+
+// The transforms of eight steps at a time, one per vector lane (the same
+// operations as one step's); steps 16 and 17 come from the lanes 6 and 7 of
+// a group starting at step 10.
+__attribute__((target_clones("avx2", "default"))) void CMp3Synth::OutputSteps(const float (*in)[18],
+                                                                             CMp3Output& output)
+{
+    alignas(32) float X[32][8];
+    int16_t pcm[32];
+    constexpr int kStart[3] = {0, 8, 10};
+    constexpr int kFirstLane[3] = {0, 0, 6};
+    for (int g = 0; g < 3; ++g) {
+        V8 x[32], Y[32];
+        for (int s = 0; s < 32; ++s)
+            std::memcpy(&x[s], in[s] + kStart[g], sizeof x[s]);
+        Dct<32, V8>(x, Y);
+        std::memcpy(X, Y, sizeof X);
+        for (int lane = kFirstLane[g]; lane < 8; ++lane) {
+            float step[32];
+            for (int s = 0; s < 32; ++s)
+                step[s] = X[s][lane];
+            Window(step, pcm);
+            output.AppendBlock(m_nChannel, pcm, 32);
+        }
     }
     std::memset(m_fInput, 0, sizeof m_fInput);
 }

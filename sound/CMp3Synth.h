@@ -15,6 +15,9 @@ public:
     void Output(CMp3Output& output);
     // As Output, into a caller's array of 32 samples.
     void Compute(int16_t* pcm);
+    // 18 steps to the output; the input of step t in subband s is in[s][t].
+    // The input array is left cleared, as after Output.
+    void OutputSteps(const float (*in)[18], CMp3Output& output);
 
     int GetChannel() const { return m_nChannel; }
     float GetScale() const { return m_fScale; }
@@ -23,6 +26,8 @@ public:
     alignas(16) float m_fInput[32];
 
 private:
+    void Window(const float* X, int16_t* pcm);
+
     // History of the last 16 steps; each holds the 64 values the matrixing
     // of the standard gives for that step.
     alignas(16) float m_fV[16][64];
