@@ -1,5 +1,6 @@
 #include "sound/CMp3BufferOutput.h"
 
+#include <algorithm>
 #include <utility>
 
 CMp3BufferOutput::CMp3BufferOutput(int channels, FrameSink sink)
@@ -30,8 +31,15 @@ void CMp3BufferOutput::AppendBlock(int channel, const int16_t* samples, int coun
     if (last >= m_samples.size())
         m_samples.resize(last + 1 + 1152 * step, 0);
     int16_t* out = m_samples.data();
-    for (int i = 0; i < count; ++i, p += step)
-        out[p] = samples[i];
+    if (step == 2) {
+        int16_t* o = out + p;
+        for (int i = 0; i < count; ++i)
+            o[2 * i] = samples[i];
+        p += 2 * static_cast<size_t>(count);
+    } else {
+        std::copy(samples, samples + count, out + p);
+        p += static_cast<size_t>(count);
+    }
     m_pos[ch] = p;
 }
 

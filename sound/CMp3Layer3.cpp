@@ -520,7 +520,7 @@ float CMp3Layer3::Gain(int e) const
     return Tab().gain[index];
 }
 
-void CMp3Layer3::Requantize(int gr, int ch)
+__attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Requantize(int gr, int ch)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
     const int* is = m_nIs;
@@ -534,7 +534,28 @@ void CMp3Layer3::Requantize(int gr, int ch)
     const float* pow43 = Tab().pow43;
     // sign x |v|^(4/3) x gain for the lines [from, stop).
     auto lines = [&](int from, int stop, float gain) {
-        for (int i = from; i < stop; ++i) {
+        int i = from;
+        // Eight lines at a time while all are below the table's end.
+        typedef float V8 __attribute__((vector_size(32)));
+        typedef int I8 __attribute__((vector_size(32)));
+        const V8 g8 = {gain, gain, gain, gain, gain, gain, gain, gain};
+        for (; i + 8 <= stop; i += 8) {
+            I8 v;
+            std::memcpy(&v, is + i, sizeof v);
+            const I8 m = v < 0 ? -v : v;
+            bool small = true;
+            for (int k = 0; k < 8; ++k)
+                small &= m[k] < 512;
+            if (!small)
+                break;
+            V8 f;
+            for (int k = 0; k < 8; ++k)
+                f[k] = pow43[m[k]];
+            f = f * g8;
+            f = v < 0 ? -f : f;
+            std::memcpy(xr + i, &f, sizeof f);
+        }
+        for (; i < stop; ++i) {
             const int v = is[i];
             const int m = v < 0 ? -v : v;
             const float f = (m < 512 ? pow43[m] : Pow43(m)) * gain;

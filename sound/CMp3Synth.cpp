@@ -117,20 +117,20 @@ void CMp3Synth::Reset()
 
 // Matrixing of one step's 32 transform outputs into the history, then the
 // windowing into 32 PCM samples.
-__attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int16_t* pcm)
+__attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int stride, int16_t* pcm)
 {
     m_nOffset = (m_nOffset + 1) & 15;
     float* v = m_fV[m_nOffset];
     // The 64 values of the matrixing, from the 32 transform outputs.
     for (int j = 0; j < 16; ++j)
-        v[j] = X[16 + j];
+        v[j] = X[(16 + j) * stride];
     v[16] = 0.0f;
     for (int j = 17; j < 32; ++j)
-        v[j] = -X[48 - j];
+        v[j] = -X[(48 - j) * stride];
     for (int j = 0; j <= 16; ++j)
-        v[32 + j] = -X[16 - j];
+        v[32 + j] = -X[(16 - j) * stride];
     for (int j = 17; j < 32; ++j)
-        v[32 + j] = -X[j - 16];
+        v[32 + j] = -X[(j - 16) * stride];
 
     // Windowing: step m back in time contributes its first half when m is
     // even, its second half when m is odd.  Eight outputs at a time, each a
@@ -151,19 +151,22 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
         }
         std::memcpy(sum + j, &acc, sizeof acc);
     }
-    const float scale = m_fScale;
-    for (int j = 0; j < 32; ++j) {
-        float s = sum[j] * scale;
-        int16_t out;
-        if (s != s)
-            out = 0;
-        else if (s > 32767.0f)
-            out = 32767;
-        else if (s < -32768.0f)
-            out = -32768;
-        else
-            out = static_cast<int16_t>(static_cast<int>(s));
-        pcm[j] = out;
+    // Scaled, clipped, then truncated; a NaN sum gives 0.
+    typedef int I8 __attribute__((vector_size(32)));
+    typedef int16_t S8 __attribute__((vector_size(16)));
+    const V8 scale = {m_fScale, m_fScale, m_fScale, m_fScale, m_fScale, m_fScale, m_fScale, m_fScale};
+    const V8 hi = {32767.0f, 32767.0f, 32767.0f, 32767.0f, 32767.0f, 32767.0f, 32767.0f, 32767.0f};
+    const V8 lo = -hi - 1.0f;
+    const V8 zero = {};
+    for (int j = 0; j < 32; j += 8) {
+        V8 x;
+        std::memcpy(&x, sum + j, sizeof x);
+        x = x * scale;
+        x = x > hi ? hi : x;
+        x = x < lo ? lo : x;
+        x = x == x ? x : zero;
+        const S8 out = __builtin_convertvector(__builtin_convertvector(x, I8), S8);
+        std::memcpy(pcm + j, &out, sizeof out);
     }
 }
 
@@ -173,7 +176,7 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_
 {
     float X[32];
     Dct<32, float>(m_fInput, X);
-    Window(X, pcm);
+    Window(X, 1, pcm);
     std::memset(m_fInput, 0, sizeof m_fInput);
 }
 
@@ -194,10 +197,7 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Synth::OutputSteps(co
         Dct<32, V8>(x, Y);
         std::memcpy(X, Y, sizeof X);
         for (int lane = kFirstLane[g]; lane < 8; ++lane) {
-            float step[32];
-            for (int s = 0; s < 32; ++s)
-                step[s] = X[s][lane];
-            Window(step, pcm);
+            Window(&X[0][lane], 8, pcm);
             output.AppendBlock(m_nChannel, pcm, 32);
         }
     }

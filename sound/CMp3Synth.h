@@ -26,7 +26,7 @@ public:
     alignas(16) float m_fInput[32];
 
 private:
-    void Window(const float* X, int16_t* pcm);
+    void Window(const float* X, int stride, int16_t* pcm);
 
     // History of the last 16 steps; each holds the 64 values the matrixing
     // of the standard gives for that step.
