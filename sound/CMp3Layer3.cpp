@@ -755,14 +755,26 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr
     const int used = (m_nNonzero[ch] + 17) / 18;  // subbands that may hold lines
     if (boundaries > used)
         boundaries = used;
-    for (int b = 1; b <= boundaries; ++b) {
-        float* lo = hy[b - 1];
-        float* hi = hy[b];
-        for (int i = 0; i < 8; ++i) {
-            const float bu = lo[17 - i];
-            const float bd = hi[i];
-            lo[17 - i] = bu * t.cs[i] - bd * t.ca[i];
-            hi[i] = bd * t.cs[i] + bu * t.ca[i];
+    {
+        // Eight butterflies per boundary at once; the lower subband's lines
+        // are taken and put back in reverse order.
+        typedef float V8 __attribute__((vector_size(32)));
+        typedef int I8 __attribute__((vector_size(32)));
+        const I8 reverse = {7, 6, 5, 4, 3, 2, 1, 0};
+        V8 cs, ca;
+        std::memcpy(&cs, t.cs, sizeof cs);
+        std::memcpy(&ca, t.ca, sizeof ca);
+        for (int b = 1; b <= boundaries; ++b) {
+            float* lo = hy[b - 1];
+            float* hi = hy[b];
+            V8 bu, bd;
+            std::memcpy(&bu, lo + 10, sizeof bu);
+            std::memcpy(&bd, hi, sizeof bd);
+            bu = __builtin_shuffle(bu, reverse);
+            const V8 nlo = __builtin_shuffle(bu * cs - bd * ca, reverse);
+            const V8 nhi = bd * cs + bu * ca;
+            std::memcpy(lo + 10, &nlo, sizeof nlo);
+            std::memcpy(hi, &nhi, sizeof nhi);
         }
     }
 

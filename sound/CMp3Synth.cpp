@@ -135,22 +135,22 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     // Windowing: step m back in time contributes its first half when m is
     // even, its second half when m is odd.  Eight outputs at a time, each a
     // sum over m in ascending order.
-    const float* hist[16];
-    for (int m = 0; m < 16; ++m)
-        hist[m] = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
-    alignas(16) float sum[32];
-    for (int j = 0; j < 32; j += 8) {
-        V8 acc, d, h;
-        std::memcpy(&d, g_synth.window + j, sizeof d);
-        std::memcpy(&h, hist[0] + j, sizeof h);
-        acc = d * h;
-        for (int m = 1; m < 16; ++m) {
-            std::memcpy(&d, g_synth.window + 32 * m + j, sizeof d);
-            std::memcpy(&h, hist[m] + j, sizeof h);
-            acc += d * h;
+    V8 acc[4];
+    for (int m = 0; m < 16; ++m) {
+        const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
+        const float* w = g_synth.window + 32 * m;
+        for (int q = 0; q < 4; ++q) {
+            V8 d, x;
+            std::memcpy(&d, w + 8 * q, sizeof d);
+            std::memcpy(&x, h + 8 * q, sizeof x);
+            if (m == 0)
+                acc[q] = d * x;
+            else
+                acc[q] += d * x;
         }
-        std::memcpy(sum + j, &acc, sizeof acc);
     }
+    alignas(16) float sum[32];
+    std::memcpy(sum, acc, sizeof sum);
     // Scaled, clipped, then truncated; a NaN sum gives 0.
     typedef int I8 __attribute__((vector_size(32)));
     typedef int16_t S8 __attribute__((vector_size(16)));
