@@ -543,10 +543,10 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Requantize(in
             I8 v;
             std::memcpy(&v, is + i, sizeof v);
             const I8 m = v < 0 ? -v : v;
-            bool small = true;
-            for (int k = 0; k < 8; ++k)
-                small &= m[k] < 512;
-            if (!small)
+            const I8 big = m > 511;
+            uint64_t any[4];
+            std::memcpy(any, &big, sizeof any);
+            if ((any[0] | any[1] | any[2] | any[3]) != 0)
                 break;
             V8 f;
             for (int k = 0; k < 8; ++k)
@@ -815,9 +815,14 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr
                 ov[s][i] = z[18 + i];
             }
         }
-        if (s & 1)
-            for (int i = 1; i < 18; i += 2)
-                v[i] = -v[i];
+        if (s & 1) {
+            // Frequency inversion: every odd line's sign turned.
+            uint32_t bits[18];
+            std::memcpy(bits, v, sizeof bits);
+            for (int i = 0; i < 18; ++i)
+                bits[i] ^= static_cast<uint32_t>(i & 1) << 31;
+            std::memcpy(v, bits, sizeof bits);
+        }
     }
 
     if (synth == nullptr || m_pOutput == nullptr)
