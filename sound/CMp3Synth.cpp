@@ -136,17 +136,24 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     // even, its second half when m is odd.  Eight outputs at a time, each a
     // sum over m in ascending order.
     V8 acc[4];
-    for (int m = 0; m < 16; ++m) {
+    {
+        const float* h = m_fV[m_nOffset];
+        for (int q = 0; q < 4; ++q) {
+            V8 d, x;
+            std::memcpy(&d, g_synth.window + 8 * q, sizeof d);
+            std::memcpy(&x, h + 8 * q, sizeof x);
+            acc[q] = d * x;
+        }
+    }
+#pragma GCC unroll 16
+    for (int m = 1; m < 16; ++m) {
         const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
         const float* w = g_synth.window + 32 * m;
         for (int q = 0; q < 4; ++q) {
             V8 d, x;
             std::memcpy(&d, w + 8 * q, sizeof d);
             std::memcpy(&x, h + 8 * q, sizeof x);
-            if (m == 0)
-                acc[q] = d * x;
-            else
-                acc[q] += d * x;
+            acc[q] += d * x;
         }
     }
     alignas(16) float sum[32];
