@@ -71,6 +71,24 @@ protected:
         return id;
     }
 
+    // GetFileName over either implementation's table of open files (entries
+    // with a strPath): the path when it fits the buffer, else 0.
+    template <class Map>
+    int CopyOpenFileName(const Map& open, int id, char* buffer, int size)
+    {
+        auto it = open.find(id);
+        if (it == open.end()) {
+            ReportInvalidId();
+            return 0;
+        }
+        const std::string& p = it->second.strPath;
+        if (buffer == nullptr || size <= 0 || p.size() >= static_cast<std::size_t>(size))
+            return 0;
+        p.copy(buffer, p.size());
+        buffer[p.size()] = '\0';
+        return 1;
+    }
+
     FileManagerCallback m_pfnCallback = nullptr;
     void* m_hOwnerWnd = nullptr;
     int m_nLastFileId = 0;

@@ -1188,16 +1188,7 @@ uint32_t CPackFileManager::GetFileSize(int id, uint32_t*)
 
 int CPackFileManager::GetFileName(int id, char* buffer, int size)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
-        return 0;
-    }
-    const std::string& p = it->second.strPath;
-    if (buffer == nullptr || size <= 0 || p.size() >= static_cast<std::size_t>(size))
-        return 0;
-    std::memcpy(buffer, p.c_str(), p.size() + 1);
-    return 1;
+    return CopyOpenFileName(m_mapOpenFile, id, buffer, size);
 }
 
 int CPackFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite)
