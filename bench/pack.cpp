@@ -11,6 +11,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
+#include "tools/lib/BuildTreeLibrary.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ SFixture& Fixture()
     static SFixture f;
     if (f.loader.IsLoaded())
         return f;
-    std::string program = plat::HostPath::ProgramFolder();
-    if (!f.loader.Load(program) && !f.loader.Load(program + "../bin/")) {
+    if (!LoadPackLibraryFromBuildTree(f.loader)) {
         std::fprintf(stderr, "bench_pack: %s\n", f.loader.Error().c_str());
         std::exit(1);
     }

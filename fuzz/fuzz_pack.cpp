@@ -11,6 +11,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
+#include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
 
 namespace {
@@ -31,9 +32,7 @@ SState& State()
 {
     static SState s;
     if (s.pack == nullptr) {
-        // Fuzz programs live in build/fuzz, the library in build/bin.
-        std::string folder = plat::HostPath::ProgramFolder();
-        if (!s.loader.Load(folder) && !s.loader.Load(folder + "../bin/")) {
+        if (!LoadPackLibraryFromBuildTree(s.loader)) {
             std::fprintf(stderr, "fuzz_pack: %s\n", s.loader.Error().c_str());
             std::abort();
         }

@@ -13,6 +13,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
+#include "tools/lib/BuildTreeLibrary.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -32,8 +33,7 @@ SState& State()
 {
     static SState s;
     if (s.pack == nullptr) {
-        std::string folder = plat::HostPath::ProgramFolder();
-        if (!s.loader.Load(folder) && !s.loader.Load(folder + "../bin/")) {
+        if (!LoadPackLibraryFromBuildTree(s.loader)) {
             std::fprintf(stderr, "fuzz_param: %s\n", s.loader.Error().c_str());
             std::abort();
         }
