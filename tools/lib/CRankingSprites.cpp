@@ -97,17 +97,18 @@ CRlePicture Face(int hero, int r)
     return p;
 }
 
-// The name-entry marker of player n: an arrow pointing at the name.
+// The name-entry marker of player n: an arrow pointing at the name, short
+// enough to stay clear of the score.
 int Marker(CSprBuilder& b, CGlyphPainter& font, int n)
 {
-    CRlePicture p(44, 30);
+    CRlePicture p(34, 24);
     const Rgb fill = n == 0 ? C(240, 80, 60) : C(70, 140, 250);
-    for (int x = 0; x < 14; ++x)
-        p.FillRect(x, 15 - x, 1, 2 * x + 1, fill);
-    p.FillRect(14, 6, 30, 19, fill);
-    font.DrawCentred(p, 29, 15, std::to_string(n + 1) + "P", C(255, 255, 255));
+    for (int x = 0; x < 10; ++x)
+        p.FillRect(x, 12 - x, 1, 2 * x + 1, fill);
+    p.FillRect(10, 5, 24, 15, fill);
+    font.DrawCentred(p, 22, 12, std::to_string(n + 1) + "P", C(255, 255, 255));
     p.Outline(C(10, 10, 10));
-    return b.AddImage(p, 4, 15);
+    return b.AddImage(p, 2, 12);
 }
 
 void Gradient(CRlePicture& p, Rgb top, Rgb bottom)
@@ -122,7 +123,7 @@ void Gradient(CRlePicture& p, Rgb top, Rgb bottom)
 std::vector<uint8_t> CRankingSprites::Ranking()
 {
     CSprBuilder b;
-    CGlyphPainter title(52, true), small(16, true), tile(24, true);
+    CGlyphPainter title(52, true), small(16, true), tiny(13, true), tile(24, true);
 
     CRlePicture back(640, 480);
     Gradient(back, C(14, 18, 60), C(50, 16, 70));
@@ -162,8 +163,8 @@ std::vector<uint8_t> CRankingSprites::Ranking()
     faces.seqs.push_back(SeqOf({b.AddImage(Face(0, 20), 21, 21)}));
     faces.seqs.push_back(SeqOf({b.AddImage(Face(1, 20), 21, 21)}));
     faces.seqs.push_back(SeqOf({blankImg}));
-    faces.seqs.push_back(SeqOf({Marker(b, small, 0)}));
-    faces.seqs.push_back(SeqOf({Marker(b, small, 1)}));
+    faces.seqs.push_back(SeqOf({Marker(b, tiny, 0)}));
+    faces.seqs.push_back(SeqOf({Marker(b, tiny, 1)}));
     b.anims.push_back(faces);
 
     b.anims.push_back(Tiles(b, tile, "OldLetter", Letters(), oldInk, oldFace, oldEdge));
