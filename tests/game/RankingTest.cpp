@@ -14,6 +14,8 @@
 #include "game/CPRanking.h"
 #include "game/CRankingFile.h"
 #include "game/GamePacks.h"
+#include "game/SceneSprites.h"
+#include "sprites/SprTypes.h"
 #include "platform/FileReplace.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
@@ -398,6 +400,51 @@ TEST_F(Ranking, AProgramFolderThatRefusesTheFileStartsFromZerosAndWritesNothing)
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_FALSE(fs::exists(plat::FileReplace::TempName(file.string())));
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+TEST_F(Ranking, SceneSetsHoldEveryPictureTheScenesDrawAndTheCharactersDiffer)
+{
+    struct Case {
+        const char* file;
+        std::vector<int> seqs;  // sequences of animation 0, 1, ...
+    };
+    // The ranking set last: its characters are looked at below.
+    const Case sets[] = {{"SPR\\EIF\\Gameover.spr", {1, 1, 1}},
+                         {"Spr\\EIF\\Ranking.spr", {1, 26, 10, 27, 6, 26, 10, 27}}};
+    for (const Case& c : sets) {
+        g_pSprManager->ReleaseSceneSets();
+        scene::LoadSet(c.file);
+        CSprAni ani;
+        scene::SetUp(ani, 0);
+        ASSERT_EQ(g_pSprManager->GetAnimCount(&ani), c.seqs.size()) << c.file;
+        for (size_t a = 0; a < c.seqs.size(); ++a) {
+            scene::SetUp(ani, static_cast<uint16_t>(a));
+            EXPECT_EQ(g_pSprManager->GetSeqCount(&ani), c.seqs[a]) << c.file << " anim " << a;
+        }
+    }
+
+    // Each letter, digit and symbol is its own picture, old and new ones
+    // apart.
+    std::vector<uint16_t> canvas(640 * 480);
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = 1280;
+    std::vector<std::vector<uint16_t>> seen;
+    for (uint16_t anim : {1, 2, 3, 5, 6, 7}) {
+        CSprAni ani;
+        scene::SetUp(ani, anim);
+        for (uint16_t seq = 0; seq < g_pSprManager->GetSeqCount(&ani); ++seq) {
+            std::fill(canvas.begin(), canvas.end(), 0);
+            scene::SetUp(ani, anim, seq);
+            g_pSprManager->DrawSprite(&ani, 100, 100, SPR_DRAW_NORMAL, 0, 0, 0, true);
+            std::vector<uint16_t> tile;
+            for (int y = 80; y < 120; ++y)
+                tile.insert(tile.end(), canvas.begin() + y * 640 + 85, canvas.begin() + y * 640 + 115);
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), tile), 0) << "anim " << anim << " seq " << seq;
+            seen.push_back(tile);
+        }
+    }
+    g_pCanvas = nullptr;
+    EXPECT_EQ(seen.size(), 2u * (26 + 10 + 27));
 }
 
 }  // namespace
