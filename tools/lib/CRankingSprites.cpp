@@ -175,37 +175,28 @@ std::vector<uint8_t> CRankingSprites::Ranking()
 
 std::vector<uint8_t> CRankingSprites::GameOver()
 {
+    // One full-screen frame each: the scene shows only the first frame.
     CSprBuilder b;
     CGlyphPainter big(84, true), line(24, false);
     const char* names[3] = {"Hero1", "Hero2", "Both"};
     for (int a = 0; a < 3; ++a) {
-        std::vector<int> frames;
-        for (int f = 0; f < GAME_OVER_FRAMES; ++f) {
-            CRlePicture p(640, 480);
-            Gradient(p, C(70, 8, 8), C(8, 0, 0));
-            // The letters dim a little on each later frame.
-            const Rgb ink = CRlePicture::Shade(C(255, 96, 64), 8 - f, 8);
-            big.DrawCentred(p, 322, 182, "GAME OVER", C(20, 0, 0));
-            big.DrawCentred(p, 320, 180, "GAME OVER", ink);
-            if (a < 2) {
-                const CRlePicture face = Face(a, 40);
-                for (int y = 0; y < face.Height(); ++y)
-                    for (int x = 0; x < face.Width(); ++x)
-                        if (face.Opaque(x, y))
-                            p.Set(279 + x, 259 + y, face.At(x, y));
-            } else {
-                for (int h = 0; h < 2; ++h) {
-                    const CRlePicture face = Face(h, 40);
-                    for (int y = 0; y < face.Height(); ++y)
-                        for (int x = 0; x < face.Width(); ++x)
-                            if (face.Opaque(x, y))
-                                p.Set(219 + 120 * h + x, 259 + y, face.At(x, y));
-                }
-            }
-            line.DrawCentred(p, 320, 400, "다시 도전하세요", C(230, 200, 200));
-            frames.push_back(b.AddImage(p, 320, 240));
+        CRlePicture p(640, 480);
+        Gradient(p, C(70, 8, 8), C(8, 0, 0));
+        big.DrawCentred(p, 322, 182, "GAME OVER", C(20, 0, 0));
+        big.DrawCentred(p, 320, 180, "GAME OVER", C(255, 96, 64));
+        // The face of the hero, or both faces.
+        for (int h = 0; h < 2; ++h) {
+            if (a < 2 && h != a)
+                continue;
+            const CRlePicture face = Face(h, 40);
+            const int left = a < 2 ? 279 : 219 + 120 * h;
+            for (int y = 0; y < face.Height(); ++y)
+                for (int x = 0; x < face.Width(); ++x)
+                    if (face.Opaque(x, y))
+                        p.Set(left + x, 259 + y, face.At(x, y));
         }
-        b.anims.push_back({names[a], {SeqOf(frames, 2)}});
+        line.DrawCentred(p, 320, 400, "다시 도전하세요", C(230, 200, 200));
+        b.anims.push_back({names[a], {SeqOf({b.AddImage(p, 320, 240)})}});
     }
     return b.Build();
 }

@@ -12,11 +12,11 @@ public:
     // (sequence 1 and 2 the heroes, 4 and 5 the markers of players 1 and 2);
     // old results 5 letters, 6 digits, 7 symbols.
     static std::vector<uint8_t> Ranking();
-    // "SPR\EIF\Gameover.spr": 0 hero one, 1 hero two, 2 both players.
+    // "SPR\EIF\Gameover.spr": 0 hero one, 1 hero two, 2 both players; one
+    // full-screen frame each.
     static std::vector<uint8_t> GameOver();
 
     // The symbols of name codes 36-62, in order (code 51 is the '-' the
     // table draws between chapter and stage).
     static constexpr const char* SYMBOLS = "!?.,'\":;+*/#&@$-%()<>=_~^[]";
-    static constexpr int GAME_OVER_FRAMES = 4;
 };
