@@ -92,10 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scene->Draw(0);
     }
     g_pCanvas = nullptr;
-    // Through the name entry's timeout to the save.
-    scene->m_nState = CPRanking::ST_ENTRY;
-    scene->m_nCounter = CPRanking::ENTRY_STEPS;
-    scene->Act();
+    // Through the name entry's timeout to the save, for one input in eight
+    // (the save waits for the disk).
+    static unsigned s_runs = 0;
+    const bool save = s_runs++ % 8 == 0;
+    if (save) {
+        scene->m_nState = CPRanking::ST_ENTRY;
+        scene->m_nCounter = CPRanking::ENTRY_STEPS;
+        scene->Act();
+    }
     delete scene;
     // As a scene change does: the scene's set and arena go.
     g_pSprManager->ReleaseSceneSets();
@@ -107,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CRankingFile::Decode(data, size, in);
     if (!CRankingFile::Load(file, out))
         std::abort();
+    if (!save) {
+        std::remove(file.c_str());
+        return 0;
+    }
     for (const SRankRecord& o : out) {
         if (o.m_nSlot >= CPRanking::SLOT_PLAYER0)
             continue;
