@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "ShellFixture.h"
@@ -62,7 +63,8 @@ public:
     TempFolder()
     {
         path = fs::temp_directory_path() /
-               ("tavu-ranking-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tavu-ranking-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(std::random_device{}()));
         fs::remove_all(path);
         fs::create_directories(path);
     }
