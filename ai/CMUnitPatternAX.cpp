@@ -41,16 +41,20 @@ int CMUnitPatternAX::Load(const char* name, int kind, int difficulty)
 
 int CMUnitPatternAX::DecidePattern(float x, float y, int direction, int dx, int dy)
 {
-    int pattern = PrepareDecision(dx, dy, 10, true);
-    return pattern < 0 ? WalkMessage(direction) : DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
+    int pattern = 0;
+    if (!PrepareDecision(dx, dy, 10, true, &pattern))
+        return WalkMessage(direction);
+    return DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
 }
 
 int CMUnitPatternAX::DecidePatternTracked(float x, float y, int direction)
 {
     int dx = 0, dy = 0;
     TrackedDistances(x, y, &dx, &dy);
-    int pattern = PrepareDecision(dx, dy, 4, true);
-    return pattern < 0 ? WalkMessage(direction) : DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
+    int pattern = 0;
+    if (!PrepareDecision(dx, dy, 4, true, &pattern))
+        return WalkMessage(direction);
+    return DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
 }
 
 int CMUnitPatternAX::DoPattern(float x, float y, int direction, int dx, int dy, int pattern, int range)

@@ -203,12 +203,12 @@ void CUnitPatternAX::SelectRange(int dx, int dy)
             m_nRange = n;
 }
 
-int CUnitPatternAX::PrepareDecision(int dx, int dy, int sideEvery, bool allWeights)
+bool CUnitPatternAX::PrepareDecision(int dx, int dy, int sideEvery, bool allWeights, int* pattern)
 {
     SelectRange(dx, dy);
     int r = Roll();
     if (m_nRange == 0)
-        return -1;
+        return false;
     int n = m_nRange - 1;
     m_Cur.nFront = m_nMove[n][0];
     m_Cur.nSide = m_nMove[n][1];
@@ -218,22 +218,27 @@ int CUnitPatternAX::PrepareDecision(int dx, int dy, int sideEvery, bool allWeigh
     m_Cur.nAtB = m_nAtB[n];
     m_Cur.nAtJ = allWeights ? m_nAtJ[n] : 0;
     m_Cur.nAtS = allWeights ? m_nAtS[n] : 0;
-    return r % sideEvery == 0 ? m_nPropS[n] : m_nPropM[n];
+    *pattern = r % sideEvery == 0 ? m_nPropS[n] : m_nPropM[n];
+    return true;
 }
 
 int CUnitPatternAX::DecidePattern(float x, float y, int direction, int dx, int dy)
 {
     TrackFirst();
-    int pattern = PrepareDecision(dx, dy, 10, false);
-    return pattern < 0 ? WalkMessage(direction) : DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
+    int pattern = 0;
+    if (!PrepareDecision(dx, dy, 10, false, &pattern))
+        return WalkMessage(direction);
+    return DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
 }
 
 int CUnitPatternAX::DecidePatternTracked(float x, float y, int direction)
 {
     int dx = 0, dy = 0;
     TrackedDistances(x, y, &dx, &dy);
-    int pattern = PrepareDecision(dx, dy, 4, false);
-    return pattern < 0 ? WalkMessage(direction) : DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
+    int pattern = 0;
+    if (!PrepareDecision(dx, dy, 4, false, &pattern))
+        return WalkMessage(direction);
+    return DoPattern(x, y, direction, dx, dy, pattern, m_nRange);
 }
 
 int CUnitPatternAX::DoPattern(float x, float y, int direction, int dx, int dy, int pattern, int range)

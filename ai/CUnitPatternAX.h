@@ -109,9 +109,9 @@ protected:
     // The two-player distances to the tracked target.
     void TrackedDistances(float x, float y, int* dx, int* dy) const;
     // Selects the range, draws the choice of routine and copies the range's
-    // weights into m_Cur (AT_J and AT_S only with allWeights).  Returns the
-    // routine to run, or -1 when the target lies outside every box.
-    int PrepareDecision(int dx, int dy, int sideEvery, bool allWeights);
+    // weights into m_Cur (AT_J and AT_S only with allWeights), the routine
+    // to run into pattern.  False when the target lies outside every box.
+    bool PrepareDecision(int dx, int dy, int sideEvery, bool allWeights, int* pattern);
     // Runs routine number pattern (0 to 9).
     int RunRoutine(float x, float y, int direction, int dx, int dy, int pattern, int range);
 };
