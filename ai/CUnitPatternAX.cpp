@@ -34,7 +34,7 @@ int Trunc(float v)
 {
     if (!(v == v))
         return 0;
-    if (v >= 2147483520.0f)
+    if (v >= 2147483648.0f)
         return INT32_MAX;
     if (v <= -2147483648.0f)
         return INT32_MIN;
