@@ -55,8 +55,9 @@ int64_t Distance(const SPatternPoint& enemy, const SPatternPoint& p)
     return static_cast<int64_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
 }
 
-// m, moved to its right-hand twin (two ids on) when the condition holds.
-int Turn(int m, bool right) { return right ? m + 2 : m; }
+// m, or its twin two ids on (the same step toward the other side) when
+// other holds.
+int Turn(int m, bool other) { return other ? m + 2 : m; }
 
 }  // namespace
 
