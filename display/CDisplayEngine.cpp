@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "platform/Bitmap.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Font.h"
 #include "platform/FontResources.h"
 #include "platform/HostPath.h"
@@ -610,6 +613,62 @@ void CDisplayEngine::FadeOutPalette(int nSteps)
         ScalePalette(m_Palette, k, n, step);
         ShowPaletteStep(step, false);
     }
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+plat::HResult CDisplayEngine::CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w,
+                                         int h, int sx, int sy)
+{
+    if (pDC == nullptr)
+        return plat::E_FAIL;
+    std::unique_ptr<plat::DeviceContext> mem = plat::DeviceContext::CreateCompatible(pDC);
+    if (mem == nullptr) {
+        plat::DebugOutput::Write("createcompatible dc failed\n");
+        return plat::E_FAIL;
+    }
+    mem->SelectBitmap(pBitmap);
+    const bool ok = pDC->BitBlt(x, y, w, h, mem.get(), sx, sy);
+    mem->SelectBitmap(nullptr);
+    return ok ? plat::HR_OK : plat::E_FAIL;
+}
+
+plat::HResult CDisplayEngine::BlitBitmap(plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || m_bCreated == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    if (m_bFullScreen != 0)
+        return BlitBitmapToSurface(m_pCanvas, pBitmap, x, y, w, h, sx, sy);
+    return CopyBitmap(m_Dib.DC(), pBitmap, x, y, w, h, sx, sy);
+}
+
+plat::HResult CDisplayEngine::BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y,
+                                                  int w, int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || pSurface == nullptr || m_bCreated == 0 || m_bFullScreen == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    if (pSurface->IsLost() && !pSurface->Restore())
+        return plat::E_FAIL;
+    plat::DeviceContext* dc = pSurface->GetDC();  // null while the surface is locked
+    if (dc == nullptr)
+        return plat::E_FAIL;
+    const plat::HResult hr = CopyBitmap(dc, pBitmap, x, y, w, h, sx, sy);
+    pSurface->ReleaseDC(dc);
+    return hr;
+}
+
+plat::HResult CDisplayEngine::BlitBitmapToDC(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w,
+                                             int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || pDC == nullptr || m_bCreated == 0 || m_bFullScreen == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    return CopyBitmap(pDC, pBitmap, x, y, w, h, sx, sy);
 }
 
 void CDisplayEngine::SetColorKeyRange(plat::Surface* pSurface)

@@ -2,12 +2,14 @@
 // A device context over pixels in memory, as wide as the game needs: single
 // pixels (the 565/555 probe) and text.
 #include <cstdint>
+#include <memory>
 
 #include "platform/PixelFormat.h"
 #include "platform/Rect.h"
 
 namespace plat {
 
+class Bitmap;
 class Font;
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
@@ -39,6 +41,20 @@ public:
     // nothing is drawn outside the rectangle.
     bool ExtTextOut(int x, int y, uint32_t options, const Rect* rect, const char* text, int length);
 
+    // A memory device context compatible with dc (CreateCompatibleDC): it
+    // has no pixels until a bitmap is selected into it.  Null on failure.
+    static std::unique_ptr<DeviceContext> CreateCompatible(const DeviceContext* dc);
+    // Makes the bitmap the target (null: none); answers the one selected
+    // before.
+    Bitmap* SelectBitmap(Bitmap* bitmap);
+    Bitmap* GetBitmap() const { return m_bitmap; }
+    // BitBlt SRCCOPY: w x h pixels from (sx, sy) of src to (x, y), clipped
+    // to both, colours converted to this target's format.  False without
+    // pixels on either side or for a negative size.
+    bool BitBlt(int x, int y, int w, int h, const DeviceContext* src, int sx, int sy);
+    // Tests: the next `times` CreateCompatible calls fail.
+    static void InjectCompatibleFailure(int times = 1);
+
 private:
     void Blend(int x, int y, ColorRef c, int alpha);
 
@@ -52,6 +68,7 @@ private:
     ColorRef m_bk = 0xFFFFFF;
     ColorRef m_text = 0;
     Font* m_font = nullptr;
+    Bitmap* m_bitmap = nullptr;
 };
 
 }  // namespace plat
