@@ -315,6 +315,8 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
     const uint8_t* p = item.pText;
     if (p == nullptr)
         return;
+    const plat::TextEncoding before = dc->SetTextEncoding(
+        (item.dwFlags & DT_CP949) != 0 ? plat::TextEncoding::Cp949 : plat::TextEncoding::Utf8);
     const int runs = p[2];
     char plain[kMaxPackedText];
     int plainLen = 0;
@@ -358,6 +360,7 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
         dc->GetTextExtent(text, len, &run);
         x += run.cx;
     }
+    dc->SetTextEncoding(before);
 }
 
 bool CDisplayEngine::SetFont(int nSlot, int16_t nHeight, int16_t nWeight, const char* pszFace)
@@ -404,7 +407,8 @@ void CDisplayEngine::SetBrightness(int nLevels, int nLevel)
         m_fTextFactor = 1.0f;
 }
 
-void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes)
+void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes,
+                                 plat::TextEncoding encoding)
 {
     if (m_bCreated == 0 || nLength >= 1024 || nLength < 0 || pszText == nullptr || pSize == nullptr)
         return;
@@ -422,6 +426,7 @@ void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, pl
         m_pTextDC->SelectFont(FontOf(nSlot));
         m_nTextFont = nSlot;
     }
+    m_pTextDC->SetTextEncoding(encoding);
     m_pTextDC->GetTextExtent(plain, len, pSize);
 }
 

@@ -55,7 +55,8 @@ public:
     bool AddFontFile(int nSlot, const char* pszFolder, const char* pszFile);
     void SetBrightness(int nLevels, int nLevel);
     float GetTextFactor() const { return m_fTextFactor; }
-    void MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes);
+    void MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes,
+                     plat::TextEncoding encoding = plat::TextEncoding::Utf8);
     // The colour of the text's last run (codes kept), or nDefault when the
     // text has no code.
     int GetTextRunColor(const char* pszText, int nDefault);

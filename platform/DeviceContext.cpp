@@ -113,6 +113,13 @@ Font* DeviceContext::SelectFont(Font* font)
     return old;
 }
 
+TextEncoding DeviceContext::SetTextEncoding(TextEncoding encoding)
+{
+    const TextEncoding old = m_encoding;
+    m_encoding = encoding;
+    return old;
+}
+
 bool DeviceContext::GetTextExtent(const char* text, int length, Size* size)
 {
     if (size == nullptr)
@@ -120,7 +127,7 @@ bool DeviceContext::GetTextExtent(const char* text, int length, Size* size)
     *size = {};
     if (m_font == nullptr || text == nullptr || length < 0)
         return false;
-    *size = m_font->Measure(TextCodec::Decode(std::string_view(text, static_cast<size_t>(length))));
+    *size = m_font->Measure(TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)), m_encoding));
     return true;
 }
 
@@ -155,7 +162,7 @@ bool DeviceContext::ExtTextOut(int x, int y, uint32_t options, const Rect* rect,
         cr = std::min<int64_t>(cr, rect->right);
         cb = std::min<int64_t>(cb, rect->bottom);
     }
-    const std::u32string chars = TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)));
+    const std::u32string chars = TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)), m_encoding);
     if (m_bkMode == OPAQUE) {
         Size s = m_font->Measure(chars);
         for (int64_t yy = std::max<int64_t>(y, ct); yy < std::min<int64_t>(int64_t{y} + s.cy, cb); ++yy)

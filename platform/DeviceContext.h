@@ -6,6 +6,7 @@
 
 #include "platform/PixelFormat.h"
 #include "platform/Rect.h"
+#include "platform/TextCodec.h"
 
 namespace plat {
 
@@ -35,7 +36,11 @@ public:
     // The font used from now on; answers the one used before.
     Font* SelectFont(Font* font);
     Font* GetFont() const { return m_font; }
-    // Width and cell height of the bytes (UTF-8, or CP949).
+    // How the text calls read their bytes (UTF-8 unless set otherwise);
+    // answers the encoding used before.
+    TextEncoding SetTextEncoding(TextEncoding encoding);
+    TextEncoding GetTextEncoding() const { return m_encoding; }
+    // Width and cell height of the bytes.
     bool GetTextExtent(const char* text, int length, Size* size);
     // Draws the bytes with the top of the cell at y; with ETO_CLIPPED
     // nothing is drawn outside the rectangle.
@@ -68,6 +73,7 @@ private:
     ColorRef m_bk = 0xFFFFFF;
     ColorRef m_text = 0;
     Font* m_font = nullptr;
+    TextEncoding m_encoding = TextEncoding::Utf8;
     Bitmap* m_bitmap = nullptr;
 };
 
