@@ -67,6 +67,15 @@ done
 # The orange frame and the middle of the grey ramp.
 n=$(count 255 130 0); [ "$n" -ge 100 ] || { echo "moving frame: $n pixels"; fail=1; }
 n=$(count 128 128 128); [ "$n" -ge 100 ] || { echo "grey ramp: $n pixels"; fail=1; }
+# Windowed, the 640x480 window is centred: 80 black columns on each side.
+if [ "$mode" = "--windowed" ]; then
+    for x in 0 720; do
+        band=$(convert "$out/screen.png" -crop 80x600+$x+0 -format %c histogram:info:-)
+        if [ "$(echo "$band" | grep -c .)" -ne 1 ] || ! echo "$band" | grep -q "(0,0,0)"; then
+            echo "columns $x..$((x + 79)) are not all black: the window is not centred"; fail=1
+        fi
+    done
+fi
 # Text over the black band: the shadowed white and yellow lines leave many
 # pixels in between pure black and the text colours.
 n=$(awk '{ sub(":", "", $1); if ($1 < 2000) m += $1 } END { print m + 0 }' "$out/histogram.txt")
