@@ -17,6 +17,9 @@ public:
     // Bytes that are not valid in the encoding become U+FFFD, one for each
     // byte passed over, and reading goes on after them.  Never fails.
     static std::u32string Decode(std::string_view bytes, TextEncoding encoding);
+    // The program's own texts: UTF-8 (never read as CP949, whatever the
+    // bytes).
+    static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
     static bool IsValidUtf8(std::string_view bytes);
 };

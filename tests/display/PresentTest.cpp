@@ -178,6 +178,7 @@ TEST(TextCodec, Cp949SyllablesThatLookLikeUtf8)
         EXPECT_TRUE(TextCodec::IsValidUtf8(c.bytes)) << c.bytes;
         EXPECT_EQ(TextCodec::Decode(c.bytes, TextEncoding::Cp949), c.fromData) << c.bytes;
         EXPECT_EQ(TextCodec::Decode(c.bytes, TextEncoding::Utf8), c.asUtf8) << c.bytes;
+        EXPECT_EQ(TextCodec::Decode(c.bytes), c.asUtf8) << c.bytes;  // a program text
     }
     // Every such pair: lead C2-DF, trail 80-BF.  345 of them are syllables.
     int syllables = 0;
