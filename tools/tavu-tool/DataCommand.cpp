@@ -163,6 +163,16 @@ int Run(int argc, char** argv)
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // A name no module has is a typing error, found before any pack is made.
+    for (const std::string& n : only) {
+        bool known = false;
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr && !known; m = m->Next())
+            known = n == m->name;
+        if (!known) {
+            std::fprintf(stderr, "data: no module '%s' ('tavu-tool data --list' names them)\n", n.c_str());
+            return 2;
+        }
+    }
     plat::Platform::Force(plat::Backend::Headless);
     std::error_code ec;
     fs::create_directories(fs::path(outDir) / "res", ec);
