@@ -43,7 +43,7 @@ function(tavu_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     TAVU_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    TAVU_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"
+    TAVU_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     TAVU_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
