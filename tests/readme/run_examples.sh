@@ -9,7 +9,7 @@ readme=$1
 bin=$2
 out=$3
 rm -rf "$out" && mkdir -p "$out/root/build/bin" "$out/run" || exit 1
-for f in Tavu tavu-tool libVekFileManager.so; do
+for f in Tavu tavu-tool tavu-tool-sdl libVekFileManager.so; do
     cp "$bin/$f" "$out/root/build/bin/" || { echo "FAIL: $bin/$f is not built"; exit 1; }
 done
 awk '

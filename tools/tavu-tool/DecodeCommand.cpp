@@ -1,6 +1,7 @@
 // tavu-tool decode [--wav] IN OUT: decodes an MPEG audio file with the
 // game's decoder core and writes signed 16-bit little-endian interleaved PCM
 // (or a WAVE file) to OUT.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -140,6 +141,12 @@ int RunDecode(int argc, char** argv)
     uint64_t bytes = 0;
     bool writeFailed = false;
     CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (std::fwrite(s, sizeof *s, n, f) != n)
+                writeFailed = true;
+            bytes += n * sizeof *s;
+            return;
+        }
         // Little-endian on every host.
         unsigned char buf[1152 * 2 * 2];
         while (n > 0) {
