@@ -33,18 +33,25 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-TEST(DecodeCommand, WritesRawPcmAndWave)
+// n frames of 48 kHz stereo Layer II.
+std::string Layer2Frames(int n)
 {
-    if (!std::filesystem::exists(kTool))
-        GTEST_SKIP() << "tavu-tool is not built";
     CMp3FrameWriter::Header h;
     h.layer = 2;
     h.bitrateIndex = 10;
     h.sampleIndex = 1;
     h.mode = 0;
     std::string bytes;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < n; ++i)
         bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
+    return bytes;
+}
+
+TEST(DecodeCommand, WritesRawPcmAndWave)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    const std::string bytes = Layer2Frames(6);
     const std::string in = WriteFile("decode-in.mp2", bytes);
     const std::string raw = (mp3fix::Folder() / "decode-out.raw").string();
     const std::string wav = (mp3fix::Folder() / "decode-out.wav").string();
@@ -82,12 +89,7 @@ TEST(DecodeCommand, NeverOverwritesTheInputNorLeavesACutOutput)
 {
     if (!std::filesystem::exists(kTool))
         GTEST_SKIP() << "tavu-tool is not built";
-    CMp3FrameWriter::Header h;
-    h.layer = 2;
-    h.bitrateIndex = 10;
-    h.sampleIndex = 1;
-    h.mode = 0;
-    const std::string bytes = CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
+    const std::string bytes = Layer2Frames(1);
     const std::string in = WriteFile("decode-self.mp2", bytes);
     std::string err;
     // The same file by the same name, and by a second name.
