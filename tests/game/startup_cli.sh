@@ -31,6 +31,12 @@ for folder in "$out/missing" "$out/empty"; do
     [ "$(grep -c '^\[answer' "$out/boxes.log")" -eq 1 ] || fail "no data: boxes $(cat "$out/boxes.log")"
     grep -q "tavu-tool data $folder" "$out/boxes.log" || fail "the box does not name the command"
 done
+# Headless for want of a display, not by a setting: said once.
+env -u TAVU_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
+[ "$(grep -c '^Tavu: no display .*running headless$' "$out/nodisplay.log")" -eq 1 ] ||
+    fail "no display: $(cat "$out/nodisplay.log")"
+TAVU_PLATFORM=headless "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
+! grep -q '^Tavu: no display' "$out/nodisplay.log" || fail "headless by setting is no news"
 
 "$tool" data "$out/data" > "$out/data.log" 2>&1 || { cat "$out/data.log"; fail "data set not made"; }
 
