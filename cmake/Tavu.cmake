@@ -71,13 +71,6 @@ function(tavu_platform_headless_library)
       set_property(TARGET tavu_platform_headless PROPERTY ${prop} ${values})
     endif()
   endforeach()
-  if(TARGET PkgConfig::SDL2)
-    # SDL's types only: its message box is looked up in the program that
-    # loads the pack library (platform/MessageBox.cpp).
-    target_compile_definitions(tavu_platform_headless PRIVATE TAVU_SDL_RUNTIME=1)
-    target_include_directories(tavu_platform_headless PRIVATE
-      $<TARGET_PROPERTY:PkgConfig::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
-  endif()
   get_target_property(iface tavu_platform INTERFACE_LINK_LIBRARIES)
   if(iface)
     list(FILTER iface EXCLUDE REGEX "SDL")

@@ -8,11 +8,8 @@
 #include "platform/Settings.h"
 #include "platform/TerminationSignal.h"
 
-#if defined(TAVU_HAVE_SDL) || defined(TAVU_SDL_RUNTIME)
+#ifdef TAVU_HAVE_SDL
 #include <SDL.h>
-#endif
-#ifdef TAVU_SDL_RUNTIME
-#include <dlfcn.h>
 #endif
 
 namespace plat {
@@ -50,28 +47,10 @@ const char* AnswerName(int a)
     }
 }
 
-#if defined(TAVU_HAVE_SDL) || defined(TAVU_SDL_RUNTIME)
-using PfnShowMessageBox = int (*)(const SDL_MessageBoxData*, int*);
-
-PfnShowMessageBox ShowMessageBoxFunction()
-{
 #ifdef TAVU_HAVE_SDL
-    return &SDL_ShowMessageBox;
-#else
-    // This copy of the layer does not link SDL (the pack library): it shows
-    // its boxes through the SDL of the program it was loaded into.
-    static const PfnShowMessageBox show =
-        reinterpret_cast<PfnShowMessageBox>(dlsym(RTLD_DEFAULT, "SDL_ShowMessageBox"));
-    return show;
-#endif
-}
-
 // Returns 0 when SDL could not show the box (no display).
 int ShowSdl(WindowHandle owner, const char* text, const char* caption, unsigned style)
 {
-    const PfnShowMessageBox show = ShowMessageBoxFunction();
-    if (show == nullptr)
-        return 0;
     SDL_MessageBoxButtonData yesNo[2] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
@@ -94,12 +73,12 @@ int ShowSdl(WindowHandle owner, const char* text, const char* caption, unsigned 
     data.numbuttons = isYesNo ? 2 : 1;
     data.buttons = isYesNo ? yesNo : ok;
     int pressed = -1;
-    if (show(&data, &pressed) != 0) {
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         // A box owned by a window that cannot host it: try once without owner.
         if (data.window == nullptr)
             return 0;
         data.window = nullptr;
-        if (show(&data, &pressed) != 0)
+        if (SDL_ShowMessageBox(&data, &pressed) != 0)
             return 0;
     }
     if (pressed < 0)  // closed without a button: the escape answer
@@ -120,7 +99,7 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
         owner = DefaultOwner();
 
     int answer = 0;
-#if defined(TAVU_HAVE_SDL) || defined(TAVU_SDL_RUNTIME)
+#ifdef TAVU_HAVE_SDL
     // Once the program has been asked to end, no box waits for the user.
     if (Platform::Current() == Backend::Sdl && TerminationSignal::Requested() == 0)
         answer = ShowSdl(owner, text, caption, style);

@@ -5,10 +5,6 @@
 
 #include "platform/Settings.h"
 
-#ifdef TAVU_SDL_RUNTIME
-#include <dlfcn.h>
-#endif
-
 namespace plat {
 
 namespace {
@@ -19,10 +15,6 @@ bool Platform::HasSdl()
 {
 #ifdef TAVU_HAVE_SDL
     return true;
-#elif defined(TAVU_SDL_RUNTIME)
-    // The layer of a library that links no SDL: the program's SDL, if any.
-    static const bool loaded = dlsym(RTLD_DEFAULT, "SDL_Init") != nullptr;
-    return loaded;
 #else
     return false;
 #endif
