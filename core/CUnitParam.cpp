@@ -69,6 +69,10 @@ bool SkipTo(CTextScanner* line, char mark)
 
 // A number at the cursor (blanks first); without one, 0 and the cursor
 // where it was.
+// The box's top and bottom are stored negated, kept to 16 bits; the
+// negation is done wide so the most negative number does not overflow.
+int16_t Negated16(int v) { return static_cast<int16_t>(-static_cast<int64_t>(v)); }
+
 int ReadNumber(CTextScanner* line, bool* ok)
 {
     int at = line->m_nPos;
@@ -143,9 +147,9 @@ void ReadLine(CTextScanner* line)
     in.Mark(',', 278, "(%s) , 오류!!");
     p->m_rcLastBox.right = static_cast<int16_t>(in.Number(281, "(%s) Right 오류!!"));
     in.Mark(',', 282, "(%s) , 오류!!");
-    p->m_rcLastBox.top = static_cast<int16_t>(-in.Number(285, "(%s) Top 오류!!"));
+    p->m_rcLastBox.top = Negated16(in.Number(285, "(%s) Top 오류!!"));
     in.Mark(',', 286, "(%s) , 오류!!");
-    p->m_rcLastBox.bottom = static_cast<int16_t>(-in.Number(289, "(%s) Bottom 오류!!"));
+    p->m_rcLastBox.bottom = Negated16(in.Number(289, "(%s) Bottom 오류!!"));
     in.Mark(',', 290, "(%s) , 오류!!");
     p->m_nLastSpeed = static_cast<int16_t>(in.Number(293, "(%s) Speed 오류!!"));
     in.Mark('}', 296, "(%s) } 오류!!");

@@ -67,6 +67,8 @@ void CGameProc::LoadPacks()
         create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(g_hModule, "VekDllCreateObject"));
     // NO ends the program; YES plays on with packs that read nothing.
     if (g_hModule == nullptr || create == nullptr) {
+        const std::string why = g_hModule == nullptr ? plat::Module::LastError() : "no VekDllCreateObject in it";
+        std::fprintf(stderr, "Tavu: cannot use the pack library %s: %s\n", library.c_str(), why.c_str());
         ErrorBox("VERIFY", 87, "GameProc", "g_hModule");
         g_pPackFile = CNullFileManager::Instance();
         g_pMusicPackFile = CNullFileManager::Instance();
