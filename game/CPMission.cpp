@@ -21,6 +21,7 @@
 IMPLEMENT_RTCLASS(CPMission, CProcess)
 
 CPMission* g_pMission = nullptr;
+CPMission::EventMaker CPMission::s_pfnEventMaker = nullptr;
 
 namespace {
 constexpr int FINAL_STAGE = 22;
@@ -102,9 +103,13 @@ bool CPMission::Init()
     if (m_pWorld != nullptr)
         m_pWorld->Init();
 
-    SClassRecord* ev = RecordByName(EventClassName(StageIndex()));
-    if (ev != nullptr && ev->IsKindOf(&CGEvent::classCGEvent))
-        m_pEvent = static_cast<CGEvent*>(ev->CreateObject());
+    if (s_pfnEventMaker != nullptr) {
+        m_pEvent = s_pfnEventMaker(StageIndex());
+    } else {
+        SClassRecord* ev = RecordByName(EventClassName(StageIndex()));
+        if (ev != nullptr && ev->IsKindOf(&CGEvent::classCGEvent))
+            m_pEvent = static_cast<CGEvent*>(ev->CreateObject());
+    }
     if (m_pEvent == nullptr)
         return true;  // no script: the stage never ends by itself
 

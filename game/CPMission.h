@@ -68,6 +68,10 @@ public:
     CGWorld* World() const { return m_pWorld; }
     CGInterface* Interface() const { return m_pInterface; }
     CGEvent* Event() const { return m_pEvent; }
+    // Makes the stage-event script of a stage index instead of the class
+    // lookup by name (tests); null restores the lookup.
+    using EventMaker = CGEvent* (*)(int stage);
+    static void SetEventMaker(EventMaker maker) { s_pfnEventMaker = maker; }
     // The class name of a stage index's event script ("" without one).
     static std::string EventClassName(int stage);
 
@@ -102,6 +106,7 @@ private:
     uint8_t m_bWasPaused = 0;
     uint8_t m_bLeaving = 0;     // the scene asked for its successor
     CMissionLinks m_Links;
+    static EventMaker s_pfnEventMaker;
     IGameLinks* m_pPrevLinks = nullptr;
 };
 
