@@ -1,0 +1,31 @@
+#!/bin/sh
+# The real program, headless, on a freshly generated data set, entering a
+# stage straight from the title (TAVU_STAGE): loading -> title -> the
+# mission scene, whose picture changes while the stage runs.  Checks the
+# scenes, that no box was shown, that two captures of the stage differ and
+# that the program exits with 0.
+#   e2e_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
+tavu=$1
+tool=$2
+out=$3
+rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
+"$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+cat > "$out/input.txt" <<'SCRIPT'
+@100 key RETURN tap
+@300 capture
+@420 capture
+SCRIPT
+XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
+TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=450 TAVU_STAGE=0 TAVU_SEED=1 \
+    "$tavu" "$out/data" > "$out/game.log" 2>&1
+rc=$?
+[ $rc -eq 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
+scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
+expected="CPLoad CPMainPage CPMission "
+[ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
+[ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
+set -- $(ls "$out/caps"/*.png 2>/dev/null)
+[ $# -eq 2 ] || { echo "expected 2 captures, got $#"; exit 1; }
+if cmp -s "$1" "$2"; then echo "the stage did not move between the captures"; exit 1; fi
+echo "scenes $scenes; captures $*"
+exit 0
