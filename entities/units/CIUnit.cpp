@@ -64,6 +64,13 @@ void CIUnit::SetActionAnim(uint16_t action, uint16_t anim)
         m_wActionAnim[action - 1] = anim;
 }
 
+void CIUnit::SetAnimSpeed(float factor)
+{
+    if (!(factor >= 0.0f))  // also NaN
+        factor = 0.0f;
+    m_Ani.m_fSpeed = factor > 64.0f ? 64.0f : factor;
+}
+
 bool CIUnit::SetAction(uint16_t action, uint16_t seq) { return m_Ani.SetActionById(GetActionAnim(action), seq, 0); }
 
 void CIUnit::Enter(int32_t id)

@@ -51,6 +51,10 @@ public:
     // standing.  For a unit created from a record without a type.
     void SetType(uint32_t type);
 
+    // The body animation's speed factor (bosses take it from their
+    // script): a negative or non-finite factor becomes 0, a huge one 64.
+    void SetAnimSpeed(float factor);
+
     // The animation action used for action 1..27 (identity at first).
     uint16_t GetActionAnim(uint16_t action) const;
     void SetActionAnim(uint16_t action, uint16_t anim);

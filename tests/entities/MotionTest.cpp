@@ -275,6 +275,25 @@ TEST_F(MotionTest, DepthFilingFollowsTheFloorLine)
     }
 }
 
+// A boss steps its animation with the script's speed factor.
+TEST_F(MotionTest, SpeedFactorsFromDataStayFiniteAndPositive)
+{
+    struct Case {
+        float factor, stored;
+    } cases[] = {{-3.0f, 0.0f}, {NAN, 0.0f}, {INFINITY, 64.0f}, {1e9f, 64.0f}, {1.5f, 1.5f}};
+    for (const Case& c : cases) {
+        CTestFighter* b = Make(FIGHTER, false, 300, 300);
+        b->m_dwFlags |= EF_BOSS;
+        b->SetAnimSpeed(c.factor);
+        EXPECT_FLOAT_EQ(b->m_Ani.m_fSpeed, c.stored);
+        Step(5);
+        EXPECT_LT(b->m_Ani.m_nFrame, 3);
+        EXPECT_TRUE(std::isfinite(b->m_Ani.m_fPos));
+        b->DeleteSelf();
+        Step();
+    }
+}
+
 TEST_F(MotionTest, TrailIsAFixedRing)
 {
     CTestFighter* u = Make(FIGHTER, false, 0, 300);

@@ -71,6 +71,12 @@ void UnitTest::SetUp()
 
 void UnitTest::TearDown()
 {
+    // Entities left at a stage's end go with the scene arena undestroyed;
+    // the test classes hold heap memory, so they are destroyed here.
+    for (HENTITY h = 1; h < MAX_ENTITY; ++h)
+        if (CIEntity* e = em->GetEntity(h))
+            e->DeleteSelf();
+    em->FlushDeleted();
     em->Exit();
     delete em;
     if (world != nullptr)

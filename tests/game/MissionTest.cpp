@@ -95,11 +95,22 @@ protected:
     }
     void TearDown() override
     {
+        // The test enemies hold heap memory: destroyed before the scene ends.
+        DeleteLogEnemies();
         CPMission::SetEventMaker(nullptr);
         ShellTest::TearDown();
         g_pPackFile = savedPack;
         std::filesystem::remove_all(folder);
         ResetUnitParams();
+    }
+    void DeleteLogEnemies()
+    {
+        if (g_pEntityManager == nullptr || g_pMission == nullptr)
+            return;
+        for (HENTITY h = 1; h < MAX_ENTITY; ++h)
+            if (CIEntity* e = g_pEntityManager->GetEntity(h); e != nullptr && e->GetClass() == &CLogEnemy::classCLogEnemy)
+                e->DeleteSelf();
+        g_pEntityManager->FlushDeleted();
     }
     void Steps(int n)
     {
@@ -223,6 +234,7 @@ TEST_F(Mission, ClearKillsTheEnemiesOnceAndFreezesAsAsked)
         Clear(m, 0);  // a second clear changes nothing
         EXPECT_EQ(e->received.size(), 1u);
         EXPECT_EQ(m->m_bFreeze, c.frozen);
+        DeleteLogEnemies();
         g_GameProc.ReleaseProcess();
     }
 }
