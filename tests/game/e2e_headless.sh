@@ -4,6 +4,7 @@
 # the order of scenes, that the title's capture differs from the loading
 # frame, that no box was shown and that the program exits with 0.
 #   e2e_headless.sh TAVU TAVU_TOOL OUTPUT_FOLDER
+. "$(dirname "$0")/e2e_checks.sh"
 tavu=$1
 tool=$2
 out=$3
@@ -32,11 +33,7 @@ XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG
 TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=2000 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
-[ $rc -eq 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
-scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
-expected="CPLoad CPMainPage CPOption CPMainPage CPQuit "
-[ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
-[ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
+check_run "CPLoad CPMainPage CPOption CPMainPage CPQuit "
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 3 ] || { echo "expected 3 captures, got $#"; exit 1; }
 if cmp -s "$1" "$2"; then echo "the title's capture equals the loading frame"; exit 1; fi

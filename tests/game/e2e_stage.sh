@@ -5,6 +5,7 @@
 # scenes, that no box was shown, that two captures of the stage differ and
 # that the program exits with 0.
 #   e2e_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
+. "$(dirname "$0")/e2e_checks.sh"
 tavu=$1
 tool=$2
 out=$3
@@ -19,11 +20,7 @@ XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG
 TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=450 TAVU_STAGE=0 TAVU_SEED=1 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
-[ $rc -eq 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
-scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
-expected="CPLoad CPMainPage CPMission "
-[ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
-[ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
+check_run "CPLoad CPMainPage CPMission "
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 2 ] || { echo "expected 2 captures, got $#"; exit 1; }
 if cmp -s "$1" "$2"; then echo "the stage did not move between the captures"; exit 1; fi
