@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "UnitFixture.h"
+#include "entities/CIOrnament.h"
 
 namespace {
 
@@ -308,6 +309,68 @@ TEST_F(MotionTest, TrailIsAFixedRing)
     u->SetTrailLength(-3);
     u->PushTrail();
     EXPECT_EQ(u->TrailCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A woodbox standing in the street (the fighter set's body box: x -15..15,
+// y -90..0 about its position).
+class CTestBox : public CIOrnament {
+    DECLARE_RTCLASS(CTestBox)
+};
+IMPLEMENT_RTCLASS(CTestBox, CIOrnament)
+
+class PropTest : public UnitTest {
+protected:
+    void SetUp() override
+    {
+        UnitTest::SetUp();
+        if (spr->SetOf(ETT_WOODBOX) == nullptr)
+            spr->MapSet(ETT_WOODBOX, 250);
+        pack->Put("Spr\\box.spr", fighterSet.Build());
+        spr->LoadSpr(spr->SetOf(ETT_WOODBOX), "Spr\\box.spr");
+        box = em->CreateEntity(&CTestBox::classCTestBox, 0);
+        ASSERT_NE(box, nullptr);
+        box->m_Ani.m_nSet = box->m_Ani.m_nBaseSet = ETT_WOODBOX;
+        box->m_Ani.SetAction(0, 0, 0);
+        box->m_fX = 400;
+        box->m_fY = box->m_fFloorY = 300;
+    }
+    CIEntity* box = nullptr;
+};
+
+TEST_F(PropTest, PropsBlockWalkingAndCanBeStoodOnAndSteppedOff)
+{
+    CTestFighter* u = Make(FIGHTER, false, 300, 300, 1);
+    for (int i = 0; i < 30; ++i) {
+        Send(u, MSG_MOVE_RIGHT);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(u->m_fX, 385.0f - 30.0f);  // the probe 30 ahead stops at the near edge
+
+    // A jump from inside the box's span lands on its top.
+    u->m_fX = 400;
+    Send(u, MSG_STAND);
+    Send(u, MSG_JUMP);
+    for (int i = 0; i < 40 && u->m_bFlying; ++i)
+        Step();
+    EXPECT_FALSE(u->m_bFlying);
+    EXPECT_TRUE(u->m_bOnProp);
+    EXPECT_FLOAT_EQ(u->m_fY, 300.0f - 90.0f - 1.0f);
+    EXPECT_EQ(u->m_nState, MSG_STAND);
+
+    // Walking off drops it to the prop's floor line.
+    for (int i = 0; i < 40; ++i) {
+        Send(u, MSG_MOVE_RIGHT);
+        Step();
+    }
+    EXPECT_FALSE(u->m_bOnProp);
+    EXPECT_FALSE(u->m_bFalling);
+    EXPECT_FLOAT_EQ(u->m_fY, 300.0f);
+    EXPECT_FLOAT_EQ(u->m_fFloorY, 300.0f);
+    EXPECT_GT(u->m_fX, 415.0f);
 }
 
 }  // namespace
