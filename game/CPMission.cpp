@@ -357,7 +357,6 @@ void CPMission::Draw(int mode)
         if (m_pInterface != nullptr)
             m_pInterface->DrawMenu();
     }
-    CProcess::Draw(mode);
 }
 
 bool CPMission::Exit()
