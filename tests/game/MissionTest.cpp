@@ -240,6 +240,30 @@ TEST_F(Mission, ClearKillsTheEnemiesOnceAndFreezesAsAsked)
 }
 
 // The frozen end waits for the script to release the entities.
+TEST_F(Mission, PausedPictureIsDimmedAndKnockDownsReachEveryEnemy)
+{
+    CPMission* m = Start(3);
+    auto* e = static_cast<CLogEnemy*>(g_pEntityManager->CreateEntity(&CLogEnemy::classCLogEnemy, 0));
+    e->SetType(3);
+    m->KnockDownEnemies();
+    ASSERT_EQ(e->received.size(), 1u);
+    EXPECT_EQ(e->received[0].m_nMsg, MSG_DAMAGE_D);
+    EXPECT_EQ(e->m_nState, MSG_DAMAGE_D);
+
+    std::vector<uint16_t> canvas(640 * 480, 0xFFFF);
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = 1280;
+    m->m_bPause = 1;
+    for (int i = 0; i < 10; ++i)
+        m->Act();
+    m->Draw(0);
+    g_pCanvas = nullptr;
+    g_nCanvasPitch = 0;
+    EXPECT_EQ(m->m_nDim, 10);
+    // Every pixel is darker than white (whatever the world drew there).
+    EXPECT_EQ(std::count(canvas.begin(), canvas.end(), uint16_t{0xFFFF}), 0);
+}
+
 TEST_F(Mission, WalkOutGoesOnWithoutSavingOrRefilling)
 {
     CPMission* m = Start(0);
