@@ -23,6 +23,9 @@ public:
     // The value as a decimal integer; nothing when absent or not a number.
     static std::optional<long long> GetInt(const char* name);
     static bool IsSet(const char* name) { return Get(name) != nullptr; }
+    // Gives a setting a value for this process and the programs it starts,
+    // unless it already has one.
+    static void SetDefault(const char* name, const char* value);
 };
 
 }  // namespace plat
