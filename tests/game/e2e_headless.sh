@@ -5,11 +5,7 @@
 # frame, that no box was shown and that the program exits with 0.
 #   e2e_headless.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/e2e_checks.sh"
-tavu=$1
-tool=$2
-out=$3
-rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
-"$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+prepare_run "$@"
 cat > "$out/input.txt" <<'SCRIPT'
 # loading: steps 1-52, then the title's intro
 @30 capture

@@ -6,11 +6,7 @@
 # that the program exits with 0.
 #   e2e_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/e2e_checks.sh"
-tavu=$1
-tool=$2
-out=$3
-rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
-"$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+prepare_run "$@"
 cat > "$out/input.txt" <<'SCRIPT'
 @100 key RETURN tap
 @300 capture
