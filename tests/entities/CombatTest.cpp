@@ -187,6 +187,20 @@ TEST_F(CombatTest, AHerosBlowMakesASparkThatRemovesItself)
     EXPECT_EQ(Effects(), 0);
 }
 
+// Creation can fail (no handle, no room, no class): the blow still lands.
+TEST_F(CombatTest, ASparkThatCannotBeCreatedIsSkipped)
+{
+    Fight(0);
+    SClassRecord* spark = GetClassByType(ETT_EFFECT_DAMAGE);
+    g_Registry.RegisterType(nullptr, ETT_EFFECT_DAMAGE, "ETT_Effect_Damage", false);
+    Attack(hero);
+    Step();
+    g_Registry.RegisterType(spark, ETT_EFFECT_DAMAGE, "ETT_Effect_Damage", false);
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(enemy->m_Param.m_nHP, 91);
+    EXPECT_EQ(Count(hero->received, MSG_HIT_CONFIRM), 1);
+}
+
 TEST_F(CombatTest, ABoostedBlowGrowsByAFifth)
 {
     SPlayerInfo info{};
