@@ -1,5 +1,6 @@
-// One logic step and one drawn frame of a running stage with 300
-// depth-sorted units walking on many floor lines and 200 effects, against
+// One logic step and one drawn frame of a running stage (the generated map
+// of stage index 3 with its layers) with 300 depth-sorted units walking on
+// many floor lines and 200 effects, against
 // copying one whole canvas (the least any frame costs) in the same run.
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,9 @@
 #include "game/GamePacks.h"
 #include "platform/Platform.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGWorld.h"
 #include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
 
@@ -65,6 +68,10 @@ CPMission* Stage()
     for (const char* f : {"Spr\\Player\\Brask.spr", "Spr\\Common Unit\\KnifeAE.spr"})
         pack->Put(f, CTestFighterSet{}.Build());
     pack->Put("Spr\\Effect\\Effect.spr", BuildTestEffectSet(3));
+    // The generated maps of the stage: backdrops, object layer, grid.
+    for (const CStageMapMaker::SName& n : CStageMapMaker::AllNames())
+        if (n.stage == 3 && n.difficulty == 1)
+            pack->Put("map\\" + n.name, CStageMapMaker::Make(n.stage, n.area, n.difficulty));
     g_pPackFile = pack;
     g_GameProc.SetScreenMode(true);
     new CGSprManager;
@@ -110,6 +117,7 @@ void BM_StageStepAndFrame(benchmark::State& state)
     }
     g_pCanvas = nullptr;
     g_nCanvasPitch = 0;
+    state.counters["map_grid"] = g_pWorld != nullptr && g_pWorld->m_pGrid != nullptr ? 1 : 0;
     state.counters["entities"] = static_cast<double>(g_pEntityManager->ActiveCount());
     state.SetItemsProcessed(state.iterations());
 }
