@@ -116,8 +116,12 @@ void ReadLine(CTextScanner* line)
     bool fits = static_cast<std::size_t>(line->m_nPos - start) < NAME_BUFFER;
     SUnitParam* p = nullptr;
     for (int type = 1; fits && type < MAX_UNIT_PARAM && p == nullptr; ++type) {
+        // A type whose class the program does not have yet still has its
+        // name in the type table, and its row is filled as any other.
         SClassRecord* rec = GetClassByType(type);
-        if (rec != nullptr && rec->pszTypeName != nullptr && SameNameNoCase(rec->pszTypeName, name))
+        const STypeEntry* entry = g_Registry.TypeEntry(type);
+        const char* typeName = rec != nullptr ? rec->pszTypeName : entry != nullptr ? entry->pszTypeName : nullptr;
+        if (typeName != nullptr && SameNameNoCase(typeName, name))
             p = GetParam(type);
     }
     if (p == nullptr) {

@@ -10,7 +10,7 @@
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
-#include "game/CGEntityManager.h"
+#include "entities/CGEntityManager.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "packfile/CNullFileManager.h"
