@@ -131,6 +131,7 @@ protected:
         g_pSprManager->ResetSprList();
         g_pSprManager->Init();
         ASSERT_NE(new CGEntityManager, nullptr);
+        savedMessage = g_pMessage;
         g_pMessage = &g_Message;
         g_Message.ClearEvents();
         g_InputState.Reset();
@@ -164,19 +165,17 @@ protected:
         plat::KeyboardDevice::ClearFailures();
         g_InputState.Reset();
         g_pPackFile = savedPack;
-        g_pMessage = nullptr;
+        g_pMessage = savedMessage;
         ResetUnitParams();
     }
     void Pump()
     {
-        int code = 0;
         while (plat::MessageQueue::Peek(nullptr, false)) {
             plat::Msg m;
             if (!plat::MessageQueue::Get(m))
                 break;
             plat::MessageQueue::Dispatch(m);
         }
-        (void)code;
     }
     // Logic steps through the main loop: input delivered, then the scene.
     void Steps(int n)
@@ -256,6 +255,7 @@ protected:
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
+    CGMessage* savedMessage = nullptr;
     plat::WindowHandle hwnd = nullptr;
 };
 
