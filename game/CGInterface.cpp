@@ -392,11 +392,12 @@ void CGInterface::OnMessage(SMessage* msg)
         break;
     case MSG_HIT_CONFIRM: {
         const unsigned p = msg->m_wArg;
-        if (p > 1 || g_pEntityManager == nullptr)
+        if (p > 1)
             break;  // a hero outside the two player slots
+        // The struck entity passes its own pointer within the step (so it
+        // is alive, if perhaps already asked to delete itself).
         CIEntity* struck = msg->m_pSender;
-        if (struck == nullptr || g_pEntityManager->GetEntity(struck->m_nId) != struck ||
-            !(struck->m_dwFlags & EF_ACTOR) || !struck->GetClass()->IsKindOf(&CIUnit::classCIUnit))
+        if (struck == nullptr || !(struck->m_dwFlags & EF_ACTOR) || !struck->GetClass()->IsKindOf(&CIUnit::classCIUnit))
             break;
         auto* unit = static_cast<CIUnit*>(struck);
         SHitDisplay& hit = m_Hit[p];
@@ -416,6 +417,7 @@ void CGInterface::OnMessage(SMessage* msg)
             break;
         hit.m_bShown = 1;
         hit.m_nDamage = Clamp16(msg->m_nValue);
+        // A killing blow can leave the life below 0: shown as 0.
         hit.m_nLife = Clamp16(unit->m_Param.m_nHP);
         hit.m_nMaxLife = Clamp16(unit->m_nMaxHP);
         hit.m_nTimer = PANEL_STEPS;

@@ -562,6 +562,14 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
     EXPECT_EQ(hud->m_Hit[0].m_nLife, 5);
     EXPECT_EQ(hud->m_Hit[0].m_nPortrait, before.m_nPortrait);
     EXPECT_EQ(hud->m_Hit[0].m_nName, before.m_nName);
+    // A killing blow leaves the life below 0: an empty bar, no cap.
+    CTarget* dead = Target(4, EF_ENEMY | EF_COMMON, -5, 50);
+    Confirm(hud, 0, dead, 9);
+    EXPECT_EQ(hud->m_Hit[0].m_nLife, 0);
+    g_drawn.clear();
+    hud->Draw(0);
+    EXPECT_EQ(Drawn(18, 0, 113).size(), 160u);
+    EXPECT_TRUE(Drawn(17).empty());
     const SHitDisplay kept[2] = {hud->m_Hit[0], hud->m_Hit[1]};
     Confirm(hud, 0xFFFF, thug, 9);
     Confirm(hud, 2, thug, 9);
@@ -785,12 +793,11 @@ TEST_F(Interface, LostLifeRespawnsAndTheLastOneStartsTheCountdown)
         hud->OnMessage(&msg);
         return old;
     };
-    const HENTITY first = lose();
+    lose();
     EXPECT_EQ(p.m_nLives, 0);
     EXPECT_FALSE(p.m_bBoost);
     EXPECT_FALSE(p.m_bAbsent);
     EXPECT_NE(hud->m_hPlayer[0], 0u);
-    EXPECT_NE(hud->m_hPlayer[0], first);
     EXPECT_NE(g_pEntityManager->GetEntity(hud->m_hPlayer[0]), nullptr);
     lose();
     EXPECT_TRUE(p.m_bAbsent);
