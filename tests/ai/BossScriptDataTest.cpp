@@ -23,6 +23,8 @@
 #include "ai/StdRandom.h"
 #include "tools/lib/CBossScriptSources.h"
 #include "tools/lib/DataSetModule.h"
+#include "tools/lib/ParamDataModule.h"
+#include "entities/EntityTypes.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -117,6 +119,29 @@ TEST_F(BossScripts, EveryClassAndNumberHasItsSourceAndCompiledFile)
         EXPECT_EQ(table[i].fileNumber, static_cast<int>(i));
         EXPECT_EQ(files.count(table[i].source), 1u) << table[i].source;
         EXPECT_EQ(files.count(CBossScriptSources::CompiledName(table[i].fileNumber)), 1u) << i;
+    }
+}
+
+TEST_F(BossScripts, PhasesAreTunedForTheLifeTheParameterFilesGive)
+{
+    auto life = [](int type, int difficulty) {
+        std::string text = MakeParamText(difficulty);
+        std::string key = std::string(EntityTypeName(type)) + "\t= ";
+        size_t at = text.find(key);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size());
+    };
+    for (const CBossScriptSources::SFile& f : CBossScriptSources::Files()) {
+        SCOPED_TRACE(f.source);
+        bool numbered = f.type < 71;
+        if (numbered) {
+            // Script n is loaded by one player at difficulty n - 1 (and by
+            // two players one difficulty lower).
+            int n = f.source[f.source.size() - 5] - '0';
+            EXPECT_EQ(f.hitPoints, life(f.type, std::min(n - 1, 2)));
+        } else {
+            EXPECT_GE(f.hitPoints, life(f.type, 0));
+            EXPECT_LE(f.hitPoints, life(f.type, 2));
+        }
     }
 }
 

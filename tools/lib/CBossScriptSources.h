@@ -15,7 +15,7 @@ public:
         int fileNumber;      // its compiled file "res\<fileNumber>.dat"
         int type;            // the boss class's entity type number
         int slot;            // the class's script slot
-        int hitPoints;       // the life its phases are tuned for (parameter files)
+        int hitPoints;       // the life its phases are tuned for
     };
 
     // Every script of every boss class, by compiled file number (0 to 29).
