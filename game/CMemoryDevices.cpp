@@ -24,9 +24,10 @@ void CMemoryDevices::SetPitch(int pitch)
     m_Pixels.assign(static_cast<size_t>(m_nPitch / 2) * 480, 0);
 }
 
-bool CMemoryDevices::SetDisplayMode(plat::WindowHandle, int, int, int, int, bool fullScreen)
+bool CMemoryDevices::SetDisplayMode(plat::WindowHandle, int, int, int bpp, int, bool fullScreen)
 {
     ++m_nModeSets;
+    m_nBpp = bpp;
     m_bFullScreen = fullScreen;
     m_bCreated = true;
     m_Desc = SSurfaceDesc{};
