@@ -235,7 +235,13 @@ struct MovieDecoder::Impl {
     }
 };
 
-MovieDecoder::MovieDecoder() : m(std::make_unique<Impl>()) {}
+MovieDecoder::MovieDecoder() : m(std::make_unique<Impl>())
+{
+    // Damage is reported by what the reader answers, not by the libraries'
+    // own lines on stderr.
+    static const bool s_quiet = (av_log_set_level(AV_LOG_FATAL), true);
+    (void)s_quiet;
+}
 MovieDecoder::~MovieDecoder() = default;
 
 bool MovieDecoder::OpenFile(const std::string& hostPath, PixelFormat format, uint32_t audioRate, std::string* error)
