@@ -64,6 +64,13 @@ void MovieTest::SetUpTestSuite()
     WriteFile("short.mpg", clip);
 }
 
+void MovieTest::TearDownTestSuite()
+{
+    std::error_code ec;
+    fs::remove_all(g_folder, ec);
+    g_folder.clear();
+}
+
 void MovieTest::SetUp()
 {
     ASSERT_FALSE(g_folder.empty());
