@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program, headless, on a freshly generated data set, driven by a
 # scripted input file: loading -> title -> options -> back -> quit.  Checks
-# the order of scenes, that the title's capture differs from the loading
+# the order of scenes and movies, that the title's capture differs from the loading
 # frame, that no box was shown and that the program exits with 0.
 #   e2e_headless.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 tavu=$1
@@ -36,6 +36,10 @@ rc=$?
 scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
 expected="CPLoad CPMainPage CPOption CPMainPage CPQuit "
 [ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
+# The logo and the opening play inside the loading scene, before the title.
+movies=$(grep -E '^Tavu: (movie|scene) ' "$out/game.log" | sed 's/^Tavu: //' | head -4 | tr '\n' ' ')
+expected="scene CPLoad movie nalvex.mpg movie opening.mpg scene CPMainPage "
+[ "$movies" = "$expected" ] || { echo "start: $movies (expected $expected)"; cat "$out/game.log"; exit 1; }
 [ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 3 ] || { echo "expected 3 captures, got $#"; exit 1; }
