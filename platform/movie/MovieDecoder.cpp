@@ -255,19 +255,7 @@ bool MovieDecoder::OpenFile(const std::string& hostPath, PixelFormat format, uin
     }
     // A plain file only: the path is never taken as a URL of another kind.
     const std::string url = "file:" + hostPath;
-    AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "format_whitelist", kFormats, 0);
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    const int rc = avformat_open_input(&m->fmt, url.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
-    if (rc < 0) {
-        m->fmt = nullptr;
-        if (error)
-            *error = AvError(rc);
-        Close();
-        return false;
-    }
-    return Finish(format, audioRate, error);
+    return OpenInput(url.c_str(), format, audioRate, error);
 }
 
 bool MovieDecoder::OpenMemory(const uint8_t* data, size_t size, PixelFormat format, uint32_t audioRate,
@@ -290,12 +278,19 @@ bool MovieDecoder::OpenMemory(const uint8_t* data, size_t size, PixelFormat form
     }
     m->fmt->pb = m->io;
     m->fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return OpenInput(nullptr, format, audioRate, error);
+}
+
+bool MovieDecoder::OpenInput(const char* url, PixelFormat format, uint32_t audioRate, std::string* error)
+{
     AVDictionary* opts = nullptr;
     av_dict_set(&opts, "format_whitelist", kFormats, 0);
-    const int rc = avformat_open_input(&m->fmt, nullptr, nullptr, &opts);
+    if (url != nullptr)
+        av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    const int rc = avformat_open_input(&m->fmt, url, nullptr, &opts);
     av_dict_free(&opts);
     if (rc < 0) {
-        m->fmt = nullptr;
+        m->fmt = nullptr;  // freed by the failed open
         if (error)
             *error = AvError(rc);
         Close();

@@ -59,6 +59,8 @@ public:
     struct Impl;
 
 private:
+    // url null: the memory source set up before.
+    bool OpenInput(const char* url, PixelFormat format, uint32_t audioRate, std::string* error);
     bool Finish(PixelFormat format, uint32_t audioRate, std::string* error);
     std::unique_ptr<Impl> m;
 };

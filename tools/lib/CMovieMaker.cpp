@@ -8,21 +8,11 @@
 #include <iterator>
 #include <random>
 
+#include "tools/lib/ShellQuote.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
 
 struct SCanvas {
     int w, h;
@@ -181,7 +171,7 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         if (!out)
             return fail("cannot write " + rawVideo);
         inputs += " -f rawvideo -pix_fmt rgb24 -s " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                  " -r " + std::to_string(o.fps) + " -i " + Quote(rawVideo);
+                  " -r " + std::to_string(o.fps) + " -i " + ShellQuote(rawVideo);
     }
     if (o.audio) {
         std::ofstream out(rawSound, std::ios::binary);
@@ -191,7 +181,7 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         }
         if (!out)
             return fail("cannot write " + rawSound);
-        inputs += " -f s16le -ar " + std::to_string(o.rate) + " -ac 2 -i " + Quote(rawSound);
+        inputs += " -f s16le -ar " + std::to_string(o.rate) + " -ac 2 -i " + ShellQuote(rawSound);
     }
     // Bit-exact, one thread, no metadata: the same bytes on every run.
     std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y -threads 1" + inputs;
@@ -199,7 +189,7 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         cmd += " -c:v mpeg1video -q:v 4 -g 12 -bf 2";
     if (o.audio)
         cmd += " -c:a mp2 -b:a 128k";
-    cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + Quote(mpg) + " > /dev/null 2>&1";
+    cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + ShellQuote(mpg) + " > /dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     std::remove(rawVideo.c_str());
     std::remove(rawSound.c_str());
