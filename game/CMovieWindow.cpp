@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/CGMissionCfg.h"
 #include "game/IShellDevices.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -27,17 +26,6 @@ void FailureBox(const char* call)
     char text[256];
     std::snprintf(text, sizeof text, "FAILED(hr=0x%x) in %s\n", kFailed, call);
     plat::MessageBox(nullptr, text, kCaption, plat::MB_OK);
-}
-
-// One picture row into a 16-bit canvas row (the display could not be put
-// into a true-colour mode).
-void RowTo16(uint16_t* out, const uint8_t* in, int n, int bytesPerPixel, bool is565)
-{
-    for (int x = 0; x < n; ++x, in += bytesPerPixel) {
-        const unsigned b = in[0], g = in[1], r = in[2];
-        out[x] = is565 ? static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
-                       : static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-    }
 }
 
 }  // namespace
@@ -139,7 +127,9 @@ void CMovieWindow::ShowFrame(const plat::MovieFrame& frame)
     SSurfaceDesc* d = dev->GetMemoryPtr();
     const int bpp = dev->BitsPerPixel();
     const int outBytes = bpp / 8;
-    if (d != nullptr && d->pBits != nullptr && (bpp == 16 || bpp == 24 || bpp == 32)) {
+    // Pictures go only into a true-colour canvas; a display left in any
+    // other mode shows nothing new.
+    if (d != nullptr && d->pBits != nullptr && (bpp == 24 || bpp == 32)) {
         auto* base = static_cast<uint8_t*>(d->pBits);
         // Everything outside the picture is black.
         const int rowBytes = std::min(d->nPitch, d->nWidth * outBytes);
@@ -152,13 +142,10 @@ void CMovieWindow::ShowFrame(const plat::MovieFrame& frame)
             const int left = (canvasWidth - frame.width) / 2, top = (d->nHeight - frame.height) / 2;
             const int x0 = std::max(0, -left), y0 = std::max(0, -top);
             const int x1 = std::min(frame.width, canvasWidth - left), y1 = std::min(frame.height, d->nHeight - top);
-            const bool is565 = g_pMissionCfg == nullptr || g_pMissionCfg->m_b565;
             for (int y = y0; y < y1 && x0 < x1; ++y) {
                 const uint8_t* in = frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(x0) * inBytes;
                 uint8_t* out = base + static_cast<size_t>(y + top) * d->nPitch + static_cast<size_t>(x0 + left) * outBytes;
-                if (bpp == 16)
-                    RowTo16(reinterpret_cast<uint16_t*>(out), in, x1 - x0, inBytes, is565);
-                else if (inBytes == outBytes)
+                if (inBytes == outBytes)
                     std::memcpy(out, in, static_cast<size_t>(x1 - x0) * outBytes);
                 else
                     for (int x = 0; x < x1 - x0; ++x)

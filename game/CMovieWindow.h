@@ -4,7 +4,8 @@
 // until the clip ends or the player stops it with Space, Esc or a mouse
 // button; the game's main loop and window procedure see nothing meanwhile.
 // Pictures are shown centred at their own size in the display mode the
-// movie mode set (24 or 32 bits, or whatever the display then is).
+// movie mode set (24 or 32 bits); when neither could be set the clip plays
+// on without pictures.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,7 +51,6 @@ private:
     plat::WindowHandle m_hWnd = nullptr;
     std::string m_strFile;
     bool m_bAudioOnly = false;
-    long m_lVolume = 0;  // 0 full, -10000 silent
     std::unique_ptr<plat::IMoviePlayer> m_pPlayer;
 };
 

@@ -172,27 +172,33 @@ void MovieTest::Observe(const plat::MovieFrame& frame, int64_t clockMs, void* se
         mixer.StartCapture();
         s.mixFrames = t->mix.size() / 2;
     }
-    // The screen against the reference picture of that time, centred.
-    for (const auto& [pts, px] : t->reference) {
-        if (pts != frame.ptsMs)
-            continue;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgb;
-        if (!plat::ScreenOutput::LastFrame(w, h, rgb) || w != 640 || h != 480)
-            break;
-        const int left = (640 - t->refWidth) / 2, top = (480 - t->refHeight) / 2;
-        const int pitch = (t->refWidth * 3 + 3) & ~3;
+    // The screen against the reference picture of that time.
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    if (!t->reference.empty() && plat::ScreenOutput::LastFrame(w, h, rgb) && w == 640 && h == 480)
+        s.matches = t->MatchReference(rgb) == frame.ptsMs;
+    t->shown.push_back(s);
+}
+
+int64_t MovieTest::MatchReference(const std::vector<uint8_t>& rgb) const
+{
+    if (rgb.size() != 640u * 480u * 3u)
+        return -1;
+    // Outside the picture the window is black.
+    if (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0)
+        return -1;
+    const int left = (640 - refWidth) / 2, top = (480 - refHeight) / 2;
+    const int pitch = (refWidth * 3 + 3) & ~3;
+    for (const auto& [pts, px] : reference) {
         bool same = true;
-        for (int y = 0; y < t->refHeight && same; ++y)
-            for (int x = 0; x < t->refWidth && same; ++x) {
+        for (int y = 0; y < refHeight && same; ++y)
+            for (int x = 0; x < refWidth && same; ++x) {
                 const uint8_t* r = &px[static_cast<size_t>(y) * pitch + x * 3];
                 const uint8_t* o = &rgb[(static_cast<size_t>(y + top) * 640 + x + left) * 3];
                 same = o[0] == r[2] && o[1] == r[1] && o[2] == r[0];
             }
-        // Outside the picture the window is black.
-        same = same && rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0;
-        s.matches = same;
-        break;
+        if (same)
+            return pts;
     }
-    t->shown.push_back(s);
+    return -1;
 }

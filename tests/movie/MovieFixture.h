@@ -41,6 +41,9 @@ protected:
     static void Script(const std::string& text);
     // Reference pictures of a clip by their times, decoded on their own.
     void LoadReference(const std::string& name);
+    // The time of the reference picture a 640x480 screen (red, green, blue
+    // rows) shows centred on black, or -1.
+    int64_t MatchReference(const std::vector<uint8_t>& rgb) const;
 
     plat::ScopedVirtualClock clock;
     std::vector<SShown> shown;

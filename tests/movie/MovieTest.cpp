@@ -1,12 +1,14 @@
 // Movie mode and the movie window on the headless devices: what is shown,
 // how the sound keeps step, how a movie is stopped, what a bad file does, and
 // the state the game gets back.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "MovieFixture.h"
+#include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
 #include "game/CMovieWindow.h"
@@ -16,6 +18,8 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/MovieBackend.h"
+#include "platform/PngFile.h"
+#include "platform/ScreenDevice.h"
 #include "platform/Window.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CGWave.h"
@@ -121,6 +125,31 @@ TEST_F(MovieTest, SoundAndPicturesStayInStepOverTenSeconds)
     EXPECT_GE(shown.back().ptsMs, 9900);
 }
 
+// Headless, the frame capture writes the movie's pictures as shown.
+TEST_F(MovieTest, CapturedFramesAreTheClipsPictures)
+{
+    const std::string dir = Folder() + "caps";
+    std::filesystem::create_directories(dir);
+    setenv("TAVU_CAPTURE", dir.c_str(), 1);
+    LoadReference("short.mpg");
+    Script("500 capture\n1300 capture");
+    Play("short.mpg");
+    unsetenv("TAVU_CAPTURE");
+    std::vector<int64_t> times;
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgb;
+        ASSERT_TRUE(plat::PngFile::ReadRgb(f.path().string(), w, h, rgb));
+        times.push_back(MatchReference(rgb));
+    }
+    std::sort(times.begin(), times.end());
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[0], 480);
+    EXPECT_LE(times[0], 560);
+    EXPECT_GE(times[1], 1280);
+    EXPECT_LE(times[1], 1360);
+}
+
 struct SStopCase {
     const char* script;
     bool stops;
@@ -189,13 +218,17 @@ TEST_F(MovieTest, UnplayableFilesAreSkipped)
     WriteFile("noise.mpg", noise);
     WriteFile("cut.mpg", cut);
     WriteFile("damaged.mpg", damaged);
+    // Text that other readers would follow to further files or the network.
+    const std::string list = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nhttp://127.0.0.1:9/a.ts\nfile:/etc/passwd\n";
+    WriteFile("playlist.mpg", std::vector<uint8_t>(list.begin(), list.end()));
     std::filesystem::create_directories(MovPath("folder.mpg"));
 
     struct SCase {
         const char* name;
         bool box;
     } cases[] = {{"missing.mpg", false}, {"empty.mpg", true},  {"noise.mpg", true},
-                 {"folder.mpg", true},   {"cut.mpg", false},   {"damaged.mpg", false}};
+                 {"folder.mpg", true},   {"cut.mpg", false},   {"damaged.mpg", false},
+                 {"playlist.mpg", true}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         plat::MessageBoxService::ClearRecord();
@@ -288,4 +321,31 @@ TEST_F(MovieTest, SoundOnlyClipPlaysOnABlackWindow)
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
     ExpectGameMode();
+}
+
+// Paths of any length: a program folder far beyond 260 characters.
+TEST_F(MovieTest, LongProgramFolderPlays)
+{
+    std::string folder = Folder();
+    for (int i = 0; i < 6; ++i)
+        folder += std::string(60, static_cast<char>('a' + i)) + "/";
+    std::filesystem::create_directories(folder + "mov");
+    std::filesystem::copy_file(MovPath("short.mpg"), folder + "mov/short.mpg");
+    g_pGameManager->m_szPath = folder;
+    Play("short.mpg");
+    EXPECT_EQ(shown.size(), 50u);
+}
+
+// Neither 24 nor 32 bits can be set: the clip plays on without pictures and
+// the game's mode comes back afterwards.
+TEST_F(MovieTest, NoTrueColourModeStillPlaysAndRestores)
+{
+    plat::ScreenDevice::InjectFailure(plat::ScreenStep::DisplayMode, 2);
+    const uint32_t elapsed = Play("short.mpg");
+    plat::ScreenDevice::ClearInjections();
+    EXPECT_GE(elapsed, 2000u);
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+    ExpectGameMode();
+    EXPECT_TRUE(ShellDevices()->Lock());
+    ShellDevices()->Unlock();
 }
