@@ -178,7 +178,10 @@ struct MovieDecoder::Impl {
                 pts -= startPts;
             ms = av_rescale_q(pts, videoBase, AVRational{1, 1000});
         }
-        if (ms < 0 || ms <= lastPtsMs)
+        // A time that goes back, or jumps far ahead (damage, a wrapped
+        // clock), is taken as the next picture's.
+        const int64_t base = lastPtsMs < 0 ? 0 : lastPtsMs;
+        if (ms < 0 || ms <= lastPtsMs || ms > base + kMaxGapMs)
             ms = lastPtsMs < 0 ? 0 : lastPtsMs + frameMs;
         lastPtsMs = ms;
         p.ptsMs = ms;

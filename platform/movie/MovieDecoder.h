@@ -26,6 +26,8 @@ class MovieDecoder {
 public:
     // Pictures larger than this in either direction are refused.
     static constexpr int kMaxSide = 4096;
+    // Pictures are at most this far apart (milliseconds).
+    static constexpr int64_t kMaxGapMs = 5000;
 
     MovieDecoder();
     ~MovieDecoder();

@@ -125,12 +125,31 @@ void MoviePlayer::FeedSound()
             QueueSound(true);
             break;
         }
-        if (m_decoder.Pictures().size() >= kMaxPictures)
+        if (!DecodeStep())
             break;
-        m_decoder.DecodeMore();
     }
     if (m_decoder.AtEnd() && !m_decoder.Sound().empty())
         QueueSound(true);
+}
+
+bool MoviePlayer::PicturesFull() const
+{
+    const auto& pictures = m_decoder.Pictures();
+    return pictures.size() >= kMaxPictures ||
+           (!pictures.empty() && pictures.size() * pictures.front().pixels.size() >= kMaxPictureBytes);
+}
+
+bool MoviePlayer::DecodeStep()
+{
+    if (m_decoder.AtEnd() || PicturesFull())
+        return false;
+    if (m_decoder.Sound().size() / 2 >= static_cast<size_t>(m_rate) * kMaxSoundBacklogMs / 1000)
+        return false;
+    m_decoder.DecodeMore();
+    // Without a sound output the sound is not kept.
+    if (m_queue == 0)
+        m_decoder.Sound().clear();
+    return true;
 }
 
 const MovieFrame* MoviePlayer::Poll()
@@ -139,10 +158,8 @@ const MovieFrame* MoviePlayer::Poll()
         return nullptr;
     FeedSound();
     auto& pictures = m_decoder.Pictures();
-    while (pictures.empty() && !m_decoder.AtEnd())
-        m_decoder.DecodeMore();
-    if (m_queue == 0)
-        m_decoder.Sound().clear();
+    while (pictures.empty() && DecodeStep()) {
+    }
     if (pictures.empty())
         return nullptr;
     const int64_t clock = ClockMs();
@@ -150,8 +167,8 @@ const MovieFrame* MoviePlayer::Poll()
         return nullptr;
     // The newest picture that is due; the older ones are late.
     for (;;) {
-        while (pictures.size() < 2 && !m_decoder.AtEnd())
-            m_decoder.DecodeMore();
+        while (pictures.size() < 2 && DecodeStep()) {
+        }
         if (pictures.size() < 2 || pictures[1].ptsMs > clock)
             break;
         pictures.pop_front();

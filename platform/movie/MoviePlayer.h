@@ -21,8 +21,12 @@ public:
     // ahead of the play position.
     static constexpr uint32_t kBlockMs = 10;
     static constexpr uint32_t kAheadMs = 250;
-    // At most this many decoded pictures wait, whatever the sound needs.
+    // Decoding pauses while this much waits: pictures (by count and bytes)
+    // or sound not yet queued (by milliseconds).  The sound then plays on,
+    // the pictures are shown, and decoding goes on.
     static constexpr size_t kMaxPictures = 24;
+    static constexpr size_t kMaxPictureBytes = 64u << 20;
+    static constexpr uint32_t kMaxSoundBacklogMs = 2000;
 
     ~MoviePlayer() override;
 
@@ -45,6 +49,9 @@ private:
     void FeedSound();
     void QueueSound(bool all);
     void Collect();
+    // Decodes one more packet unless too much waits; false when it did not.
+    bool DecodeStep();
+    bool PicturesFull() const;
     uint32_t Now() const;
 
     MovieDecoder m_decoder;
