@@ -51,7 +51,7 @@ void CMovieWindow::Run(const std::string& path, plat::WindowHandle hwnd)
     plat::Window::Show(hwnd);
 
     // Without a movie backend nothing plays, and the game goes on.
-    if (!plat::MovieBackend::Initialize()) {
+    if (!plat::MovieBackend::Initialize() || (m_pPlayer = plat::MovieBackend::Create()) == nullptr) {
         plat::MessageBox(nullptr, "CoInitialize Failed!\r\n", kCaption, plat::MB_OK);
     } else if (!OpenClip()) {
         CloseClip();
@@ -98,11 +98,6 @@ void CMovieWindow::Run(const std::string& path, plat::WindowHandle hwnd)
 
 bool CMovieWindow::OpenClip()
 {
-    m_pPlayer = plat::MovieBackend::Create();
-    if (m_pPlayer == nullptr) {
-        FailureBox("CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, (void **)&m_pGB)");
-        return false;
-    }
     const int bpp = ShellDevices()->BitsPerPixel();
     const plat::PixelFormat format = bpp == 24 ? plat::PixelFormat::Rgb24 : plat::PixelFormat::Rgb32;
     std::string error;
