@@ -64,8 +64,10 @@ int64_t MoviePlayer::ClockMs()
     const int64_t since = static_cast<int64_t>(now - m_lastPlayedMs);
     // Between two finished blocks the clock runs on, but never past the
     // block that is playing; with no sound queued (starved, or all of it
-    // played) it runs on the program's clock.
-    int64_t clock = m_blocks.empty() ? played + since : played + std::min<int64_t>(since, kBlockMs);
+    // played), or an output that has stopped taking it, it runs on the
+    // program's clock.
+    const bool stalled = since > static_cast<int64_t>(kStallMs);
+    int64_t clock = m_blocks.empty() || stalled ? played + since : played + std::min<int64_t>(since, kBlockMs);
     // It never runs backwards when sound comes back after a gap.
     clock = std::max(clock, m_lastClock);
     m_lastClock = clock;
@@ -193,8 +195,10 @@ bool MoviePlayer::Finished() const
     if (m_queue == 0)
         return true;
     AudioMixer& mixer = AudioMixer::Get();
+    // All sound played, or an output that has stopped taking it.
     return m_decoder.Sound().empty() &&
-           (m_blocks.empty() || mixer.IsBlockDone(m_queue, m_blocks.back().ticket));
+           (m_blocks.empty() || mixer.IsBlockDone(m_queue, m_blocks.back().ticket) ||
+            Now() - m_lastPlayedMs > kStallMs);
 }
 
 void MoviePlayer::Close()

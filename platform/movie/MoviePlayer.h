@@ -21,6 +21,8 @@ public:
     // ahead of the play position.
     static constexpr uint32_t kBlockMs = 10;
     static constexpr uint32_t kAheadMs = 250;
+    // No block finished for this long: the output is taken as stopped.
+    static constexpr uint32_t kStallMs = 250;
     // Decoding pauses while this much waits: pictures (by count and bytes)
     // or sound not yet queued (by milliseconds).  The sound then plays on,
     // the pictures are shown, and decoding goes on.
