@@ -10,6 +10,7 @@ xvfb_prepare "$1" "$2" "$3"
 # The opening lasts four seconds.
 xvfb_shoot "movie opening.mpg" 1.5 120
 grep -q "scene CPMainPage" "$out/game.log" || { echo "the title never came after the movies:"; cat "$out/game.log"; exit 1; }
+expect_centred
 sky=$(count 45 195 210 20)
 [ "$sky" -ge 3000 ] || { echo "opening: $sky sky pixels"; head -30 "$out/histogram.txt"; exit 1; }
 echo "screenshot $out/screen.png shows the opening ($sky sky pixels)"
