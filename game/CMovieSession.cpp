@@ -9,6 +9,7 @@
 #include "game/CMovieWindow.h"
 #include "game/IShellDevices.h"
 #include "platform/HostPath.h"
+#include "platform/TerminationSignal.h"
 
 CMovieSession::~CMovieSession() { Leave(); }
 
@@ -46,6 +47,9 @@ void CMovieSession::PlayMovie(const char* name)
         if (!probe.is_open())
             return;
     }
+    // The program is ending (Ctrl-C, SIGTERM): no new movie starts.
+    if (plat::TerminationSignal::Requested() != 0)
+        return;
     // One line per movie on the diagnostic output, as for scenes.
     std::fprintf(stderr, "Tavu: movie %s\n", m_strName.c_str());
     CMovieWindow window;

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/MovieBackend.h"
+#include "platform/TerminationSignal.h"
 
 CMovieWindow* g_pMovieWindow = nullptr;
 
@@ -63,6 +64,10 @@ void CMovieWindow::Run(const std::string& path, plat::WindowHandle hwnd)
     bool quit = false;
     int quitCode = 0;
     while (m_nState != STATE_STOPPED) {
+        // Ctrl-C or SIGTERM: the game's loop ends the program as soon as
+        // it runs again.
+        if (plat::TerminationSignal::Requested() != 0)
+            break;
         plat::Msg msg;
         if (plat::MessageQueue::Peek(&msg, true)) {
             if (msg.message == plat::WM_QUIT) {

@@ -3,6 +3,7 @@
 // the state the game gets back.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/MovieBackend.h"
 #include "platform/PngFile.h"
 #include "platform/ScreenDevice.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CGWave.h"
@@ -348,4 +350,23 @@ TEST_F(MovieTest, NoTrueColourModeStillPlaysAndRestores)
     ExpectGameMode();
     EXPECT_TRUE(ShellDevices()->Lock());
     ShellDevices()->Unlock();
+}
+
+// Ctrl-C or SIGTERM ends a movie at once, and the next one does not start;
+// the game's loop then ends the program.  (In a child process: the request
+// cannot be taken back.)
+TEST_F(MovieTest, TerminationRequestEndsTheMovies)
+{
+    EXPECT_EXIT(
+        {
+            CMovieWindow::SetFrameObserver(
+                [](const plat::MovieFrame& f, int64_t, void*) {
+                    if (f.ptsMs == 200)
+                        plat::TerminationSignal::Raise(SIGTERM);
+                },
+                nullptr);
+            const uint32_t elapsed = Play("short.mpg") + Play("short.mpg");
+            std::exit(elapsed < 400 && ShellDevices()->BitsPerPixel() == 16 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
