@@ -11,6 +11,7 @@
 #include "display/SInputState.h"
 #include "entities/CGEntityManager.h"
 #include "entities/units/CIUnit.h"
+#include "game/CGEvent.h"
 #include "game/CGInterface.h"
 #include "game/CPGameOver.h"
 #include "game/CPMainPage.h"
@@ -98,6 +99,17 @@ public:
     int m_nPlayer = 0;
 };
 IMPLEMENT_RTCLASS(CListeningHero, CIUnit)
+
+// A stage script that counts the skip requests it is given.
+int g_skips = 0;
+class CSkipEvent : public CGEvent {
+    DECLARE_RTCLASS(CSkipEvent)
+
+public:
+    void OnMessage(SMessage* m) override { g_skips += m->m_nMsg == MSG_KEY_DOWN; }
+};
+IMPLEMENT_RTCLASS(CSkipEvent, CGEvent)
+CGEvent* MakeSkipEvent(int) { return static_cast<CGEvent*>(CSkipEvent::classCSkipEvent.CreateObject()); }
 
 // A struck unit of any kind.
 class CTarget : public CIUnit {
@@ -761,17 +773,43 @@ TEST_F(Interface, ClosingTheMenuResumesTheStage)
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
 }
 
+// Space skips a dialogue page while the stage is frozen; Enter arrives as
+// player 0's A command and never skips.
 TEST_F(Interface, DialogueSkipWhileFrozen)
 {
+    g_skips = 0;
+    CPMission::SetEventMaker(&MakeSkipEvent);
     CPMission* m = Start(3, true);
+    ASSERT_NE(m->Event(), nullptr);
     m->m_bFreeze = 1;
     Key(57);
+    Key(28);
     m->Act();
     EXPECT_EQ(Count(48), 1);
+    EXPECT_EQ(g_skips, 1);
+    m->m_bStarting = 0;
     m->m_bFreeze = 0;
     Key(57);
     m->Act();
     EXPECT_EQ(Count(48), 1);
+    EXPECT_EQ(g_skips, 1);
+    CPMission::SetEventMaker(nullptr);
+}
+
+// Message 37 raises a player's power up to 5; another index is ignored.
+TEST_F(Interface, PowerUpStopsAtFive)
+{
+    CPMission* m = Start(3, false);
+    SMessage msg{};
+    msg.m_nMsg = 37;
+    g_pMissionCfg->m_Player[0].m_nPower = 2;
+    g_pMissionCfg->m_Player[1].m_nPower = 3;
+    for (uint16_t arg : {1, 1, 1, 2, 0xFFFF}) {
+        msg.m_wArg = arg;
+        m->Interface()->OnMessage(&msg);
+    }
+    EXPECT_EQ(g_pMissionCfg->m_Player[1].m_nPower, 5);
+    EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nPower, 2);
 }
 
 // ---------------------------------------------------------------------------
