@@ -111,6 +111,20 @@ void CPMainPage::Choose()
     }
 }
 
+const char* CPMainPage::StartScene()
+{
+    if (scene::SceneRecord("CPCharacter") != nullptr)
+        return "CPCharacter";
+    // Without the hero choice the chapters follow at once, with the heroes
+    // the choice gives when nobody presses anything: the first player the
+    // first hero, the second player the second.
+    if (g_pMissionCfg != nullptr) {
+        g_pMissionCfg->m_Player[0].m_nType = 1;
+        g_pMissionCfg->m_Player[1].m_nType = 2;
+    }
+    return "CPWorldSelect";
+}
+
 void CPMainPage::Leave()
 {
     scene::PlayEffect(2);
@@ -119,7 +133,7 @@ void CPMainPage::Leave()
         ChangeProcess(scene::SceneRecord("CPQuit"));
         return;
     }
-    const char* next = m_nItem == 2 ? "CPOption" : "CPCharacter";
+    const char* next = m_nItem == 2 ? "CPOption" : StartScene();
     if (m_nItem <= 1 && g_pMissionCfg != nullptr)
         g_pMissionCfg->m_bOnePlayer = m_nItem == 0 ? 1 : 0;
     SClassRecord* r = scene::SceneRecord(next);

@@ -31,5 +31,7 @@ public:
 private:
     void Choose();
     void Leave();
+    // The scene the start items lead to: the hero choice, or the chapters.
+    static const char* StartScene();
     int ReactingFigure() const { return m_nItem & 1; }
 };

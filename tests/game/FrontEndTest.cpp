@@ -8,6 +8,7 @@
 #include "game/CPMainPage.h"
 #include "game/CPOption.h"
 #include "game/CPQuit.h"
+#include "game/CPWorldSelect.h"
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
@@ -124,16 +125,29 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_GE(dev->m_nPresents - presents, 17);  // the fade
 }
 
-TEST_F(FrontEnd, QuitItemLeavesAtOnceAndOnePlayerItemWaitsForItsScene)
+TEST_F(FrontEnd, StartItemsLeadToTheChaptersWhileThereIsNoHeroChoice)
+{
+    for (int item : {0, 1}) {
+        g_pMissionCfg->m_Player[0].m_nType = g_pMissionCfg->m_Player[1].m_nType = 0;
+        CPMainPage* t = Title();
+        if (item == 1)
+            Key(SCAN_DOWN);
+        Key(SCAN_ENTER);
+        for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
+            Steps(1);
+        EXPECT_EQ(t->m_nItem, item);
+        EXPECT_EQ(g_GameProc.GetNextProcess(), &CPWorldSelect::classCPWorldSelect) << "item " << item;
+        EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, item == 0 ? 1 : 0);
+        // The heroes an unattended hero choice gives.
+        EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nType, 1);
+        EXPECT_EQ(g_pMissionCfg->m_Player[1].m_nType, 2);
+        g_GameProc.ReleaseProcess();
+    }
+}
+
+TEST_F(FrontEnd, QuitItemLeavesAtOnce)
 {
     CPMainPage* t = Title();
-    Key(SCAN_ENTER);  // item 0: one player; the character select is not there
-    for (int i = 0; i < 100 && t->m_nState != CPMainPage::ST_CHOOSING; ++i)
-        Steps(1);
-    EXPECT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
-    EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, 1);
-    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
-
     Key(SCAN_DOWN);
     Key(SCAN_DOWN);
     Key(SCAN_DOWN);
