@@ -20,6 +20,13 @@
 
 namespace {
 
+// Made once: drawing every page takes a while under the sanitizers.
+const std::vector<uint8_t>& EventFile()
+{
+    static const std::vector<uint8_t> s_bytes = CEventSprites::Build();
+    return s_bytes;
+}
+
 class ScenePictures : public ShellTest {
 protected:
     void SetUp() override
@@ -81,7 +88,7 @@ protected:
 
 TEST_F(ScenePictures, EventPicturesHaveTheSequencesTheScriptsShow)
 {
-    Load("SPR\\Event\\Iif-2.spr", CEventSprites::Build());
+    Load("SPR\\Event\\Iif-2.spr", EventFile());
     const std::map<uint16_t, uint16_t> seqs = {{0, 1},  {1, 1},  {14, 10}, {2, 7},  {3, 8},  {4, 9},
                                                {5, 9},  {6, 9},  {7, 8},   {8, 8},  {9, 9},  {10, 8},
                                                {11, 9}, {12, 9}, {13, 9},  {15, 10}, {16, 3}, {17, 3},
@@ -103,7 +110,7 @@ TEST_F(ScenePictures, EachPageIsSpokenByTheFaceItsScriptShowsAndCarriesItsOwnMar
         {9, {6, 0, 6, 1, 0, 6, 6, 1}}, {10, {1, 0, 1, 0, 0, 1, 0, 1}}, {11, {7, 0, 1, 7, 7, 1, 0, 7}},
         {12, {9, 1, 0, 9, 9, 1, 0, 1, 0}}, {19, {2, 3}}, {20, {4, 5}}, {21, {6, 7}}, {22, {1, 0, 1, 0, 8}},
     };
-    Load("SPR\\Event\\Iif-2.spr", CEventSprites::Build());
+    Load("SPR\\Event\\Iif-2.spr", EventFile());
     ASSERT_EQ(CEventStory::Stages().size(), frames.size());
     std::set<uint16_t> anims;
     for (const CEventStory::Stage& st : CEventStory::Stages()) {
