@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "TempFolder.h"
 #include "display/CGMessage.h"
 #include "game/CPMainPage.h"
 #include "game/CPMission.h"
@@ -33,20 +34,6 @@ std::string ReadText(const fs::path& p)
 }
 
 void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path = fs::temp_directory_path() /
-               ("tavu-progress-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(std::random_device{}()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
 
 TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
 {
@@ -83,7 +70,7 @@ TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
 
 TEST(ProgressFile, MissingFileIsCreatedAndNothingElseIsEverOverwritten)
 {
-    TempFolder dir;
+    TempFolder dir{"tavu-progress-"};
     const std::string file = (dir.path / "Ovlt.ssv").string();
     uint32_t v = 77;
     EXPECT_EQ(CProgressFile::Load(file, v), CProgressFile::Result::Created);
@@ -161,21 +148,6 @@ protected:
         ShellTest::TearDown();
         g_pPackFile = savedPack;
     }
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            g_GameProc.OnIdle();
-            clock->Advance(40);
-        }
-    }
-    void Key(int scan)
-    {
-        SInputEvent e;
-        e.byKind = IE_KEYBOARD;
-        e.wCode = 1;
-        e.nValue = scan;
-        g_Message.PostEvent(e);
-    }
     CPWorldSelect* Start()
     {
         g_GameProc.ChangeProcess(&CPWorldSelect::classCPWorldSelect);
@@ -191,7 +163,7 @@ protected:
         return dev->Pixel(x, y) != dev->Pixel(8, y);
     }
 
-    TempFolder dir;
+    TempFolder dir{"tavu-progress-"};
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
 };
@@ -236,9 +208,9 @@ TEST_F(WorldSelect, FileValuesGiveTheChaptersShownAndTheStageChosen)
             EXPECT_EQ(ButtonShown(ch), ch <= c.last) << "chapter " << ch;
 
         // Left at the first chapter refuses; right runs up to the last one.
-        Key(SCAN_LEFT);
+        PostKey(SCAN_LEFT);
         for (int i = 0; i < 10; ++i)
-            Key(SCAN_RIGHT);
+            PostKey(SCAN_RIGHT);
         Steps(1);
         EXPECT_EQ(w->m_nSelect, c.last);
         EXPECT_EQ(Count(48), c.last);
@@ -246,7 +218,7 @@ TEST_F(WorldSelect, FileValuesGiveTheChaptersShownAndTheStageChosen)
         for (int ch = 0; ch <= c.last; ++ch)
             EXPECT_EQ(w->m_Button[ch].m_nFrame, ch == c.last ? 1 : 0);
 
-        Key(SCAN_ENTER);
+        PostKey(SCAN_ENTER);
         for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
             Steps(1);
         EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMission::classCPMission);
@@ -261,8 +233,8 @@ TEST_F(WorldSelect, ConfirmationRunsItsPicturesInTurnAndOnlyTheChoiceTakesInput)
 {
     WriteText(dir.path / "Ovlt.ssv", "526344");
     CPWorldSelect* w = Start();
-    Key(SCAN_RIGHT);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_RIGHT);
+    PostKey(SCAN_ENTER);
     Steps(1);
     ASSERT_EQ(w->m_nState, CPWorldSelect::ST_CURSOR);
     EXPECT_EQ(w->m_Cursor.m_nSeq, 0);
@@ -271,8 +243,8 @@ TEST_F(WorldSelect, ConfirmationRunsItsPicturesInTurnAndOnlyTheChoiceTakesInput)
     Steps(cursorSteps - 1);
     EXPECT_EQ(w->m_nState, CPWorldSelect::ST_CURSOR);
     EXPECT_EQ(w->m_Cursor.m_nFrame, CSelectSprites::CURSOR_FRAMES - 1);
-    Key(SCAN_LEFT);  // ignored from here on
-    Key(SCAN_ESCAPE);
+    PostKey(SCAN_LEFT);  // ignored from here on
+    PostKey(SCAN_ESCAPE);
     Steps(1);
     EXPECT_EQ(w->m_nState, CPWorldSelect::ST_CURSOR_CONFIRM);
     EXPECT_EQ(w->m_Cursor.m_nSeq, 1);
@@ -290,7 +262,7 @@ TEST_F(WorldSelect, EscapeLeadsBackWhileChoosing)
 {
     CPWorldSelect* w = Start();
     ASSERT_NE(w, nullptr);
-    Key(SCAN_ESCAPE);
+    PostKey(SCAN_ESCAPE);
     for (int i = 0; i < 50 && g_GameProc.GetNextProcess() == nullptr; ++i)
         Steps(1);
     // There is no hero choice in this program: back to the title.
