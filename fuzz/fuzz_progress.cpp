@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/driver/SceneFuzzSetup.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
@@ -36,26 +37,10 @@ SState& State()
     static SState* s = nullptr;
     if (s == nullptr) {
         s = new SState;
-        plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
-        g_Memory.Init();
-        new CGGameManager;
-        new CGMissionCfg;
-        g_pGameManager->Init();
-        std::random_device rd;
-        g_pGameManager->m_szPath = plat::HostPath::RuntimeFolder() + "fuzz_progress_" + std::to_string(rd()) + "_";
+        SetUpSceneFuzz("fuzz_progress", s->pack);
         s->pack.Put("SPR\\EIF\\savemenu.spr", CSelectSprites::SaveMenu());
-        g_pPackFile = &s->pack;
-        new CGSprManager;
-        g_pSprManager->ResetSprList();
     }
     return *s;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    plat::HostFile f;
-    if (f.Open(path, plat::HostFile::Mode::Create) && size > 0)
-        f.WriteAt(0, data, size);
 }
 
 std::vector<uint8_t> Read(const std::string& path)
@@ -92,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SState& s = State();
     const std::string file = CProgressFile::ProgramFolderPath();
-    Write(file, data, size);
+    WriteFuzzFile(file, data, size);
 
     uint32_t expected = 0x5A5A5A5A;
     const bool number = CProgressFile::Parse(data, size, expected);

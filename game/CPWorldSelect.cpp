@@ -53,11 +53,16 @@ int CPWorldSelect::LastChapter() const
     return n < 0 ? 0 : n >= CHAPTERS ? CHAPTERS - 1 : n;
 }
 
-bool CPWorldSelect::PlayOnce(CSprAni& ani)
+bool CPWorldSelect::PlayThenHold(CSprAni& ani, int32_t hold)
 {
-    if (!ani.Advance())
+    if (m_nCounter == 0) {
+        if (!ani.Advance())
+            return false;
+        ani.SetFrame(static_cast<uint16_t>(ani.m_nFrameCount > 0 ? ani.m_nFrameCount - 1 : 0));
+    }
+    if (m_nCounter++ < hold)
         return false;
-    ani.SetFrame(static_cast<uint16_t>(ani.m_nFrameCount > 0 ? ani.m_nFrameCount - 1 : 0));
+    m_nCounter = 0;
     return true;
 }
 
@@ -69,30 +74,19 @@ void CPWorldSelect::Act()
         break;
     case ST_CURSOR:
         // The cursor plays to its end; CURSOR_HOLD steps later it turns.
-        if (m_nCounter > 0 || PlayOnce(m_Cursor)) {
-            if (m_nCounter++ == CURSOR_HOLD) {
-                scene::PlayEffect(22);
-                m_Cursor.SetAction(ANIM_CURSOR, 1, 0);
-                m_nState = ST_CURSOR_CONFIRM;
-                m_nCounter = 0;
-            }
+        if (PlayThenHold(m_Cursor, CURSOR_HOLD)) {
+            scene::PlayEffect(22);
+            m_Cursor.SetAction(ANIM_CURSOR, 1, 0);
+            m_nState = ST_CURSOR_CONFIRM;
         }
         break;
     case ST_CURSOR_CONFIRM:
-        if (m_nCounter > 0 || PlayOnce(m_Cursor)) {
-            if (m_nCounter++ == CONFIRM_HOLD) {
-                m_nState = ST_CONFIRM;
-                m_nCounter = 0;
-            }
-        }
+        if (PlayThenHold(m_Cursor, CONFIRM_HOLD))
+            m_nState = ST_CONFIRM;
         break;
     case ST_CONFIRM:
-        if (m_nCounter > 0 || PlayOnce(m_Confirm)) {
-            if (m_nCounter++ == CONFIRM_HOLD) {
-                m_nState = ST_LEAVE;
-                m_nCounter = 0;
-            }
-        }
+        if (PlayThenHold(m_Confirm, CONFIRM_HOLD))
+            m_nState = ST_LEAVE;
         break;
     case ST_LEAVE:
         CaptureScene(true);

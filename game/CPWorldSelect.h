@@ -39,8 +39,9 @@ private:
     int LastChapter() const;
     void Choose();
     void Move(int by);
-    // One step of a picture played once: true on the step it passes its
-    // end, and it then holds its last frame.
-    static bool PlayOnce(CSprAni& ani);
+    // One step of a picture played once and then held on its last frame:
+    // true (and the counter back at 0) on the hold-th step after the one on
+    // which it passed its end.
+    bool PlayThenHold(CSprAni& ani, int32_t hold);
     void Leave(const char* next);
 };
