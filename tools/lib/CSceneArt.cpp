@@ -123,8 +123,11 @@ CRlePicture CSceneArt::Face(int speaker, int size)
     p.FillEllipse(c, s - 2, s * 4 / 10, s / 4, k.clothes);
     p.FillRect(c - s / 14, hy + hr, s / 7, s / 8, CRlePicture::Shade(k.skin, 7, 8));
     p.FillEllipse(c, s - s / 6, s / 10, s / 12, CRlePicture::Shade(k.clothes, 3, 4));
-    if (k.hairStyle == 1)
-        p.FillEllipse(c, hy + hr / 2, hr + 4, hr + hr / 2, k.hair);  // long hair behind
+    if (k.hairStyle == 1) {  // long hair behind the head, falling to the shoulders
+        p.FillEllipse(c, hy - 1, hr + 4, hr + 4, k.hair);
+        p.FillRect(c - hr - 4, hy, 7, hr + 6, k.hair);
+        p.FillRect(c + hr - 2, hy, 7, hr + 6, k.hair);
+    }
     p.FillEllipse(c, hy, hr, hr + 3, k.skin);
     switch (k.hairStyle) {
     case 0:
