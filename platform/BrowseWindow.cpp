@@ -89,12 +89,17 @@ void BrowseWindow::SetRows(std::vector<BrowseRow> rows)
     m_selRow = m_selCol = -1;
     m_impl->scroll = 0;
     if (Handle() == nullptr) {
-        std::fprintf(stderr, "%s: folder %s, type %s, %zu rows\n", m_title.c_str(), m_folder.c_str(),
+        std::fprintf(stderr, "%s: folder %s, type %s, %zu rows\n", m_title.c_str(), Shown(m_folder).c_str(),
                      m_filter.c_str(), m_rows.size());
         for (const BrowseRow& r : m_rows)
-            std::fprintf(stderr, "%s: %s | %s | %s\n", m_title.c_str(), r.name.c_str(), r.size.c_str(),
+            std::fprintf(stderr, "%s: %s | %s | %s\n", m_title.c_str(), Shown(r.name).c_str(), r.size.c_str(),
                          r.time.c_str());
     }
+}
+
+std::string BrowseWindow::Shown(const std::string& name) const
+{
+    return m_nameEncoding == TextEncoding::Cp949 ? TextCodec::Cp949ToUtf8(name) : name;
 }
 
 void BrowseWindow::SetSelection(int row, int column)
@@ -120,7 +125,7 @@ void BrowseWindow::RunScript()
     std::string cmd;
     auto find = [&](const std::string& name) {
         for (size_t i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].name == name)
+            if (Shown(m_rows[i].name) == name)
                 return static_cast<int>(i);
         return -1;
     };
@@ -172,11 +177,12 @@ void Outline(SDL_Renderer* r, const Rect& rc, uint32_t rgb)
 
 // One line of text in the box, vertically centred; align 0 left, 1 centre,
 // 2 right.
-void Text(SDL_Renderer* r, Font* font, const std::string& utf8, const Rect& box, int align)
+void Text(SDL_Renderer* r, Font* font, const std::string& bytes, const Rect& box, int align,
+          TextEncoding encoding = TextEncoding::Utf8)
 {
-    if (font == nullptr || utf8.empty())
+    if (font == nullptr || bytes.empty())
         return;
-    std::u32string text = TextCodec::Decode(utf8);
+    std::u32string text = TextCodec::Decode(bytes, encoding);
     Size size = font->Measure(text);
     int x = box.left + 3;
     if (align == 1)
@@ -214,7 +220,7 @@ void BrowseWindow::Redraw()
     Text(r, f, "Folder", Units(7, 8, 22, 10), 0);
     Fill(r, kFolder, 0xFFFFFF);
     Outline(r, kFolder, 0x808080);
-    Text(r, f, m_folder, kFolder, 0);
+    Text(r, f, m_folder, kFolder, 0, m_nameEncoding);
     for (const auto& [rc, label] : {std::pair{kUp, "Up"}, std::pair{kOk, "Ok"}, std::pair{kCancel, "Cancel"}}) {
         Fill(r, rc, 0xECE9D8);
         Outline(r, rc, 0x404040);
@@ -224,7 +230,7 @@ void BrowseWindow::Redraw()
     Text(r, f, "FileType (&T):", Units(7, 147, 45, 10), 0);
     Fill(r, kName, 0xFFFFFF);
     Outline(r, kName, 0x808080);
-    Text(r, f, m_name, kName, 0);
+    Text(r, f, m_name, kName, 0, m_nameEncoding);
     Fill(r, kType, 0xFFFFFF);
     Outline(r, kType, 0x808080);
     Text(r, f, m_filter, kType, 0);
@@ -257,7 +263,8 @@ void BrowseWindow::Redraw()
                 outline = c == m_selCol ? 0xCCCCCC : 0x777777;
             Fill(r, cell, 0x888888);
             Outline(r, cell, outline);
-            Text(r, f, *cells[c], {x, top, x + kColumns[c], top + kRowHeight}, c == 1 ? 2 : 0);
+            Text(r, f, *cells[c], {x, top, x + kColumns[c], top + kRowHeight}, c == 1 ? 2 : 0,
+                 c == 0 ? m_nameEncoding : TextEncoding::Utf8);
             x += kColumns[c];
         }
     }

@@ -7,7 +7,7 @@
 // SDL backend: a window over the owner; a click selects, a double click
 // opens, typing edits the name box, Enter is "Ok" and Esc "Cancel".
 // Headless backend: no window; every refill of the list is printed on
-// stderr, and the dialog follows the script in TAVU_BROWSE: commands
+// stderr (names as UTF-8), and the dialog follows the script in TAVU_BROWSE: commands
 // separated by ";" or new lines: "click NAME", "dblclick NAME" (NAME as the
 // first column shows it, "[Folder]" for a folder), "up", "name TEXT", "ok",
 // "cancel".  When the script runs out (or there is none) it is cancelled.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
 
 namespace plat {
 
@@ -41,6 +42,11 @@ public:
     BrowseWindow(const BrowseWindow&) = delete;
     BrowseWindow& operator=(const BrowseWindow&) = delete;
 
+    // How the folder line, the name box and the rows' names are encoded (the
+    // host's: a pack's names are CP949, a disk folder's UTF-8); the labels,
+    // sizes and times are the program's own UTF-8 texts.
+    void SetNameEncoding(TextEncoding encoding) { m_nameEncoding = encoding; }
+    TextEncoding NameEncoding() const { return m_nameEncoding; }
     void SetFolderText(const std::string& text) { m_folder = text; }
     void SetFilterText(const std::string& text) { m_filter = text; }
     void SetNameText(const std::string& text) { m_name = text; }
@@ -59,6 +65,8 @@ public:
 private:
     void Redraw();
     void RunScript();
+    // A name as the rows show it, in UTF-8.
+    std::string Shown(const std::string& name) const;
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
@@ -67,6 +75,7 @@ private:
     std::vector<BrowseRow> m_rows;
     int m_selRow = -1, m_selCol = -1;
     bool m_bEnded = false, m_bOk = false;
+    TextEncoding m_nameEncoding = TextEncoding::Utf8;
 };
 
 }  // namespace plat

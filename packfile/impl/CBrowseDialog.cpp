@@ -37,6 +37,7 @@ int CBrowseDialog::Run(IFileManager* fm, SFileDialogParam* param)
 
     CBrowseDialog dlg(fm, param);
     plat::BrowseWindow window(param->hOwner, param->bOpen ? "Open" : "Write", &dlg);
+    window.SetNameEncoding(fm->GetType() == FM_TYPE_PACK ? plat::TextEncoding::Cp949 : plat::TextEncoding::Utf8);
     dlg.m_pWindow = &window;
     dlg.m_List.Attach(&window);
     fm->SetOwnerWindow(window.Handle());

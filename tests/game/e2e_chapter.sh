@@ -1,15 +1,12 @@
 #!/bin/sh
 # The real program, headless, on a freshly generated data set with a seeded
 # progress file: loading -> title -> one player -> chapter select -> two
-# chapters to the right -> the stage scene.  Checks the order of scenes, that
-# the chapter select's picture changes when the selection moves, that the
-# progress file keeps its value, that no box was shown and the exit code.
+# chapters to the right -> the stage scene.  Checks the order of scenes,
+# that the chapter select's picture changes when the selection moves, that
+# the progress file keeps its value, that no box was shown and the exit code.
 #   e2e_chapter.sh TAVU TAVU_TOOL OUTPUT_FOLDER
-tavu=$1
-tool=$2
-out=$3
-rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
-"$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+. "$(dirname "$0")/e2e_checks.sh"
+prepare_run "$@"
 printf '526344' > "$out/data/Ovlt.ssv"
 cat > "$out/input.txt" <<'SCRIPT'
 @100 key RETURN tap
@@ -20,14 +17,10 @@ cat > "$out/input.txt" <<'SCRIPT'
 @290 key RETURN tap
 SCRIPT
 XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
-TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=400 \
+TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=420 TAVU_SEED=1 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
-[ $rc -eq 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
-scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | head -4 | tr '\n' ' ')
-expected="CPLoad CPMainPage CPWorldSelect CPMission "
-[ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
-[ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
+check_run "CPLoad CPMainPage CPWorldSelect CPMission "
 [ "$(cat "$out/data/Ovlt.ssv")" = "526344" ] || { echo "progress file changed: $(cat "$out/data/Ovlt.ssv")"; exit 1; }
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 2 ] || { echo "expected 2 captures, got $#"; exit 1; }

@@ -147,3 +147,19 @@ TEST_F(BrowseTest, ClosedObjectsAndDiskFolders)
     disk->GetCurrentDirectory(255, here);
     EXPECT_STREQ(folder, here);
 }
+
+// A pack's names are CP949: one that is also valid UTF-8 ("짜징" is C2 A5
+// C2 A1, which UTF-8 reads as "¥¡") is shown as the syllables, is chosen by
+// them, and comes back as the pack's own bytes.
+TEST_F(BrowseTest, PackNamesAreShownAsCp949)
+{
+    ASSERT_TRUE(fm->CreateDirectory("\xB1\xDB"));  // 글
+    fm->SetRootDirectory();
+    ASSERT_TRUE(PutFile(fm, "\xC2\xA5\xC2\xA1.txt", "x"));
+    SBrowse b = Browse("dblclick [글]; up; click 짜징.txt; ok");
+    EXPECT_EQ(b.result, 1) << b.log;
+    EXPECT_NE(b.log.find("Open: 짜징.txt | 0 KB"), std::string::npos) << b.log;
+    EXPECT_NE(b.log.find("Open: folder Z:\\글\\,"), std::string::npos) << b.log;
+    EXPECT_EQ(b.log.find("¥"), std::string::npos) << b.log;
+    EXPECT_EQ(b.file, "\xC2\xA5\xC2\xA1.txt");
+}
