@@ -119,6 +119,7 @@ void CMp3DSoundOutput::Write(bool)
     // drops it and the write position stays.
     if (Mixer().Write(m_buffer, m_nWritePos, m_staging.data(), m_nQuarter))
         m_nWritePos = (m_nWritePos + m_nQuarter) % m_nBufferBytes;
+    CountDelivery();
     int volume = m_player.m_nVolume.load();
     if (volume != m_nAppliedVolume && Mixer().SetVolume(m_buffer, volume))
         m_nAppliedVolume = volume;

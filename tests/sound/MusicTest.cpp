@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <thread>
 
 #include "MusicFixture.h"
@@ -248,6 +249,50 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     // Paced, the thread reads about one frame (418 bytes) per real
     // millisecond here; unpaced it would read tens of megabytes.
     EXPECT_LT(read, 4L << 20);
+}
+
+// Damaged music must never hang the game: a track whose data reaches the
+// device with nothing (random data behind a good first frame, a first
+// header that no later frame matches, a pass too short to fill the output)
+// ends as a track that cannot be repositioned (state 2), and the next
+// track plays.
+TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
+{
+    const std::string good = Track(44100, 2, 2.0);
+    std::mt19937 rng(77);
+    auto random = [&](size_t n) {
+        std::string r(n, '\0');
+        for (char& c : r)
+            c = static_cast<char>(rng());
+        return r;
+    };
+    const std::string cases[] = {
+        good.substr(0, 64) + random(good.size() - 64),
+        std::string("\xFF\xFB\x98\x44", 4) + good.substr(4),  // a 32 kHz header in front
+        good.substr(0, 4 * 418) + random(20000),
+    };
+    pack.AddFile("Bgm\\good.mp3", good);
+    int n = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "Bgm\\bad" + std::to_string(n++) + ".mp3";
+        pack.AddFile(name, bytes);
+        ASSERT_TRUE(Mp3Open(name.c_str()));
+        ASSERT_TRUE(Mp3Play(0, 0));
+        const auto t0 = std::chrono::steady_clock::now();
+        while (Mp3GetState() == MP3_STATE_PLAYING && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
+            Run(10);
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+        EXPECT_TRUE(Mp3Stop());
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+        EXPECT_TRUE(Mp3Close());
+        // Music goes on with the next track.
+        ASSERT_TRUE(Mp3Open("Bgm\\good.mp3"));
+        ASSERT_TRUE(Mp3Play(0, 0));
+        Run(1500);
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+        EXPECT_TRUE(Mp3Close());
+    }
 }
 
 TEST_F(Music, BlockOutputPlaysTheDecodersOutput)
