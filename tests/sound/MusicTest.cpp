@@ -11,6 +11,7 @@
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
 #include "core/GamePackFiles.h"
+#include "tools/lib/CMp3FrameWriter.h"
 
 namespace {
 
@@ -82,19 +83,45 @@ TEST_F(Music, StatesAndErrorCodes)
 
 // The mix of a track played through the player is the decoder's output
 // after the start-up silence, sample for sample, and every pass of the loop
-// starts again from the first frame, with no frame played twice.
-class MusicMix : public Music, public ::testing::WithParamInterface<uint32_t> {
+// starts again from the first frame, with no frame played twice or dropped
+// (CRC-protected Layer I and II files too: frames read but not decoded, as
+// at open and in a seek, must not upset the next frame's check).
+struct MixCase {
+    uint32_t rate;
+    int layer;  // 3: a track from lame; 1 and 2: frames of our own, with CRC
+};
+
+class MusicMix : public Music, public ::testing::WithParamInterface<MixCase> {
 protected:
     void SetUp() override
     {
-        rate = GetParam();
+        rate = GetParam().rate;
         Music::SetUp();
     }
 };
 
+std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
+{
+    CMp3FrameWriter::Header h;
+    h.layer = layer;
+    h.crc = true;
+    h.bitrateIndex = layer == 1 ? 12 : 10;
+    h.sampleIndex = rate == 44100 ? 0 : rate == 48000 ? 1 : 2;
+    h.mode = 0;
+    const double frameSeconds = (layer == 1 ? 384.0 : 1152.0) / rate;
+    std::string bytes;
+    for (int i = 0; i * frameSeconds < seconds; ++i) {
+        h.padding = (i % 3) == 1;
+        bytes += CMp3FrameWriter::Layer12Frame(
+            h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11, 3u + static_cast<unsigned>(i * 7) % 13, false});
+    }
+    return bytes;
+}
+
 TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
 {
-    const std::string bytes = Track(rate, 2, 1.5, 3);
+    const int layer = GetParam().layer;
+    const std::string bytes = layer == 3 ? Track(rate, 2, 1.5, 3) : ProtectedTrack(layer, rate, 1.5);
     pack.AddFile("Bgm\\B-8.mp3", bytes);
     int channels = 0;
     const std::vector<int16_t> ref = Decode(bytes, &channels);
@@ -109,15 +136,15 @@ TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
     std::vector<int16_t> mix = mixer().TakeCapture();
     EXPECT_TRUE(Mp3Stop());
 
-    const size_t silence = 2 * SilenceFrames(2, 3, rate < 32000);
+    const size_t silence = 2 * SilenceFrames(2, layer, rate < 32000);
     ASSERT_GT(mix.size(), silence + 2 * ref.size());
     for (size_t i = 0; i < silence; ++i)
         ASSERT_EQ(mix[i], 0) << "start-up silence at " << i;
     // The second pass starts on a quarter of the output: the wrap clears
     // what was staged of the unfinished quarter.  It comes after the frames
     // up to the end frame, less that unfinished quarter.
-    const size_t frameSamples = 2 * 1152;
-    const size_t quarterSamples = 2 * CMp3DSoundOutput::BufferBytes(2, 3, false) / 4 / 4;
+    const size_t frameSamples = 2 * (layer == 1 ? 384 : 1152);
+    const size_t quarterSamples = 2 * CMp3DSoundOutput::BufferBytes(2, layer, false) / 4 / 4;
     size_t pass = 0;
     for (size_t k = quarterSamples; k <= ref.size() + quarterSamples; k += quarterSamples) {
         if (FirstDifference(mix, silence + k, ref, 0, frameSamples * 8) == frameSamples * 8) {
@@ -134,7 +161,12 @@ TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
 }
 
 // 44.1 kHz seeks by scanning, 48 kHz by position.
-INSTANTIATE_TEST_SUITE_P(Rates, MusicMix, ::testing::Values(44100u, 48000u));
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicMix,
+                         ::testing::Values(MixCase{44100u, 3}, MixCase{48000u, 3}, MixCase{44100u, 2},
+                                           MixCase{48000u, 1}),
+                         [](const ::testing::TestParamInfo<MixCase>& i) {
+                             return "Layer" + std::to_string(i.param.layer) + "At" + std::to_string(i.param.rate);
+                         });
 
 TEST_F(Music, VolumeAndMuteReachTheMix)
 {
