@@ -11,7 +11,10 @@
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
+#include "display/SurfaceOps.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
+#include "sprites/IGameLinks.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"
 
@@ -90,6 +93,35 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_EQ(g_Message.GetInputQueue().GetCount(), 0);
     Steps(1);
     EXPECT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPMainPage::classCPMainPage));
+}
+
+// The shell tells the sprite code the screen's format: the same frame of
+// the loading scene on a 555 screen is the 565 frame converted, pixel for
+// pixel.
+TEST_F(FrontEnd, ScenePicturesAreDrawnInTheScreensFormat)
+{
+    std::vector<uint16_t> frames[2];
+    for (int is555 = 0; is555 < 2; ++is555) {
+        delete g_pSprManager;
+        dev->Set555(is555 != 0);
+        CGameProc::SetFirstProcess(&CPLoad::classCPLoad);
+        g_GameProc.Start();
+        CGameProc::SetFirstProcess(nullptr);
+        Steps(30);
+        ASSERT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPLoad::classCPLoad));
+        EXPECT_EQ(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555), is555 != 0);
+        frames[is555] = dev->LastFrame();
+        g_GameProc.ReleaseProcess();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    int converted = 0, wrong = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        converted += frames[0][i] != frames[1][i];
+        wrong += Convert565To555(frames[0][i]) != frames[1][i];
+    }
+    EXPECT_GT(converted, 100000);  // a picture, not a black screen
+    EXPECT_EQ(wrong, 0);
+    SetGameLinks(nullptr);
 }
 
 TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
