@@ -124,6 +124,39 @@ TEST_F(FrontEnd, ScenePicturesAreDrawnInTheScreensFormat)
     SetGameLinks(nullptr);
 }
 
+// A damaged scene sprite file is reported once, in a box named after the
+// file (as the pack reports a missing one), and the scene goes on.
+TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
+{
+    struct Scene {
+        const char* path;
+        SClassRecord* record;
+        std::vector<uint8_t> good;
+    } scenes[] = {{"SPR\\EIF\\Loading.spr", &CPLoad::classCPLoad, CFrontEndSprites::Loading()},
+                  {"SPR\\EIF\\Main.spr", &CPMainPage::classCPMainPage, CFrontEndSprites::Main()},
+                  {"SPR\\EIF\\Option.spr", &CPOption::classCPOption, CFrontEndSprites::Option()}};
+    for (const Scene& sc : scenes) {
+        std::vector<uint8_t> shortFile(sc.good.begin(), sc.good.begin() + 6);
+        std::vector<uint8_t> hugeCount = sc.good;
+        hugeCount[3] = 0x7F;  // the image count claims more than the file holds
+        std::vector<uint8_t> cut(sc.good.begin(), sc.good.begin() + sc.good.size() / 3);
+        for (const std::vector<uint8_t>* bytes : {&shortFile, &hugeCount, &cut}) {
+            SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
+            pack.Put(sc.path, *bytes);
+            plat::MessageBoxService::ClearRecord();
+            g_GameProc.ChangeProcess(sc.record);
+            Steps(5);
+            auto boxes = plat::MessageBoxService::Record();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, sc.path);
+            EXPECT_NE(boxes[0].text.find("손상"), std::string::npos);
+            ASSERT_NE(g_GameProc.GetProcess(), nullptr);
+            g_GameProc.ReleaseProcess();
+        }
+        pack.Put(sc.path, sc.good);
+    }
+}
+
 TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
 {
     g_pMissionCfg->m_nStage = 7;
