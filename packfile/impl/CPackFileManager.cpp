@@ -116,6 +116,13 @@ CPackFileManager::~CPackFileManager()
     Close();
 }
 
+std::vector<uint8_t>& CPackFileManager::CopyBuffer()
+{
+    if (m_CopyBuffer.empty())
+        m_CopyBuffer.resize(COPY_BUFFER_BYTES);
+    return m_CopyBuffer;
+}
+
 // ---------------------------------------------------------------------------
 // Entries and blocks
 
@@ -341,7 +348,11 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     auto accept = [&](const SPackObj& o) {
         if (how == FIND_FILE && o.byType != PACK_OBJ_FILE)
             return false;
-        return how == FIND_EXACT ? NameOf(o) == pattern : MatchSplit(parts, pattern, NameOf(o));
+        if (how == FIND_EXACT)
+            return NameOf(o) == pattern;
+        if (how == FIND_SAME)
+            return EqualNoCase(NameOf(o), pattern);
+        return MatchSplit(parts, pattern, NameOf(o));
     };
     const SFolderIndex& index = Index(folder);
     uint32_t best = UINT32_MAX;
@@ -358,7 +369,7 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
                 }
             }
         }
-        if (how != FIND_EXACT) {
+        if (how != FIND_EXACT && how != FIND_SAME) {
             for (uint32_t n : index.wild) {
                 if (n >= best)
                     break;
@@ -503,7 +514,13 @@ bool CPackFileManager::CollectRegions()
             for (uint64_t b : Chain(o.n64Position))
                 m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
         } else if (o.nSize > 0) {
-            m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
+            // Data the pack does not hold: placing anything behind it would
+            // grow the pack to wherever the entry points.
+            uint64_t length = m_File.Length();
+            if (o.n64Position > length || length - o.n64Position < o.nSize)
+                MarkDamaged("파일 데이터가 팩을 벗어 났다.", "n64Position + nSize <= length");
+            else
+                m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
         }
         return true;
     });
@@ -600,6 +617,39 @@ bool CPackFileManager::CheckChangeable(const char* readOnlyText)
         return false;
     }
     return true;
+}
+
+bool CPackFileManager::PendingWriteBelow(uint64_t folderBlock)
+{
+    std::unordered_set<uint64_t> folders;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.bWrite)
+            folders.insert(rec.n64Folder);
+    if (folders.empty())
+        return false;
+    if (folders.count(folderBlock) != 0)
+        return true;
+    bool found = false;
+    WalkTree(folderBlock, [&](uint64_t, const SPackObj& o) {
+        found = o.byType == PACK_OBJ_FOLDER && folders.count(uint64_t{o.n64Position}) != 0;
+        return !found;
+    });
+    return found;
+}
+
+int CPackFileManager::FolderDepth(uint64_t folderBlock)
+{
+    int depth = 0;
+    uint64_t at = folderBlock;
+    while (at != PACK_ROOT) {
+        if (++depth >= MAX_WALK_DEPTH)
+            return MAX_WALK_DEPTH;
+        SPackObj up{};
+        if (!ReadObj(at + PACK_OBJ_SIZE, up) || up.byType != PACK_OBJ_FOLDER || NameOf(up) != "..")
+            return MAX_WALK_DEPTH;
+        at = up.n64Position;
+    }
+    return depth;
 }
 
 bool CPackFileManager::SubtreeHasOpenFile(uint64_t folderBlock)
@@ -782,7 +832,7 @@ int CPackFileManager::OpenRead(uint64_t entryPos, const SPackObj& obj, const std
     // never take a short read for the file's content.
     uint64_t length = m_File.Length();
     if (obj.nSize > 0 && (obj.n64Position > length || length - obj.n64Position < obj.nSize)) {
-        ReportError(TEXT_OPEN_FAILED_READ, "false");
+        MarkDamaged(TEXT_OPEN_FAILED_READ, "false");
         RememberFailedPath(path);
         return -1;
     }
@@ -871,12 +921,22 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
         ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;
     }
+    return OpenWrite(name, size, p, nullptr, 0);
+}
+
+int CPackFileManager::OpenWrite(std::string_view name, uint32_t size, const std::string& path,
+                                const SPackObj* replaced, uint64_t replacedPos)
+{
     if (name.empty() || name.size() > PACK_NAME_MAX)
         return -1;
+    if (IsDotName(name)) {
+        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
+        return -1;
+    }
     if (!CollectRegions())
         return -1;
-    uint64_t entryPos = 0;
-    if (!FindFreeEntry(m_n64CurFolder, &entryPos))
+    uint64_t entryPos = replacedPos;
+    if (replaced == nullptr && !FindFreeEntry(m_n64CurFolder, &entryPos))
         return -1;
     int id = AllocFileId(m_mapOpenFile);
     if (id == -1) {
@@ -887,10 +947,10 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
     obj.byType = PACK_OBJ_FILE;
     SetName(obj, name);
     obj.ftCreation = obj.ftLastWrite = FileTimeNow();
+    // The replaced file's data stays where it is until the close: the new
+    // data goes elsewhere, so a crash leaves the old file or the new one.
     obj.n64Position = Allocate(size);
     obj.nSize = 0;
-    if (!WriteObj(entryPos, obj))
-        return -1;
     SPackOpenFile rec;
     rec.nId = id;
     rec.bWrite = true;
@@ -899,7 +959,14 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
     rec.nSize = 0;
     rec.n64CurPos = 0;
     rec.nCapacity = size;
-    rec.strPath = p;
+    rec.strPath = path;
+    rec.pending = obj;
+    rec.n64Folder = m_n64CurFolder;
+    if (replaced != nullptr) {
+        rec.bReplace = true;
+        rec.n64OldDataPos = replaced->n64Position;
+        rec.nOldSize = replaced->nSize;
+    }
     m_mapOpenFile.emplace(id, std::move(rec));
     AddRegion(obj.n64Position, size, REGION_RESERVED);
     m_bWriteFileOpen = true;
@@ -1000,15 +1067,17 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
         return -1;
     std::string n(name);
     SPackObj obj{};
-    if (FindEntry(m_n64CurFolder, n, nullptr, &obj)) {
+    uint64_t entryPos = 0;
+    if (FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
         if (obj.byType == PACK_OBJ_FOLDER) {
             ReportUsage("폴더를 파일로 전환 할수는 없다.");
             return -1;
         }
-        if (!DeleteFile(n.c_str())) {
-            ReportUsage("이미 존재 하는 파일 삭제 실패.");
+        if (IsDotName(NameOf(obj))) {
+            ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", n));
             return -1;
         }
+        return OpenWrite(n, size, p, &obj, entryPos);
     }
     return OpenFile(n.c_str(), GENERIC_WRITE, size);
 }
@@ -1038,7 +1107,7 @@ bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const
     for (const auto& [id, rec] : m_mapOpenFile)
         open = open || rec.n64EntryPos == entryPos;
     if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
-        open = SubtreeHasOpenFile(obj.n64Position);
+        open = SubtreeHasOpenFile(obj.n64Position) || PendingWriteBelow(obj.n64Position);
     if (open) {
         ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", shownName));
         return false;
@@ -1064,13 +1133,21 @@ int CPackFileManager::CloseFile(int id)
     m_mapOpenFile.erase(it);
     if (rec.bWrite) {
         m_bWriteFileOpen = false;
-        SPackObj obj{};
-        ReadObj(rec.n64EntryPos, obj);
+        // The data is in place; writing the entry last makes the file (or
+        // the new content of a replaced one) appear in one step.
+        SPackObj obj = rec.pending;
         obj.nSize = rec.nSize;
-        WriteObj(rec.n64EntryPos, obj);
-        m_File.Flush();
+        bool ok = m_File.Flush();
+        ok = ok && WriteObj(rec.n64EntryPos, obj);
         RemoveRegion(rec.n64DataPos, REGION_RESERVED);
+        if (!ok) {
+            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "WriteObj(entry)");
+            ForgetLayout();
+            return 0;
+        }
         AddRegion(rec.n64DataPos, rec.nSize, REGION_DATA);
+        if (rec.bReplace && rec.nOldSize > 0)
+            RemoveRegion(rec.n64OldDataPos, REGION_DATA);
     }
     return 1;
 }
@@ -1199,8 +1276,8 @@ int CPackFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrit
         ReportInvalidId();
         return 0;
     }
-    SPackObj obj{};
-    if (!ReadObj(it->second.n64EntryPos, obj))
+    SPackObj obj = it->second.pending;
+    if (!it->second.bWrite && !ReadObj(it->second.n64EntryPos, obj))
         return 0;
     if (creation != nullptr)
         *creation = obj.ftCreation;
@@ -1219,6 +1296,14 @@ int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETI
     }
     if (!CheckChangeable("읽기 모드로 오픈 하면 SetFileTime 할수 없다."))
         return 0;
+    if (it->second.bWrite) {
+        // Goes with the entry at close.
+        if (creation != nullptr)
+            it->second.pending.ftCreation = *creation;
+        if (lastWrite != nullptr)
+            it->second.pending.ftLastWrite = *lastWrite;
+        return 1;
+    }
     SPackObj obj{};
     if (!ReadObj(it->second.n64EntryPos, obj))
         return 0;
@@ -1291,6 +1376,11 @@ int CPackFileManager::CreateDirectory(const char* name)
         ReportUsage("같은 이름의 폴더가 이미 존재 한다.");
         return 0;
     }
+    // Every walk must be able to reach the new folder.
+    if (FolderDepth(m_n64CurFolder) + 1 >= MAX_WALK_DEPTH) {
+        ReportUsage("폴더가 너무 깊다.");
+        return 0;
+    }
     if (!CollectRegions())
         return 0;
     uint64_t entryPos = 0;
@@ -1314,8 +1404,13 @@ int CPackFileManager::RemoveDirectory(const char* name)
     if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다."))
         return 0;
     std::string n = name != nullptr ? name : "";
-    if (n == "*.*")
+    if (n == "*.*") {
+        if (PendingWriteBelow(m_n64CurFolder)) {
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            return 0;
+        }
         return ClearTree(m_n64CurFolder) ? 1 : 0;
+    }
     if (n.empty() || n[0] == '.')
         return 0;
     uint64_t entryPos = 0;
@@ -1326,6 +1421,10 @@ int CPackFileManager::RemoveDirectory(const char* name)
     }
     if (obj.byType != PACK_OBJ_FOLDER || !IsFolderBlock(obj.n64Position)) {
         ReportError("하위 폴더로 이동 실패.", "false");
+        return 0;
+    }
+    if (PendingWriteBelow(obj.n64Position)) {
+        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
         return 0;
     }
     if (!ClearTree(obj.n64Position))
@@ -1663,44 +1762,55 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
         return 0;
     SPackObj existing{};
     uint64_t existingPos = 0;
-    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_EXACT)) {
-        // The entry of exactly that name, never another one that the name
-        // would match as a pattern.
-        bool removed = false;
-        if (overwrite && existing.byType == PACK_OBJ_FOLDER)
-            removed = IsFolderBlock(existing.n64Position) && ClearTree(existing.n64Position) &&
-                      DeleteEntry(existingPos, existing, n);
-        else if (overwrite)
-            removed = DeleteEntry(existingPos, existing, n);
-        if (!removed) {
+    int id = -1;
+    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_SAME)) {
+        // The entry of that name (names ignore case), never another one that
+        // the name would match as a pattern.  A file is replaced when the
+        // new data is in; a folder goes first.
+        bool ok = overwrite;
+        if (ok && existing.byType == PACK_OBJ_FOLDER) {
+            ok = IsFolderBlock(existing.n64Position) && !PendingWriteBelow(existing.n64Position) &&
+                 ClearTree(existing.n64Position) && DeleteEntry(existingPos, existing, n);
+            if (ok)
+                id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
+        } else if (ok) {
+            ok = !m_bWriteFileOpen;
+            if (!ok)
+                ReportUsage(TEXT_ONE_WRITE_FILE);
+            for (const auto& [oid, rec] : m_mapOpenFile) {
+                if (ok && rec.n64EntryPos == existingPos) {
+                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+                    ok = false;
+                }
+            }
+            if (ok)
+                id = OpenWrite(n, static_cast<uint32_t>(size), n, &existing, existingPos);
+        }
+        if (!ok) {
             std::fclose(in);
             return 0;
         }
+    } else {
+        id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
     }
-    int id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
     if (id == -1) {
         std::fclose(in);
         return 0;
     }
     bool ok = true;
     uint64_t done = 0;
-    uint64_t pieces = 0;
+    std::vector<uint8_t>& buffer = CopyBuffer();
     for (;;) {
-        std::size_t got = std::fread(m_CopyBuffer, 1, sizeof m_CopyBuffer, in);
+        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
         if (got == 0)
             break;
         uint32_t put = 0;
-        if (!WriteFile(id, m_CopyBuffer, static_cast<uint32_t>(got), &put) || put != got) {
+        if (!WriteFile(id, buffer.data(), static_cast<uint32_t>(got), &put) || put != got) {
             ok = false;
             break;
         }
         done += got;
-        if (got == sizeof m_CopyBuffer) {
-            ++pieces;
-            ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)) : 1000);
-        } else {
-            ReportPermille(1000);
-        }
+        ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
     }
     if (std::ferror(in) || done != size)
         ok = false;
@@ -1710,7 +1820,7 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
         FILETIME ft = FileTimeFromHost(mtime);
         SetFileTime(id, &ft, &ft);
     }
-    CloseFile(id);
+    ok = CloseFile(id) != 0 && ok;
     return ok ? 1 : 0;
 }
 
@@ -1725,14 +1835,14 @@ int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::s
     if (!SetCurrentDirectory(packParent.c_str()))
         return 0;
     SPackObj existing{};
-    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_EXACT) && existing.byType == PACK_OBJ_FOLDER) {
+    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_SAME) && existing.byType == PACK_OBJ_FOLDER) {
         if (!overwrite)
             return 0;
     } else if (!CreateDirectory(name.c_str())) {
         return 0;
     }
     SPackObj created{};
-    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_EXACT) || created.byType != PACK_OBJ_FOLDER ||
+    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_SAME) || created.byType != PACK_OBJ_FOLDER ||
         !SetCurrentFolderPosition(created.n64Position))
         return 0;
     std::string packFolder = CurrentPath();
@@ -1824,25 +1934,22 @@ bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const
     }
     uint32_t size = GetFileSize(id, nullptr);
     bool ok = true;
-    uint64_t pieces = 0;
+    uint64_t done = 0;
+    std::vector<uint8_t>& buffer = CopyBuffer();
     for (;;) {
         uint32_t got = 0;
-        if (!ReadFile(id, m_CopyBuffer, sizeof m_CopyBuffer, &got)) {
+        if (!ReadFile(id, buffer.data(), static_cast<uint32_t>(buffer.size()), &got)) {
             ok = false;
             break;
         }
         if (got == 0)
             break;
-        if (std::fwrite(m_CopyBuffer, 1, got, out) != got) {
+        if (std::fwrite(buffer.data(), 1, got, out) != got) {
             ok = false;
             break;
         }
-        if (got == sizeof m_CopyBuffer && size > 0) {
-            ++pieces;
-            ReportPermille(static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)));
-        } else {
-            ReportPermille(1000);
-        }
+        done += got;
+        ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
     }
     if (std::fclose(out) != 0)
         ok = false;

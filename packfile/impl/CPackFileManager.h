@@ -22,6 +22,14 @@ struct SPackOpenFile {
     uint64_t n64CurPos = 0;  // offset from the first data byte
     uint32_t nCapacity = 0;  // writing: bytes reserved, 0 = no limit; reading: the size
     std::string strPath;
+    // Writing: the entry as it will be written at close (the pack holds no
+    // entry for the new data before then), the folder it goes into, and the
+    // file it replaces (whose entry the close switches over).
+    SPackObj pending{};
+    uint64_t n64Folder = 0;
+    bool bReplace = false;
+    uint64_t n64OldDataPos = 0;
+    uint32_t nOldSize = 0;
 };
 
 class CPackFileManager : public CFileManagerBase {
@@ -98,7 +106,7 @@ private:
     bool IsFolderBlock(uint64_t position);
     // The first used entry of a folder matching a pattern (or of type file,
     // or of exactly that name).
-    enum { FIND_ANY, FIND_FILE, FIND_EXACT };
+    enum { FIND_ANY, FIND_FILE, FIND_EXACT, FIND_SAME };  // FIND_SAME: the name, ignoring case
     bool FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj, int how = FIND_ANY);
     bool FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj);
     // A free entry of a folder, adding a block when every entry is used.
@@ -127,6 +135,15 @@ private:
     void MarkDamaged(const std::string& text, const char* expr);
 
     int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
+    // Opens a new write file in the current folder; with `replaced`, the new
+    // data takes that file's place only when the write file is closed.
+    int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
+                  uint64_t replacedPos);
+    // A write file whose entry will go into this folder or below it.
+    bool PendingWriteBelow(uint64_t folderBlock);
+    // Folders from the root down to this one (root 0); MAX_WALK_DEPTH when
+    // the chain of ".." entries does not reach the root.
+    int FolderDepth(uint64_t folderBlock);
     int OpenLocked(const char* path, uint32_t access);
     bool CreateFolderPath(std::string_view folderPart);
     bool FillFind(SPackFind* find, SPackFindData* data);
@@ -147,7 +164,10 @@ private:
     std::unordered_map<int, SPackOpenFile> m_mapOpenFile;
     std::unordered_map<std::string, uint64_t> m_mapLockIndex;
     uint64_t m_n64CurFolder = PACK_ROOT;
-    uint8_t m_CopyBuffer[1024];
+    // Imports and exports copy through one buffer, made at first use.
+    static constexpr std::size_t COPY_BUFFER_BYTES = 1u << 20;
+    std::vector<uint8_t>& CopyBuffer();
+    std::vector<uint8_t> m_CopyBuffer;
     std::string m_strUserPath;
 
     // Directory blocks as read, kept up to date by every entry write: folder

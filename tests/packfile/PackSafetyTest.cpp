@@ -1,0 +1,162 @@
+// What keeps a pack whole: one writer at a time, data that the pack does
+// not hold treated as damage, replacing by name whatever its case, names
+// and depths that every walk can handle.
+#include "PackTestSupport.h"
+#include "tools/lib/PackImage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* CANNOT_OPEN = "팩 파일을 열수 없다.";
+constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
+
+class PackSafetyTest : public PackTest {
+protected:
+    IFileManager* NewPack(const char* name = "p.pk2")
+    {
+        IFileManager* fm = Make();
+        EXPECT_EQ(fm->Create(Path(name).c_str(), 0), 1);
+        return fm;
+    }
+};
+
+TEST_F(PackSafetyTest, ReadWriteOpenHoldsThePackAlone)
+{
+    IFileManager* writer = NewPack();
+    ASSERT_TRUE(PutFile(writer, "a.txt", "alpha"));
+    const std::string path = Path("p.pk2");
+    IFileManager* other = Make();
+    struct Case {
+        int mode;  // 0 read, 1 read/write, -1 create
+        bool whileWriting, whileReading;
+    } cases[] = {{1, false, false}, {0, false, true}, {-1, false, false}};
+    IFileManager* reader = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Reports().clear();
+        auto open = [&] { return c.mode < 0 ? other->Create(path.c_str(), 0) : other->Open(path.c_str(), 0, c.mode); };
+        EXPECT_EQ(open() != 0, c.whileWriting);
+        if (c.mode >= 0) {
+            EXPECT_TRUE(Reported(CANNOT_OPEN));
+        }
+        other->Close();
+        // The pack is whole: a refused creation replaced nothing.
+        writer->Close();
+        ASSERT_EQ(reader->Open(path.c_str(), 0, 0), 1);
+        EXPECT_EQ(GetFile(reader, "a.txt"), "alpha");
+        EXPECT_EQ(open() != 0, c.whileReading);
+        other->Close();
+        reader->Close();
+        ASSERT_EQ(writer->Open(path.c_str(), 0, 1), 1);
+    }
+    // Readers share.
+    writer->Close();
+    ASSERT_EQ(reader->Open(path.c_str(), 0, 0), 1);
+    ASSERT_EQ(other->Open(path.c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(other, "a.txt"), "alpha");
+}
+
+// An entry whose data lies past the pack's end is damage: nothing is placed
+// behind it, the pack keeps its size and takes no changes.
+TEST_F(PackSafetyTest, DataPastTheEndIsDamage)
+{
+    PackImage img;
+    uint64_t entry = img.AddFile(PackImage::ROOT, "big.bin", "x");
+    img.AddFile(PackImage::ROOT, "ok.txt", "fine");
+    img.Put64(entry + 106, uint64_t{1} << 32);  // far past the end
+    img.Put32(entry + 114, 4096);
+    ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
+    const uint64_t size = std::filesystem::file_size(Path("d.pk2"));
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        IFileManager* fm = Make();
+        ASSERT_EQ(fm->Open(Path("d.pk2").c_str(), 0, 1), 1);
+        Reports().clear();
+        if (how == 0)
+            EXPECT_FALSE(fm->CreateDirectory("new"));
+        else if (how == 1)
+            EXPECT_FALSE(PutFile(fm, "new.txt", std::string(10000, 'n')));
+        else
+            EXPECT_EQ(fm->OpenFile("big.bin", GENERIC_READ, 0), -1);
+        EXPECT_FALSE(Texts(FMCB_ERROR).empty());
+        Reports().clear();
+        EXPECT_FALSE(PutFile(fm, "later.txt", "x", 0));
+        EXPECT_TRUE(Reported(DAMAGED));
+        EXPECT_EQ(GetFile(fm, "ok.txt"), "fine");
+        fm->Close();
+        EXPECT_EQ(std::filesystem::file_size(Path("d.pk2")), size);
+    }
+}
+
+TEST_F(PackSafetyTest, ReplaceAndMergeIgnoreCase)
+{
+    IFileManager* fm = NewPack();
+    ASSERT_TRUE(PutFile(fm, "Spr\\a.txt", "old"));
+    ASSERT_TRUE(PutFile(fm, "Spr\\keep.txt", "keep"));
+    const auto src = m_dir / "src";
+    std::filesystem::create_directories(src / "SPR");
+    WriteHostFile((src / "A.TXT").string(), "new file");
+    WriteHostFile((src / "SPR" / "b.txt").string(), "bee");
+    WriteHostFile((src / "SPR" / "A.txt").string(), "merged");
+    ASSERT_TRUE(fm->ImportFile(src.string().c_str(), "Z:\\Spr\\", "A.TXT", true));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    EXPECT_EQ(GetFile(fm, "Spr\\a.txt"), "new file");
+    ASSERT_TRUE(fm->ImportFolder(src.string().c_str(), "Z:\\", "SPR", true));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->SetCurrentDirectory("Spr"));
+    std::vector<std::string> names = List(fm);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"../", "./", "A.txt", "b.txt", "keep.txt"}));
+    EXPECT_EQ(GetFile(fm, "a.txt"), "merged");
+    EXPECT_EQ(GetFile(fm, "keep.txt"), "keep");
+}
+
+TEST_F(PackSafetyTest, DotNamesAreNotCreated)
+{
+    IFileManager* fm = NewPack();
+    ASSERT_TRUE(fm->CreateDirectory("sub"));
+    for (const char* name : {".", "..", "sub\\..", "sub\\."}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(fm->CreateWriteFile(name, 1), 0);
+        EXPECT_EQ(fm->OpenFile(name, GENERIC_WRITE, 1), -1);
+    }
+    EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "sub/"}));
+    ASSERT_TRUE(fm->SetCurrentDirectory("sub"));
+    EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "../"}));
+}
+
+// Folders are made only as deep as every walk goes; a pack that deep is
+// whole: listed to the bottom and still changeable.
+TEST_F(PackSafetyTest, FoldersStopAtTheDepthEveryWalkReaches)
+{
+    IFileManager* fm = NewPack();
+    int made = 0;
+    while (made < 300 && fm->CreateDirectory("d") && fm->SetCurrentDirectory("d"))
+        ++made;
+    EXPECT_EQ(made, 255);
+    EXPECT_TRUE(Reported("폴더가 너무 깊다."));
+    ASSERT_TRUE(PutFile(fm, "bottom.txt", "deep"));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    Reports().clear();
+    int files = 0, folders = 0;
+    struct SCount {
+        int* files;
+        int* folders;
+    } count{&files, &folders};
+    fm->EnumerateAll(
+        [](int kind, const SPackFindData*, void* u) {
+            auto* c = static_cast<SCount*>(u);
+            if (kind == FMENUM_FILE)
+                ++*c->files;
+            else if (kind == FMENUM_ENTER)
+                ++*c->folders;
+        },
+        "*.*", &count);
+    EXPECT_EQ(folders, 255);
+    EXPECT_EQ(files, 1);
+    EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+    EXPECT_TRUE(fm->CreateDirectory("still"));
+}
+
+}  // namespace
