@@ -91,6 +91,52 @@ TEST_F(PackToolTest, FailuresGiveOneLineAndNonZero)
     EXPECT_EQ(Run("create"), 2);
 }
 
+// A pack held by a writer is refused, never shared.
+TEST_F(PackToolTest, PackInUseIsRefused)
+{
+    WriteHostFile(Path("a.txt"), "alpha");
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    IFileManager* holder = Make();
+    ASSERT_EQ(holder->Open(Path("t.pk2").c_str(), 0, 1), 1);
+    for (const std::string& c : {"add " + Q("t.pk2") + " " + Q("a.txt"), "list " + Q("t.pk2"),
+                                 "create " + Q("t.pk2")}) {
+        EXPECT_EQ(Run(c), 1) << c;
+        EXPECT_NE(m_err.find("pack is in use"), std::string::npos) << m_err;
+    }
+    holder->Close();
+    EXPECT_EQ(Run("add " + Q("t.pk2") + " " + Q("a.txt")), 0) << m_err;
+}
+
+// The entry write at the close fails (the file may not grow that far): the
+// command fails, and a replaced file keeps its old content.
+TEST_F(PackToolTest, FailedEntryWriteFailsTheCommand)
+{
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "prlimit is not installed";
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
+    // A gap at the start of the data for the new bytes, and the folder's
+    // block far behind it.
+    ASSERT_TRUE(PutFile(fm, "big.bin", std::string(200000, 'b')));
+    ASSERT_TRUE(fm->CreateDirectory("sub"));
+    ASSERT_TRUE(PutFile(fm, "sub\\small.txt", "old"));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->DeleteFile("big.bin"));
+    fm->Close();
+    WriteHostFile(Path("small.txt"), std::string(100, 'n'));
+    const std::string limited = "sh -c \"trap '' XFSZ; exec prlimit --fsize=100000 '" + m_tool + "' pack ";
+    for (const char* target : {"sub/small.txt", "sub/other.txt"}) {
+        std::string cmd = limited + "add '" + Path("t.pk2") + "' '" + Path("small.txt") + "' " + target + "\" 2>'" +
+                          Path("stderr") + "'";
+        int rc = std::system(cmd.c_str());
+        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << target << " " << rc << " "
+                                                                  << ReadHostFile(Path("stderr"));
+    }
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(fm, "sub\\small.txt"), "old");
+    EXPECT_EQ(GetFile(fm, "sub\\other.txt"), "<missing>");
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

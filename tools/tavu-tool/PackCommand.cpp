@@ -10,6 +10,7 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/HostFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ const char USAGE[] =
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
+std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 bool g_progress = false;
 std::string g_progressFile;
 int g_progressStep = -1;
@@ -42,6 +44,8 @@ int Callback(int kind, const char* text, const char*)
     case FMCB_USAGE:
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
+        if (kind == FMCB_ERROR && g_firstError.empty())
+            g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
     case FMCB_FILE:
         g_progressFile = text != nullptr ? text : "";
@@ -403,6 +407,16 @@ int MakeDir(IFileManager* fm, const std::string& packArg)
     return EnterFolders(fm, names, names.size(), true) ? 0 : Fail("cannot make " + packArg);
 }
 
+// Whether another program (or another open) holds the pack: the lock that
+// the library would take cannot be had.
+bool PackInUse(const std::string& path, bool exclusive)
+{
+    plat::HostFile f;
+    if (!f.Open(path, plat::HostFile::Mode::Read))
+        return false;
+    return !f.TryLock(exclusive);
+}
+
 int RunPack(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[0], "--help") == 0) {
@@ -438,7 +452,10 @@ int RunPack(int argc, char** argv)
     fm->SetCallback(&Callback);
     int rc = 0;
     bool opened = shape->mode < 0 ? fm->Create(pack.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
-    if (!opened) {
+    if (!opened && PackInUse(pack, shape->mode != 0)) {
+        g_lastReport.clear();
+        rc = Fail(pack + ": pack is in use");
+    } else if (!opened) {
         rc = Fail((shape->mode < 0 ? "cannot create " : "cannot open ") + pack);
     } else if (cmd == "list") {
         rc = List(fm, args.empty() ? "" : args[0]);
@@ -455,6 +472,12 @@ int RunPack(int argc, char** argv)
     }
     fm->Close();
     library.ReleaseObject(fm);
+    // A failed write or read that the library reported fails the command,
+    // whatever the calls returned.
+    if (rc == 0 && !g_firstError.empty()) {
+        g_lastReport = g_firstError;
+        rc = Fail(cmd + " failed");
+    }
     if (rc == 0)
         for (const std::string& r : g_reports)
             std::fprintf(stderr, "tavu-tool pack: warning: %s\n", r.c_str());
