@@ -137,6 +137,61 @@ TEST_F(PackToolTest, FailedEntryWriteFailsTheCommand)
     EXPECT_EQ(GetFile(fm, "sub\\other.txt"), "<missing>");
 }
 
+// Killed between any two of its writes, a change leaves the pack whole:
+// a replaced file is the old one or the new one, an added file is absent or
+// complete, and the pack takes changes afterwards.
+TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
+{
+    const std::string lib = TAVU_WRITE_CUTOFF_LIB;
+    if (!std::filesystem::exists(lib))
+        GTEST_SKIP() << "the write cut-off library is not built";
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("base.pk2").c_str(), 0), 1);
+    // 19 entries in the root: a new one needs a second block.
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(PutFile(fm, ("f" + std::to_string(i)).c_str(), "x"));
+    ASSERT_TRUE(PutFile(fm, "a.txt", std::string(5000, 'o')));
+    fm->Close();
+    WriteHostFile(Path("A.TXT"), std::string(70000, 'n'));
+    WriteHostFile(Path("b.txt"), std::string(3000, 'b'));
+    struct Case {
+        std::string args;
+        const char* path;     // the file to look at afterwards
+        std::string before, after;
+    } cases[] = {
+        {"add 'PACK' " + Q("A.TXT") + " a.txt", "a.txt", std::string(5000, 'o'), std::string(70000, 'n')},
+        {"add 'PACK' " + Q("b.txt") + " new/deep/b.txt", "new\\deep\\b.txt", "<missing>", std::string(3000, 'b')},
+        {"mkdir 'PACK' m1/m2", "a.txt", std::string(5000, 'o'), std::string(5000, 'o')},
+    };
+    for (const Case& c : cases) {
+        int finished = -1;
+        for (int cut = 0; cut < 200 && finished < 0; ++cut) {
+            SCOPED_TRACE(c.args + " cut after " + std::to_string(cut) + " writes");
+            std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+            std::string args = c.args;
+            args.replace(args.find("PACK"), 4, Path("t.pk2"));
+            std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
+                              "' WRITE_CUTOFF_AFTER=" + std::to_string(cut) + " '" + m_tool + "' pack " + args +
+                              " >/dev/null 2>&1";
+            int rc = std::system(cmd.c_str());
+            if ((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 0)
+                finished = cut;
+            IFileManager* check = Make();
+            ASSERT_EQ(check->Open(Path("t.pk2").c_str(), 0, 1), 1);
+            std::string got = GetFile(check, c.path);
+            EXPECT_TRUE(got == c.before || got == c.after) << got.size() << " bytes";
+            if (finished >= 0) {
+                EXPECT_EQ(got, c.after);
+            }
+            Reports().clear();
+            EXPECT_TRUE(PutFile(check, "later.txt", "later"));
+            EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+            check->Close();
+        }
+        EXPECT_GT(finished, 0) << c.args;
+    }
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));
