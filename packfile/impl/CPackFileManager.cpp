@@ -236,13 +236,15 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         else
             out.n64Next = 0;
     }
-    ForgetIndex();
     if (m_File.WriteAt(position, &out, sizeof out) != sizeof out) {
         UncacheRange(position, sizeof out);
+        ForgetIndex();
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
         return false;
     }
     CacheObj(position, out);
+    out.szName[PACK_NAME_FIELD - 1] = '\0';
+    IndexEntryWritten(position, out);
     return true;
 }
 
@@ -253,7 +255,11 @@ bool CPackFileManager::WriteNewBlock(uint64_t position, const SPackObj* dot, con
         objs[0] = *dot;
     if (dotdot != nullptr)
         objs[1] = *dotdot;
-    ForgetIndex();
+    // A new block lies where no indexed folder has one, unless the pack is
+    // damaged: then the folders are read again.
+    auto owner = m_mapBlockOwner.upper_bound(position + PACK_BLOCK_SIZE - 1);
+    if (owner != m_mapBlockOwner.begin() && (--owner)->first + PACK_BLOCK_SIZE > position)
+        ForgetIndex();
     if (m_File.WriteAt(position, objs, sizeof objs) != sizeof objs) {
         UncacheRange(position, sizeof objs);
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
@@ -320,25 +326,77 @@ const CPackFileManager::SFolderIndex& CPackFileManager::Index(uint64_t folder)
     if (it != m_mapFolderIndex.end())
         return it->second;
     if (m_mapFolderIndex.size() >= MAX_INDEXED_FOLDERS)
-        m_mapFolderIndex.clear();
+        ForgetIndex();
     SFolderIndex index;
     SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t>& chain = Chain(folder);
-    for (uint64_t block : chain) {
+    const std::vector<uint64_t> chain = Chain(folder);
+    for (uint32_t b = 0; b < chain.size(); ++b) {
+        const uint64_t block = chain[b];
         ReadBlock(block, objs);
+        m_mapBlockOwner[block] = SBlockOwner{folder, b};
         for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-            if (!IsUsed(objs[i]))
-                continue;
-            uint32_t n = static_cast<uint32_t>(index.objs.size());
-            index.positions.push_back(block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE);
-            index.objs.push_back(objs[i]);
-            SPatternParts parts = SplitPattern(NameOf(objs[i]));
-            if (HasWildPart(parts))
-                index.wild.push_back(n);
-            index.byKey[PartsKey(parts)].push_back(n);
+            const uint32_t ordinal = b * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(i);
+            if (IsUsed(objs[i]))
+                IndexAdd(index, ordinal, block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE, objs[i]);
+            else
+                index.free.insert(ordinal);
         }
     }
     return m_mapFolderIndex.emplace(folder, std::move(index)).first->second;
+}
+
+void CPackFileManager::IndexAdd(SFolderIndex& index, uint32_t ordinal, uint64_t position, const SPackObj& obj)
+{
+    index.entries[ordinal] = SIndexed{position, obj};
+    index.free.erase(ordinal);
+    SPatternParts parts = SplitPattern(NameOf(obj));
+    if (HasWildPart(parts))
+        index.wild.insert(ordinal);
+    std::vector<uint32_t>& same = index.byKey[PartsKey(parts)];
+    same.insert(std::upper_bound(same.begin(), same.end(), ordinal), ordinal);
+}
+
+void CPackFileManager::IndexRemove(SFolderIndex& index, uint32_t ordinal)
+{
+    auto at = index.entries.find(ordinal);
+    if (at == index.entries.end())
+        return;
+    SPatternParts parts = SplitPattern(NameOf(at->second.obj));
+    index.wild.erase(ordinal);
+    auto key = index.byKey.find(PartsKey(parts));
+    if (key != index.byKey.end()) {
+        std::vector<uint32_t>& same = key->second;
+        auto n = std::lower_bound(same.begin(), same.end(), ordinal);
+        if (n != same.end() && *n == ordinal)
+            same.erase(n);
+        if (same.empty())
+            index.byKey.erase(key);
+    }
+    index.entries.erase(at);
+    index.free.insert(ordinal);
+}
+
+void CPackFileManager::IndexEntryWritten(uint64_t position, const SPackObj& obj)
+{
+    auto owner = m_mapBlockOwner.upper_bound(position);
+    if (owner == m_mapBlockOwner.begin())
+        return;
+    --owner;
+    const uint64_t offset = position - owner->first;
+    if (offset >= PACK_BLOCK_SIZE)
+        return;
+    auto index = m_mapFolderIndex.find(owner->second.folder);
+    if (index == m_mapFolderIndex.end())
+        return;
+    if (offset % PACK_OBJ_SIZE != 0) {
+        ForgetIndex();  // not an entry write: read the folders again
+        return;
+    }
+    const uint32_t ordinal =
+        owner->second.chainIndex * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(offset / PACK_OBJ_SIZE);
+    IndexRemove(index->second, ordinal);
+    if (IsUsed(obj))
+        IndexAdd(index->second, ordinal, position, obj);
 }
 
 bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
@@ -363,7 +421,7 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
         auto at = index.byKey.find(m_strKey);
         if (at != index.byKey.end()) {
             for (uint32_t n : at->second) {
-                if (accept(index.objs[n])) {
+                if (accept(index.entries.at(n).obj)) {
                     best = n;
                     break;
                 }
@@ -373,15 +431,15 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
             for (uint32_t n : index.wild) {
                 if (n >= best)
                     break;
-                if (accept(index.objs[n])) {
+                if (accept(index.entries.at(n).obj)) {
                     best = n;
                     break;
                 }
             }
         }
     } else {
-        for (uint32_t n = 0; n < index.objs.size(); ++n) {
-            if (accept(index.objs[n])) {
+        for (const auto& [n, e] : index.entries) {
+            if (accept(e.obj)) {
                 best = n;
                 break;
             }
@@ -389,10 +447,11 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     }
     if (best == UINT32_MAX)
         return false;
+    const SIndexed& found = index.entries.at(best);
     if (entryPos != nullptr)
-        *entryPos = index.positions[best];
+        *entryPos = found.position;
     if (obj != nullptr)
-        *obj = index.objs[best];
+        *obj = found.obj;
     return true;
 }
 
@@ -414,15 +473,14 @@ bool CPackFileManager::FindFolderEntryPointingTo(uint64_t folder, uint64_t targe
 
 bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
 {
-    SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t> chain = Chain(folder);
-    for (uint64_t block : chain) {
-        ReadBlock(block, objs);
-        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-            if (!IsUsed(objs[i])) {
-                *entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
-                return true;
-            }
+    // The folder's index knows its first unused entry.
+    const SFolderIndex& index = Index(folder);
+    const std::vector<uint64_t>& chain = Chain(folder);
+    if (!index.free.empty()) {
+        const uint32_t first = *index.free.begin();
+        if (first / PACK_BLOCK_ENTRIES < chain.size()) {
+            *entryPos = chain[first / PACK_BLOCK_ENTRIES] + (first % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+            return true;
         }
     }
     if (m_bDamaged)
@@ -444,8 +502,15 @@ bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
     if (!WriteObj(lastPos, last, false))
         return false;
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
-    m_mapChains[folder].push_back(block);
-    ForgetIndex();
+    std::vector<uint64_t>& grown = m_mapChains[folder];
+    grown.push_back(block);
+    auto indexed = m_mapFolderIndex.find(folder);
+    if (indexed != m_mapFolderIndex.end()) {
+        const uint32_t b = static_cast<uint32_t>(grown.size() - 1);
+        m_mapBlockOwner[block] = SBlockOwner{folder, b};
+        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i)
+            indexed->second.free.insert(b * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(i));
+    }
     *entryPos = block;
     return true;
 }
@@ -506,6 +571,7 @@ bool CPackFileManager::CollectRegions()
     if (m_bRegionsValid)
         return !m_bDamaged;
     m_Regions.clear();
+    m_nDenseRegions = 0;
     m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER});
     for (uint64_t b : Chain(PACK_ROOT))
         m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
@@ -553,12 +619,25 @@ bool CPackFileManager::CollectRegions()
 uint64_t CPackFileManager::Allocate(uint64_t bytes)
 {
     // Running maximum of the ends, so that overlapping regions never yield a
-    // negative gap.
-    uint64_t end = 0;
-    for (const SRegion& r : m_Regions) {
-        if (bytes > 0 && r.start > end && r.start - end >= bytes && end >= PACK_HEADER_SIZE)
-            return end;
+    // negative gap.  The dense leading regions hold no gap of any size.
+    if (m_nDenseRegions > m_Regions.size())
+        m_nDenseRegions = 0;
+    if (m_nDenseRegions == 0)
+        m_n64DenseEnd = 0;
+    uint64_t end = m_n64DenseEnd;
+    bool dense = true;
+    for (std::size_t i = m_nDenseRegions; i < m_Regions.size(); ++i) {
+        const SRegion& r = m_Regions[i];
+        if (r.start > end && end >= PACK_HEADER_SIZE) {
+            if (bytes > 0 && r.start - end >= bytes)
+                return end;
+            dense = false;
+        }
         end = std::max(end, r.start + r.size);
+        if (dense) {
+            m_nDenseRegions = i + 1;
+            m_n64DenseEnd = end;
+        }
     }
     // No gap: behind everything, including a reservation past the file's end.
     return std::max(end, m_File.Length());
@@ -570,6 +649,8 @@ void CPackFileManager::AddRegion(uint64_t start, uint64_t size, int kind)
         return;
     auto at = std::upper_bound(m_Regions.begin(), m_Regions.end(), start,
                                [](uint64_t s, const SRegion& r) { return s < r.start; });
+    if (static_cast<std::size_t>(at - m_Regions.begin()) < m_nDenseRegions)
+        m_nDenseRegions = 0;
     m_Regions.insert(at, SRegion{start, size, kind});
 }
 
@@ -577,8 +658,12 @@ void CPackFileManager::RemoveRegion(uint64_t start, int kind)
 {
     if (!m_bRegionsValid)
         return;
-    for (auto it = m_Regions.begin(); it != m_Regions.end(); ++it) {
-        if (it->start == start && it->kind == kind) {
+    auto it = std::lower_bound(m_Regions.begin(), m_Regions.end(), start,
+                               [](const SRegion& r, uint64_t s) { return r.start < s; });
+    for (; it != m_Regions.end() && it->start == start; ++it) {
+        if (it->kind == kind) {
+            if (static_cast<std::size_t>(it - m_Regions.begin()) < m_nDenseRegions)
+                m_nDenseRegions = 0;
             m_Regions.erase(it);
             return;
         }
@@ -591,6 +676,7 @@ void CPackFileManager::ForgetLayout()
     m_mapChains.clear();
     m_Regions.clear();
     m_bRegionsValid = false;
+    m_nDenseRegions = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -179,18 +180,37 @@ private:
     void UncacheRange(uint64_t position, uint64_t size);
     std::map<uint64_t, SBlockEntries> m_mapBlocks;
 
-    // Per folder: its used entries in chain order, and the entries by the
-    // key of their name's parts, so that looking a plain name up is one hash
-    // lookup.  Dropped by every entry write.
+    // Per folder: its used entries by chain order (block of the chain x 20
+    // + entry), and the entries by the key of their name's parts, so that
+    // looking a plain name up is one hash lookup.  Every entry write keeps
+    // the index of its folder up to date.
+    struct SIndexed {
+        uint64_t position;
+        SPackObj obj;
+    };
     struct SFolderIndex {
-        std::vector<uint64_t> positions;
-        std::vector<SPackObj> objs;
-        std::unordered_map<std::string, std::vector<uint32_t>> byKey;
-        std::vector<uint32_t> wild;  // names whose base or extension is "*"
+        std::map<uint32_t, SIndexed> entries;
+        std::unordered_map<std::string, std::vector<uint32_t>> byKey;  // ascending
+        std::set<uint32_t> wild;  // names whose base or extension is "*"
+        std::set<uint32_t> free;  // unused entries of the chain
+    };
+    struct SBlockOwner {
+        uint64_t folder;
+        uint32_t chainIndex;
     };
     const SFolderIndex& Index(uint64_t folder);
-    void ForgetIndex() { m_mapFolderIndex.clear(); }
+    void IndexAdd(SFolderIndex& index, uint32_t ordinal, uint64_t position, const SPackObj& obj);
+    void IndexRemove(SFolderIndex& index, uint32_t ordinal);
+    // An entry of a folder block was written: its folder's index follows.
+    void IndexEntryWritten(uint64_t position, const SPackObj& obj);
+    void ForgetIndex()
+    {
+        m_mapFolderIndex.clear();
+        m_mapBlockOwner.clear();
+    }
     std::unordered_map<uint64_t, SFolderIndex> m_mapFolderIndex;
+    // The folder and place in its chain of every block of an indexed folder.
+    std::map<uint64_t, SBlockOwner> m_mapBlockOwner;
     std::string m_strKey;  // lookup scratch
     static constexpr std::size_t MAX_INDEXED_FOLDERS = 4096;
     static constexpr std::size_t MAX_CACHED_BLOCKS = 8192;
@@ -199,6 +219,10 @@ private:
     std::unordered_map<uint64_t, std::vector<uint64_t>> m_mapChains;
     std::vector<SRegion> m_Regions;
     bool m_bRegionsValid = false;
+    // The leading regions with no gap between them, and where they end:
+    // first-fit placement starts looking behind them.
+    std::size_t m_nDenseRegions = 0;
+    uint64_t m_n64DenseEnd = 0;
 
     // One report of a short entry read per operation.
     int m_nOpDepth = 0;

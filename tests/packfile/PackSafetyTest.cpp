@@ -159,4 +159,50 @@ TEST_F(PackSafetyTest, FoldersStopAtTheDepthEveryWalkReaches)
     EXPECT_TRUE(fm->CreateDirectory("still"));
 }
 
+// The name index is kept up to date by every entry write: after any mix of
+// adds, replaces and deletes, every look-up gives what a fresh open of the
+// pack (which reads the folder again) gives.
+TEST_F(PackSafetyTest, LookupsAfterChangesMatchAFreshOpen)
+{
+    IFileManager* fm = NewPack();
+    const std::string path = Path("p.pk2");
+    // More names than one block holds, so that entries come and go in
+    // several blocks of the chain.
+    std::vector<std::string> names = {"a.txt", "A.TXT", "b.bin", "ab.bin", "*.txt", "c", "c.txt", "long name.data",
+                                      "x?.bin"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("n" + std::to_string(i) + (i % 3 ? ".bin" : ".txt"));
+    const char* queries[] = {"a.txt", "*.txt", "*.*", "*.bin", "a?.bin", "c", "C.TXT", "*", "x1.bin", "*.data", "n3?.bin",
+                             "N17.BIN"};
+    auto lookups = [&] {
+        std::vector<std::string> out;
+        for (const char* q : queries) {
+            SPackFindData d{};
+            SPackFind f = fm->FindFirstFile(q, &d);
+            out.push_back(f.bFound ? std::string(d.szName) + "@" + std::to_string(d.n64EntryPos) : "-");
+            fm->FindClose(&f);
+            int id = fm->OpenFile(q, GENERIC_READ, 0);
+            out.push_back(std::to_string(id != -1 ? fm->GetFileSize(id, nullptr) : 0u));
+            if (id != -1)
+                fm->CloseFile(id);
+        }
+        return out;
+    };
+    uint32_t seed = 5;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 12; ++round) {
+        for (int op = 0; op < 60; ++op) {
+            const char* name = names[next() % names.size()].c_str();
+            if (next() % 4 == 0)
+                fm->DeleteFile(name);
+            else
+                PutFile(fm, name, std::string(1 + next() % 50, 'd'));
+        }
+        const std::vector<std::string> live = lookups();
+        fm->Close();
+        ASSERT_EQ(fm->Open(path.c_str(), 0, 1), 1);
+        EXPECT_EQ(lookups(), live) << "round " << round;
+    }
+}
+
 }  // namespace
