@@ -12,6 +12,9 @@ public:
     // that fit neither become U+FFFD.  Never fails.
     static std::u32string Decode(std::string_view bytes);
     static std::string Cp949ToUtf8(std::string_view bytes);
+    // UTF-8 into CP949; false (out untouched) when the text is no valid
+    // UTF-8 or holds a character CP949 lacks.
+    static bool Utf8ToCp949(std::string_view utf8, std::string* out);
     static bool IsValidUtf8(std::string_view bytes);
 };
 

@@ -192,6 +192,21 @@ TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
     }
 }
 
+// Pack names are CP949; the tool shows and takes them as UTF-8.
+TEST_F(PackToolTest, KoreanNamesAreTypedAndShownAsUtf8)
+{
+    WriteHostFile(Path("a.txt"), "sound");
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("a.txt") + " '효과/소리.txt'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("t.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "d          0 효과\\\nf          5 효과\\소리.txt\n");
+    ASSERT_EQ(Run("cat " + Q("t.pk2") + " '효과\\소리.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "sound");
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(fm, "\xC8\xBF\xB0\xFA\\\xBC\xD2\xB8\xAE.txt"), "sound");
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

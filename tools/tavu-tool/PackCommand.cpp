@@ -11,6 +11,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostFile.h"
+#include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -78,8 +79,27 @@ int Fail(const std::string& what)
 }
 
 // "a/b\c" -> names {a, b, c}; a leading "Z:" is the root.
-std::vector<std::string> SplitPackPath(const std::string& path)
+// Names in a pack are CP949 (the game's Korean names); the terminal speaks
+// UTF-8.  Names are shown as UTF-8 and taken as UTF-8.
+std::string Shown(const std::string& packName)
 {
+    for (char c : packName)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return plat::TextCodec::Cp949ToUtf8(packName);
+    return packName;
+}
+
+std::string Taken(const std::string& typed)
+{
+    std::string out;
+    if (plat::TextCodec::Utf8ToCp949(typed, &out))
+        return out;
+    return typed;  // not UTF-8, or no CP949 for it: the bytes as they are
+}
+
+std::vector<std::string> SplitPackPath(const std::string& raw)
+{
+    const std::string path = Taken(raw);
     std::vector<std::string> names;
     std::string cur;
     for (char c : path + "\\") {
@@ -174,14 +194,14 @@ void ListEntry(int kind, const SPackFindData* d, void* user)
     for (const std::string& f : s->folders)
         prefix += f + "\\";
     if (kind == FMENUM_ENTER && d != nullptr) {
-        std::printf("d %10u %s%s\\\n", 0u, prefix.c_str(), d->szName);
+        std::printf("d %10u %s%s\\\n", 0u, Shown(prefix).c_str(), Shown(d->szName).c_str());
         s->folders.emplace_back(d->szName);
         ++s->count;
     } else if (kind == FMENUM_LEAVE) {
         if (!s->folders.empty())
             s->folders.pop_back();
     } else if (kind == FMENUM_FILE && d != nullptr) {
-        std::printf("f %10u %s%s\n", d->nSize, prefix.c_str(), d->szName);
+        std::printf("f %10u %s%s\n", d->nSize, Shown(prefix).c_str(), Shown(d->szName).c_str());
         ++s->count;
     }
 }
