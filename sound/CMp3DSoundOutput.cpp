@@ -95,7 +95,11 @@ void CMp3DSoundOutput::Write(bool)
 {
     if (++m_nFrames < 8)
         return;
-    m_player.Notify(MP3_NOTIFY_POSITION, 0);
+    // The position in milliseconds: the frame read last times the frame's
+    // duration, truncated.
+    const int frame = m_player.m_nCurrentFrame.load();
+    const float ms = static_cast<float>(frame > 0 ? frame : 0) * m_player.m_fMsPerFrame;
+    m_player.Notify(MP3_NOTIFY_POSITION, static_cast<intptr_t>(ms));
     m_nFrames = 0;
     // Wait for the end of the quarter that is playing; a device that stops
     // calling back never holds a stop up.

@@ -169,6 +169,8 @@ uint32_t CMp3Header::GetFrameCount(CMp3Stream& stream)
     uint32_t size = 0;
     if (!stream.GetFileSize(size))
         return 0;
+    // An ID3v2 tag in front holds no frames.
+    size = size > stream.GetOrigin() ? size - stream.GetOrigin() : 0;
     const int length = m_nBodySize - m_nPadding + 4;
     if (length <= 0)
         return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -325,6 +326,54 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
         EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
         EXPECT_TRUE(Mp3Close());
     }
+}
+
+// With a notify window the thread posts WM_USER+1: wParam 2 with the
+// position in milliseconds at every quarter handed over, wParam 1 with 0 at
+// every wrap.
+struct SNotice {
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+std::mutex g_noticeLock;
+std::vector<SNotice> g_notices;
+
+TEST_F(Music, NoticesCarryThePositionAndTheWrap)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 1.0));
+    Mp3Shutdown();
+    int window = 0;
+    ASSERT_TRUE(Mp3Init(&window, g_SoundChannels.GetDirectSound(), &pack, false));
+    g_notices.clear();
+    CMp3Player::SetPoster([](void* w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        std::lock_guard<std::mutex> lock(g_noticeLock);
+        if (w != nullptr && message == WM_MP3_NOTIFY)
+            g_notices.push_back({wParam, lParam});
+    });
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(3000);
+    EXPECT_TRUE(Mp3Stop());
+    CMp3Player::SetPoster(nullptr);
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    int wraps = 0, positions = 0, rising = 0;
+    intptr_t last = -1;
+    for (const SNotice& n : g_notices) {
+        if (n.wParam == MP3_NOTIFY_WRAP) {
+            ++wraps;
+            EXPECT_EQ(n.lParam, 0);
+            last = -1;
+        } else if (n.wParam == MP3_NOTIFY_POSITION) {
+            ++positions;
+            EXPECT_GE(n.lParam, 0);
+            EXPECT_LE(n.lParam, 1100);
+            rising += n.lParam > last && last >= 0;
+            last = n.lParam;
+        }
+    }
+    EXPECT_GE(wraps, 2);
+    EXPECT_GE(positions, 8);
+    EXPECT_GE(rising, 4);  // 8 frames (209 ms) further at each
 }
 
 TEST_F(Music, BlockOutputPlaysTheDecodersOutput)
