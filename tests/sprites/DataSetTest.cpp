@@ -9,6 +9,8 @@
 #include "sprites/SprFileList.h"
 #include "tools/lib/CSpriteSetMaker.h"
 #include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/CThingSetMaker.h"
+#include "tools/lib/CUnitSetMaker.h"
 
 namespace {
 
@@ -21,9 +23,19 @@ protected:
     }
 };
 
-TEST_F(DataSet, SpriteSetsHaveEveryActionWithBoxesAndPoints)
+bool IsAttack(int a) { return a >= ACT_AttackN1 && a <= ACT_AttackJA2; }
+
+// Every fighter set has every action with the frames and sequences the
+// units play, a body box and two anchor points on every frame, attack boxes
+// in front of the body on the striking frames of the attacks only (never on
+// frame 0, where no blow can land), and a blended shadow.
+TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 {
-    for (uint32_t id : {1u, 3u, 18u, 22u, 29u, 40u, 64u, 65u, 66u, 74u}) {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 1; id <= 27; ++id)
+        ids.push_back(id);
+    ids.insert(ids.end(), {71u, 72u, 73u});
+    for (uint32_t id : ids) {
         SSprSet* set = LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\set" + std::to_string(id) + ".spr");
         ASSERT_EQ(set->nAnims, 27u) << id;
         EXPECT_EQ(set->nHeader2, id);
@@ -32,20 +44,141 @@ TEST_F(DataSet, SpriteSetsHaveEveryActionWithBoxesAndPoints)
             CSprAni ani;
             ani.m_nSet = SCENE_SPR_SET;
             ASSERT_TRUE(ani.SetActionById(static_cast<uint16_t>(a), 0, 0));
-            EXPECT_EQ(ani.m_nFrameCount, CSpriteSetMaker::FramesOf(a, CSpriteSetMaker::KindOf(id)));
-            for (uint16_t f = 0; f < ani.m_nFrameCount; ++f) {
-                ani.SetFrame(f);
-                SSprPoint* pts = nullptr;
-                EXPECT_EQ(GetAnchorPoints(&ani, &pts), 2);
-                SSprBox* boxes = nullptr;
-                EXPECT_EQ(GetBodyBoxes(&ani, &boxes) > 0, a != ACT_Shadow && a != ACT_Effect);
-                bool attack = a >= ACT_AttackN1 && a <= ACT_AttackJA2 && f >= 1;
-                EXPECT_EQ(GetAttackBoxes(&ani, &boxes) > 0, attack) << id << " " << a << " " << f;
-                ASSERT_NE(manager->GetImage(set, ani.m_pFrame->pPieces[0].image), nullptr);
+            const int seqs = manager->GetSeqCount(&ani);
+            EXPECT_EQ(seqs, CUnitSetMaker::SequencesOf(a, id)) << id << " " << a;
+            for (uint16_t s = 0; s < seqs; ++s) {
+                ani.SetSequence(s, 0);
+                EXPECT_EQ(ani.m_nFrameCount, CUnitSetMaker::FramesOf(a)) << id << " " << a;
+                bool struck = false;
+                for (uint16_t f = 0; f < ani.m_nFrameCount; ++f) {
+                    ani.SetFrame(f);
+                    ASSERT_NE(ani.m_pFrame, nullptr);
+                    if (a == ACT_Shadow) {
+                        ASSERT_EQ(ani.m_pFrame->nPieces, 1);
+                        EXPECT_GT(ani.m_pFrame->pPieces[0].level, 0);
+                        continue;
+                    }
+                    SSprPoint* pts = nullptr;
+                    EXPECT_GE(GetAnchorPoints(&ani, &pts), 2);
+                    SSprBox* body = nullptr;
+                    ASSERT_GT(GetBodyBoxes(&ani, &body), 0) << id << " " << a << " " << f;
+                    EXPECT_LT(body[0].upper, body[0].lower);
+                    SSprBox* hit = nullptr;
+                    const int n = GetAttackBoxes(&ani, &hit);
+                    if (n > 0) {
+                        EXPECT_TRUE(IsAttack(a)) << id << " " << a;
+                        EXPECT_NE(f, 0) << id << " " << a << " " << s;
+                        EXPECT_LT(hit[0].left, body[0].left) << "a blow reaches out in front";
+                        struck = true;
+                    }
+                    if (ani.m_pFrame->nPieces > 0)
+                        ASSERT_NE(manager->GetImage(set, ani.m_pFrame->pPieces[0].image), nullptr);
+                    else
+                        EXPECT_EQ(a, ACT_Die);  // blinking out
+                }
+                if (IsAttack(a)) {
+                    EXPECT_TRUE(struck) << id << " " << ACTION_NAME[a] << " " << s;
+                }
             }
         }
     }
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+// Walking and running move forward (toward the figure's front, which faces
+// left in the file) in the side sequences and up and down in the others;
+// the heroes walk fast enough to leave a stage at its end.
+TEST_F(DataSet, WalkingFramesCarryTheirMotion)
+{
+    for (uint32_t id : {1u, 2u, 3u, 22u}) {
+        SSprSet* set = LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\walk" + std::to_string(id) + ".spr");
+        ASSERT_EQ(set->nAnims, 27u);
+        CSprAni ani;
+        ani.m_nSet = SCENE_SPR_SET;
+        struct {
+            int seq, dxSign, dySign;
+        } const dirs[] = {{0, 0, -1}, {1, -1, -1}, {2, -1, 0}, {3, -1, 1}, {4, 0, 1}, {7, 1, 0}};
+        for (int action : {ACT_MoveN, ACT_MoveD})
+            for (const auto& d : dirs) {
+                ASSERT_TRUE(ani.SetActionById(static_cast<uint16_t>(action), static_cast<uint16_t>(d.seq), 0));
+                EXPECT_EQ(ani.m_nDelay, 0);
+                for (uint16_t f = 0; f < ani.m_nFrameCount; ++f) {
+                    ani.SetFrame(f);
+                    const uint32_t m = GetFrameMotion(&ani);
+                    const int dx = static_cast<int16_t>(m & 0xFFFF), dy = static_cast<int16_t>(m >> 16);
+                    EXPECT_EQ((dx > 0) - (dx < 0), d.dxSign) << id << " " << action << " " << d.seq;
+                    EXPECT_EQ((dy > 0) - (dy < 0), d.dySign) << id << " " << action << " " << d.seq;
+                    if (id <= 2 && d.seq == 2) {
+                        EXPECT_LE(dx, action == ACT_MoveN ? -8 : -12);
+                    }
+                }
+            }
+    }
+}
+
+// Props stand (with two flying sequences) and break apart; items carry a
+// body box for the pick-up on each of their nine animations; the thrown fan
+// strikes while it flies and sticks in the ground on frame 1; sparks have
+// their five animations; townspeople loop animation 0, the "_r" files
+// mirrored.
+TEST_F(DataSet, PropsItemsSparksAndTownspeople)
+{
+    auto anims = [&](uint32_t id, const char* name) {
+        return LoadScene(CSpriteSetMaker::Make(id, name), std::string("Spr\\") + std::to_string(id) + name);
+    };
+    CSprAni ani;
+    ani.m_nSet = SCENE_SPR_SET;
+    for (uint32_t id = 29; id <= 33; ++id) {
+        SSprSet* set = anims(id, "p.spr");
+        ASSERT_EQ(set->nAnims, 2u);
+        EXPECT_EQ(set->pAnims[0].nSeqs, 3);
+        ani.SetAction(1, 0, 0);
+        EXPECT_EQ(ani.m_nFrameCount, CThingSetMaker::BREAK_FRAMES);
+        ani.SetAction(0, 1, 0);
+        SSprBox* body = nullptr;
+        ASSERT_EQ(GetBodyBoxes(&ani, &body), 1);
+        EXPECT_EQ(body[0].lower, 0);  // standing on its floor line
+        EXPECT_LT(body[0].upper, -30);
+    }
+    SSprSet* items = anims(65, "Item.spr");
+    ASSERT_EQ(items->nAnims, static_cast<uint32_t>(CThingSetMaker::ITEM_ANIMS));
+    for (uint16_t a = 0; a < CThingSetMaker::ITEM_ANIMS; ++a) {
+        ani.SetAction(a, 0, 0);
+        SSprBox* body = nullptr;
+        EXPECT_EQ(GetBodyBoxes(&ani, &body), 1) << a;
+    }
+    SSprSet* fan = anims(74, "M-weapon.spr");
+    ASSERT_EQ(fan->nAnims, 1u);
+    for (uint16_t s = 0; s < 6; ++s) {
+        ani.SetAction(0, s, 0);
+        ASSERT_EQ(ani.m_nFrameCount, 2);
+        SSprBox* box = nullptr;
+        EXPECT_EQ(GetAttackBoxes(&ani, &box), 1);
+        ani.SetFrame(1);
+        EXPECT_EQ(GetAttackBoxes(&ani, &box), 0);
+    }
+    SSprSet* sparks = anims(64, "Effect.spr");
+    EXPECT_EQ(sparks->nAnims, static_cast<uint32_t>(CThingSetMaker::SPARK_ANIMS));
+    ani.SetAction(0, 0, 0);
+    EXPECT_GT(ani.m_nFrameCount, 1);
+
+    SSprSet* left = anims(36, "boy_01_l.spr");
+    ani.SetAction(0, 0, 0);
+    EXPECT_GT(ani.m_nFrameCount, 1);
+    const SSprImage* l = manager->GetImage(left, ani.m_pFrame->pPieces[0].image);
+    ASSERT_NE(l, nullptr);
+    const int lw = l->width, lx = l->xoff;
+    SSprSet* right = anims(36, "boy_01_r.spr");
+    const SSprImage* r = manager->GetImage(right, ani.m_pFrame->pPieces[0].image);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->width, lw);
+    EXPECT_EQ(r->xoff, lw - 1 - lx);
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+TEST_F(DataSet, SetsAreTheSameBytesOnEveryRun)
+{
+    EXPECT_EQ(CSpriteSetMaker::Make(9, "JudoAE.spr"), CSpriteSetMaker::Make(9, "JudoAE.spr"));
 }
 
 TEST_F(DataSet, EveryStageMapNameLoads)

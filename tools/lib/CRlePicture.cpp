@@ -1,5 +1,7 @@
 #include "tools/lib/CRlePicture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -178,4 +180,84 @@ std::vector<uint8_t> CRlePicture::EncodeRows() const
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
+}
+
+uint16_t CRlePicture::Mix(uint16_t c0, uint16_t c1, int t)
+{
+    t = t < 0 ? 0 : (t > 256 ? 256 : t);
+    auto ch = [t](int a, int b) { return a + (b - a) * t / 256; };
+    int r = ch((c0 >> 11) & 31, (c1 >> 11) & 31), g = ch((c0 >> 5) & 63, (c1 >> 5) & 63), b = ch(c0 & 31, c1 & 31);
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+void CRlePicture::FillCapsule(float x0, float y0, float x1, float y1, float r0, float r1, uint16_t c, uint16_t shade,
+                              float sx, float sy)
+{
+    const float rmax = std::max(r0, r1);
+    const int left = static_cast<int>(std::floor(std::min(x0, x1) - rmax)) - 1;
+    const int right = static_cast<int>(std::ceil(std::max(x0, x1) + rmax)) + 1;
+    const int top = static_cast<int>(std::floor(std::min(y0, y1) - rmax)) - 1;
+    const int bottom = static_cast<int>(std::ceil(std::max(y0, y1) + rmax)) + 1;
+    const float dx = x1 - x0, dy = y1 - y0;
+    const float len2 = dx * dx + dy * dy;
+    const bool shaded = sx != 0 || sy != 0;
+    for (int y = std::max(top, 0); y <= std::min(bottom, m_h - 1); ++y)
+        for (int x = std::max(left, 0); x <= std::min(right, m_w - 1); ++x) {
+            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+            float t = len2 > 0 ? (px * dx + py * dy) / len2 : 0.0f;
+            t = t < 0 ? 0 : (t > 1 ? 1 : t);
+            const float ex = px - t * dx, ey = py - t * dy;
+            const float r = r0 + (r1 - r0) * t;
+            const float d2 = ex * ex + ey * ey;
+            if (d2 > r * r)
+                continue;
+            bool dark = shaded && (ex * sx + ey * sy) > 0.35f * r * std::sqrt(sx * sx + sy * sy);
+            Set(x, y, dark ? shade : c);
+        }
+}
+
+void CRlePicture::FillPolygon(const float* xy, int n, uint16_t c)
+{
+    if (n < 3)
+        return;
+    float ymin = xy[1], ymax = xy[1];
+    for (int i = 1; i < n; ++i) {
+        ymin = std::min(ymin, xy[2 * i + 1]);
+        ymax = std::max(ymax, xy[2 * i + 1]);
+    }
+    std::vector<float> xs;
+    for (int y = std::max(0, static_cast<int>(ymin)); y <= std::min(m_h - 1, static_cast<int>(ymax) + 1); ++y) {
+        const float py = y + 0.5f;
+        xs.clear();
+        for (int i = 0; i < n; ++i) {
+            const float ax = xy[2 * i], ay = xy[2 * i + 1];
+            const float bx = xy[2 * ((i + 1) % n)], by = xy[2 * ((i + 1) % n) + 1];
+            if ((ay <= py && by > py) || (by <= py && ay > py))
+                xs.push_back(ax + (py - ay) * (bx - ax) / (by - ay));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
+            for (int x = static_cast<int>(std::ceil(xs[k] - 0.5f)); x <= static_cast<int>(std::floor(xs[k + 1] - 0.5f)); ++x)
+                Set(x, y, c);
+    }
+}
+
+void CRlePicture::FillBall(float cx, float cy, float r, uint16_t c, uint16_t light)
+{
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+            const float px = x + 0.5f - cx, py = y + 0.5f - cy;
+            const float d2 = px * px + py * py;
+            if (d2 > r * r)
+                continue;
+            const float lx = px + r * 0.35f, ly = py + r * 0.35f;
+            const float l = std::sqrt(lx * lx + ly * ly) / (r * 1.35f);
+            Set(x, y, Mix(light, c, static_cast<int>(std::min(1.0f, l * 1.6f) * 256)));
+        }
+}
+
+void CRlePicture::FillGradient(int x, int y, int w, int h, uint16_t top, uint16_t bottom)
+{
+    for (int j = 0; j < h; ++j)
+        FillRect(x, y + j, w, 1, Mix(top, bottom, h > 1 ? j * 256 / (h - 1) : 0));
 }
