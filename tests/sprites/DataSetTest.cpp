@@ -6,6 +6,7 @@
 #include "SpriteFixture.h"
 #include "sprites/ActionName.h"
 #include "sprites/CGWorld.h"
+#include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
 #include "tools/lib/CSpriteSetMaker.h"
 #include "tools/lib/CStageMapMaker.h"
@@ -208,7 +209,7 @@ TEST_F(DataSet, EveryStageMapNameLoads)
     EXPECT_GT(world->m_Object.nTiles, 1);
     EXPECT_EQ(g_rcWorld.right, 63 * 64);
     ASSERT_NE(world->m_pGrid, nullptr);
-    EXPECT_EQ(world->m_pGrid->width, 126);
+    EXPECT_EQ(world->m_pGrid->width, CStageMapMaker::GRID_COLS);
     EXPECT_TRUE(world->GetCellAttr(5, 300));     // the left end is a wall
     EXPECT_TRUE(world->TestCell(600, 287, MAP_FLOOR));  // the building fronts end above the street
     EXPECT_FALSE(world->TestCell(600, 288, MAP_FLOOR));
@@ -224,6 +225,84 @@ TEST_F(DataSet, EveryStageMapNameLoads)
     for (std::string& s : links.m_szMapNames)
         s.clear();
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+bool HasSet(uint32_t type)
+{
+    for (const SSprFileRow* row = SPR_FILE_LIST; row->id != 0; ++row)
+        if (row->id == type)
+            return true;
+    return false;
+}
+
+// Every map the stages open has the layers the world draws and the waves the
+// stage flow needs: a live common enemy on the first screen of every wave
+// stage, every area's wave within its own 1000 pixels, the boss of each
+// boss stage alone in its last area, the two bosses of the late stages in
+// their main map, and nothing at all in the final duel's map.
+TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
+{
+    for (const CStageMapMaker::SName& n : CStageMapMaker::AllNames()) {
+        const std::vector<uint8_t> bytes = CStageMapMaker::Make(n.stage, n.area, n.difficulty);
+        SMapData d;
+        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+        ASSERT_TRUE(reader.Read(&d, n.area == 0 ? CSylReader::KEEP_ALL : CSylReader::KEEP_AREA, false))
+            << n.name << ": " << reader.Error();
+        const SMapArea& o = d.object;
+        int live = 0, bosses = 0;
+        for (int i = 0; i < o.nEntities; ++i) {
+            const SMapSpawn& e = o.pEntities[i];
+            EXPECT_TRUE(HasSet(e.type)) << n.name << " type " << e.type;
+            EXPECT_GE(e.y, CStageMapMaker::WALK_TOP) << n.name;
+            EXPECT_LE(e.y, 479) << n.name;
+            if (n.area != 0) {
+                EXPECT_GE(e.x, 0) << n.name;
+                EXPECT_LT(e.x, 1000) << n.name;
+            }
+            if (e.type >= 3 && e.type <= 17 && e.ambush == 0 && e.x < 1000)
+                ++live;
+            if ((e.type >= 22 && e.type <= 27) || (e.type >= 71 && e.type <= 73))
+                ++bosses;
+        }
+        if (n.area == 0) {
+            for (const SMapLayer& l : d.layers) {
+                EXPECT_GE(l.nTiles, 1) << n.name;
+                ASSERT_NE(l.pGrid, nullptr);
+                EXPECT_GE(l.pGrid->width, 10);
+                EXPECT_EQ(l.pGrid->height, 8);
+            }
+            EXPECT_GE(o.nTiles, 2) << n.name;
+            ASSERT_NE(o.pGrid, nullptr);
+            EXPECT_GE(o.pGrid->width, 63);
+            EXPECT_EQ(o.pGrid->height, 8);
+            ASSERT_NE(d.pGrid, nullptr);
+            EXPECT_GE(d.pGrid->width, 128);
+            EXPECT_GE(d.pGrid->height, 15);
+            EXPECT_EQ(d.foreground.nTiles, 0);
+            EXPECT_NE(d.foreground.pGrid, nullptr);
+            if (n.stage <= 12) {
+                EXPECT_GT(live, 0) << n.name;
+            }
+            EXPECT_EQ(bosses, n.stage >= 19 && n.stage <= 21 ? 2 : 0) << n.name;
+            if (n.stage == 22) {
+                EXPECT_EQ(o.nEntities + o.nItems, 0);
+            }
+        } else {
+            EXPECT_GE(o.nTiles, 1) << n.name;  // so its lists are read
+            EXPECT_GT(o.nEntities, 0) << n.name;
+            const uint32_t boss = CStageMapMaker::BossOf(n.stage);
+            EXPECT_EQ(bosses, n.area == 3 && boss != 0 ? 1 : 0) << n.name;
+            if (n.area == 3 && boss != 0) {
+                EXPECT_EQ(o.pEntities[o.nEntities - 1].type, boss) << n.name;
+            }
+        }
+        g_BlockMemory.Reset();
+    }
+    // The bosses of the stages, in order: the types of the boss table.
+    const uint32_t expected[] = {22, 23, 24, 25, 26, 27, 73};
+    const int stages[] = {1, 3, 5, 7, 9, 11, 12};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(CStageMapMaker::BossOf(stages[i]), expected[i]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // backdrops and the foreground, each its first 640x480 pixels.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@
 namespace {
 
 const char USAGE[] =
-    "usage: tavu-tool map FILE.syl [-o OUT.png]\n"
-    "Prints the map's layers and spawn lists; with -o also renders them.\n";
+    "usage: tavu-tool map FILE.syl [-o OUT.png [--view X]]\n"
+    "Prints the map's layers and spawn lists; with -o also renders them, or\n"
+    "with --view the 640x480 screen the game draws with the camera at x X.\n";
 
 class Picture {
 public:
@@ -76,6 +78,7 @@ void PrintLayer(const char* name, const SMapLayer& l)
 int Run(int argc, char** argv)
 {
     std::string file, out;
+    int view = -1;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -84,6 +87,8 @@ int Run(int argc, char** argv)
         }
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
+        else if (a == "--view" && i + 1 < argc)
+            view = std::atoi(argv[++i]);
         else if (file.empty())
             file = a;
         else {
@@ -132,6 +137,22 @@ int Run(int argc, char** argv)
     if (out.empty())
         return 0;
 
+    if (view >= 0) {
+        // What the stage shows: the backdrops, then the object layer under
+        // the camera (whose top keeps the grid's bottom on the screen's).
+        Picture screen(640, 480);
+        screen.Select(0, 0, 640, 480);
+        const int top = o.pGrid ? o.pGrid->height * 64 - 480 : 0;
+        world->m_rcCameraWin = plat::Rect{view, top, view + 640, top + 480};
+        world->Draw(0);
+        g_pCanvas = nullptr;
+        g_rcClip = {0, 0, 639, 479};
+        if (!CPngWriter::Write(out, screen.px.data(), screen.w, screen.h, screen.w)) {
+            std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
+            return 1;
+        }
+        return 0;
+    }
     int ow = o.pGrid ? o.pGrid->width * 64 : 0, oh = o.pGrid ? o.pGrid->height * 64 : 0;
     int gw = g ? g->width * 32 : 0, gh = g ? g->height * 32 : 0;
     int topW = std::max({ow, gw, 640}), topH = std::max({oh, gh, 480});
