@@ -1,8 +1,23 @@
-// Program entry of the update patcher.
+// Program entry of the update patcher: `TavuPatch`, run from the folder
+// that holds the update ("Updata") and the pack library.
 #include <cstdio>
+#include <cstring>
 
-int main(int, char**)
+#include "patcher/CTavuPatchApp.h"
+#include "platform/RegistryStore.h"
+
+int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "TavuPatch: nothing to apply\n");
-    return 0;
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf(
+            "usage: TavuPatch\n"
+            "Copies the update in the folder \"Updata\" beside this program into the installed game\n"
+            "and merges its packs into the installed ones file by file.  The installed game is the\n"
+            "folder of the value Software\\Nalvex\\Tavu\\InstallPath in %s\n"
+            "(TAVU_REGISTRY names another file).\n",
+            plat::RegistryStore::FilePath().c_str());
+        return 0;
+    }
+    CTavuPatchApp app;
+    return app.InitInstance();
 }

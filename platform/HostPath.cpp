@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/Settings.h"
@@ -76,6 +77,51 @@ bool HostPath::IsFolder(const std::string& hostPath)
 {
     struct stat st {};
     return stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HostPath::ResolveNoCase(const std::string& hostPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (hostPath.empty() || fs::exists(hostPath, ec))
+        return hostPath;
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    std::string out = hostPath[0] == '/' ? "/" : "";
+    size_t pos = hostPath[0] == '/' ? 1 : 0;
+    bool matching = true;
+    while (pos <= hostPath.size()) {
+        size_t next = hostPath.find('/', pos);
+        if (next == std::string::npos)
+            next = hostPath.size();
+        std::string part = hostPath.substr(pos, next - pos);
+        if (!part.empty()) {
+            std::string here = out.empty() ? "." : out;
+            if (matching && !fs::exists(out + part, ec)) {
+                std::string found;
+                for (auto it = fs::directory_iterator(here, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+                    std::string name = it->path().filename().string();
+                    if (lower(name) == lower(part)) {
+                        found = name;
+                        break;
+                    }
+                }
+                if (!found.empty())
+                    part = found;
+                else
+                    matching = false;
+            }
+            out += part;
+        }
+        if (next < hostPath.size())
+            out += '/';
+        pos = next + 1;
+    }
+    return out;
 }
 
 }  // namespace plat

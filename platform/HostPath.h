@@ -19,6 +19,11 @@ public:
     static std::string CurrentFolder();
     static bool FileExists(const std::string& hostPath);
     static bool IsFolder(const std::string& hostPath);
+    // The path with each part that does not exist as written replaced by
+    // the entry of its folder that matches it without regard to ASCII case
+    // (the Windows file names programs were written against); parts with no
+    // match, and everything after them, stay as written.
+    static std::string ResolveNoCase(const std::string& hostPath);
 };
 
 }  // namespace plat

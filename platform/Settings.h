@@ -6,7 +6,8 @@
 //   TAVU_MSGBOX_LOG=FILE         headless: append every box to FILE as well
 //   TAVU_PIXEL=565|555, TAVU_WINDOWED=1, TAVU_INPUT=FILE, TAVU_CAPTURE=DIR,
 //   TAVU_CAPTURE_EVERY=N, TAVU_MAX_STEPS=N, TAVU_SEED=N,
-//   TAVU_AUDIO_RECORD=FILE (headless: the mix recorded as WAVE) (see README)
+//   TAVU_AUDIO_RECORD=FILE (headless: the mix recorded as WAVE),
+//   TAVU_REGISTRY=FILE (the patcher's settings store) (see README)
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -8,6 +8,7 @@
 #include "sound/CMp3Output.h"
 #include "sound/CMp3Stream.h"
 #include "sound/CMp3Synth.h"
+#include "sound/Mp3Vector.h"
 
 namespace {
 
@@ -520,7 +521,7 @@ float CMp3Layer3::Gain(int e) const
     return Tab().gain[index];
 }
 
-__attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Requantize(int gr, int ch)
+TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
     const int* is = m_nIs;
@@ -718,7 +719,7 @@ void CMp3Layer3::StereoProcess(int gr)
 
 // Built for processors with AVX2 and for all others, with the same
 // operations in the same order.
-__attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
+TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
     const float* xr = m_fXr[ch];
@@ -760,7 +761,6 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr
         // are taken and put back in reverse order.
         typedef float V8 __attribute__((vector_size(32)));
         typedef int I8 __attribute__((vector_size(32)));
-        const I8 reverse = {7, 6, 5, 4, 3, 2, 1, 0};
         V8 cs, ca;
         std::memcpy(&cs, t.cs, sizeof cs);
         std::memcpy(&ca, t.ca, sizeof ca);
@@ -770,8 +770,8 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Layer3::Hybrid(int gr
             V8 bu, bd;
             std::memcpy(&bu, lo + 10, sizeof bu);
             std::memcpy(&bd, hi, sizeof bd);
-            bu = __builtin_shuffle(bu, reverse);
-            const V8 nlo = __builtin_shuffle(bu * cs - bd * ca, reverse);
+            bu = TAVU_MP3_REVERSE8(bu);
+            const V8 nlo = TAVU_MP3_REVERSE8(bu * cs - bd * ca);
             const V8 nhi = bd * cs + bu * ca;
             std::memcpy(lo + 10, &nlo, sizeof nlo);
             std::memcpy(hi, &nhi, sizeof nhi);

@@ -1,5 +1,7 @@
 #include "sound/CMp3Synth.h"
 
+#include "sound/Mp3Vector.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -179,7 +181,7 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
 
 // Built twice: for processors with AVX2 and for all others; both do the
 // same operations in the same order.
-__attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_t* pcm)
+TAVU_MP3_CLONES void CMp3Synth::Compute(int16_t* pcm)
 {
     float X[32];
     Dct<32, float>(m_fInput, X);
@@ -190,7 +192,7 @@ __attribute__((target_clones("avx2", "default"))) void CMp3Synth::Compute(int16_
 // The transforms of eight steps at a time, one per vector lane (the same
 // operations as one step's); steps 16 and 17 come from the lanes 6 and 7 of
 // a group starting at step 10.
-__attribute__((target_clones("avx2", "default"))) void CMp3Synth::OutputSteps(const float (*in)[18],
+TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18],
                                                                              CMp3Output& output)
 {
     alignas(32) float X[32][8];

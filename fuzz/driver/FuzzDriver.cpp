@@ -1,5 +1,6 @@
 // Stand-alone driver for the fuzz targets when libFuzzer is not used:
 //   fuzz_x [--runs=N] [--seed=S] [FILE_OR_DIR...]
+//   fuzz_x --write-seeds=DIR
 // Runs every seed (files given, files in folders given, and the seeds the
 // target makes itself through TavuFuzzSeeds), then N deterministic
 // mutations of them: bit flips, byte changes, cuts, insertions, splices.
@@ -13,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/driver/SeedWriter.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
-// A target may make its own seed inputs (valid files built by our code).
-void TavuFuzzSeeds(std::vector<std::string>& seeds) __attribute__((weak));
 
 namespace {
 
@@ -91,6 +92,9 @@ std::string Mutate(const std::vector<std::string>& seeds)
 
 int main(int argc, char** argv)
 {
+    std::string seedDir = tavu_fuzz::SeedFolderArg(argc, argv);
+    if (!seedDir.empty())
+        return tavu_fuzz::WriteSeeds(seedDir);
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     long runs = 1000;

@@ -182,7 +182,7 @@ TEST_F(WindowMessages, DeactivationWithLeftHeldPostsFocusThenUpAndClearsState)
     EXPECT_EQ(ev[1].dwFlags, 0u);
     EXPECT_EQ(ev[2].wCode, 5);
     EXPECT_EQ(Window::GetCapture(), nullptr);
-    SInputState zero;
+    static const SInputState zero;  // static: its padding bytes are zero too
     EXPECT_EQ(std::memcmp(&g_InputState, &zero, sizeof zero), 0);
     EXPECT_EQ(Window::GetFocus(), nullptr);
 

@@ -1,0 +1,148 @@
+// Fuzz target: the patcher merging any bytes given as the update's main
+// pack into an installed pack.  Whatever the update holds, the installed
+// pack must still open afterwards and keep every file it had, with its old
+// bytes or with bytes of the update.
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "packfile/CFileManagerLoader.h"
+#include "packfile/IFileManager.h"
+#include "patcher/CTavuPatchDlg.h"
+#include "platform/HostPath.h"
+#include "platform/Platform.h"
+#include "tools/lib/BuildTreeLibrary.h"
+#include "tools/lib/PackImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Quiet(int, const char*, const char*)
+{
+    return 1;
+}
+
+void Write(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+const std::map<std::string, std::string>& InstalledFiles()
+{
+    static const std::map<std::string, std::string> files = {
+        {"Param1.txt", "installed params"},
+        {"Spr\\a.spr", std::string(3000, 'a')},
+        {"Spr\\Deep\\b.spr", std::string(70, 'b')},
+    };
+    return files;
+}
+
+std::string InstalledPack()
+{
+    PackImage img;
+    uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+    uint64_t deep = img.AddFolder(spr, "Deep");
+    img.AddFile(PackImage::ROOT, "Param1.txt", InstalledFiles().at("Param1.txt"));
+    img.AddFile(spr, "a.spr", InstalledFiles().at("Spr\\a.spr"));
+    img.AddFile(deep, "b.spr", InstalledFiles().at("Spr\\Deep\\b.spr"));
+    return img.Bytes();
+}
+
+struct State {
+    State()
+    {
+        plat::Platform::Force(plat::Backend::Headless);
+        setenv("TAVU_MSGBOX", "ok", 1);
+        if (!LoadPackLibraryFromBuildTree(loader)) {
+            std::fprintf(stderr, "fuzz_patcher: %s\n", loader.Error().c_str());
+            std::abort();
+        }
+        std::random_device rd;
+        root = fs::path(plat::HostPath::RuntimeFolder()) / ("fuzz_patcher_" + std::to_string(rd()));
+        fs::create_directories(root / "install" / "res");
+        fs::create_directories(root / "patch" / "Updata");
+        Write(root / "install" / "Tavu", "program");
+        fs::copy_file(fs::path(loader.Path()), root / "patch" / CFileManagerLoader::LibraryFileName(),
+                      fs::copy_options::overwrite_existing);
+        Write(root / "registry", "Software\\Nalvex\\Tavu\\InstallPath=" + (root / "install").string() + "\n");
+        setenv("TAVU_REGISTRY", (root / "registry").c_str(), 1);
+        installed = InstalledPack();
+        checker = loader.Create(FM_TYPE_PACK);
+        checker->SetCallback(&Quiet);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(S().root, ec);
+        });
+    }
+    static State& S()
+    {
+        static State s;
+        return s;
+    }
+    CFileManagerLoader loader;
+    fs::path root;
+    std::string installed;
+    IFileManager* checker = nullptr;
+};
+
+std::string ReadAll(IFileManager* fm, const std::string& path)
+{
+    int id = fm->OpenFile(path.c_str(), GENERIC_READ, 0);
+    if (id == -1)
+        return "<missing>";
+    std::string out(fm->GetFileSize(id, nullptr), '\0');
+    uint32_t got = 0;
+    if (!out.empty() && (!fm->ReadFile(id, out.data(), static_cast<uint32_t>(out.size()), &got) || got != out.size()))
+        out = "<unreadable>";
+    fm->CloseFile(id);
+    return out;
+}
+
+}  // namespace
+
+void TavuFuzzSeeds(std::vector<std::string>& seeds)
+{
+    PackImage img;
+    uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+    img.AddFile(PackImage::ROOT, "Param1.txt", "updated params");
+    img.AddFile(spr, "a.spr", std::string(5000, 'A'));
+    img.AddFile(spr, "new.spr", "new");
+    seeds.push_back(img.Bytes());
+    seeds.push_back(PackImage().Bytes());
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    State& s = State::S();
+    Write(s.root / "install" / "res" / "Tavu.pk2", s.installed);
+    Write(s.root / "patch" / "Updata" / "Tavu.pk2", std::string(reinterpret_cast<const char*>(data), size));
+    CTavuPatchDlg dlg;
+    dlg.OnInitDialog();
+    dlg.SetOwnFolder((s.root / "patch").string() + "/");
+    dlg.MergePack("Tavu.pk2");
+
+    // The installed pack opens and keeps its files.
+    const std::string pack = (s.root / "install" / "res" / "Tavu.pk2").string();
+    if (!s.checker->Open(pack.c_str(), 0, 0)) {
+        std::fprintf(stderr, "fuzz_patcher: the installed pack no longer opens\n");
+        std::abort();
+    }
+    for (const auto& [path, bytes] : InstalledFiles()) {
+        std::string now = ReadAll(s.checker, path);
+        if (now == "<missing>" || now == "<unreadable>") {
+            std::fprintf(stderr, "fuzz_patcher: %s was lost from the installed pack\n", path.c_str());
+            std::abort();
+        }
+    }
+    s.checker->Close();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The patcher's one dialog: it finds the installed game through the
+// registry, and its start button copies the update from "Updata" beside the
+// patcher into the installed folder and merges the updated packs into the
+// installed ones file by file.
+#include <string>
+
+#include "packfile/IFileManager.h"
+
+namespace plat {
+class DialogWindow;
+}
+class CPackLibLoader;
+
+class CTavuPatchDlg {
+public:
+    enum { IDC_PROGRESS = 1000, IDC_STATUS = 1001, IDC_START = 3, IDC_EXIT = 2 };
+
+    CTavuPatchDlg() = default;
+    // Runs the dialog until it closes.
+    int DoModal();
+
+    // The parts of the dialog, callable on their own (tests run them with no
+    // window).
+    bool OnInitDialog();
+    void ReadInstallPath();
+    void GetOwnFolder();
+    void DoUpdate();
+    bool CopyUpdateFile(const std::string& source, const std::string& destination);
+    bool MergePack(const char* name);
+
+    bool IsInstalled() const { return m_bInstalled; }
+    bool IsDone() const { return m_bDone; }
+    // An update was started and did not complete.
+    bool HasFailed() const { return m_bFailed; }
+    const std::string& InstallFolder() const { return m_strInstall; }
+    const std::string& OwnFolder() const { return m_szOwnFolder; }
+    void SetOwnFolder(const std::string& folder) { m_szOwnFolder = folder; }
+    const std::string& Status() const { return m_strStatus; }
+    int Progress() const { return m_nProgress; }
+    int ProgressHigh() const { return m_nProgressHigh; }
+
+private:
+    static void CountCallback(int kind, const SPackFindData* data, void* user);
+    static void CopyCallback(int kind, const SPackFindData* data, void* user);
+    bool CopyOneFile(const SPackFindData* data);
+    void ShowStatus(const std::string& text);
+    void SetRange(int high);
+    void SetPos(int pos);
+    void Box(const char* text);
+
+    plat::DialogWindow* m_pWindow = nullptr;
+    bool m_bAbort = false;
+    std::string m_strFolderPath;
+    IFileManager* m_pSource = nullptr;
+    IFileManager* m_pDest = nullptr;
+    int m_nFileIndex = 0;
+    int m_nFileCount = 0;
+    std::string m_szOwnFolder;  // ends with "/"
+    std::string m_strInstall;   // as the registry names it
+    bool m_bInstalled = false;
+    bool m_bDone = false;
+    bool m_bFailed = false;
+    std::string m_strStatus;
+    int m_nProgress = 0;
+    int m_nProgressHigh = 100;
+};

@@ -1,0 +1,145 @@
+#include "PatchFixture.h"
+
+#include <random>
+
+#include "platform/HostPath.h"
+
+void PatchFixture::SetUp()
+{
+    std::random_device rd;
+    root = fs::path(plat::HostPath::RuntimeFolder()) / ("tavu_patch_" + std::to_string(rd()) + std::to_string(rd()));
+    install = root / "install";
+    patch = root / "patch";
+    fs::create_directories(install / "res");
+    fs::create_directories(patch / "Updata" / "res");
+    ASSERT_TRUE(loader.Load(TAVU_BIN_DIR)) << loader.Error();
+    fs::copy_file(fs::path(TAVU_BIN_DIR) / CFileManagerLoader::LibraryFileName(),
+                  patch / CFileManagerLoader::LibraryFileName());
+    WriteFile(install / "Tavu", "old program");
+    for (int i = 0; i < 30; ++i)
+        WriteFile(install / "res" / (std::to_string(i) + ".dat"), "old code " + std::to_string(i));
+    oldMusic = {{"Bgm\\B-1.mp3", std::string(3000, '1')}, {"Bgm\\B-2.mp3", std::string(5000, '2')}};
+    oldMain = {{"Param1.txt", "old params"},
+               {"Spr\\Player\\Brask.spr", std::string(20000, 'b')},
+               {"Spr\\EIF\\Main.spr", std::string(700, 'm')},
+               {"map\\20.syl", "old map"}};
+    // The game's own file names are lower case where the update's are not.
+    MakePack(install / "res" / "music.pk2", oldMusic);
+    MakePack(install / "res" / "Tavu.pk2", oldMain);
+    newMusic = {{"Bgm\\B-2.mp3", std::string(6000, 'N')}, {"Bgm\\Extra\\B-22.mp3", std::string(4100, 'x')}};
+    newMain = {{"Param1.txt", "new params, longer than the old ones"},
+               {"Spr\\Player\\Brask.spr", std::string(1500000, 'B')},  // more than one copy chunk
+               {"Spr\\Boss Unit\\New.spr", "a new set"},
+               {"map\\Deep\\Deeper\\x.syl", ""}};
+    fs::path reg = root / "registry";
+    WriteFile(reg, "# test installation\nSoftware\\Nalvex\\Tavu\\InstallPath=" + install.string() + "\n");
+    setenv("TAVU_REGISTRY", reg.c_str(), 1);
+    plat::MessageBoxService::ClearRecord();
+}
+
+void PatchFixture::TearDown()
+{
+    unsetenv("TAVU_REGISTRY");
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+void PatchFixture::WriteFile(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string PatchFixture::ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PatchFixture::MakePack(const fs::path& p, const PackFiles& files)
+{
+    IFileManager* fm = loader.Create(FM_TYPE_PACK);
+    ASSERT_NE(fm, nullptr);
+    ASSERT_TRUE(fm->Create(p.c_str(), 0));
+    for (const auto& [path, bytes] : files) {
+        int id = fm->CreateWriteFile(path.c_str(), static_cast<uint32_t>(bytes.size()));
+        ASSERT_NE(id, -1) << path;
+        uint32_t put = 0;
+        if (!bytes.empty()) {
+            ASSERT_TRUE(fm->WriteFile(id, bytes.data(), static_cast<uint32_t>(bytes.size()), &put));
+        }
+        ASSERT_TRUE(fm->CloseFile(id));
+    }
+    fm->Close();
+    loader.ReleaseObject(fm);
+}
+
+namespace {
+struct SCollect {
+    IFileManager* fm;
+    std::string folder;
+    PackFiles* out;
+    bool ok = true;
+};
+
+void Collect(int kind, const SPackFindData* d, void* user)
+{
+    auto* c = static_cast<SCollect*>(user);
+    if (kind == FMENUM_ENTER) {
+        c->folder += std::string(d->szName) + "\\";
+    } else if (kind == FMENUM_LEAVE) {
+        c->folder.pop_back();
+        size_t cut = c->folder.rfind('\\');
+        c->folder.resize(cut == std::string::npos ? 0 : cut + 1);
+    } else if (kind == FMENUM_FILE) {
+        int id = c->fm->OpenFile(d->szName, GENERIC_READ, 0);
+        if (id == -1) {
+            c->ok = false;
+            return;
+        }
+        std::string bytes(d->nSize, '\0');
+        uint32_t got = 0;
+        if (d->nSize > 0 && (!c->fm->ReadFile(id, bytes.data(), d->nSize, &got) || got != d->nSize))
+            c->ok = false;
+        c->fm->CloseFile(id);
+        (*c->out)[c->folder + d->szName] = bytes;
+    }
+}
+}  // namespace
+
+bool PatchFixture::ReadPack(const fs::path& p, PackFiles* files)
+{
+    files->clear();
+    IFileManager* fm = loader.Create(FM_TYPE_PACK);
+    if (fm == nullptr)
+        return false;
+    bool ok = fm->Open(p.c_str(), 0, 0);
+    if (ok) {
+        SCollect c{fm, "", files};
+        fm->EnumerateAll(&Collect, "*.*", &c);
+        ok = c.ok;
+    }
+    fm->Close();
+    loader.ReleaseObject(fm);
+    return ok;
+}
+
+void PatchFixture::MakeUpdate(int dataFiles, bool packs)
+{
+    WriteFile(patch / "Updata" / "Tavu", "new program");
+    for (int i = 0; i < dataFiles; ++i)
+        WriteFile(patch / "Updata" / "res" / (std::to_string(i) + ".dat"), "new code " + std::to_string(i));
+    if (packs) {
+        MakePack(patch / "Updata" / "Music.pk2", newMusic);
+        MakePack(patch / "Updata" / "Tavu.pk2", newMain);
+    }
+}
+
+std::vector<std::string> PatchFixture::Boxes() const
+{
+    std::vector<std::string> texts;
+    for (const plat::MessageBoxRecord& r : plat::MessageBoxService::Record())
+        texts.push_back(r.text);
+    return texts;
+}
