@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program in an SDL window on a virtual X server: once the title
-# menu is up a screenshot must show it (its yellow title and the blue of its
-# backdrop), and the program must end by itself with exit code 0.  Exit 77
+# menu is up a screenshot must show it (the gold of its title logo and many
+# colours of its picture), and the program must end by itself with exit code
+# 0.  Exit 77
 # (skipped) where xvfb-run or ImageMagick is missing.
 #   xvfb_title.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 tavu=$1
@@ -41,19 +42,21 @@ grep -q "scene CPMainPage" "$out/game.log" || { echo "the title never came:"; ca
 rc=$(cat "$out/rc" 2>/dev/null)
 [ "$rc" = 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
 convert "$out/screen.png" -format %c histogram:info:- > "$out/histogram.txt" || exit 1
+# Pixels whose colour lies within the given channel ranges.
 count() {
-    awk -v r="$1" -v g="$2" -v b="$3" '
-        function abs(v) { return v < 0 ? -v : v }
+    awk -v r0="$1" -v r1="$2" -v g0="$3" -v g1="$4" -v b0="$5" -v b1="$6" '
         {
             n = $1; sub(":", "", n)
             if (match($0, /\([0-9]+,[0-9]+,[0-9]+/)) {
                 split(substr($0, RSTART + 1, RLENGTH - 1), c, ",")
-                if (abs(c[1] - r) <= 8 && abs(c[2] - g) <= 8 && abs(c[3] - b) <= 8) total += n
+                if (c[1] >= r0 && c[1] <= r1 && c[2] >= g0 && c[2] <= g1 && c[3] >= b0 && c[3] <= b1) total += n
             }
         }
         END { print total + 0 }' "$out/histogram.txt"
 }
-yellow=$(count 255 220 80)
-[ "$yellow" -ge 2000 ] || { echo "title: $yellow yellow pixels"; head -30 "$out/histogram.txt"; exit 1; }
-echo "screenshot $out/screen.png shows the title menu ($yellow title pixels)"
+gold=$(count 220 255 110 250 0 170)
+[ "$gold" -ge 2000 ] || { echo "title: $gold gold pixels"; head -30 "$out/histogram.txt"; exit 1; }
+colours=$(wc -l < "$out/histogram.txt")
+[ "$colours" -ge 200 ] || { echo "title: only $colours colours"; exit 1; }
+echo "screenshot $out/screen.png shows the title menu ($gold title pixels, $colours colours)"
 exit 0
