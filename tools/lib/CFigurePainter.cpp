@@ -484,9 +484,10 @@ CFigurePainter::SFrame Painter::Run()
 
     // Crop to what was drawn (keep the hot spot inside).
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    const uint8_t* mask = pic.Mask();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (pic.Opaque(x, y)) {
+            if (mask[static_cast<std::size_t>(y) * w + x]) {
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -503,10 +504,7 @@ CFigurePainter::SFrame Painter::Run()
     x1 = std::max(x1, hx);
     y1 = std::max(y1, hy);
     P crop(x1 - x0 + 1, y1 - y0 + 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (pic.Opaque(x, y))
-                crop.Set(x - x0, y - y0, pic.At(x, y));
+    crop.Paste(pic, -x0, -y0);
     out.picture = crop;
     out.hotX = hx - x0;
     out.hotY = hy - y0;

@@ -35,13 +35,7 @@ CSprBuilder::Seq SeqOf(std::vector<int> images, int16_t delay = 0)
     return s;
 }
 
-void Over(P& dst, const P& src, int ox, int oy)
-{
-    for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x)
-            if (src.Opaque(x, y))
-                dst.Set(ox + x, oy + y, src.At(x, y));
-}
+void Over(P& dst, const P& src, int ox, int oy) { dst.Paste(src, ox, oy); }
 
 // A street at night seen from the road, darkened towards the edges.
 P StreetScene(int chapter, int cameraX, int darken)

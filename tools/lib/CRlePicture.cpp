@@ -62,9 +62,32 @@ uint16_t CRlePicture::Shade(uint16_t c, int num, int den)
 
 void CRlePicture::FillRect(int x, int y, int w, int h, uint16_t c)
 {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            Set(i, j, c);
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, m_w), y0 = std::max(y, 0), y1 = std::min(y + h, m_h);
+    if (x0 >= x1)
+        return;
+    uint16_t* px = m_px.data();
+    uint8_t* mk = m_mask.data();
+    for (int j = y0; j < y1; ++j) {
+        std::fill(px + static_cast<std::size_t>(j) * m_w + x0, px + static_cast<std::size_t>(j) * m_w + x1, c);
+        std::fill(mk + static_cast<std::size_t>(j) * m_w + x0, mk + static_cast<std::size_t>(j) * m_w + x1, uint8_t{1});
+    }
+}
+
+void CRlePicture::Paste(const CRlePicture& src, int x, int y)
+{
+    const uint16_t* sp = src.m_px.data();
+    const uint8_t* sm = src.m_mask.data();
+    uint16_t* px = m_px.data();
+    uint8_t* mk = m_mask.data();
+    for (int j = std::max(0, -y); j < src.m_h && j + y < m_h; ++j)
+        for (int i = std::max(0, -x); i < src.m_w && i + x < m_w; ++i) {
+            const std::size_t s = static_cast<std::size_t>(j) * src.m_w + i;
+            if (sm[s]) {
+                const std::size_t d = static_cast<std::size_t>(j + y) * m_w + i + x;
+                px[d] = sp[s];
+                mk[d] = 1;
+            }
+        }
 }
 
 void CRlePicture::FrameRect(int x, int y, int w, int h, uint16_t c)
@@ -111,18 +134,21 @@ void CRlePicture::Line(int x0, int y0, int x1, int y1, uint16_t c)
 
 void CRlePicture::Outline(uint16_t c)
 {
-    std::vector<uint8_t> mask = m_mask;
+    const std::vector<uint8_t> mask = m_mask;
+    const uint8_t* m = mask.data();
+    uint16_t* px = m_px.data();
+    uint8_t* mk = m_mask.data();
     for (int y = 0; y < m_h; ++y)
         for (int x = 0; x < m_w; ++x) {
-            if (mask[Index(x, y)])
+            const std::size_t at = static_cast<std::size_t>(y) * m_w + x;
+            if (m[at])
                 continue;
-            bool edge = false;
-            for (int d = 0; d < 4 && !edge; ++d) {
-                int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-                edge = In(nx, ny) && mask[Index(nx, ny)];
+            const bool edge = (x > 0 && m[at - 1]) || (x + 1 < m_w && m[at + 1]) || (y > 0 && m[at - m_w]) ||
+                              (y + 1 < m_h && m[at + m_w]);
+            if (edge) {
+                px[at] = c;
+                mk[at] = 1;
             }
-            if (edge)
-                Set(x, y, c);
         }
 }
 
@@ -149,19 +175,21 @@ void CRlePicture::Text(int x, int y, const std::string& text, uint16_t c, int sc
 std::vector<uint8_t> CRlePicture::EncodeRows() const
 {
     std::vector<uint8_t> out;
+    const uint8_t* mask = m_mask.data();
+    const uint16_t* pixels = m_px.data();
     for (int y = 0; y < m_h; ++y) {
         std::vector<uint8_t> row;
         int runs = 0;
         int x = 0;
         while (x < m_w) {
             int skip = 0;
-            while (x < m_w && !m_mask[Index(x, y)] && skip < 255) {
+            while (x < m_w && !mask[static_cast<std::size_t>(y) * m_w + x] && skip < 255) {
                 ++skip;
                 ++x;
             }
             int count = 0;
             int start = x;
-            while (x < m_w && m_mask[Index(x, y)] && count < 255) {
+            while (x < m_w && mask[static_cast<std::size_t>(y) * m_w + x] && count < 255) {
                 ++count;
                 ++x;
             }
@@ -170,7 +198,7 @@ std::vector<uint8_t> CRlePicture::EncodeRows() const
             row.push_back(static_cast<uint8_t>(skip));
             row.push_back(static_cast<uint8_t>(count));
             for (int i = 0; i < count; ++i) {
-                uint16_t v = m_px[Index(start + i, y)];
+                uint16_t v = pixels[static_cast<std::size_t>(y) * m_w + start + i];
                 row.push_back(static_cast<uint8_t>(v & 0xFF));
                 row.push_back(static_cast<uint8_t>(v >> 8));
             }
@@ -201,18 +229,23 @@ void CRlePicture::FillCapsule(float x0, float y0, float x1, float y1, float r0, 
     const float dx = x1 - x0, dy = y1 - y0;
     const float len2 = dx * dx + dy * dy;
     const bool shaded = sx != 0 || sy != 0;
+    const float slen = std::sqrt(sx * sx + sy * sy);
+    uint16_t* pixels = m_px.data();
+    uint8_t* mk = m_mask.data();
     for (int y = std::max(top, 0); y <= std::min(bottom, m_h - 1); ++y)
         for (int x = std::max(left, 0); x <= std::min(right, m_w - 1); ++x) {
-            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
-            float t = len2 > 0 ? (px * dx + py * dy) / len2 : 0.0f;
+            const float qx = x + 0.5f - x0, qy = y + 0.5f - y0;
+            float t = len2 > 0 ? (qx * dx + qy * dy) / len2 : 0.0f;
             t = t < 0 ? 0 : (t > 1 ? 1 : t);
-            const float ex = px - t * dx, ey = py - t * dy;
+            const float ex = qx - t * dx, ey = qy - t * dy;
             const float r = r0 + (r1 - r0) * t;
             const float d2 = ex * ex + ey * ey;
             if (d2 > r * r)
                 continue;
-            bool dark = shaded && (ex * sx + ey * sy) > 0.35f * r * std::sqrt(sx * sx + sy * sy);
-            Set(x, y, dark ? shade : c);
+            const bool dark = shaded && (ex * sx + ey * sy) > 0.35f * r * slen;
+            const std::size_t at = static_cast<std::size_t>(y) * m_w + x;
+            pixels[at] = dark ? shade : c;
+            mk[at] = 1;
         }
 }
 

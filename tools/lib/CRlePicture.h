@@ -28,6 +28,11 @@ public:
     }
 
     void FillRect(int x, int y, int w, int h, uint16_t c);
+    // Raw rows (width pixels each), for loops over whole pictures.
+    const uint16_t* Pixels() const { return m_px.data(); }
+    const uint8_t* Mask() const { return m_mask.data(); }
+    // Copies the opaque pixels of src with its top-left at (x, y).
+    void Paste(const CRlePicture& src, int x, int y);
     void FrameRect(int x, int y, int w, int h, uint16_t c);
     void FillEllipse(int cx, int cy, int rx, int ry, uint16_t c);
     void Line(int x0, int y0, int x1, int y1, uint16_t c);

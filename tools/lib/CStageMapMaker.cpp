@@ -27,10 +27,7 @@ void Cut(const P& pic, CSylBuilder::Layer& layer)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             P cell(64, 64);
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    if (pic.Opaque(c * 64 + x, r * 64 + y))
-                        cell.Set(x, y, pic.At(c * 64 + x, r * 64 + y));
+            cell.Paste(pic, -c * 64, -r * 64);
             CSylBuilder::Tile t = CSylBuilder::MakeTile(cell);
             auto it = seen.find(t.data);
             if (it == seen.end()) {

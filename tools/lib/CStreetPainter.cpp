@@ -264,10 +264,10 @@ CRlePicture CStreetPainter::Skyline(const SStreetTheme& t, int width, uint32_t s
                     p.FillRect(wx, wy, 3, 4, t.night ? P::Mix(c, t.windowLit, 170) : P::Mix(c, t.skyBottom, 90));
         x += w + d.Range(-10, 12);
     }
-    for (int rx = motif; rx < width; ++rx)
-        for (int y = 0; y < 512; ++y)
-            if (p.Opaque(rx % motif, y))
-                p.Set(rx, y, p.At(rx % motif, y));
+    P first(motif, 512);
+    first.Paste(p, 0, 0);
+    for (int rx = motif; rx < width; rx += motif)
+        p.Paste(first, rx, 0);
     return p;
 }
 
