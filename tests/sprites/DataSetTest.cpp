@@ -9,6 +9,7 @@
 #include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
 #include "tools/lib/CSpriteSetMaker.h"
+#include "tools/lib/CInterfaceSetMaker.h"
 #include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/CThingSetMaker.h"
 #include "tools/lib/CUnitSetMaker.h"
@@ -303,6 +304,66 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
     const int stages[] = {1, 3, 5, 7, 9, 11, 12};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(CStageMapMaker::BossOf(stages[i]), expected[i]);
+}
+
+// The interface set has the animations and sequences the in-game interface
+// picks, and its bars line up: drawn at the interface's positions, the
+// panel's full bars lie exactly under the one-pixel columns that empty
+// them, each column one solid colour.
+TEST_F(DataSet, InterfaceSetLinesItsBarsUpWithItsColumns)
+{
+    LoadScene(CSpriteSetMaker::Make(66, "Iif.spr"), "Spr\\IIF\\Iif.spr");
+    const int seqs[CInterfaceSetMaker::ANIMS] = {1, 1, 2, 3, 2, 2, 1, 1, 11, 10, 2, 9, 4, 19, 1, 1, 9, 1, 11, 9, 1, 2, 9, 1, 1};
+    CSprAni ani;
+    ani.m_nSet = SCENE_SPR_SET;
+    for (uint16_t a = 0; a < CInterfaceSetMaker::ANIMS; ++a) {
+        ani.SetAction(a, 0, 0);
+        EXPECT_EQ(manager->GetSeqCount(&ani), seqs[a]) << a;
+    }
+    ani.SetAction(22, 0, 0);
+    EXPECT_GT(ani.m_nFrameCount, 1);  // the pause menu opens
+    ani.SetAction(22, 8, 0);
+    EXPECT_GT(ani.m_nFrameCount, 1);  // and closes
+
+    GuardedCanvas canvas;
+    struct {
+        uint16_t panelAnim;
+        int px, py;          // where the interface draws the panel
+        int left, right, y;  // the bar's columns
+        uint16_t columnAnim;
+        int rows;
+        uint16_t empty;
+    } const bars[] = {
+        {0, 143, 40, 66, 265, 48, 3, CInterfaceSetMaker::BAR_ROWS, CInterfaceSetMaker::BarEmpty()},
+        {0, 143, 40, 66, 265, 59, 6, CInterfaceSetMaker::POWER_ROWS, CInterfaceSetMaker::PowerEmpty()},
+        {17, 123, 99, 66, 225, 113, 3, CInterfaceSetMaker::BAR_ROWS, CInterfaceSetMaker::BarEmpty()},
+        {14, 318, 440, 91, 590, 454, 3, CInterfaceSetMaker::BAR_ROWS, CInterfaceSetMaker::BarEmpty()},
+        {23, 143, 447, 66, 265, 455, 3, CInterfaceSetMaker::BAR_ROWS, CInterfaceSetMaker::BarEmpty()},
+    };
+    for (const auto& b : bars) {
+        canvas.Fill(0);
+        ani.SetAction(b.panelAnim, 0, 0);
+        ASSERT_TRUE(manager->DrawSprite(&ani, static_cast<float>(b.px), static_cast<float>(b.py), 0, 0, 0, 0, true));
+        for (int x = b.left; x <= b.right; ++x)
+            for (int r = 0; r < b.rows; ++r) {
+                ASSERT_NE(canvas.At(x, b.y + r), 0) << b.panelAnim << " " << x << "," << b.y + r;
+                ASSERT_NE(canvas.At(x, b.y + r), b.empty);
+            }
+        EXPECT_NE(canvas.At(b.left, b.y - 1), canvas.At(b.left, b.y));  // the bar's edge
+        ani.SetAction(b.columnAnim, 0, 0);
+        ASSERT_TRUE(manager->DrawSprite(&ani, static_cast<float>(b.right), static_cast<float>(b.y), 0, 0, 0, 0, true));
+        for (int r = 0; r < b.rows; ++r)
+            EXPECT_EQ(canvas.At(b.right, b.y + r), b.empty);
+        EXPECT_NE(canvas.At(b.right, b.y + b.rows), b.empty);
+        EXPECT_NE(canvas.At(b.right - 1, b.y), b.empty);
+    }
+    // The damage highlight differs from the empty column.
+    canvas.Fill(0);
+    ani.SetAction(3, 2, 0);
+    manager->DrawSprite(&ani, 100, 100, 0, 0, 0, 0, true);
+    EXPECT_EQ(canvas.At(100, 100), CInterfaceSetMaker::BarDamage());
+    EXPECT_NE(CInterfaceSetMaker::BarDamage(), CInterfaceSetMaker::BarEmpty());
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
 
 }  // namespace

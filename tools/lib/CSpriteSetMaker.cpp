@@ -1,33 +1,10 @@
 #include "tools/lib/CSpriteSetMaker.h"
 
-#include "sprites/ActionName.h"
-#include "tools/lib/CRlePicture.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CInterfaceSetMaker.h"
 #include "tools/lib/CThingSetMaker.h"
 #include "tools/lib/CUnitSetMaker.h"
 
 namespace {
-
-// The interface set: a plain panel per action name until the interface
-// pictures are drawn.
-std::vector<uint8_t> Panels(uint32_t id)
-{
-    CSprBuilder b;
-    b.header2 = id;
-    CRlePicture p(120, 24);
-    p.FillGradient(0, 0, 120, 24, CRlePicture::Rgb(70, 80, 120), CRlePicture::Rgb(25, 28, 50));
-    p.FrameRect(0, 0, 120, 24, CRlePicture::Rgb(200, 200, 220));
-    const int img = b.AddImage(p, 60, 24);
-    for (int a = 1; a < ACTION_NAME_COUNT; ++a) {
-        CSprBuilder::Frame f;
-        f.pieces.push_back({static_cast<int16_t>(img), 0});
-        f.points = {{0, 0}, {0, -12}};
-        CSprBuilder::Seq s;
-        s.frames.push_back(f);
-        b.anims.push_back({ACTION_NAME[a], {s}});
-    }
-    return b.Build();
-}
 
 bool FacesRight(const std::string& name)
 {
@@ -74,6 +51,6 @@ std::vector<uint8_t> CSpriteSetMaker::Make(uint32_t id, const std::string& fileN
     case KIND_EFFECT:
         return id == 64 ? CThingSetMaker::Sparks() : CThingSetMaker::Decoration(id);
     default:
-        return Panels(id);
+        return CInterfaceSetMaker::Make();
     }
 }
