@@ -174,39 +174,44 @@ void CRlePicture::Text(int x, int y, const std::string& text, uint16_t c, int sc
 
 std::vector<uint8_t> CRlePicture::EncodeRows() const
 {
-    std::vector<uint8_t> out;
+    // Written through a raw pointer into room for the worst case: per row a
+    // count, at most one run per pixel plus a split skip, two bytes a pixel.
+    std::vector<uint8_t> out(static_cast<std::size_t>(m_h) * (4 + 4 * static_cast<std::size_t>(m_w)) + 4);
+    uint8_t* o = out.data();
     const uint8_t* mask = m_mask.data();
     const uint16_t* pixels = m_px.data();
     for (int y = 0; y < m_h; ++y) {
-        std::vector<uint8_t> row;
+        const uint8_t* mrow = mask + static_cast<std::size_t>(y) * m_w;
+        const uint16_t* prow = pixels + static_cast<std::size_t>(y) * m_w;
+        uint8_t* count = o++;
         int runs = 0;
         int x = 0;
         while (x < m_w) {
             int skip = 0;
-            while (x < m_w && !mask[static_cast<std::size_t>(y) * m_w + x] && skip < 255) {
+            while (x < m_w && !mrow[x] && skip < 255) {
                 ++skip;
                 ++x;
             }
-            int count = 0;
-            int start = x;
-            while (x < m_w && mask[static_cast<std::size_t>(y) * m_w + x] && count < 255) {
-                ++count;
+            int n = 0;
+            const int start = x;
+            while (x < m_w && mrow[x] && n < 255) {
+                ++n;
                 ++x;
             }
-            if (count == 0 && (x >= m_w || skip < 255))
+            if (n == 0 && (x >= m_w || skip < 255))
                 break;  // only transparent pixels remain (or a long skip continues)
-            row.push_back(static_cast<uint8_t>(skip));
-            row.push_back(static_cast<uint8_t>(count));
-            for (int i = 0; i < count; ++i) {
-                uint16_t v = pixels[static_cast<std::size_t>(y) * m_w + start + i];
-                row.push_back(static_cast<uint8_t>(v & 0xFF));
-                row.push_back(static_cast<uint8_t>(v >> 8));
+            *o++ = static_cast<uint8_t>(skip);
+            *o++ = static_cast<uint8_t>(n);
+            for (int i = 0; i < n; ++i) {
+                const uint16_t v = prow[start + i];
+                *o++ = static_cast<uint8_t>(v & 0xFF);
+                *o++ = static_cast<uint8_t>(v >> 8);
             }
             ++runs;
         }
-        out.push_back(static_cast<uint8_t>(runs));
-        out.insert(out.end(), row.begin(), row.end());
+        *count = static_cast<uint8_t>(runs);
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 
