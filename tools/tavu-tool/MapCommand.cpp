@@ -66,6 +66,16 @@ public:
     std::vector<uint16_t> px;
 };
 
+bool WritePng(const std::string& out, const Picture& pic)
+{
+    g_pCanvas = nullptr;
+    g_rcClip = {0, 0, 639, 479};
+    if (CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w))
+        return true;
+    std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
+    return false;
+}
+
 void PrintLayer(const char* name, const SMapLayer& l)
 {
     std::printf("%-11s speed %g  tiles %d  grid %dx%d\n", name, l.fSpeed, l.nTiles, l.pGrid ? l.pGrid->width : 0,
@@ -145,13 +155,7 @@ int Run(int argc, char** argv)
         const int top = o.pGrid ? o.pGrid->height * 64 - 480 : 0;
         world->m_rcCameraWin = plat::Rect{view, top, view + 640, top + 480};
         world->Draw(0);
-        g_pCanvas = nullptr;
-        g_rcClip = {0, 0, 639, 479};
-        if (!CPngWriter::Write(out, screen.px.data(), screen.w, screen.h, screen.w)) {
-            std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
-            return 1;
-        }
-        return 0;
+        return WritePng(out, screen) ? 0 : 1;
     }
     int ow = o.pGrid ? o.pGrid->width * 64 : 0, oh = o.pGrid ? o.pGrid->height * 64 : 0;
     int gw = g ? g->width * 32 : 0, gh = g ? g->height * 32 : 0;
@@ -197,13 +201,7 @@ int Run(int argc, char** argv)
         g_pCanvas = nullptr;
         pic.Text(p * 640 + 2, topH + 2, labels[p], 0xFFFF);
     }
-    g_pCanvas = nullptr;
-    g_rcClip = {0, 0, 639, 479};
-    if (!CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w)) {
-        std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    return WritePng(out, pic) ? 0 : 1;
 }
 
 }  // namespace
