@@ -337,7 +337,7 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
             p.FillRect(x0 + 30, 246, 3, 3, C(230, 200, 80));
             for (int x = x0 + 72; x < x1 - 20; x += 64)
                 for (int k = 0; k < 3; ++k)
-                    p.FillEllipse(x + 8 + k * 14, PAVEMENT_Y - 12, 5, 5, t.awnings[(k + n) % 3]);
+                    p.FillEllipse(x + 8 + k * 14, PAVEMENT_Y - 12, 5, 5, t.awnings[k]);
             // A hanging sign board with painted strokes.
             if (floors == 2 && d.Range(0, 2) == 0) {
                 const int sx = x1 - 22;
