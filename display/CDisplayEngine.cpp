@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "platform/Bitmap.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Font.h"
 #include "platform/FontResources.h"
 #include "platform/HostPath.h"
@@ -312,6 +315,8 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
     const uint8_t* p = item.pText;
     if (p == nullptr)
         return;
+    const plat::TextEncoding before = dc->SetTextEncoding(
+        (item.dwFlags & DT_CP949) != 0 ? plat::TextEncoding::Cp949 : plat::TextEncoding::Utf8);
     const int runs = p[2];
     char plain[kMaxPackedText];
     int plainLen = 0;
@@ -355,6 +360,7 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
         dc->GetTextExtent(text, len, &run);
         x += run.cx;
     }
+    dc->SetTextEncoding(before);
 }
 
 bool CDisplayEngine::SetFont(int nSlot, int16_t nHeight, int16_t nWeight, const char* pszFace)
@@ -401,7 +407,8 @@ void CDisplayEngine::SetBrightness(int nLevels, int nLevel)
         m_fTextFactor = 1.0f;
 }
 
-void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes)
+void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes,
+                                 plat::TextEncoding encoding)
 {
     if (m_bCreated == 0 || nLength >= 1024 || nLength < 0 || pszText == nullptr || pSize == nullptr)
         return;
@@ -419,6 +426,7 @@ void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, pl
         m_pTextDC->SelectFont(FontOf(nSlot));
         m_nTextFont = nSlot;
     }
+    m_pTextDC->SetTextEncoding(encoding);
     m_pTextDC->GetTextExtent(plain, len, pSize);
 }
 
@@ -610,6 +618,62 @@ void CDisplayEngine::FadeOutPalette(int nSteps)
         ScalePalette(m_Palette, k, n, step);
         ShowPaletteStep(step, false);
     }
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+plat::HResult CDisplayEngine::CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w,
+                                         int h, int sx, int sy)
+{
+    if (pDC == nullptr)
+        return plat::E_FAIL;
+    std::unique_ptr<plat::DeviceContext> mem = plat::DeviceContext::CreateCompatible(pDC);
+    if (mem == nullptr) {
+        plat::DebugOutput::Write("createcompatible dc failed\n");
+        return plat::E_FAIL;
+    }
+    mem->SelectBitmap(pBitmap);
+    const bool ok = pDC->BitBlt(x, y, w, h, mem.get(), sx, sy);
+    mem->SelectBitmap(nullptr);
+    return ok ? plat::HR_OK : plat::E_FAIL;
+}
+
+plat::HResult CDisplayEngine::BlitBitmap(plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || m_bCreated == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    if (m_bFullScreen != 0)
+        return BlitBitmapToSurface(m_pCanvas, pBitmap, x, y, w, h, sx, sy);
+    return CopyBitmap(m_Dib.DC(), pBitmap, x, y, w, h, sx, sy);
+}
+
+plat::HResult CDisplayEngine::BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y,
+                                                  int w, int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || pSurface == nullptr || m_bCreated == 0 || m_bFullScreen == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    if (pSurface->IsLost() && !pSurface->Restore())
+        return plat::E_FAIL;
+    plat::DeviceContext* dc = pSurface->GetDC();  // null while the surface is locked
+    if (dc == nullptr)
+        return plat::E_FAIL;
+    const plat::HResult hr = CopyBitmap(dc, pBitmap, x, y, w, h, sx, sy);
+    pSurface->ReleaseDC(dc);
+    return hr;
+}
+
+plat::HResult CDisplayEngine::BlitBitmapToDC(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w,
+                                             int h, int sx, int sy)
+{
+    if (pBitmap == nullptr || pDC == nullptr || m_bCreated == 0 || m_bFullScreen == 0)
+        return plat::E_FAIL;
+    if (w == 0 || h == 0)
+        return plat::HR_OK;
+    return CopyBitmap(pDC, pBitmap, x, y, w, h, sx, sy);
 }
 
 void CDisplayEngine::SetColorKeyRange(plat::Surface* pSurface)

@@ -12,6 +12,11 @@
 #include "display/CDisplayDDraw.h"
 #include "display/CFrameRecorder.h"
 #include "display/SDrawText.h"
+#include "platform/HResult.h"
+
+namespace plat {
+class Bitmap;
+}
 
 class CDisplayEngine : public CDisplayDDraw {
 public:
@@ -50,7 +55,8 @@ public:
     bool AddFontFile(int nSlot, const char* pszFolder, const char* pszFile);
     void SetBrightness(int nLevels, int nLevel);
     float GetTextFactor() const { return m_fTextFactor; }
-    void MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes);
+    void MeasureText(int nSlot, const char* pszText, int nLength, plat::Size* pSize, bool bKeepCodes,
+                     plat::TextEncoding encoding = plat::TextEncoding::Utf8);
     // The colour of the text's last run (codes kept), or nDefault when the
     // text has no code.
     int GetTextRunColor(const char* pszText, int nDefault);
@@ -81,6 +87,17 @@ public:
     void FadeOutDibPalette(int nSteps);
     const uint8_t* GetRememberedPalette() const { return m_Palette; }
     const uint8_t* GetShownPalette() const;
+    // Bitmap copies (SRCCOPY) through a compatible memory device context.
+    // BlitBitmap: onto the canvas, in either back end (full screen through
+    // the canvas surface's device context, restored first when lost).  The
+    // other two, full screen only: onto a surface of the screen device, or
+    // onto a device context.  Nothing is copied when w or h is 0.  E_FAIL
+    // without a bitmap or a mode, or when no device context can be had.
+    plat::HResult BlitBitmap(plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx, int sy);
+    plat::HResult BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y, int w, int h,
+                                      int sx, int sy);
+    plat::HResult BlitBitmapToDC(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h,
+                                 int sx, int sy);
     // Source colour key 0..1 on a surface.
     void SetColorKeyRange(plat::Surface* pSurface);
     // The canvas surface of the full-screen back end (null otherwise).
@@ -93,6 +110,8 @@ private:
     plat::ColorRef Scaled(plat::ColorRef c) const;
     void FreeFonts();
     void ShowPaletteStep(const uint8_t* pEntries, bool bDib);
+    plat::HResult CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx,
+                             int sy);
 
     int32_t m_nTextCount = 0;
     SDrawText m_TextItems[kMaxTextItems];

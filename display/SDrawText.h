@@ -20,12 +20,18 @@ struct SDrawText {
     int32_t nColorIndex = 26;    // low byte 1-25 selects g_TextColors
     int32_t bDrawNow = 0;        // draw at once instead of queueing
     const uint8_t* pText = nullptr;  // queued item: its packed run list in the pool
-    uint32_t dwFlags = 2;  // bit 0 codes start colour runs, bit 1 keep the codes as text, bit 2 shadow
+    uint32_t dwFlags = 2;  // bit 0 codes start colour runs, bit 1 keep the codes as text, bit 2 shadow,
+                           // bit 3 the text is code page 949
+
     plat::Rect rcClip;     // queued item: the copy of the clip rectangle
     const plat::Rect* prcClip = nullptr;  // clip rectangle, or null for none
 };
 
-enum : uint32_t { DT_RUNS = 0x1, DT_KEEPCODES = 0x2, DT_SHADOW = 0x4 };
+// DT_CP949: the whole text comes from a data file and is code page 949.
+// Without it a text is UTF-8, the encoding of the program's own literals; a
+// text that joins both converts the data part (TextCodec::Cp949ToUtf8)
+// before formatting.
+enum : uint32_t { DT_RUNS = 0x1, DT_KEEPCODES = 0x2, DT_SHADOW = 0x4, DT_CP949 = 0x8 };
 
 // One colour run: length, colour (0-25, or 255 before any code), characters.
 struct SColorTextRun {

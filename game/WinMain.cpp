@@ -1,11 +1,14 @@
 #include "game/WinMain.h"
 
+#include <iterator>
+
 #include "core/CClassRegistry.h"
 #include "display/CGMessage.h"
 #include "display/CScreen.h"
 #include "game/CEngineDevices.h"
 #include "game/CGGameManager.h"
 #include "game/CGameProc.h"
+#include "platform/Accelerators.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
@@ -16,6 +19,11 @@
 namespace {
 
 constexpr const char* kTitle = "Tavu";
+
+// The accelerator table: Alt+Enter becomes a command the window ignores, so
+// it never reaches the game as Enter.
+constexpr uint8_t SCAN_RETURN = 0x1C;
+constexpr plat::Accel kAccelerators[] = {{plat::FALT, SCAN_RETURN, IDM_ALT_ENTER}};
 
 SClassRecord* FindScene(const char* name)
 {
@@ -68,6 +76,22 @@ bool CheckMediaVersion()
     return true;
 }
 
+bool MessageLoopStep(int& code)
+{
+    if (!plat::MessageQueue::Peek(nullptr, false)) {
+        g_GameProc.OnIdle();
+        return true;
+    }
+    plat::Msg msg;
+    if (!plat::MessageQueue::Get(msg)) {
+        code = static_cast<int>(msg.wParam);
+        return false;
+    }
+    if (!plat::Accelerators::Translate(g_GameProc.GetHwnd(), kAccelerators, std::size(kAccelerators), msg))
+        plat::MessageQueue::Dispatch(msg);
+    return true;
+}
+
 plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam)
 {
     if (g_pMessage != nullptr && g_pMessage->WndProc(hwnd, message, wParam, lParam) != 0)
@@ -114,17 +138,7 @@ int WinMain(int argc, char** argv)
     g_GameProc.Start();
 
     int code = 0;
-    for (;;) {
-        if (!plat::MessageQueue::Peek(nullptr, false)) {
-            g_GameProc.OnIdle();
-            continue;
-        }
-        plat::Msg msg;
-        if (!plat::MessageQueue::Get(msg)) {
-            code = static_cast<int>(msg.wParam);
-            break;
-        }
-        plat::MessageQueue::Dispatch(msg);
+    while (MessageLoopStep(code)) {
     }
     // Leaving: the music thread is stopped and joined and the effect device
     // released before any static object goes.

@@ -13,6 +13,11 @@ int WinMain(int argc, char** argv);
 // otherwise its box has been shown.
 bool CheckMediaVersion();
 
+// One turn of the message loop: the idle step when no message waits,
+// otherwise one message through the accelerators to the window procedure.
+// False at WM_QUIT, with its exit code in code.
+bool MessageLoopStep(int& code);
+
 plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
 bool CreateMainWindow();
 // What the message object asks of the game: the window stored at creation,

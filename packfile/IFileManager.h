@@ -127,8 +127,8 @@ struct SFileDialogParam {
     void* hOwner;         // owner window
     int bOpen;            // nonzero: title "Open"; 0: "Write"
     const char* pszFilter;  // search pattern; null: all files
-    char* pszFolder;      // receives the chosen folder
-    char* pszFile;        // receives the chosen file name
+    char* pszFolder;      // receives the chosen folder (at most 256 bytes with its NUL)
+    char* pszFile;        // receives the chosen file name (at most 256 bytes with its NUL)
     uint8_t bRestoreFolder;  // go back to the current folder afterwards
     uint8_t bAllowMove;      // the user may move between folders
 };

@@ -1,9 +1,11 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
+#include "platform/Bitmap.h"
 #include "platform/Font.h"
 #include "platform/TextCodec.h"
 
@@ -47,6 +49,8 @@ uint32_t NearestIndex(const uint8_t* palette, ColorRef c)
     }
     return static_cast<uint32_t>(best);
 }
+
+std::atomic<int> g_compatibleFailures{0};
 
 }  // namespace
 
@@ -109,6 +113,13 @@ Font* DeviceContext::SelectFont(Font* font)
     return old;
 }
 
+TextEncoding DeviceContext::SetTextEncoding(TextEncoding encoding)
+{
+    const TextEncoding old = m_encoding;
+    m_encoding = encoding;
+    return old;
+}
+
 bool DeviceContext::GetTextExtent(const char* text, int length, Size* size)
 {
     if (size == nullptr)
@@ -116,7 +127,7 @@ bool DeviceContext::GetTextExtent(const char* text, int length, Size* size)
     *size = {};
     if (m_font == nullptr || text == nullptr || length < 0)
         return false;
-    *size = m_font->Measure(TextCodec::Decode(std::string_view(text, static_cast<size_t>(length))));
+    *size = m_font->Measure(TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)), m_encoding));
     return true;
 }
 
@@ -151,7 +162,7 @@ bool DeviceContext::ExtTextOut(int x, int y, uint32_t options, const Rect* rect,
         cr = std::min<int64_t>(cr, rect->right);
         cb = std::min<int64_t>(cb, rect->bottom);
     }
-    const std::u32string chars = TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)));
+    const std::u32string chars = TextCodec::Decode(std::string_view(text, static_cast<size_t>(length)), m_encoding);
     if (m_bkMode == OPAQUE) {
         Size s = m_font->Measure(chars);
         for (int64_t yy = std::max<int64_t>(y, ct); yy < std::min<int64_t>(int64_t{y} + s.cy, cb); ++yy)
@@ -177,6 +188,71 @@ bool DeviceContext::ExtTextOut(int x, int y, uint32_t options, const Rect* rect,
         penX += g.advance;
         if (penX > cr + 4096)
             break;
+    }
+    return true;
+}
+
+std::unique_ptr<DeviceContext> DeviceContext::CreateCompatible(const DeviceContext* dc)
+{
+    (void)dc;  // memory contexts do not depend on the device here
+    int left = g_compatibleFailures.load();
+    while (left > 0)
+        if (g_compatibleFailures.compare_exchange_weak(left, left - 1))
+            return nullptr;
+    return std::make_unique<DeviceContext>();
+}
+
+void DeviceContext::InjectCompatibleFailure(int times) { g_compatibleFailures = std::max(times, 0); }
+
+Bitmap* DeviceContext::SelectBitmap(Bitmap* bitmap)
+{
+    Bitmap* old = m_bitmap;
+    m_bitmap = bitmap;
+    if (bitmap != nullptr)
+        SetTarget(bitmap->Bits(), bitmap->Pitch(), bitmap->Width(), bitmap->Height(), bitmap->Format(),
+                  bitmap->ColorTable());
+    else
+        ClearTarget();
+    return old;
+}
+
+bool DeviceContext::BitBlt(int x, int y, int w, int h, const DeviceContext* src, int sx, int sy)
+{
+    if (src == nullptr || src->m_bits == nullptr || m_bits == nullptr || w < 0 || h < 0)
+        return false;
+    const int sbpp = PixelFormats::BytesPerPixel(src->m_format), dbpp = PixelFormats::BytesPerPixel(m_format);
+    if (sbpp == 0 || dbpp == 0)
+        return false;
+    // Clip to the source, then to the destination, moving both corners
+    // together (64-bit: no overflow whatever the arguments).
+    int64_t dx = x, dy = y, ox = sx, oy = sy, cw = w, ch = h;
+    auto clip = [](int64_t& a, int64_t& b, int64_t& n, int64_t limit) {
+        if (a < 0) {
+            b -= a;
+            n += a;
+            a = 0;
+        }
+        n = std::min(n, limit - a);
+    };
+    clip(ox, dx, cw, src->m_width);
+    clip(oy, dy, ch, src->m_height);
+    clip(dx, ox, cw, m_width);
+    clip(dy, oy, ch, m_height);
+    if (cw <= 0 || ch <= 0)
+        return true;
+    for (int64_t r = 0; r < ch; ++r) {
+        const uint8_t* s = src->m_bits + (oy + r) * src->m_pitch + ox * sbpp;
+        uint8_t* d = m_bits + (dy + r) * m_pitch + dx * dbpp;
+        if (src->m_format == m_format && m_format != PixelFormat::Index8) {
+            std::memmove(d, s, static_cast<size_t>(cw * dbpp));
+            continue;
+        }
+        for (int64_t c = 0; c < cw; ++c, s += sbpp, d += dbpp) {
+            const ColorRef color = PixelFormats::ToColor(src->m_format, ReadPixel(s, sbpp), src->m_palette);
+            WritePixel(d, dbpp,
+                       m_format == PixelFormat::Index8 ? NearestIndex(m_palette, color)
+                                                       : PixelFormats::FromColor(m_format, color));
+        }
     }
     return true;
 }

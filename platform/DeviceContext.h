@@ -2,12 +2,15 @@
 // A device context over pixels in memory, as wide as the game needs: single
 // pixels (the 565/555 probe) and text.
 #include <cstdint>
+#include <memory>
 
 #include "platform/PixelFormat.h"
 #include "platform/Rect.h"
+#include "platform/TextCodec.h"
 
 namespace plat {
 
+class Bitmap;
 class Font;
 
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
@@ -33,11 +36,29 @@ public:
     // The font used from now on; answers the one used before.
     Font* SelectFont(Font* font);
     Font* GetFont() const { return m_font; }
-    // Width and cell height of the bytes (UTF-8, or CP949).
+    // How the text calls read their bytes (UTF-8 unless set otherwise);
+    // answers the encoding used before.
+    TextEncoding SetTextEncoding(TextEncoding encoding);
+    TextEncoding GetTextEncoding() const { return m_encoding; }
+    // Width and cell height of the bytes.
     bool GetTextExtent(const char* text, int length, Size* size);
     // Draws the bytes with the top of the cell at y; with ETO_CLIPPED
     // nothing is drawn outside the rectangle.
     bool ExtTextOut(int x, int y, uint32_t options, const Rect* rect, const char* text, int length);
+
+    // A memory device context compatible with dc (CreateCompatibleDC): it
+    // has no pixels until a bitmap is selected into it.  Null on failure.
+    static std::unique_ptr<DeviceContext> CreateCompatible(const DeviceContext* dc);
+    // Makes the bitmap the target (null: none); answers the one selected
+    // before.
+    Bitmap* SelectBitmap(Bitmap* bitmap);
+    Bitmap* GetBitmap() const { return m_bitmap; }
+    // BitBlt SRCCOPY: w x h pixels from (sx, sy) of src to (x, y), clipped
+    // to both, colours converted to this target's format.  False without
+    // pixels on either side or for a negative size.
+    bool BitBlt(int x, int y, int w, int h, const DeviceContext* src, int sx, int sy);
+    // Tests: the next `times` CreateCompatible calls fail.
+    static void InjectCompatibleFailure(int times = 1);
 
 private:
     void Blend(int x, int y, ColorRef c, int alpha);
@@ -52,6 +73,8 @@ private:
     ColorRef m_bk = 0xFFFFFF;
     ColorRef m_text = 0;
     Font* m_font = nullptr;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    Bitmap* m_bitmap = nullptr;
 };
 
 }  // namespace plat

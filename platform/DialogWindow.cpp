@@ -133,7 +133,7 @@ void Text(SDL_Renderer* r, Font* font, const std::string& utf8, int x, int y, in
 {
     if (font == nullptr || utf8.empty())
         return;
-    std::u32string text = TextCodec::Decode(utf8);
+    std::u32string text = TextCodec::Decode(utf8, TextEncoding::Utf8);
     Size size = font->Measure(text);
     if (centre)
         x -= size.cx / 2;

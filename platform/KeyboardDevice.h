@@ -10,15 +10,12 @@
 // Tests make any call fail with InjectFailure.
 #include <cstdint>
 
+#include "platform/HResult.h"
 #include "platform/WindowMessages.h"
 
 namespace plat {
 
-using HResult = int32_t;
-
 constexpr HResult DI_OK = 0;
-constexpr HResult E_NOTIMPL = static_cast<HResult>(0x80004001u);
-constexpr HResult E_FAIL = static_cast<HResult>(0x80004005u);
 constexpr HResult DIERR_OTHERAPPHASPRIO = static_cast<HResult>(0x80070005u);
 constexpr HResult DIERR_NOTACQUIRED = static_cast<HResult>(0x8007000Cu);
 constexpr HResult DIERR_INPUTLOST = static_cast<HResult>(0x8007001Eu);

@@ -77,7 +77,8 @@ Uint32 SdlFormat(PixelFormat f)
     }
 }
 
-void PresentSdl(WindowHandle hwnd, SDL_Window* win, const FrameView& f)
+// The window's renderer, made on first use; null when none can be made.
+Renderer* RendererOf(WindowHandle hwnd, SDL_Window* win)
 {
     Renderer& r = Renderers()[hwnd];
     if (r.renderer == nullptr) {
@@ -85,9 +86,16 @@ void PresentSdl(WindowHandle hwnd, SDL_Window* win, const FrameView& f)
         r.renderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (r.renderer == nullptr)
             r.renderer = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-        if (r.renderer == nullptr)
-            return;
     }
+    return r.renderer != nullptr ? &r : nullptr;
+}
+
+void PresentSdl(WindowHandle hwnd, SDL_Window* win, const FrameView& f)
+{
+    Renderer* rp = RendererOf(hwnd, win);
+    if (rp == nullptr)
+        return;
+    Renderer& r = *rp;
     const Uint32 fmt = SdlFormat(f.format);
     if (fmt == 0 || f.pixels == nullptr || f.width <= 0 || f.height <= 0)
         return;
@@ -193,6 +201,16 @@ Point ScreenOutput::LogicalToWindow(WindowHandle hwnd, Point p)
     (void)hwnd;
 #endif
     return p;
+}
+
+void ScreenOutput::PrepareWindow(WindowHandle hwnd)
+{
+#ifdef TAVU_HAVE_SDL
+    if (auto* win = static_cast<SDL_Window*>(Window::Native(hwnd)))
+        RendererOf(hwnd, win);
+#else
+    (void)hwnd;
+#endif
 }
 
 void ScreenOutput::ForgetWindow(WindowHandle hwnd)

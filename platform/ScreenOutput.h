@@ -27,6 +27,10 @@ public:
     // Window coordinates and the frame's logical coordinates.
     static Point WindowToLogical(WindowHandle hwnd, Point p);
     static Point LogicalToWindow(WindowHandle hwnd, Point p);
+    // Makes the window's renderer now rather than at its first present.
+    // Making one may put a new native window in the old one's place, which
+    // would undo a full-screen placement made before it.
+    static void PrepareWindow(WindowHandle hwnd);
     // The window is going away: its renderer goes with it.
     static void ForgetWindow(WindowHandle hwnd);
 };

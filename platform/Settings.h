@@ -7,7 +7,8 @@
 //   TAVU_PIXEL=565|555, TAVU_WINDOWED=1, TAVU_INPUT=FILE, TAVU_CAPTURE=DIR,
 //   TAVU_CAPTURE_EVERY=N, TAVU_MAX_STEPS=N, TAVU_SEED=N,
 //   TAVU_AUDIO_RECORD=FILE (headless: the mix recorded as WAVE),
-//   TAVU_REGISTRY=FILE (the patcher's settings store) (see README)
+//   TAVU_REGISTRY=FILE (the patcher's settings store),
+//   TAVU_BROWSE=SCRIPT (the headless browse dialog) (see README)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ public:
     // The value as a decimal integer; nothing when absent or not a number.
     static std::optional<long long> GetInt(const char* name);
     static bool IsSet(const char* name) { return Get(name) != nullptr; }
+    // Gives a setting a value for this process and the programs it starts,
+    // unless it already has one.
+    static void SetDefault(const char* name, const char* value);
 };
 
 }  // namespace plat

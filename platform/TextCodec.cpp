@@ -9,44 +9,58 @@ namespace plat {
 
 namespace {
 
-// Decodes UTF-8 into out; false at the first malformed sequence.
+// One UTF-8 sequence at i, appended to out (when not null) with i moved past
+// it; false, with i unchanged, when it is malformed.
+bool DecodeOne(std::string_view s, size_t& i, std::u32string* out)
+{
+    const auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int extra;
+    if (c < 0x80) {
+        cp = c;
+        extra = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+        cp = c & 0x1F;
+        extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        cp = c & 0x0F;
+        extra = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        cp = c & 0x07;
+        extra = 3;
+    } else {
+        return false;
+    }
+    if (i + static_cast<size_t>(extra) >= s.size() && extra > 0)
+        return false;
+    for (int k = 1; k <= extra; ++k) {
+        const auto t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80)
+            return false;
+        cp = (cp << 6) | (t & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are refused.
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return false;
+    if (out != nullptr)
+        out->push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+    return true;
+}
+
+// UTF-8 into out.  Strict (out null): false at the first malformed sequence.
+// Otherwise a malformed byte becomes U+FFFD and decoding goes on after it.
 bool DecodeUtf8(std::string_view s, std::u32string* out)
 {
     size_t i = 0;
     while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int extra;
-        if (c < 0x80) {
-            cp = c;
-            extra = 0;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            cp = c & 0x1F;
-            extra = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            cp = c & 0x07;
-            extra = 3;
-        } else {
+        if (DecodeOne(s, i, out))
+            continue;
+        if (out == nullptr)
             return false;
-        }
-        if (i + static_cast<size_t>(extra) >= s.size() && extra > 0)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto t = static_cast<unsigned char>(s[i + k]);
-            if ((t & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (t & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are refused.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (out != nullptr)
-            out->push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+        out->push_back(0xFFFD);
+        ++i;
     }
     return true;
 }
@@ -92,12 +106,13 @@ std::u32string DecodeCp949(std::string_view s)
 
 bool TextCodec::IsValidUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr); }
 
-std::u32string TextCodec::Decode(std::string_view bytes)
+std::u32string TextCodec::Decode(std::string_view bytes, TextEncoding encoding)
 {
+    if (encoding == TextEncoding::Cp949)
+        return DecodeCp949(bytes);
     std::u32string out;
-    if (DecodeUtf8(bytes, &out))
-        return out;
-    return DecodeCp949(bytes);
+    DecodeUtf8(bytes, &out);
+    return out;
 }
 
 std::string TextCodec::Cp949ToUtf8(std::string_view bytes)

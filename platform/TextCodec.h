@@ -1,16 +1,25 @@
 #pragma once
-// The byte texts the game draws: UTF-8 (the program's own texts) or code
-// page 949 (Korean texts from outside), converted with iconv.
+// The byte texts the game draws: UTF-8 (the program's own texts, as written
+// in its source) or code page 949 (Korean texts that come from data files),
+// converted with iconv.  Which one a text is depends on where it comes from:
+// the bytes alone cannot tell, since hundreds of CP949 syllables are also
+// valid UTF-8 (C2 A5 C2 A1 is "짜징" in CP949 and "¥¡" in UTF-8).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace plat {
 
+enum class TextEncoding : uint8_t { Utf8, Cp949 };
+
 class TextCodec {
 public:
-    // Valid UTF-8 is taken as it is; anything else is read as CP949.  Bytes
-    // that fit neither become U+FFFD.  Never fails.
-    static std::u32string Decode(std::string_view bytes);
+    // Bytes that are not valid in the encoding become U+FFFD, one for each
+    // byte passed over, and reading goes on after them.  Never fails.
+    static std::u32string Decode(std::string_view bytes, TextEncoding encoding);
+    // The program's own texts: UTF-8 (never read as CP949, whatever the
+    // bytes).
+    static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
     static bool IsValidUtf8(std::string_view bytes);
 };

@@ -215,7 +215,9 @@ Rect Window::GetRect(WindowHandle hwnd)
 Rect Window::DesktopRect()
 {
 #ifdef TAVU_HAVE_SDL
-    if (UseSdl() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    // The desktop is asked for before the first window exists (to centre
+    // it), so the video subsystem is started here when it is not yet.
+    if (UseSdl() && (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
             return {0, 0, mode.w, mode.h};
@@ -236,6 +238,23 @@ void Window::SetFullScreen(WindowHandle hwnd, bool on)
     w->fullScreen = on;
 #ifdef TAVU_HAVE_SDL
     if (w->native != nullptr) {
+        if (on) {
+            // Desktop full screen asks the window manager to cover the
+            // display; with no window manager (a bare X server) nobody
+            // does, and the window would stay at its size while the
+            // renderer scales to the display's.  So the window is first
+            // moved and sized over its display itself: a bare server obeys
+            // that at once, and a window manager then makes it full screen.
+            // The renderer comes first, since making it can replace the
+            // native window by one at the old place.
+            ScreenOutput::PrepareWindow(hwnd);
+            SDL_Rect b;
+            const int display = SDL_GetWindowDisplayIndex(Sdl(w));
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
+                SDL_SetWindowPosition(Sdl(w), b.x, b.y);
+                SDL_SetWindowSize(Sdl(w), b.w, b.h);
+            }
+        }
         SDL_SetWindowFullscreen(Sdl(w), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on) {
             SDL_SetWindowSize(Sdl(w), std::max(w->rect.right - w->rect.left, 1),

@@ -1,5 +1,7 @@
 #include "sprites/CGWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -393,4 +395,87 @@ int16_t CGWorld::DistToWall(int x, int y, bool right) const
                 return static_cast<int16_t>(x - (c + 1) * MAP_CELL_SIZE);
     }
     return 0;
+}
+
+uint32_t CGWorld::CellOf(int c, int r) const
+{
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr || c < 0 || r < 0 || c >= g->width || r >= g->height)
+        return 0;
+    return g->At(c, r);
+}
+
+bool CGWorld::IsOffFloor(int x, int y) const { return !IsOnFloor(x, y); }
+
+int16_t CGWorld::DistPastWallLeft(int x, int y) const
+{
+    const SMapGrid* g = m_pGrid;
+    if (g == nullptr || g->pCells == nullptr)
+        return 0;
+    const int col = x / MAP_CELL_SIZE, r = y / MAP_CELL_SIZE;
+    if (r < 0 || r >= g->height)
+        return 0;
+    // Columns right of the grid hold no wall: the scan ends at once there.
+    for (int c = col - 1; c >= 0; --c)
+        if ((CellOf(c, r) & MAP_WALL) == 0)
+            return static_cast<int16_t>(x - (c + 1) * MAP_CELL_SIZE);
+    return 0;
+}
+
+bool CGWorld::SlopeDirLeft(int x, int y, int length, int* dx, int* dy) const
+{
+    *dx = *dy = 0;
+    const int col = x / MAP_CELL_SIZE, row = y / MAP_CELL_SIZE;
+    for (int r = row + 2; r >= row - 2; --r)
+        for (int c = col - 1; c >= col - 3; --c) {
+            if ((CellOf(c, r) & MAP_SLOPE) == 0)
+                continue;
+            const double vx = double(c) * MAP_CELL_SIZE + (MAP_CELL_SIZE - 1) - x;
+            const double vy = double(r) * MAP_CELL_SIZE - y;
+            const double len = std::sqrt(vx * vx + vy * vy);
+            if (len > 0) {
+                *dx = static_cast<int>(std::clamp(vx * length / len, -2e9, 2e9));
+                *dy = static_cast<int>(std::clamp(vy * length / len, -2e9, 2e9));
+            }
+            return true;
+        }
+    return false;
+}
+
+bool CGWorld::SlopeLineAt(int x, int y, int* lineY) const
+{
+    *lineY = 0;
+    const int col = x / MAP_CELL_SIZE, row = y / MAP_CELL_SIZE;
+    // The upper slope cell of column c among the block's rows, or -1.
+    auto slopeRow = [&](int c) {
+        for (int r = row - 2; r <= row + 2; ++r)
+            if (CellOf(c, r) & MAP_SLOPE)
+                return r;
+        return -1;
+    };
+    auto centre = [](int cell) { return int64_t{cell} * MAP_CELL_SIZE + MAP_CELL_SIZE / 2; };
+    int leftC = -1, leftR = -1, rightC = -1, rightR = -1;
+    for (int c = col - 2; c <= col + 2; ++c) {
+        const int r = slopeRow(c);
+        if (r < 0)
+            continue;
+        if (centre(c) <= x) {
+            leftC = c;
+            leftR = r;
+        } else if (rightR < 0) {
+            rightC = c;
+            rightR = r;
+        }
+    }
+    if (leftR < 0 || rightR < 0)
+        return false;
+    const int64_t x0 = centre(leftC), y0 = centre(leftR), x1 = centre(rightC), y1 = centre(rightR);
+    *lineY = static_cast<int>(y0 + (y1 - y0) * (int64_t{x} - x0) / (x1 - x0));
+    return true;
+}
+
+bool CGWorld::IsUnderSlope(int x, int y) const
+{
+    int lineY = 0;
+    return SlopeLineAt(x, y, &lineY) && y >= lineY;
 }

@@ -46,6 +46,26 @@ public:
     // The collision cell of a point: 0 outside the grid or without one.
     uint32_t CellAt(int x, int y) const;
 
+    // Queries the game does not use (yet).
+    // The negation of IsOnFloor.
+    bool IsOffFloor(int x, int y) const;
+    // From the column left of x leftwards in y's row, over the cells with
+    // MAP_WALL: x - (c + 1) x 32 for the first cell c without it; 0 when the
+    // walls reach column 0 or the row is outside the grid.
+    int16_t DistPastWallLeft(int x, int y) const;
+    // The first MAP_SLOPE cell in rows row + 2 up to row - 2 and, in each,
+    // the three columns left of x's (nearest first): the direction from
+    // (x, y) to that cell's top right pixel, scaled to the length and
+    // truncated.  False (0, 0) when there is none.
+    bool SlopeDirLeft(int x, int y, int length, int* dx, int* dy) const;
+    // The slope line through the centres of two MAP_SLOPE cells of the 5 x 5
+    // cells around (x, y): the nearest one whose centre is at or left of x
+    // and the nearest one right of it (the upper one in a column).
+    // SlopeLineAt gives the line's y at x; IsUnderSlope whether y is on or
+    // below it.  Both false without such a pair.
+    bool SlopeLineAt(int x, int y, int* lineY) const;
+    bool IsUnderSlope(int x, int y) const;
+
     // Draws one tile-layer cell at screen position (x, y): nothing for an
     // index that names no tile or a tile that failed its check.
     void DrawCell(const SMapTile* tiles, int16_t nTiles, uint32_t index, int x, int y);
@@ -74,6 +94,8 @@ protected:
     void SpawnList(const SMapArea& area, int dx);
     bool LoadFile(const std::string& name, SMapData* out, CSylReader::Keep keep, bool keepGrid);
     plat::Rect* LayerWindow(int layer);
+    // The cell at column c, row r: 0 outside the grid.
+    uint32_t CellOf(int c, int r) const;
 
     bool m_bTiles565 = true;
     std::string m_LoadError;

@@ -1,5 +1,7 @@
 #include "packfile/impl/CFileManagerBase.h"
 
+#include "packfile/impl/CBrowseDialog.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -135,10 +137,9 @@ void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern
     FindClose(&find);
 }
 
-int CFileManagerBase::BrowseDialog(SFileDialogParam*)
+int CFileManagerBase::BrowseDialog(SFileDialogParam* param)
 {
-    // The browse dialog is not offered yet.
-    return 0;
+    return CBrowseDialog::Run(this, param);
 }
 
 int CFileManagerBase::CheckVersion(int version)

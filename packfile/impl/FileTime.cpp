@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +28,14 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 
 FILETIME FileTimeNow()
 {
+    // Reproducible packs: SOURCE_DATE_EPOCH (seconds since 1970) stands for
+    // "now", so the same files give the same pack bytes on every run.
+    if (const char* fixed = std::getenv("SOURCE_DATE_EPOCH")) {
+        char* end = nullptr;
+        const long long secs = std::strtoll(fixed, &end, 10);
+        if (end != fixed && *end == '\0' && secs >= 0 && secs < 4102444800LL)
+            return FromUnix100ns(secs * 10000000LL);
+    }
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return FromUnix100ns(std::chrono::duration_cast<Ticks>(now).count());
 }

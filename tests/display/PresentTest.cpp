@@ -131,24 +131,64 @@ TEST_F(CaptureKey, F12AndTheScriptAskForAFrame)
     fs::remove_all(dir);
 }
 
-TEST(TextCodec, Utf8PassesCp949ConvertsAndBadBytesSurvive)
+TEST(TextCodec, EachEncodingAsToldAndBadBytesSurvive)
 {
-    EXPECT_EQ(TextCodec::Decode("abc"), U"abc");
-    EXPECT_EQ(TextCodec::Decode("굴림"), U"굴림");
-    EXPECT_EQ(TextCodec::Decode("\xB1\xBC\xB8\xB2"), U"굴림");  // code page 949
+    EXPECT_EQ(TextCodec::Decode("abc", TextEncoding::Utf8), U"abc");
+    EXPECT_EQ(TextCodec::Decode("abc", TextEncoding::Cp949), U"abc");
+    EXPECT_EQ(TextCodec::Decode("굴림", TextEncoding::Utf8), U"굴림");
+    EXPECT_EQ(TextCodec::Decode("\xB1\xBC\xB8\xB2", TextEncoding::Cp949), U"굴림");
     EXPECT_EQ(TextCodec::Cp949ToUtf8("\xB0\xA1"), "가");
-    // A double-byte character cut in two, and bytes that are nothing.
-    std::u32string cut = TextCodec::Decode("a\xB0");
-    ASSERT_EQ(cut.size(), 2u);
-    EXPECT_EQ(cut[0], U'a');
-    EXPECT_EQ(cut[1], U'\uFFFD');
-    EXPECT_FALSE(TextCodec::IsValidUtf8("\xC0\x80"));  // overlong
+    // A double-byte character cut in two, and bytes that are nothing, in
+    // either encoding: one U+FFFD per byte passed over.
+    EXPECT_EQ(TextCodec::Decode("a\xB0", TextEncoding::Cp949), U"a\uFFFD");
+    EXPECT_EQ(TextCodec::Decode("a\xB0", TextEncoding::Utf8), U"a\uFFFD");
+    EXPECT_EQ(TextCodec::Decode("\xC0\x80z", TextEncoding::Utf8), U"\uFFFD\uFFFDz");  // overlong
+    EXPECT_EQ(TextCodec::Decode("\xE0\xA0", TextEncoding::Utf8), U"\uFFFD\uFFFD");    // cut off
+    EXPECT_FALSE(TextCodec::IsValidUtf8("\xC0\x80"));
     EXPECT_FALSE(TextCodec::IsValidUtf8("\xED\xA0\x80"));  // surrogate
-    EXPECT_FALSE(TextCodec::IsValidUtf8("\xE0\xA0"));  // cut off
+    EXPECT_FALSE(TextCodec::IsValidUtf8("\xE0\xA0"));
     std::string junk;
     for (int i = 0; i < 512; ++i)
         junk += static_cast<char>(i * 37);
-    EXPECT_FALSE(TextCodec::Decode(junk).empty());
+    for (TextEncoding e : {TextEncoding::Utf8, TextEncoding::Cp949}) {
+        const std::u32string d = TextCodec::Decode(junk, e);
+        EXPECT_LE(d.size(), junk.size());
+        EXPECT_NE(d.find(U'\uFFFD'), std::u32string::npos);
+    }
+}
+
+// CP949 syllables whose two bytes are also a valid UTF-8 character: read
+// from data they are the syllable, never the Latin sign.
+TEST(TextCodec, Cp949SyllablesThatLookLikeUtf8)
+{
+    const struct {
+        const char* bytes;
+        const char32_t* fromData;
+        const char32_t* asUtf8;
+    } cases[] = {
+        {"\xC2\xA5\xC2\xA1", U"짜징", U"¥¡"},
+        {"\xC2\x81", U"혖", U"\u0081"},  // the first of them (extended range)
+        {"\xC3\xBB", U"청", U"û"},
+        {"\xC3\x84", U"횆", U"Ä"},
+        {"\xC5\x81", U"흟", U"Ł"},
+        {"\xC7\xB5", U"풩", U"ǵ"},
+        {"\xC8\xBF", U"효", U"ȿ"},  // the last
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(TextCodec::IsValidUtf8(c.bytes)) << c.bytes;
+        EXPECT_EQ(TextCodec::Decode(c.bytes, TextEncoding::Cp949), c.fromData) << c.bytes;
+        EXPECT_EQ(TextCodec::Decode(c.bytes, TextEncoding::Utf8), c.asUtf8) << c.bytes;
+        EXPECT_EQ(TextCodec::Decode(c.bytes), c.asUtf8) << c.bytes;  // a program text
+    }
+    // Every such pair: lead C2-DF, trail 80-BF.  345 of them are syllables.
+    int syllables = 0;
+    for (int lead = 0xC2; lead <= 0xDF; ++lead)
+        for (int trail = 0x80; trail <= 0xBF; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u32string d = TextCodec::Decode(std::string_view(pair, 2), TextEncoding::Cp949);
+            syllables += d.size() == 1 && d[0] >= 0xAC00 && d[0] <= 0xD7A3;
+        }
+    EXPECT_EQ(syllables, 345);
 }
 
 TEST(PixelFormats, ColoursBothWays)

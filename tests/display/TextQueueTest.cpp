@@ -347,10 +347,47 @@ TEST_F(DrawnText, KoreanTextsInUtf8AndCp949)
     g_DisplayEngine.PrintText(t, "%s", "가나다");
     auto utf8 = Flush();
     Clear(0);
+    t.dwFlags |= DT_CP949;
     g_DisplayEngine.PrintText(t, "%s", "\xB0\xA1\xB3\xAA\xB4\xD9");  // the same in code page 949
     auto cp949 = Flush();
     EXPECT_GT(Count(utf8, 0xFFFF), 20);
     EXPECT_EQ(utf8, cp949);
+}
+
+// Bytes that read as valid UTF-8 ("¥¡") are "짜징" when they come from
+// data; a program text queued after them is UTF-8 again.
+TEST_F(DrawnText, DataTextsAreCp949EvenWhenTheyLookLikeUtf8)
+{
+    SDrawText t;
+    t.nColorIndex = 19;
+    g_DisplayEngine.PrintText(t, "%s", "짜징");
+    auto literal = Flush();
+    Clear(0);
+    SDrawText data = t;
+    data.dwFlags |= DT_CP949;
+    g_DisplayEngine.PrintText(data, "%s", "\xC2\xA5\xC2\xA1");
+    SDrawText below = t;
+    below.nTop = 100;
+    g_DisplayEngine.PrintText(below, "%s", "짜징");
+    auto both = Flush();
+    Clear(0);
+    g_DisplayEngine.PrintText(t, "%s", "\xC2\xA5\xC2\xA1");
+    auto latin = Flush();
+
+    EXPECT_GT(Count(literal, 0xFFFF), 20);
+    // The top half of `both` is the data text, the rest the literal moved
+    // down by 100 rows.
+    std::vector<uint16_t> top(both.begin(), both.begin() + 640 * 100), lower(both.begin() + 640 * 100, both.end());
+    EXPECT_EQ(top, std::vector<uint16_t>(literal.begin(), literal.begin() + 640 * 100));
+    EXPECT_EQ(lower, std::vector<uint16_t>(literal.begin(), literal.end() - 640 * 100));
+    EXPECT_NE(latin, literal);
+
+    Size fromData, asUtf8, syllables;
+    g_DisplayEngine.MeasureText(1, "\xC2\xA5\xC2\xA1", 4, &fromData, false, TextEncoding::Cp949);
+    g_DisplayEngine.MeasureText(1, "\xC2\xA5\xC2\xA1", 4, &asUtf8, false);
+    g_DisplayEngine.MeasureText(1, "짜징", 6, &syllables, false);
+    EXPECT_EQ(fromData.cx, syllables.cx);
+    EXPECT_NE(asUtf8.cx, syllables.cx);
 }
 
 TEST_F(TextQueue, FontSlotsAndFontFiles)

@@ -16,9 +16,10 @@ fi
 mkdir -p "$out" || exit 1
 rm -f "$out/ready" "$out/screen.png" "$out/histogram.txt"
 
-# No window manager runs on the virtual screen, so the window stays a
-# window (TAVU_WINDOWED=1) and sits centred on it.
-TAVU_PLATFORM=sdl TAVU_WINDOWED=1 xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+# No window manager runs on the virtual screen.  Windowed, the 640x480
+# window sits centred on it; full screen, the picture must cover the whole
+# 800x600 screen, scaled by 1.25.
+TAVU_PLATFORM=sdl xvfb-run -a -s "-screen 0 800x600x24" sh -c '
     tool=$1; out=$2; mode=$3; shot=$4
     "$tool" display-demo --hold 15000 --ready "$out/ready" $mode > "$out/demo.log" 2>&1 &
     pid=$!
@@ -55,14 +56,26 @@ count() {
         END { print total + 0 }' "$out/histogram.txt"
 }
 fail=0
-# The eight bars are at least 80x240 each (more when scaled to the screen).
+# The eight bars are 80x240 each in a window and 100x300 on the whole
+# screen (a cut picture would show less of them, the blue one least).
+bar=15000
+[ "$mode" = "--windowed" ] || bar=28000
 for c in "255 255 255" "255 255 0" "0 255 255" "0 255 0" "255 0 255" "255 0 0" "0 0 255"; do
     n=$(count $c)
-    if [ "$n" -lt 15000 ]; then echo "colour $c: $n pixels, expected a bar"; fail=1; fi
+    if [ "$n" -lt "$bar" ]; then echo "colour $c: $n pixels, expected a bar of $bar"; fail=1; fi
 done
 # The orange frame and the middle of the grey ramp.
 n=$(count 255 130 0); [ "$n" -ge 100 ] || { echo "moving frame: $n pixels"; fail=1; }
 n=$(count 128 128 128); [ "$n" -ge 100 ] || { echo "grey ramp: $n pixels"; fail=1; }
+# Windowed, the 640x480 window is centred: 80 black columns on each side.
+if [ "$mode" = "--windowed" ]; then
+    for x in 0 720; do
+        band=$(convert "$out/screen.png" -crop 80x600+$x+0 -format %c histogram:info:-)
+        if [ "$(echo "$band" | grep -c .)" -ne 1 ] || ! echo "$band" | grep -q "(0,0,0)"; then
+            echo "columns $x..$((x + 79)) are not all black: the window is not centred"; fail=1
+        fi
+    done
+fi
 # Text over the black band: the shadowed white and yellow lines leave many
 # pixels in between pure black and the text colours.
 n=$(awk '{ sub(":", "", $1); if ($1 < 2000) m += $1 } END { print m + 0 }' "$out/histogram.txt")

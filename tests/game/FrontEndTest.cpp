@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "display/CGMessage.h"
+#include "display/SInputState.h"
 #include "game/CPLoad.h"
 #include "game/CPMainPage.h"
 #include "game/CPOption.h"
@@ -11,6 +12,10 @@
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
+#include "platform/InputTranslator.h"
+#include "platform/MessageQueue.h"
+#include "platform/ScriptedInput.h"
+#include "platform/Window.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"
@@ -199,6 +204,64 @@ TEST_F(FrontEnd, ClosingTheWindowAsksForTheQuitSceneAndActivationIsKept)
     g_Message.WndProc(nullptr, plat::WM_ACTIVATE, plat::WA_ACTIVE, 0);
     EXPECT_EQ(g_pGameManager->m_bActive, 1);
     CGMessage::SetHooks(SMessageHooks{});
+}
+
+}  // namespace
+
+namespace {
+
+// The title driven through the real message loop by scripted keys: DOWN,
+// DOWN, then the last line of the case.  Alt+Enter is the accelerator's
+// command and is ignored; only a plain Enter opens the options.
+TEST_F(FrontEnd, AltEnterIsACommandNotAnEnterKey)
+{
+    struct Case {
+        const char* confirm;
+        bool opensOptions;
+    } cases[] = {
+        {"500 key RETURN tap", true},
+        {"500 key LALT down\n550 key RETURN tap\n800 key LALT up", false},
+        {"500 key RALT down\n550 key KP_ENTER tap\n800 key RALT up", false},
+        {"500 key LCTRL down\n550 key RETURN tap\n800 key LCTRL up", true},  // only Alt+Enter is taken
+    };
+    plat::WindowHandle hwnd = plat::Window::Create("Tavu", plat::WS_CAPTION, 0, 0, 640, 480, &WndProc);
+    ASSERT_NE(hwnd, nullptr);
+    g_GameProc.SetHwnd(hwnd);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confirm);
+        CPMainPage* t = Title();
+        ASSERT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
+        std::vector<plat::ScriptedEvent> events;
+        std::string error;
+        ASSERT_TRUE(plat::ScriptedInput::Parse(std::string("0 key DOWN tap\n200 key DOWN tap\n") + c.confirm,
+                                               events, error))
+            << error;
+        plat::ScriptedInput::Install(std::move(events));
+        int code = 0;
+        bool confirmed = false;
+        for (int i = 0; i < 40 && !confirmed; ++i) {  // 1.6 s
+            while (plat::MessageQueue::Peek(nullptr, false))
+                ASSERT_TRUE(MessageLoopStep(code));
+            Steps(1);
+            ASSERT_EQ(g_GameProc.GetProcess(), t);
+            EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
+            confirmed = t->m_nState != CPMainPage::ST_CHOOSING;
+        }
+        EXPECT_EQ(t->m_nItem, 2);
+        EXPECT_EQ(confirmed, c.opensOptions);
+        EXPECT_EQ(t->m_nState, confirmed ? CPMainPage::ST_REACTION : CPMainPage::ST_CHOOSING);
+        if (!confirmed) {
+            EXPECT_EQ(plat::ScriptedInput::Pending(), 0u);
+        }
+        plat::ScriptedInput::Reset();
+        plat::InputTranslator::ReleaseAllKeys();
+        g_InputState.Reset();  // a confirmed case leaves before Enter's key-up
+        g_GameProc.ReleaseProcess();
+        g_Message.ClearEvents();
+    }
+    g_GameProc.SetHwnd(nullptr);
+    plat::Window::Destroy(hwnd);
+    plat::MessageQueue::Clear();
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ count() {
         }
         END { print total + 0 }' "$out/histogram.txt"
 }
+# The 640x480 window is centred on the 800x600 screen: 80 black columns on
+# each side.
+for x in 0 720; do
+    band=$(convert "$out/screen.png" -crop 80x600+$x+0 -format %c histogram:info:-)
+    if [ "$(echo "$band" | grep -c .)" -ne 1 ] || ! echo "$band" | grep -q "(0,0,0)"; then
+        echo "columns $x..$((x + 79)) are not all black: the window is not centred"; exit 1
+    fi
+done
 gold=$(count 220 255 110 250 0 170)
 [ "$gold" -ge 2000 ] || { echo "title: $gold gold pixels"; head -30 "$out/histogram.txt"; exit 1; }
 colours=$(wc -l < "$out/histogram.txt")

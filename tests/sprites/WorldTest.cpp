@@ -614,4 +614,98 @@ TEST_F(Collision, OutsideTheGridIsEmpty)
     EXPECT_EQ(world->DistToCeiling(70, 1000), 1000 - (5 * 32 + 31));
 }
 
+// The queries the game does not call, on a 12 x 8 grid: a wall run in row 2
+// (columns 1-3), one reaching column 0 in row 4 (columns 0-2), a rising
+// slope (4,6) (5,5) (6,4), and a floor in row 7.
+class CollisionExtra : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        CSylBuilder m;
+        m.grid.Resize(12, 8, 0);
+        for (int c = 0; c < 12; ++c)
+            m.grid.At(c, 7) = MAP_FLOOR;
+        for (int c = 1; c <= 3; ++c)
+            m.grid.At(c, 2) = MAP_WALL;
+        for (int c = 0; c <= 2; ++c)
+            m.grid.At(c, 4) = MAP_WALL;
+        m.grid.At(4, 6) = MAP_SLOPE;
+        m.grid.At(5, 5) = MAP_SLOPE;
+        m.grid.At(6, 4) = MAP_SLOPE;
+        pack->Put("map\\main.syl", m.Build());
+        MakeWorld();
+    }
+};
+
+TEST_F(CollisionExtra, OffFloorAndTheLeftwardWallRun)
+{
+    EXPECT_FALSE(world->IsOffFloor(10, 223));  // standing on row 7
+    EXPECT_TRUE(world->IsOffFloor(10, 222));
+    EXPECT_TRUE(world->IsOffFloor(10, 230));   // inside the floor
+    EXPECT_TRUE(world->IsOffFloor(10, -5));    // outside
+    const struct {
+        int x, y;
+        int16_t dist;
+    } cases[] = {
+        {140, 70, 140 - 32},     // over columns 3, 2, 1 to column 0
+        {100, 70, 100 - 32},
+        {40, 70, 40 - 32},       // column 0 has no wall
+        {140, 140, 140 - 4 * 32},  // column 3 of row 4 is open
+        {100, 140, 0},           // the walls reach column 0
+        {20, 70, 0},             // nothing left of column 0
+        {100, -40, 0},           // rows outside the grid
+        {100, 300, 0},
+        {1000, 70, 1000 - 31 * 32},  // cells right of the grid are open
+        {-50, 70, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(world->DistPastWallLeft(c.x, c.y), c.dist) << c.x << "," << c.y;
+}
+
+TEST_F(CollisionExtra, SlopeSearches)
+{
+    // Left of (250, 170) the first slope cell, row 6 before rows 5 and 4, is
+    // (4, 6): its top right pixel (159, 192), 93.6 pixels away.
+    int dx = 1, dy = 1;
+    EXPECT_TRUE(world->SlopeDirLeft(250, 170, 10, &dx, &dy));
+    EXPECT_EQ(dx, -9);
+    EXPECT_EQ(dy, 2);
+    EXPECT_TRUE(world->SlopeDirLeft(250, 170, 1000, &dx, &dy));
+    EXPECT_EQ(dx, -971);  // -971.99 and 234.99, truncated
+    EXPECT_EQ(dy, 234);
+    EXPECT_TRUE(world->SlopeDirLeft(199, 192, 10, &dx, &dy));  // level with the corner
+    EXPECT_EQ(dx, -10);
+    EXPECT_EQ(dy, 0);
+    // A slope in x's own column does not count; none at all, or outside.
+    for (auto [x, y] : {std::pair{150, 200}, std::pair{40, 40}, std::pair{-500, 100}, std::pair{100000, 100}}) {
+        EXPECT_FALSE(world->SlopeDirLeft(x, y, 10, &dx, &dy)) << x << "," << y;
+        EXPECT_EQ(dx, 0);
+        EXPECT_EQ(dy, 0);
+    }
+
+    // Centres (144, 208), (176, 176), (208, 144).
+    const struct {
+        int x, y;
+        bool found;
+        int lineY;
+    } lines[] = {
+        {160, 190, true, 192},   // between columns 4 and 5
+        {144, 200, true, 208},   // on a centre
+        {180, 170, true, 172},   // between columns 5 and 6
+        {100, 208, false, 0},    // only cells to the right
+        {240, 140, false, 0},    // only cells to the left
+        {40, 40, false, 0},
+        {-100000, 200, false, 0},
+    };
+    for (const auto& c : lines) {
+        int lineY = -1;
+        EXPECT_EQ(world->SlopeLineAt(c.x, c.y, &lineY), c.found) << c.x << "," << c.y;
+        EXPECT_EQ(lineY, c.lineY) << c.x << "," << c.y;
+        EXPECT_EQ(world->IsUnderSlope(c.x, c.lineY), c.found);
+        EXPECT_EQ(world->IsUnderSlope(c.x, c.lineY + 3), c.found);
+        EXPECT_FALSE(world->IsUnderSlope(c.x, c.lineY - 1));
+    }
+}
+
 }  // namespace

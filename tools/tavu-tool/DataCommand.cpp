@@ -13,6 +13,7 @@
 
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
+#include "platform/Settings.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
 #include "platform/Platform.h"
@@ -164,6 +165,9 @@ int Run(int argc, char** argv)
         return 2;
     }
     plat::Platform::Force(plat::Backend::Headless);
+    // The same data set, byte for byte, on every run: the packs' entry
+    // times come from a fixed clock (2000-01-01) unless one is given.
+    plat::Settings::SetDefault("SOURCE_DATE_EPOCH", "946684800");
     std::error_code ec;
     fs::create_directories(fs::path(outDir) / "res", ec);
     if (ec) {

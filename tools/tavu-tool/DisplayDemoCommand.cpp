@@ -105,7 +105,11 @@ int RunDisplayDemo(int argc, char** argv)
         }
     }
     g_pMessage = &g_Message;
-    plat::WindowHandle hwnd = plat::Window::Create("Tavu", plat::WS_CAPTION, 0, 0, 640, 480, &DemoWndProc);
+    // Made where the game makes its window: centred on the desktop.
+    const plat::Rect desk = plat::Window::DesktopRect();
+    const int dw = desk.right - desk.left, dh = desk.bottom - desk.top;
+    plat::WindowHandle hwnd = plat::Window::Create("Tavu", plat::WS_CAPTION, dw > 640 ? dw / 2 - 320 : 0,
+                                                   dh > 480 ? dh / 2 - 240 : 0, 640, 480, &DemoWndProc);
     if (hwnd == nullptr) {
         std::fprintf(stderr, "display-demo: cannot open a window\n");
         return 1;

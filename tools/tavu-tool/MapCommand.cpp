@@ -4,6 +4,7 @@
 // (entities yellow, items cyan) drawn over it, and below it the three
 // backdrops and the foreground, each its first 640x480 pixels.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,7 +27,12 @@ namespace {
 const char USAGE[] =
     "usage: tavu-tool map FILE.syl [-o OUT.png [--view X]]\n"
     "Prints the map's layers and spawn lists; with -o also renders them, or\n"
-    "with --view the 640x480 screen the game draws with the camera at x X.\n";
+    "with --view the 640x480 screen the game draws with the camera at x X.\n"
+    "The object layer and collision grid are drawn up to 16384x2048 pixels;\n"
+    "a larger map is drawn from its top left corner and the cut is reported.\n";
+
+// The largest top panel drawn (object layer and collision grid).
+constexpr int64_t kMaxTopWidth = 16384, kMaxTopHeight = 2048;
 
 class Picture {
 public:
@@ -55,6 +61,9 @@ public:
                 if (p.Opaque(i, j))
                     Plot(x + i, y + j, p.At(i, j));
     }
+    // Whether a mark at (x, y) can touch the picture (and its arithmetic
+    // stays far from overflow).
+    bool Near(int x, int y) const { return x > -64 && y > -64 && x < w + 64 && y < h + 64; }
     // Points the canvas and the clip rectangle at a panel of this picture.
     void Select(int x, int y, int pw, int ph)
     {
@@ -157,15 +166,22 @@ int Run(int argc, char** argv)
         world->Draw(0);
         return WritePng(out, screen) ? 0 : 1;
     }
-    int ow = o.pGrid ? o.pGrid->width * 64 : 0, oh = o.pGrid ? o.pGrid->height * 64 : 0;
-    int gw = g ? g->width * 32 : 0, gh = g ? g->height * 32 : 0;
-    int topW = std::max({ow, gw, 640}), topH = std::max({oh, gh, 480});
+    const int64_t ow = o.pGrid ? int64_t{o.pGrid->width} * 64 : 0, oh = o.pGrid ? int64_t{o.pGrid->height} * 64 : 0;
+    const int64_t gw = g ? int64_t{g->width} * 32 : 0, gh = g ? int64_t{g->height} * 32 : 0;
+    const int64_t fullW = std::max<int64_t>({ow, gw, 640}), fullH = std::max<int64_t>({oh, gh, 480});
+    const int topW = static_cast<int>(std::min(fullW, kMaxTopWidth));
+    const int topH = static_cast<int>(std::min(fullH, kMaxTopHeight));
+    if (topW < fullW || topH < fullH)
+        std::fprintf(stderr, "map: %s: the picture shows the first %dx%d of %lldx%lld pixels\n", file.c_str(), topW,
+                     topH, static_cast<long long>(fullW), static_cast<long long>(fullH));
     Picture pic(std::max(topW, 4 * 640), topH + 480 + 12);
     pic.Select(0, 0, topW, topH);
     if (o.nTiles > 0)
         world->DrawLayerWindow(o.pGrid, o.pTiles, o.nTiles, plat::Rect{0, 0, topW, topH});
-    for (int r = 0; g != nullptr && r < g->height; ++r)
-        for (int c = 0; c < g->width; ++c) {
+    const int gridCols = g != nullptr ? std::min<int>(g->width, (topW + 31) / 32) : 0;
+    const int gridRows = g != nullptr ? std::min<int>(g->height, (topH + 31) / 32) : 0;
+    for (int r = 0; r < gridRows; ++r)
+        for (int c = 0; c < gridCols; ++c) {
             uint32_t v = g->At(c, r);
             int x = c * 32, y = r * 32;
             if (v & MAP_FLOOR)
@@ -183,12 +199,16 @@ int Run(int argc, char** argv)
         }
     for (int i = 0; i < o.nEntities; ++i) {
         int x = o.pEntities[i].x, y = o.pEntities[i].y;
+        if (!pic.Near(x, y))
+            continue;
         pic.HLine(x - 6, x + 6, y, 0xFFE0);
         pic.VLine(x, y - 6, y + 6, 0xFFE0);
         pic.Text(x + 4, y - 14, "E" + std::to_string(o.pEntities[i].type), 0xFFE0);
     }
     for (int i = 0; i < o.nItems; ++i) {
         int x = o.pItems[i].x, y = o.pItems[i].y;
+        if (!pic.Near(x, y))
+            continue;
         pic.HLine(x - 6, x + 6, y, 0x07FF);
         pic.VLine(x, y - 6, y + 6, 0x07FF);
         pic.Text(x + 4, y - 14, "I" + std::to_string(o.pItems[i].type), 0x07FF);

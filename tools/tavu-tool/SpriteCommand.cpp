@@ -14,6 +14,7 @@
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
 #include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CPngWriter.h"
@@ -23,16 +24,38 @@ namespace {
 const char USAGE[] =
     "usage: tavu-tool sprite FILE.spr                       list animations, sequences, frames\n"
     "       tavu-tool sprite FILE.spr ANIM SEQ FRAME -o OUT.png [--flip] [--mode M] [--level L]\n"
+    "                        [--pixel 565|555] [--tint RRGGBB]\n"
     "Renders one frame on a grey checkerboard: body boxes green, attack boxes\n"
-    "red, anchor points yellow, the drawing point white.\n";
+    "red, anchor points yellow, the drawing point white.  --pixel draws on a\n"
+    "screen of that format (the 555 sprite manager and image conversion);\n"
+    "--tint sets the tint colour of mode 1 (default black).\n";
 
 constexpr int W = 640, H = 480;
 constexpr int OX = 320, OY = 360;  // where the frame's owner stands
 
+// The overlay colours are given in 565; on a 555 screen they are converted
+// as the game converts images.
+bool g_b565 = true;
+
+uint16_t OnScreen(uint16_t v565)
+{
+    return g_b565 ? v565 : static_cast<uint16_t>(((v565 >> 1) & 0x7FE0) | (v565 & 0x1F));
+}
+
 void Plot(std::vector<uint16_t>& c, int x, int y, uint16_t v)
 {
     if (x >= 0 && y >= 0 && x < W && y < H)
-        c[static_cast<std::size_t>(y) * W + x] = v;
+        c[static_cast<std::size_t>(y) * W + x] = OnScreen(v);
+}
+
+// RRGGBB (six hex digits) as a COLORREF 0x00BBGGRR.
+bool ParseTint(const std::string& s, uint32_t* bgr)
+{
+    if (s.size() != 6 || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const uint32_t rgb = static_cast<uint32_t>(std::strtoul(s.c_str(), nullptr, 16));
+    *bgr = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return true;
 }
 
 void Frame(std::vector<uint16_t>& c, int l, int t, int r, int b, uint16_t v)
@@ -85,6 +108,8 @@ int Run(int argc, char** argv)
     std::string out;
     bool flip = false;
     int mode = 0, level = 0;
+    bool tint = false;
+    uint32_t tintColor = 0;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -99,7 +124,20 @@ int Run(int argc, char** argv)
             mode = std::atoi(argv[++i]);
         else if (a == "--level" && i + 1 < argc)
             level = std::atoi(argv[++i]);
-        else
+        else if (a == "--pixel" && i + 1 < argc) {
+            const std::string f = argv[++i];
+            if (f != "565" && f != "555") {
+                std::fprintf(stderr, "sprite: --pixel takes 565 or 555, not %s\n", f.c_str());
+                return 2;
+            }
+            g_b565 = f == "565";
+        } else if (a == "--tint" && i + 1 < argc) {
+            if (!ParseTint(argv[++i], &tintColor)) {
+                std::fprintf(stderr, "sprite: --tint takes a colour RRGGBB, not %s\n", argv[i]);
+                return 2;
+            }
+            tint = true;
+        } else
             pos.push_back(a);
     }
     if (pos.size() != 1 && pos.size() != 4) {
@@ -118,7 +156,8 @@ int Run(int argc, char** argv)
         return 1;
     }
     g_pPackFile = &pack;
-    CGSprManager* m = new CGSprManager;
+    DefaultGameLinks().m_b565 = g_b565;
+    CGSprManager* m = g_b565 ? new CGSprManager : new CGSprManager555;
     if (m == nullptr)
         return 1;
     m->ResetSprList();
@@ -145,9 +184,11 @@ int Run(int argc, char** argv)
     std::vector<uint16_t> canvas(static_cast<std::size_t>(W) * H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            canvas[static_cast<std::size_t>(y) * W + x] = ((x / 8 + y / 8) & 1) ? 0x8410 : 0x6B4D;
+            canvas[static_cast<std::size_t>(y) * W + x] = OnScreen(((x / 8 + y / 8) & 1) ? 0x8410 : 0x6B4D);
     g_pCanvas = canvas.data();
     g_nCanvasPitch = W * 2;
+    if (tint)
+        m->SetTintColor(tintColor);
     m->DrawSprite(&ani, OX, OY, mode, level, 16, 0, true);
     auto mx = [&](int x) { return flip ? OX - x : OX + x; };
     SSprBox* boxes = nullptr;
@@ -171,7 +212,7 @@ int Run(int argc, char** argv)
         Plot(canvas, OX, OY + d, 0xFFFF);
     }
     g_pCanvas = nullptr;
-    if (!CPngWriter::Write(out, canvas.data(), W, H, W)) {
+    if (!CPngWriter::Write(out, canvas.data(), W, H, W, g_b565)) {
         std::fprintf(stderr, "sprite: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -1,0 +1,44 @@
+#pragma once
+// Reads an attack-pattern (AX) file of the main pack line by line.  The file
+// is taken into a block of g_BlockMemory only while it is parsed: the block
+// goes back when the reader is destroyed, so enemies spawned again and again
+// leave the arena as they found it.
+//
+// A line is a sequence of pairs, a key word and a decimal value.  The key
+// words are not compared with anything; a value that is not a number shows
+// a box naming the key ("(<word read>) <key>!!") and reads as 0 on YES.
+// The cursor is then left where the number was looked for, so the word
+// becomes the next pair's key (at the end of the line the cursor goes back
+// to the line's start).
+#include <cstddef>
+
+#include "core/CLineReader.h"
+
+class CPatternFileReader {
+public:
+    // Longest key word kept for the box text (longer ones are cut).
+    static constexpr std::size_t KEY_BUFFER = 1024;
+
+    explicit CPatternFileReader(const char* source) : m_pSource(source) {}
+    ~CPatternFileReader();
+    CPatternFileReader(const CPatternFileReader&) = delete;
+    CPatternFileReader& operator=(const CPatternFileReader&) = delete;
+
+    // Reads the whole file from the main pack.  False when it cannot be
+    // opened or no buffer is to be had (the file is closed again).
+    bool Open(const char* path);
+    bool IsOpen() const { return m_pText != nullptr; }
+
+    // Reads the pairs of the next line into values[0 .. count-1]; pair i's
+    // box reports line firstBoxLine + 4 i.  False, with values untouched,
+    // when the file has no further line.
+    bool ReadLine(const char* const* keys, int count, int firstBoxLine, int* values);
+
+private:
+    void Release();
+
+    const char* m_pSource;
+    char* m_pText = nullptr;
+    CLineReader m_Lines;
+    bool m_bEnded = false;
+};

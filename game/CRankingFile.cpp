@@ -1,0 +1,91 @@
+#include "game/CRankingFile.h"
+
+#include <cstring>
+
+#include "game/CGGameManager.h"
+#include "platform/FileReplace.h"
+#include "platform/HostFile.h"
+#include "platform/HostPath.h"
+
+namespace {
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+void Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+void CRankingFile::Decode(const uint8_t* bytes, std::size_t size, SRankRecord out[RECORDS])
+{
+    uint8_t whole[FILE_BYTES] = {};
+    if (bytes != nullptr)
+        std::memcpy(whole, bytes, size < FILE_BYTES ? size : FILE_BYTES);
+    for (int i = 0; i < RECORDS; ++i) {
+        const uint8_t* p = whole + i * RECORD_BYTES;
+        SRankRecord& r = out[i];
+        r.m_nSlot = U16(p);
+        for (int k = 0; k < 3; ++k)
+            r.m_nLetter[k] = U16(p + 2 + 2 * k);
+        r.m_nScore = static_cast<int32_t>(U32(p + 8));
+        r.m_nStage = U16(p + 12);
+        r.m_nHero = U16(p + 14);
+    }
+}
+
+CRankingFile::Bytes CRankingFile::Encode(const SRankRecord in[RECORDS])
+{
+    Bytes b{};
+    for (int i = 0; i < RECORDS; ++i) {
+        uint8_t* p = b.data() + i * RECORD_BYTES;
+        const SRankRecord& r = in[i];
+        Put16(p, r.m_nSlot);
+        for (int k = 0; k < 3; ++k)
+            Put16(p + 2 + 2 * k, r.m_nLetter[k]);
+        Put32(p + 8, static_cast<uint32_t>(r.m_nScore));
+        Put16(p + 12, r.m_nStage);
+        Put16(p + 14, r.m_nHero);
+    }
+    return b;
+}
+
+bool CRankingFile::Load(const std::string& hostPath, SRankRecord out[RECORDS])
+{
+    Decode(nullptr, 0, out);
+    plat::HostFile f;
+    if (f.Open(hostPath, plat::HostFile::Mode::Read)) {
+        uint8_t bytes[FILE_BYTES];
+        const std::size_t n = f.ReadAt(0, bytes, sizeof bytes);
+        Decode(bytes, n, out);
+        return true;
+    }
+    // Only a file that is not there is created; one that exists but cannot
+    // be read is left alone.
+    if (plat::HostPath::FileExists(hostPath))
+        return false;
+    return f.Open(hostPath, plat::HostFile::Mode::Create);
+}
+
+bool CRankingFile::Save(const std::string& hostPath, const SRankRecord in[RECORDS])
+{
+    const Bytes b = Encode(in);
+    return plat::FileReplace::Write(hostPath, b.data(), b.size());
+}
+
+std::string CRankingFile::ProgramFolderPath()
+{
+    const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
+    return plat::HostPath::ToHost(folder + "ranking.Dat");
+}

@@ -1,0 +1,342 @@
+// Reading the attack-pattern files: where each value goes, the boxes of a
+// missing value (each naming its entry, YES reading 0), the cursor after a
+// missing value, missing lines and files, and the reader's bounds.
+#include <string>
+#include <vector>
+
+#include "PatternTestSupport.h"
+#include "ai/CMUnitPatternAX.h"
+#include "ai/CUnitPatternAX.h"
+
+namespace {
+
+using pattern::SBox;
+
+const char* const COMMON_LINES[4] = {
+    "R1X 300 R1Y 100 R2X 150 R2Y 50 R3X 60 R3Y 20",
+    "R1_FRONT 11 R1_SIDE 12 R1_BACK 13 R2_FRONT 21 R2_SIDE 22 R2_BACK 23 R3_FRONT 31 R3_SIDE 32 R3_BACK 33",
+    "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 14 R1_AT_B 15 R2_AT_A 24 R2_AT_B 25 R3_AT_A 34 R3_AT_B 35",
+    "R1_Propensity_M 0 R1_Propensity_S 1 R2_Propensity_M 2 R2_Propensity_S 3 R3_Propensity_M 4 R3_Propensity_S 5",
+};
+const char* const MIDDLE_LINES[5] = {
+    COMMON_LINES[0],
+    COMMON_LINES[1],
+    "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 14 R1_AT_B 15 R1_AT_J 16 R1_AT_S 17 R2_AT_A 24 R2_AT_B 25 R2_AT_J 26 "
+    "R2_AT_S 27 R3_AT_A 34 R3_AT_B 35 R3_AT_J 36 R3_AT_S 37",
+    "R1_Propensity_M 6 R1_Propensity_S 7 R2_Propensity_M 8 R2_Propensity_S 9 R3_Propensity_M 0 R3_Propensity_S 1",
+    "AT_S_R 210 AT_J_R 120",
+};
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\r\n";
+    return s;
+}
+std::vector<std::string> Common() { return {COMMON_LINES, COMMON_LINES + 4}; }
+std::vector<std::string> Middle() { return {MIDDLE_LINES, MIDDLE_LINES + 5}; }
+
+class PatternFile : public pattern::PatternTest {};
+
+TEST_F(PatternFile, CommonFileFillsEveryValue)
+{
+    // Comments, blank lines, tabs and words after the last value are allowed;
+    // the key words are not compared with anything.
+    Put("AX_DATA\\COMMONMOB\\KnifeA_N.txt",
+        "// knife thug\r\n\r\n   \r\n/* note\r\n*/\r\n" + std::string(COMMON_LINES[0]) + " trailing words\r\n" +
+            "A\t11 B\t12\tC 13 D 21 E 22 F 23 G 31 H 32 I 33 // a comment\r\n" + COMMON_LINES[2] + "\r\n" +
+            COMMON_LINES[3]);
+    CUnitPatternAX p;
+    EXPECT_EQ(p.Load("KnifeA", 1), 1);
+    EXPECT_TRUE(Boxes().empty());
+    const float box[3][2] = {{300, 100}, {150, 50}, {60, 20}};
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(p.m_fBox[n].x, box[n][0]);
+        EXPECT_EQ(p.m_fBox[n].y, box[n][1]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(p.m_nMove[n][k], 10 * (n + 1) + k + 1);
+        EXPECT_EQ(p.m_nAtt[n], n + 1);
+        EXPECT_EQ(p.m_nAtA[n], 10 * (n + 1) + 4);
+        EXPECT_EQ(p.m_nAtB[n], 10 * (n + 1) + 5);
+        EXPECT_EQ(p.m_nAtJ[n], 0);
+        EXPECT_EQ(p.m_nAtS[n], 0);
+        EXPECT_EQ(p.m_nPropM[n], 2 * n);
+        EXPECT_EQ(p.m_nPropS[n], 2 * n + 1);
+    }
+    // Untouched by loading.
+    EXPECT_EQ(p.m_nLastMsg, 2);
+    EXPECT_EQ(p.m_nTargetState, 2);
+    EXPECT_EQ(p.m_nCand1State, 2);
+    EXPECT_EQ(p.m_nCand2State, 2);
+    EXPECT_EQ(files.GetOpenFileCount(), 0);
+}
+
+TEST_F(PatternFile, MiddleFileFillsEveryValue)
+{
+    Put("AX_DATA\\MIDDLEMOB\\M_Pipe_H.txt", Join(Middle()));
+    CMUnitPatternAX p;
+    EXPECT_EQ(p.Load("M_Pipe", CMUnitPatternAX::KIND_PIPE, 2), 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(p.m_nKind, 4);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(p.m_nAtt[n], n + 1);
+        EXPECT_EQ(p.m_nAtA[n], 10 * (n + 1) + 4);
+        EXPECT_EQ(p.m_nAtB[n], 10 * (n + 1) + 5);
+        EXPECT_EQ(p.m_nAtJ[n], 10 * (n + 1) + 6);
+        EXPECT_EQ(p.m_nAtS[n], 10 * (n + 1) + 7);
+        EXPECT_EQ(p.m_nMove[n][2], 10 * (n + 1) + 3);
+    }
+    EXPECT_EQ(p.m_nPropM[0], 6);
+    EXPECT_EQ(p.m_nPropS[2], 1);
+    EXPECT_EQ(p.m_nAtSR, 210);
+    EXPECT_EQ(p.m_nAtJR, 120);
+    EXPECT_EQ(p.m_fBox[2].x, 60.0f);
+}
+
+TEST_F(PatternFile, DifficultyChoosesTheSuffix)
+{
+    const struct {
+        int difficulty;
+        const char* path;
+    } cases[] = {{0, "AX_DATA\\COMMONMOB\\JudoB_E.txt"},
+                 {1, "AX_DATA\\COMMONMOB\\JudoB_N.txt"},
+                 {2, "AX_DATA\\COMMONMOB\\JudoB_H.txt"},
+                 {3, "AX_DATA\\COMMONMOB\\JudoB"},
+                 {-1, "AX_DATA\\COMMONMOB\\JudoB"}};
+    for (const auto& c : cases) {
+        CMemoryFileManager only;
+        g_pPackFile = &only;
+        only.AddFile(c.path, "R1X 77 R1Y 1 R2X 1 R2Y 1 R3X 1 R3Y 1\r\n");
+        CUnitPatternAX p;
+        p.Load("JudoB", c.difficulty);
+        EXPECT_EQ(p.m_fBox[0].x, 77.0f) << c.path;
+        // The middle loader reads its own folder only.
+        CMUnitPatternAX m;
+        m.Load("JudoB", 2, c.difficulty);
+        EXPECT_EQ(m.m_fBox[0].x, 0.0f) << c.path;
+        std::string middle = c.path;
+        middle.replace(8, 9, "MIDDLEMOB");
+        only.AddFile(middle, "R1X 78 R1Y 1 R2X 1 R2Y 1 R3X 1 R3Y 1\r\n");
+        m.Load("JudoB", 2, c.difficulty);
+        EXPECT_EQ(m.m_fBox[0].x, 78.0f) << middle;
+        g_pPackFile = &files;
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// One line changed, the boxes it raises (text, line, source) and the
+// values that line then holds.
+struct SBadLine {
+    const char* name;
+    bool middle;
+    int line;  // 0-based
+    const char* text;
+    std::vector<SBox> boxes;
+    std::vector<int> values;  // of that line, in key order
+};
+
+std::vector<int> LineValues(const CUnitPatternAX& p, int line, bool middle)
+{
+    std::vector<int> v;
+    switch (line) {
+    case 0:
+        for (int n = 0; n < 3; ++n) {
+            v.push_back(static_cast<int>(p.m_fBox[n].x));
+            v.push_back(static_cast<int>(p.m_fBox[n].y));
+        }
+        break;
+    case 1:
+        for (int n = 0; n < 9; ++n)
+            v.push_back(p.m_nMove[n / 3][n % 3]);
+        break;
+    case 2:
+        v.assign(p.m_nAtt, p.m_nAtt + 3);
+        for (int n = 0; n < 3; ++n) {
+            v.push_back(p.m_nAtA[n]);
+            v.push_back(p.m_nAtB[n]);
+            if (middle) {
+                v.push_back(p.m_nAtJ[n]);
+                v.push_back(p.m_nAtS[n]);
+            }
+        }
+        break;
+    case 3:
+        for (int n = 0; n < 3; ++n) {
+            v.push_back(p.m_nPropM[n]);
+            v.push_back(p.m_nPropS[n]);
+        }
+        break;
+    default: {
+        const auto& m = static_cast<const CMUnitPatternAX&>(p);
+        v = {m.m_nAtSR, m.m_nAtJR};
+    }
+    }
+    return v;
+}
+
+TEST_F(PatternFile, EachMissingValueRaisesItsOwnBox)
+{
+    const std::string U = "UnitPatternAX", M = "MUnitPatternAX";
+    const SBadLine cases[] = {
+        // A word in place of a number: the word becomes the next key, and
+        // the values after it shift one pair on.
+        {"word for R1Y", false, 0, "R1X 10 R1Y abc R2X 30 R2Y 40 R3X 50 R3Y 60",
+         {{"(R1Y) R1Y!!", 93, U}, {"(abc) R2X!!", 97, U}},
+         {10, 0, 0, 30, 40, 50}},
+        // The last value missing at the line's end: its key is read empty.
+        {"no R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40 R3X 50", {{"() R3Y!!", 109, U}}, {10, 20, 30, 40, 50, 0}},
+        // Two pairs short: after the first box the cursor is back at the
+        // line's start, so the last key takes the line's first value.
+        {"no R3X R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40", {{"() R3X!!", 105, U}}, {10, 20, 30, 40, 0, 10}},
+        {"key without value", false, 1, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 R3_BACK",
+         {{"(R3_BACK) R3_BACK!!", 149, U}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 0}},
+        {"attack line", false, 2, "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 4 R1_AT_B 5 R2_AT_A 6 R2_AT_B 7 R3_AT_A - R3_AT_B 9",
+         {{"(R3_AT_A) R3_AT_A!!", 185, U}, {"(-) R3_AT_B!!", 189, U}},
+         {1, 2, 3, 4, 5, 6, 7, 0, 0}},
+        {"propensity line", false, 3, "p 1 q 2 r 3 s 4 t 5 u", {{"(u) R3_Propensity_S!!", 217, U}}, {1, 2, 3, 4, 5, 0}},
+        // At the line's end the cursor goes back to its start, again and again.
+        {"middle first line", true, 0, "R1X x",
+         {{"(R1X) R1X!!", 73, M},
+          {"(x) R1Y!!", 77, M},
+          {"(R1X) R2X!!", 81, M},
+          {"(x) R2Y!!", 85, M},
+          {"(R1X) R3X!!", 89, M},
+          {"(x) R3Y!!", 93, M}},
+         {0, 0, 0, 0, 0, 0}},
+        {"middle attack line end", true, 2, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n 14",
+         {{"() R3_AT_S!!", 197, M}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0}},
+        {"middle propensity line", true, 3, "a 1 b 2 c 3 d 4 e", {{"(e) R3_Propensity_M!!", 222, M}},
+         {1, 2, 3, 4, 0, 1}},
+        {"middle reach line", true, 4, "AT_S_R 5 AT_J_R x", {{"(AT_J_R) AT_J_R!!", 238, M}}, {5, 0}},
+        {"middle reach line short", true, 4, "AT_S_R", {{"(AT_S_R) AT_S_R!!", 234, M}, {"(AT_S_R) AT_J_R!!", 238, M}},
+         {0, 0}},
+    };
+    for (const SBadLine& c : cases) {
+        plat::MessageBoxService::ClearRecord();
+        std::vector<std::string> lines = c.middle ? Middle() : Common();
+        lines[c.line] = c.text;
+        std::vector<int> values;
+        if (c.middle) {
+            Put("AX_DATA\\MIDDLEMOB\\M_Judo_N.txt", Join(lines));
+            CMUnitPatternAX p;
+            p.Load("M_Judo", 2, 1);
+            values = LineValues(p, c.line, true);
+            // The other lines are read as usual.
+            EXPECT_EQ(p.m_nAtSR, c.line == 4 ? values[0] : 210) << c.name;
+        } else {
+            Put("AX_DATA\\COMMONMOB\\ScampA_N.txt", Join(lines));
+            CUnitPatternAX p;
+            p.Load("ScampA", 1);
+            values = LineValues(p, c.line, false);
+            EXPECT_EQ(p.m_nPropS[2], c.line == 3 ? values[5] : 5) << c.name;
+        }
+        EXPECT_EQ(Boxes(), c.boxes) << c.name;
+        EXPECT_EQ(values, c.values) << c.name;
+    }
+}
+
+TEST_F(PatternFile, MissingLinesAndFilesLeaveValuesAsTheyWere)
+{
+    CUnitPatternAX p;
+    p.Load("Nobody", 1);  // no such file: nothing read, no box
+    EXPECT_EQ(p.m_fBox[0].x, 0.0f);
+    EXPECT_EQ(p.m_nPropS[2], 0);
+
+    Put("AX_DATA\\COMMONMOB\\KnifeC_N.txt", Join(Common()));
+    p.Load("KnifeC", 1);
+    // A second file of two lines changes only those lines.
+    Put("AX_DATA\\COMMONMOB\\KnifeC_H.txt", "1 2 3 4 5 6 7 8 9 10 11 12\r\n// end\r\nx 1 x 2 x 3 x 4 x 5 x 6 x 7 x 8 x 9");
+    p.Load("KnifeC", 2);
+    EXPECT_EQ(p.m_fBox[1].x, 6.0f);  // keys are any words: "5 6" is key 5, value 6
+    EXPECT_EQ(p.m_nMove[2][2], 9);
+    EXPECT_EQ(p.m_nAtt[2], 3);       // lines 3 and 4 keep the first file's values
+    EXPECT_EQ(p.m_nPropS[2], 5);
+    // An empty file and a file of comments read nothing.
+    Put("AX_DATA\\COMMONMOB\\KnifeC_E.txt", "");
+    p.Load("KnifeC", 0);
+    Put("AX_DATA\\COMMONMOB\\KnifeC", "/* all\r\n R1X 1\r\n");
+    p.Load("KnifeC", 7);
+    EXPECT_EQ(p.m_fBox[1].x, 6.0f);
+
+    // A middle file of four lines: the reach stays 0.
+    std::vector<std::string> four = Middle();
+    four.pop_back();
+    Put("AX_DATA\\MIDDLEMOB\\M_Fighter_N.txt", Join(four));
+    CMUnitPatternAX m;
+    m.Load("M_Fighter", 3, 1);
+    EXPECT_EQ(m.m_nPropM[0], 6);
+    EXPECT_EQ(m.m_nAtSR, 0);
+    EXPECT_EQ(m.m_nAtJR, 0);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(files.GetOpenFileCount(), 0);
+}
+
+TEST_F(PatternFile, LongKeyIsCutToItsBuffer)
+{
+    // A key word far longer than the key buffer: the value is still read,
+    // and a box shows the word cut to 1023 characters.
+    std::string longKey(5000, 'K');
+    std::vector<std::string> lines = Common();
+    lines[0] = longKey + " 10 " + longKey + " " + std::string(3000, 'v') + " R2X 30 R2Y 40 R3X 50 R3Y 60";
+    Put("AX_DATA\\COMMONMOB\\BalkA_N.txt", Join(lines));
+    CUnitPatternAX p;
+    p.Load("BalkA", 1);
+    EXPECT_EQ(p.m_fBox[0].x, 10.0f);
+    std::vector<SBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "(" + std::string(1023, 'K') + ") R1Y!!");
+    EXPECT_EQ(boxes[1].text, "(" + std::string(1023, 'v') + ") R2X!!");
+    EXPECT_EQ(p.m_fBox[1].y, 30.0f);
+    EXPECT_EQ(p.m_nPropS[2], 5);
+}
+
+TEST_F(PatternFile, FileIsParsedFromATemporaryBlock)
+{
+    Put("AX_DATA\\COMMONMOB\\JapanA_N.txt", Join(Common()));
+    Put("AX_DATA\\MIDDLEMOB\\M_Gangster_N.txt", Join(Middle()));
+    void* before = g_BlockMemory.Receive(64);
+    ASSERT_NE(before, nullptr);
+    uint32_t top = g_BlockMemory.Position();
+    // Enemies spawned again and again leave the arena as they found it.
+    for (int i = 0; i < 2000; ++i) {
+        CUnitPatternAX p;
+        p.Load("JapanA", 1);
+        CMUnitPatternAX m;
+        m.Load("M_Gangster", 1, 1);
+        ASSERT_EQ(g_BlockMemory.Position(), top);
+        ASSERT_EQ(m.m_nAtJR, 120);
+    }
+    EXPECT_TRUE(g_BlockMemory.CONFER(before));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PatternFile, NoBlockForTheFileReadsNothing)
+{
+    Put("AX_DATA\\COMMONMOB\\JudoA_N.txt", Join(Common()));
+    Put("AX_DATA\\MIDDLEMOB\\M_Judo_N.txt", Join(Middle()));
+    // Leave the arena too little room for the file.
+    std::size_t room = static_cast<std::size_t>(g_BlockMemory.Units() - 4) * g_BlockMemory.UnitSize();
+    void* filler = g_BlockMemory.Receive(room);
+    ASSERT_NE(filler, nullptr);
+    CUnitPatternAX p;
+    p.Load("JudoA", 1);
+    CMUnitPatternAX m;
+    m.Load("M_Judo", 2, 1);
+    // The arena's own box, once per load; the file is closed again.
+    std::vector<SBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].text.find("Receive failed"), std::string::npos) << boxes[0];
+    EXPECT_EQ(files.GetOpenFileCount(), 0);
+    EXPECT_EQ(p.m_fBox[0].x, 0.0f);
+    EXPECT_EQ(p.m_nPropS[2], 0);
+    EXPECT_EQ(m.m_nAtJR, 0);
+    EXPECT_EQ(m.m_nKind, 2);
+    EXPECT_TRUE(g_BlockMemory.CONFER(filler));
+    p.Load("JudoA", 1);
+    EXPECT_EQ(p.m_nPropS[2], 5);
+}
+
+}  // namespace
