@@ -11,6 +11,7 @@
 #include "tools/lib/CSpriteSetMaker.h"
 #include "tools/lib/CInterfaceSetMaker.h"
 #include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/CTextPainter.h"
 #include "tools/lib/CThingSetMaker.h"
 #include "tools/lib/CUnitSetMaker.h"
 
@@ -364,6 +365,31 @@ TEST_F(DataSet, InterfaceSetLinesItsBarsUpWithItsColumns)
     EXPECT_EQ(canvas.At(100, 100), CInterfaceSetMaker::BarDamage());
     EXPECT_NE(CInterfaceSetMaker::BarDamage(), CInterfaceSetMaker::BarEmpty());
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+// Scene texts are written with the outline fonts: Korean as well as Latin
+// letters come out as distinct shapes of about the asked height.
+TEST(DataSetText, KoreanAndLatinTextIsWritten)
+{
+    CTextPainter font(24);
+    auto inked = [](const CRlePicture& p) {
+        int n = 0;
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                n += p.Opaque(x, y);
+        return n;
+    };
+    const CRlePicture ga = font.Picture("가", 0xFFFF, 0xFFFF, 0), na = font.Picture("나", 0xFFFF, 0xFFFF, 0);
+    const CRlePicture word = font.Picture("TAVU", 0xFFFF, 0xFFFF, 0);
+    EXPECT_GT(inked(ga), 40);
+    EXPECT_GT(inked(word), 80);
+    EXPECT_GT(word.Width(), ga.Width());
+    EXPECT_GE(ga.Height(), 24);
+    bool differ = ga.Width() != na.Width();
+    for (int y = 0; y < ga.Height() && !differ; ++y)
+        for (int x = 0; x < ga.Width() && !differ; ++x)
+            differ = ga.Opaque(x, y) != na.Opaque(x, y);
+    EXPECT_TRUE(differ);
 }
 
 }  // namespace
