@@ -346,6 +346,12 @@ S Attack3(const S& wind, const S& blow, const S& stance, int f, int frames)
     if (f == 0)
         return wind;
     const int last = frames - 1;
+    if (f == 1 && frames >= 5) {
+        // Longer attacks swing through a half-way pose first.
+        S mid = CFigurePoser::Lerp(wind, blow, 0.5f);
+        mid.strike = S::STRIKE_NONE;
+        return mid;
+    }
     if (f < last || frames == 2)
         return blow;
     S r = CFigurePoser::Lerp(blow, stance, 0.6f);
@@ -554,10 +560,7 @@ SFigurePose CFigurePoser::Pose(int action, int seq, int frame, int frames, int s
         }
         if (action == ACT_AttackJA1 || action == ACT_AttackJA2)
             wind = Tuck();
-        S p = Attack3(wind, blow, stance, frame, frames);
-        if (action == ACT_AttackS1 && frame == 1 && frames > 3)
-            p.strike = S::STRIKE_NONE, p = Lerp(wind, blow, 0.5f), p.strike = S::STRIKE_NONE;
-        return p;
+        return Attack3(wind, blow, stance, frame, frames);
     }
     case ACT_AttackCA: {
         // A flurry of blows, the last one the strongest.
