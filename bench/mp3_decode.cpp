@@ -15,25 +15,11 @@
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/Mpg123Oracle.h"
+#include "BenchMp3File.h"
 
 namespace {
 
 std::string g_file;
-
-std::string MakeFile()
-{
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tavu-bench-5min-128k.mp3";
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 4000000)
-        return path.string();
-    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "tavu-bench-5min.wav";
-    const std::string cmd = "sox -n -r 44100 -c 2 -b 16 '" + wav.string() +
-                            "' synth 300 sine 110:1760 pinknoise tremolo 3 40 gain -6 >/dev/null 2>&1 && "
-                            "lame --quiet -t -m j -b 128 '" + wav.string() + "' '" + path.string() + "'";
-    const int rc = std::system(cmd.c_str());
-    std::filesystem::remove(wav, ec);
-    return rc == 0 ? path.string() : std::string();
-}
 
 void BM_ReadBaseline(benchmark::State& state)
 {
@@ -160,7 +146,7 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    g_file = MakeFile();
+    g_file = MakeBenchMp3File();
     if (g_file.empty()) {
         std::fprintf(stderr, "bench_mp3_decode: needs sox and lame to make its test file\n");
         return 1;

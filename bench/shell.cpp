@@ -3,6 +3,8 @@
 // canvas (the least any frame costs) measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/CanvasCopyBaseline.h"
+
 #include <vector>
 
 #include "core/CMemory.h"
@@ -52,17 +54,7 @@ CPMainPage* Title()
     return title;
 }
 
-void BM_CanvasCopy(benchmark::State& state)
-{
-    std::vector<uint16_t> a(640 * 480, 0x1234), b(640 * 480);
-    SSurfaceDesc src{1280, 640, 480, a.data(), nullptr, 0};
-    SSurfaceDesc dst{1280, 640, 480, b.data(), nullptr, 0};
-    for (auto _ : state) {
-        CopySurface(&dst, 0, 0, &src, nullptr, nullptr);
-        benchmark::DoNotOptimize(b.data());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void BM_CanvasCopy(benchmark::State& state) { CanvasCopyBaseline(state); }
 BENCHMARK(BM_CanvasCopy);
 
 void BM_TitleFrame(benchmark::State& state)

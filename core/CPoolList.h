@@ -36,6 +36,21 @@ public:
         ++m_dwCount;
         return n;
     }
+    // Links a new node at the head and returns it; null as PushBack.
+    Node* PushFront()
+    {
+        void* mem = m_pool->ReceiveSafe(sizeof(Node));
+        if (mem == nullptr)
+            return nullptr;
+        Node* n = new (mem) Node{T{}, nullptr, m_pHead};
+        if (m_pHead != nullptr)
+            m_pHead->prev = n;
+        else
+            m_pTail = n;
+        m_pHead = n;
+        ++m_dwCount;
+        return n;
+    }
     // PushBack and write the value; false when the arena had no room.
     bool Add(T value)
     {

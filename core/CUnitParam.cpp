@@ -69,6 +69,10 @@ bool SkipTo(CTextScanner* line, char mark)
 
 // A number at the cursor (blanks first); without one, 0 and the cursor
 // where it was.
+// The box's top and bottom are stored negated, kept to 16 bits; the
+// negation is done wide so the most negative number does not overflow.
+int16_t Negated16(int v) { return static_cast<int16_t>(-static_cast<int64_t>(v)); }
+
 int ReadNumber(CTextScanner* line, bool* ok)
 {
     int at = line->m_nPos;
@@ -112,8 +116,12 @@ void ReadLine(CTextScanner* line)
     bool fits = static_cast<std::size_t>(line->m_nPos - start) < NAME_BUFFER;
     SUnitParam* p = nullptr;
     for (int type = 1; fits && type < MAX_UNIT_PARAM && p == nullptr; ++type) {
+        // A type whose class the program does not have yet still has its
+        // name in the type table, and its row is filled as any other.
         SClassRecord* rec = GetClassByType(type);
-        if (rec != nullptr && rec->pszTypeName != nullptr && SameNameNoCase(rec->pszTypeName, name))
+        const STypeEntry* entry = g_Registry.TypeEntry(type);
+        const char* typeName = rec != nullptr ? rec->pszTypeName : entry != nullptr ? entry->pszTypeName : nullptr;
+        if (typeName != nullptr && SameNameNoCase(typeName, name))
             p = GetParam(type);
     }
     if (p == nullptr) {
@@ -143,9 +151,9 @@ void ReadLine(CTextScanner* line)
     in.Mark(',', 278, "(%s) , 오류!!");
     p->m_rcLastBox.right = static_cast<int16_t>(in.Number(281, "(%s) Right 오류!!"));
     in.Mark(',', 282, "(%s) , 오류!!");
-    p->m_rcLastBox.top = static_cast<int16_t>(-in.Number(285, "(%s) Top 오류!!"));
+    p->m_rcLastBox.top = Negated16(in.Number(285, "(%s) Top 오류!!"));
     in.Mark(',', 286, "(%s) , 오류!!");
-    p->m_rcLastBox.bottom = static_cast<int16_t>(-in.Number(289, "(%s) Bottom 오류!!"));
+    p->m_rcLastBox.bottom = Negated16(in.Number(289, "(%s) Bottom 오류!!"));
     in.Mark(',', 290, "(%s) , 오류!!");
     p->m_nLastSpeed = static_cast<int16_t>(in.Number(293, "(%s) Speed 오류!!"));
     in.Mark('}', 296, "(%s) } 오류!!");

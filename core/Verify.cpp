@@ -12,12 +12,15 @@
 namespace {
 
 constexpr size_t kBoxText = 2048;
+// NO ends the program at once: the run did not finish, so the exit code
+// says so.
+constexpr int kEndedByNo = 1;
 
 int ShowYesNo(const char* text, const char* caption)
 {
     int answer = plat::MessageBox(nullptr, text, caption, plat::MB_YESNO | plat::MB_ICONERROR);
     if (answer == plat::IDNO)
-        plat::ProcessExit::Now(0);
+        plat::ProcessExit::Now(kEndedByNo);
     return answer;
 }
 
@@ -51,6 +54,6 @@ int MsgBox(const char* text, const char* caption, unsigned style)
 {
     int answer = plat::MessageBox(nullptr, text, caption, style);
     if (answer == plat::IDNO)
-        plat::ProcessExit::Now(0);
+        plat::ProcessExit::Now(kEndedByNo);
     return answer;
 }

@@ -8,7 +8,9 @@
 
 #include "core/CClassRegistry.h"
 #include "core/CMemory.h"
+#include "core/CObjChild.h"
 #include "core/CUnitParam.h"
+#include "core/RuntimeClass.h"
 #include "core/SClassRecord.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
@@ -16,7 +18,36 @@
 #include "tools/lib/BuildTreeLibrary.h"
 #include "platform/MessageBox.h"
 
+// The fighters' type names (the rows a parameter file fills).  The entity
+// classes that bind them may not be in this program, so a stand-in binds
+// every number still free: without names no line reaches the value reader.
+class CParamFuzzUnit : public CObjChild {
+    DECLARE_RTCLASS(CParamFuzzUnit)
+};
+IMPLEMENT_RTCLASS(CParamFuzzUnit, CObjChild)
+
 namespace {
+
+const struct {
+    int type;
+    const char* name;
+} kUnitTypes[] = {
+    {1, "ETT_Brask"},         {2, "ETT_Velmaron"},      {3, "ETT_KnifeAE"},       {4, "ETT_KnifeBE"},
+    {5, "ETT_KnifeCE"},       {6, "ETT_BalkAE"},        {7, "ETT_BalkBE"},        {8, "ETT_BalkCE"},
+    {9, "ETT_JudoAE"},        {10, "ETT_JudoBE"},       {11, "ETT_JudoCE"},       {12, "ETT_JapanAE"},
+    {13, "ETT_JapanBE"},      {14, "ETT_JapanCE"},      {15, "ETT_ScampAE"},      {16, "ETT_ScampBE"},
+    {17, "ETT_ScampCE"},      {18, "ETT_PipeEE"},       {19, "ETT_FighterEE"},    {20, "ETT_JudoEE"},
+    {21, "ETT_GangsterEE"},   {22, "ETT_PelvadrunEEE"}, {23, "ETT_OrdavenkEEE"},  {24, "ETT_DravikEEE"},
+    {25, "ETT_TessaloEEE"},   {26, "ETT_ToskarelEEE"},  {27, "ETT_KorrinEEE"},    {71, "ETT_BraskEEE"},
+    {72, "ETT_VelmaronEEE"},  {73, "ETT_QuenEEE"},
+};
+
+void RegisterUnitTypes()
+{
+    for (const auto& t : kUnitTypes)
+        if (GetClassByType(t.type, true) == nullptr)
+            RegisterType(&CParamFuzzUnit::classCParamFuzzUnit, t.type, t.name, false);
+}
 
 int Quiet(int, const char*, const char*)
 {
@@ -43,6 +74,7 @@ SState& State()
         s.file = plat::HostPath::RuntimeFolder() + "fuzz_param_" + std::to_string(rd()) + ".pk2";
         g_Memory.Init();
         plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
+        RegisterUnitTypes();
     }
     return s;
 }
@@ -61,6 +93,7 @@ std::string SomeTypeName()
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
+    RegisterUnitTypes();
     std::string name = SomeTypeName();
     std::string line = name + " = 350,";
     for (int i = 0; i < 14; ++i)
@@ -68,6 +101,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     line += "{5, -10, 20, 30, 80, 4}";
     seeds.push_back("// params\r\n" + line + "\r\n/* note\r\n */" + line + "\r\n");
     seeds.push_back(name + " = 7");
+    seeds.push_back("ETT_QuenEEE = -2147483648," + line.substr(line.find(',') + 1));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -61,15 +61,18 @@ std::string CGGameManager::FolderOfProgram(std::string_view program)
     return std::string(program.substr(0, cut + 1));
 }
 
-void CGGameManager::InitPath()
+std::string CGGameManager::CommandLineFolder()
 {
     if (!s_folderArg.empty()) {
-        m_szPath = s_folderArg;
-        if (m_szPath.back() != '/' && m_szPath.back() != '\\')
-            m_szPath.push_back('/');
-        return;
+        std::string path = s_folderArg;
+        if (path.back() != '/' && path.back() != '\\')
+            path.push_back('/');
+        return path;
     }
-    m_szPath = FolderOfProgram(s_program);
-    if (m_szPath.empty())
-        m_szPath = plat::HostPath::ProgramFolder();
+    std::string path = FolderOfProgram(s_program);
+    if (path.empty())
+        path = plat::HostPath::ProgramFolder();
+    return path;
 }
+
+void CGGameManager::InitPath() { m_szPath = CommandLineFolder(); }

@@ -44,6 +44,8 @@ public:
     // "/"); the separator kind of the path is kept.  Empty when the path has
     // no folder part.
     static std::string FolderOfProgram(std::string_view program);
+    // The program folder InitPath takes from the command line.
+    static std::string CommandLineFolder();
 
     CFrameTimer m_DrawTimer;
     CFrameTimer m_LogicTimer;

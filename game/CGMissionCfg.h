@@ -4,27 +4,8 @@
 #include <cstdint>
 
 #include "core/CGObj.h"
+#include "entities/SPlayerInfo.h"
 #include "sound/CVoicePlayer.h"
-
-// The record of one player.  The reset zeroes all of it but the character
-// type, so its fields are plain data.
-struct SPlayerInfo {
-    int32_t m_nType;  // character type, 1 or 2 (the hero's entity type)
-    uint16_t m_nLives;
-    int32_t m_nScore;
-    uint8_t m_bAbsent;  // out of lives
-    int32_t m_nPower;   // 1 to 5
-    uint16_t m_nLife;
-    uint16_t m_nMaxLife;
-    int16_t m_nGauge;        // 0 to 100
-    int16_t m_nDamageShown;  // damage still shown on the life bar
-    uint8_t m_bBoost;
-    int16_t m_nBoostTick;
-    int16_t m_nFace;
-    float m_fStartX;  // start x on the next stage (0 means 50)
-    uint8_t m_bJoined;
-    uint8_t m_bOut;  // the continue countdown ran out
-};
 
 constexpr int MAP_NAME_SIZE = 260;
 

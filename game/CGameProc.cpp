@@ -10,7 +10,7 @@
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
-#include "game/CGEntityManager.h"
+#include "entities/CGEntityManager.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "packfile/CNullFileManager.h"
@@ -67,6 +67,8 @@ void CGameProc::LoadPacks()
         create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(g_hModule, "VekDllCreateObject"));
     // NO ends the program; YES plays on with packs that read nothing.
     if (g_hModule == nullptr || create == nullptr) {
+        const std::string why = g_hModule == nullptr ? plat::Module::LastError() : "no VekDllCreateObject in it";
+        std::fprintf(stderr, "Tavu: cannot use the pack library %s: %s\n", library.c_str(), why.c_str());
         ErrorBox("VERIFY", 87, "GameProc", "g_hModule");
         g_pPackFile = CNullFileManager::Instance();
         g_pMusicPackFile = CNullFileManager::Instance();

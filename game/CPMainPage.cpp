@@ -4,6 +4,9 @@
 #include "game/CGMissionCfg.h"
 #include "game/CGGameManager.h"
 #include "game/SceneSprites.h"
+#include "platform/Settings.h"
+
+#include <cstdio>
 
 IMPLEMENT_RTCLASS(CPMainPage, CProcess)
 
@@ -111,6 +114,31 @@ void CPMainPage::Choose()
     }
 }
 
+bool CPMainPage::EnterStageAtOnce()
+{
+    // Test setting: the start items enter stage N directly, the first
+    // player with the first hero and the second with the second.
+    const std::optional<long long> n = plat::Settings::GetInt("TAVU_STAGE");
+    if (!n.has_value()) {
+        if (plat::Settings::IsSet("TAVU_STAGE"))
+            std::fprintf(stderr, "Tavu: TAVU_STAGE is not a number; the character select follows\n");
+        return false;
+    }
+    if (!((*n >= 0 && *n <= 12) || (*n >= 19 && *n <= 22))) {
+        std::fprintf(stderr, "Tavu: TAVU_STAGE=%lld is no stage (0..12, 19..22); the character select follows\n", *n);
+        return false;
+    }
+    CGMissionCfg& cfg = *g_pMissionCfg;
+    for (int i = 0; i < 2; ++i) {
+        cfg.m_Player[i].m_nType = i + 1;
+        cfg.ResetPlayerInfo(i);
+    }
+    cfg.m_nStage = static_cast<int16_t>(*n);
+    cfg.m_nArea = 0;
+    cfg.MakeMapName();
+    return true;
+}
+
 void CPMainPage::Leave()
 {
     scene::PlayEffect(2);
@@ -120,8 +148,11 @@ void CPMainPage::Leave()
         return;
     }
     const char* next = m_nItem == 2 ? "CPOption" : "CPCharacter";
-    if (m_nItem <= 1 && g_pMissionCfg != nullptr)
+    if (m_nItem <= 1 && g_pMissionCfg != nullptr) {
         g_pMissionCfg->m_bOnePlayer = m_nItem == 0 ? 1 : 0;
+        if (EnterStageAtOnce())
+            next = "CPMission";
+    }
     SClassRecord* r = scene::SceneRecord(next);
     if (r == nullptr) {
         // A scene the program does not have yet: the menu stays.

@@ -31,5 +31,7 @@ public:
 private:
     void Choose();
     void Leave();
+    // TAVU_STAGE=N names a stage index: the start items go there at once.
+    bool EnterStageAtOnce();
     int ReactingFigure() const { return m_nItem & 1; }
 };

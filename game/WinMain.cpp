@@ -8,12 +8,21 @@
 #include "game/CEngineDevices.h"
 #include "game/CGGameManager.h"
 #include "game/CGameProc.h"
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
 #include "platform/Accelerators.h"
+#include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/HostPath.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -31,6 +40,101 @@ SClassRecord* FindScene(const char* name)
         if (std::string(r->szClassName) == name)
             return r;
     return nullptr;
+}
+
+#ifndef TAVU_VERSION
+#define TAVU_VERSION "0"
+#endif
+
+void PrintUsage(std::FILE* out)
+{
+    std::fputs("Usage: Tavu [PROGRAM_FOLDER]\n"
+               "Runs the game on the data set in PROGRAM_FOLDER (res/Tavu.pk2 and res/music.pk2),\n"
+               "by default the program's own folder.  Make a data set with: tavu-tool data PROGRAM_FOLDER\n"
+               "Settings are TAVU_* environment variables (see the README): TAVU_WINDOWED=1 for a\n"
+               "window, TAVU_PLATFORM=headless for none.\n"
+               "  --help     this text\n"
+               "  --version  the program's version\n",
+               out);
+}
+
+// The command that makes a data set, as the user can type it: the tool
+// beside the program when it is there.
+std::string DataSetCommand(const std::string& folder)
+{
+    std::string tool = plat::HostPath::ProgramFolder() + "tavu-tool";
+    if (!plat::HostPath::FileExists(tool))
+        tool = "tavu-tool";
+    return tool + " data " + folder;
+}
+
+// Without its data the game would only show a box for every file it looks
+// for: say once what is missing and how to make it.
+bool CheckDataSet(const std::string& folder)
+{
+    std::string host = plat::HostPath::ToHost(folder);
+    std::string shown = host;
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    std::string why;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(host, ec)) {
+        why = "the program folder " + shown + " does not exist";
+    } else {
+        const std::string pack = plat::HostPath::ToHost(folder + "res\\Tavu.pk2");
+        std::ifstream f(pack, std::ios::binary);
+        char first = 0;
+        if (!std::filesystem::is_regular_file(pack, ec) || !f || !f.read(&first, 1))
+            why = "the program folder " + shown + " holds no readable res/Tavu.pk2";
+    }
+    if (why.empty())
+        return true;
+    const std::string make = DataSetCommand(shown);
+    std::fprintf(stderr, "Tavu: %s; make the data set with: %s\n", why.c_str(), make.c_str());
+    const std::string text = "No game data: " + why + ".\n\nMake the data set with:\n" + make;
+    plat::MessageBox(nullptr, text.c_str(), kTitle, plat::MB_OK | plat::MB_ICONERROR);
+    return false;
+}
+
+// What a signal leaves to do when the main loop cannot get to it.
+void ShutdownSoundNow() { ShellDevices()->ShutdownSound(); }
+
+// Headless, nothing waits for the display: without a script or a step limit
+// (a person watching the log) the loop is held to the window's 60 frames a
+// second instead of spinning.
+class CIdlePacer {
+public:
+    explicit CIdlePacer(bool on) : m_on(on) {}
+    void Wait()
+    {
+        if (!m_on)
+            return;
+        const uint32_t now = plat::Clock::TimeGetTime();
+        const int32_t ahead = static_cast<int32_t>(m_next - now);
+        if (ahead > 0 && ahead <= kFrameMs)
+            plat::Clock::Sleep(static_cast<uint32_t>(ahead));
+        m_next = (ahead > 0 && ahead <= kFrameMs ? m_next : now) + kFrameMs;
+    }
+
+private:
+    static constexpr int32_t kFrameMs = 16;
+    bool m_on;
+    uint32_t m_next = 0;
+};
+
+void PrintStartLine()
+{
+    if (plat::Platform::IsHeadless()) {
+        std::fputs("Tavu: headless (no window, no sound device); Ctrl-C ends it\n", stderr);
+    } else if (plat::Window::KeepsWindowed()) {
+        std::fputs("Tavu: in a 640x480 window; quit from the title menu or close the window (Ctrl-C here "
+                   "ends it too)\n",
+                   stderr);
+    } else {
+        std::fputs("Tavu: full screen 640x480 (TAVU_WINDOWED=1 for a window); quit from the title menu or "
+                   "with Alt+F4 (Ctrl-C here ends it too)\n",
+                   stderr);
+    }
 }
 
 void OnCreated(plat::WindowHandle hwnd) { g_GameProc.SetHwnd(hwnd); }
@@ -119,14 +223,40 @@ bool CreateMainWindow()
 
 int WinMain(int argc, char** argv)
 {
-    // A second instance leaves at once and silently.
-    plat::InstanceLock lock;
-    if (!lock.Acquire(INSTANCE_NAME))
+    const char* arg = argc > 1 ? argv[1] : "";
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+        PrintUsage(stdout);
         return 0;
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+        std::printf("Tavu %s\n", TAVU_VERSION);
+        return 0;
+    }
+    if (arg[0] == '-' || argc > 2) {
+        std::fprintf(stderr, "Tavu: %s: not understood (a folder starting with - is given as ./%s)\n",
+                     argc > 2 ? argv[2] : arg, argc > 2 ? argv[2] : arg);
+        PrintUsage(stderr);
+        return 2;
+    }
+    CGGameManager::SetCommandLine(plat::HostPath::ProgramFolder() + "Tavu", arg);
+    if (plat::Platform::NoDisplay())
+        std::fputs("Tavu: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n", stderr);
+    if (!CheckDataSet(CGGameManager::CommandLineFolder()))
+        return 1;
+
+    // A second instance leaves at once and silently; a lock that cannot be
+    // used is no second instance.
+    plat::InstanceLock lock;
+    if (!lock.Acquire(INSTANCE_NAME)) {
+        if (lock.AlreadyExists())
+            return 0;
+        std::fprintf(stderr, "Tavu: cannot use the single-instance lock %s\n", lock.Error().c_str());
+        return 1;
+    }
     if (!CheckMediaVersion())
         return 0;
 
-    CGGameManager::SetCommandLine(plat::HostPath::ProgramFolder() + "Tavu", argc > 1 ? argv[1] : "");
+    plat::TerminationSignal::Install(&ShutdownSoundNow);
     InstallMessageHooks();
     SetShellDevices(&EngineDevices());
 
@@ -136,12 +266,26 @@ int WinMain(int argc, char** argv)
     g_GameProc.Init();
     CGameProc::SetFirstProcess(FindScene("CPLoad"));
     g_GameProc.Start();
+    PrintStartLine();
 
+    CIdlePacer pacer(plat::Platform::IsHeadless() && !plat::Settings::IsSet("TAVU_INPUT") &&
+                     !plat::Settings::IsSet("TAVU_MAX_STEPS"));
     int code = 0;
-    while (MessageLoopStep(code)) {
+    for (;;) {
+        if (const int sig = plat::TerminationSignal::Requested()) {
+            std::fprintf(stderr, "Tavu: ended by signal %d\n", sig);
+            code = plat::TerminationSignal::ExitCode();
+            break;
+        }
+        const bool idle = !plat::MessageQueue::Peek(nullptr, false);
+        if (!MessageLoopStep(code))
+            break;
+        if (idle)
+            pacer.Wait();
     }
     // Leaving: the music thread is stopped and joined and the effect device
     // released before any static object goes.
+    plat::TerminationSignal::Done();
     ShellDevices()->ShutdownSound();
     return code;
 }

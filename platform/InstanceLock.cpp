@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/HostPath.h"
 
@@ -29,11 +30,18 @@ bool InstanceLock::Acquire(const std::string& name)
 {
     Release();
     m_exists = false;
-    int fd = open(LockFilePath(name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    m_error.clear();
+    const std::string path = LockFilePath(name);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = path + ": " + std::strerror(errno);
         return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        m_exists = errno == EWOULDBLOCK;
+        const int err = errno;
+        m_exists = err == EWOULDBLOCK;
+        if (!m_exists)
+            m_error = path + ": " + std::strerror(err);
         close(fd);
         return false;
     }

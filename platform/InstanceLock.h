@@ -17,6 +17,9 @@ public:
     // it (AlreadyExists then answers true) or the lock file cannot be made.
     bool Acquire(const std::string& name);
     bool AlreadyExists() const { return m_exists; }
+    // Why the lock file could not be used (empty after a success or when
+    // another process holds the name).
+    const std::string& Error() const { return m_error; }
     void Release();
     // The lock file used for a name (names are reduced to safe characters).
     static std::string LockFilePath(const std::string& name);
@@ -24,6 +27,7 @@ public:
 private:
     int m_fd = -1;
     bool m_exists = false;
+    std::string m_error;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedInput.h"
 
 #ifdef TAVU_HAVE_SDL
 #include <SDL.h>
@@ -124,6 +125,8 @@ bool Joystick::SetCapture(WindowHandle hwnd, int id, uint32_t periodMs, bool cha
 {
     if (!Valid(id) || hwnd == nullptr)
         return false;
+    // A scripted joystick exists from the start of the run.
+    ScriptedInput::Prepare();
     Stick& s = g_sticks[id];
 #ifdef TAVU_HAVE_SDL
     if (Platform::Current() == Backend::Sdl && !s.attached)

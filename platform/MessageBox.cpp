@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/TerminationSignal.h"
 
 #ifdef TAVU_HAVE_SDL
 #include <SDL.h>
@@ -99,7 +100,8 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
 
     int answer = 0;
 #ifdef TAVU_HAVE_SDL
-    if (Platform::Current() == Backend::Sdl)
+    // Once the program has been asked to end, no box waits for the user.
+    if (Platform::Current() == Backend::Sdl && TerminationSignal::Requested() == 0)
         answer = ShowSdl(owner, text, caption, style);
 #endif
     std::lock_guard<std::mutex> guard(g_lock);

@@ -38,6 +38,16 @@ Backend Platform::Current()
     return Backend::Headless;
 }
 
+bool Platform::NoDisplay()
+{
+    if (g_forced.load(std::memory_order_relaxed) >= 0 || !HasSdl())
+        return false;
+    if (const char* p = Settings::Get("TAVU_PLATFORM"))
+        if (std::strcmp(p, "headless") == 0 || std::strcmp(p, "sdl") == 0)
+            return false;
+    return !Settings::Get("DISPLAY") && !Settings::Get("WAYLAND_DISPLAY");
+}
+
 void Platform::Force(Backend b)
 {
     g_forced.store(static_cast<int>(b), std::memory_order_relaxed);

@@ -14,6 +14,9 @@ public:
     static Backend Current();
     static bool IsHeadless() { return Current() == Backend::Headless; }
     static bool HasSdl();
+    // True when headless was chosen only because no display exists (no
+    // setting asked for a backend, SDL is built in).
+    static bool NoDisplay();
     // Tests force a backend for the rest of the process.
     static void Force(Backend b);
 };

@@ -312,6 +312,12 @@ void ScriptedInput::Pump()
         Run(s.bySteps[s.nextStep++]);
 }
 
+void ScriptedInput::Prepare()
+{
+    if (!S().loaded)
+        Load();
+}
+
 size_t ScriptedInput::Pending()
 {
     const State& s = S();

@@ -48,6 +48,10 @@ public:
     static void Install(std::vector<ScriptedEvent> events);
     // Delivers the events that are due (loads TAVU_INPUT on the first call).
     static void Pump();
+    // Loads TAVU_INPUT now, if not yet loaded, so the joysticks it names are
+    // attached before anything captures them; timing still starts at the
+    // first pump.
+    static void Prepare();
     // Events still waiting.
     static size_t Pending();
     // Forgets the script; the next pump loads TAVU_INPUT again.

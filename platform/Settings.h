@@ -8,7 +8,8 @@
 //   TAVU_CAPTURE_EVERY=N, TAVU_MAX_STEPS=N, TAVU_SEED=N,
 //   TAVU_AUDIO_RECORD=FILE (headless: the mix recorded as WAVE),
 //   TAVU_REGISTRY=FILE (the patcher's settings store),
-//   TAVU_BROWSE=SCRIPT (the headless browse dialog) (see README)
+//   TAVU_BROWSE=SCRIPT (the headless browse dialog),
+//   TAVU_STAGE=N (the title's start items enter stage index N) (see README)
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -226,6 +226,8 @@ Rect Window::DesktopRect()
     return {0, 0, 1024, 768};
 }
 
+bool Window::KeepsWindowed() { return KeepWindowed(); }
+
 void Window::SetFullScreen(WindowHandle hwnd, bool on)
 {
     WindowRecord* w = Find(hwnd);

@@ -49,6 +49,8 @@ public:
     static Rect DesktopRect();
     // Exclusive full screen (ignored while TAVU_WINDOWED=1 keeps windows).
     static void SetFullScreen(WindowHandle hwnd, bool on);
+    // TAVU_WINDOWED=1: full screen is asked for but a window is kept.
+    static bool KeepsWindowed();
     static bool IsFullScreen(WindowHandle hwnd);
 
     // The window with the keyboard focus (null while another program has it).

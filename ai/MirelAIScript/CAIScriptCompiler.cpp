@@ -183,7 +183,13 @@ bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessag
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
         source.insert(source.end(), chunk, chunk + n);
+    // A folder opens but does not read: it is no source either.
+    const bool unreadable = std::ferror(in) != 0;
     std::fclose(in);
+    if (unreadable) {
+        log->AddLine("Cannot Open Script File.");
+        return false;
+    }
 
     if (!CompileScriptText(source.data(), source.size(), code, *log))
         return false;

@@ -80,6 +80,19 @@ TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
     EXPECT_FALSE(fs::exists(PathOf("Bad.txt.out")));
     EXPECT_NE(Run("compile --dump '" + PathOf("Bad.txt") + "'"), 0);
     EXPECT_NE(Run("compile"), 0);
+
+    // A folder is no source, and a source without a pattern compiles into
+    // nothing a boss can run.
+    fs::create_directories(PathOf("Folder.txt"));
+    EXPECT_EQ(Run("compile '" + PathOf("Folder.txt") + "'"), 1 << 8);
+    EXPECT_EQ(Read("Folder.txt.err"), "Cannot Open Script File.\r\n");
+    EXPECT_NE(Read("stderr.txt").find("Cannot Open Script File."), std::string::npos);
+    for (const std::string& text : {std::string(), std::string(kHeader)}) {
+        Write("Empty.txt", text);
+        EXPECT_EQ(Run("compile '" + PathOf("Empty.txt") + "'"), 1 << 8);
+        EXPECT_NE(Read("stderr.txt").find("holds no pattern"), std::string::npos);
+        EXPECT_FALSE(fs::exists(PathOf("Empty.txt.out")));
+    }
 }
 
 TEST_F(Tool, RunPrintsEachStep)

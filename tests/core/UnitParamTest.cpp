@@ -237,6 +237,15 @@ TEST_F(UnitParamTest, UnsafeInputIsRefused)
     ReadParam("Big.txt");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"size <= MAX_PARAM_FILE @157"});
     EXPECT_EQ(GetParam(3)->m_nHP, 6);
+
+    // The most negative box edges: negated without overflow, kept to 16 bits.
+    std::string groups = Groups(1);
+    groups.resize(groups.rfind('{'));
+    Put("Edge.txt", "ETT_KnifeAE = 9," + groups + "{7, 1, 2, -2147483648, -2147483647, 9}");
+    ReadParam("Edge.txt");
+    EXPECT_EQ(GetParam(3)->m_rcLastBox.top, 0);
+    EXPECT_EQ(GetParam(3)->m_rcLastBox.bottom, -1);  // 0x7FFFFFFF
+    EXPECT_EQ(GetParam(3)->m_nLastSpeed, 9);
 }
 
 TEST_F(UnitParamTest, GetAttackEntries)

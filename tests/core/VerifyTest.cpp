@@ -50,7 +50,7 @@ TEST_F(Boxes, VerifyMsgFormatsAndTruncatesLongTexts)
     EXPECT_NE(plat::MessageBoxService::Record()[1].text.find("문장 : value 5 \n라인 : "), std::string::npos);
 }
 
-TEST_F(Boxes, NoEndsTheProcessAtOnceWithExitCodeZero)
+TEST_F(Boxes, NoEndsTheProcessAtOnceWithAFailureCode)
 {
     plat::MessageBoxService::SetHeadlessAnswer(plat::IDNO);
     EXPECT_EXIT(
@@ -58,13 +58,13 @@ TEST_F(Boxes, NoEndsTheProcessAtOnceWithExitCodeZero)
             VERIFY_AT(false, "GameProc", 87);
             std::exit(3);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(
         {
             MsgBox("CLmemoryCycle is not space ", "MessageBox", plat::MB_YESNO);
             std::exit(3);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "");
 }
 
 TEST(RandomTest, SequenceFromSeedZero)

@@ -114,6 +114,23 @@ TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)
     unsetenv("TAVU_INPUT");
 }
 
+TEST_F(ScriptedInputs, JoystickOfTheSettingsScriptExistsWhenTheGameCapturesIt)
+{
+    // The game captures joysticks before it first looks for input.
+    std::string path = ::testing::TempDir() + "tavu_joy_script.txt";
+    {
+        std::ofstream f(path);
+        f << "@5 joy 2 button 0 tap\n";
+    }
+    setenv("TAVU_INPUT", path.c_str(), 1);
+    ScriptedInput::Reset();
+    Joystick::Reset();
+    EXPECT_FALSE(Joystick::SetCapture(hwnd, 0, 0, false));
+    EXPECT_TRUE(Joystick::SetCapture(hwnd, 1, 0, false));
+    EXPECT_EQ(ScriptedInput::Pending(), 2u);
+    unsetenv("TAVU_INPUT");
+}
+
 TEST_F(ScriptedInputs, MaxStepsPostsQuit)
 {
     setenv("TAVU_MAX_STEPS", "3", 1);

@@ -120,13 +120,22 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_EQ(t->m_Figure[0].m_nAnim, 8);
     EXPECT_TRUE(HasEffect(3));
 
-    const int presents = dev->m_nPresents;
-    for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
-        Steps(1);
+    // The fade runs inside the step that leaves: 17 levels, 100 ms each;
+    // ordinary frames of the earlier steps do not count.
+    int presents = dev->m_nPresents;
+    uint32_t start = plat::Clock::TimeGetTime();
+    for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i) {
+        presents = dev->m_nPresents;
+        start = plat::Clock::TimeGetTime();
+        g_GameProc.OnIdle();
+        if (g_GameProc.GetNextProcess() == nullptr)
+            clock->Advance(40);
+    }
     EXPECT_TRUE(HasEffect(47));
     EXPECT_TRUE(HasEffect(2));
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPOption::classCPOption);
-    EXPECT_GE(dev->m_nPresents - presents, 17);  // the fade
+    EXPECT_EQ(dev->m_nPresents - presents, 17);
+    EXPECT_GE(plat::Clock::TimeGetTime() - start, 1600u);
 }
 
 TEST_F(FrontEnd, QuitItemLeavesAtOnceAndOnePlayerItemWaitsForItsScene)

@@ -7,7 +7,7 @@
 #include "core/CClassRegistry.h"
 #include "display/SurfaceOps.h"
 #include "entities/CIOrnament.h"
-#include "game/CGEntityManager.h"
+#include "entities/CGEntityManager.h"
 #include "packfile/CNullFileManager.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
@@ -145,7 +145,7 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     CIEntity* e = em.CreateEntity(GetClassByType(200), 0);
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->IsKindOf(&CIOrnament::classCIOrnament));
-    EXPECT_EQ(e->m_nType, 200u);
+    EXPECT_EQ(e->Type(), 200u);
     em.Exit();
 }
 

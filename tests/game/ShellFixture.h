@@ -10,7 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
-#include "game/CGEntityManager.h"
+#include "entities/CGEntityManager.h"
 #include "sprites/CGSprManager.h"
 
 class ShellTest : public ::testing::Test {

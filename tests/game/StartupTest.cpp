@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <chrono>
@@ -26,6 +27,13 @@ protected:
               ("tavu-startup-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(dir);
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        // The start checks only that the main pack can be read.
+        std::filesystem::create_directories(dir / "game" / "res");
+        std::FILE* f = std::fopen((dir / "game" / "res" / "Tavu.pk2").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("pack", f);
+        std::fclose(f);
+        folder = (dir / "game").string();
     }
     void TearDown() override
     {
@@ -33,6 +41,7 @@ protected:
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;
+    std::string folder;
 };
 
 TEST_F(Startup, SecondInstanceLeavesAtOnceAndSilently)
@@ -40,8 +49,8 @@ TEST_F(Startup, SecondInstanceLeavesAtOnceAndSilently)
     plat::InstanceLock first;
     ASSERT_TRUE(first.Acquire(INSTANCE_NAME));
     char prog[] = "Tavu";
-    char* argv[] = {prog, nullptr};
-    EXPECT_EQ(WinMain(1, argv), 0);
+    char* argv[] = {prog, folder.data(), nullptr};
+    EXPECT_EQ(WinMain(2, argv), 0);
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
     EXPECT_EQ(plat::Window::Main(), nullptr);  // no window was made
 }
@@ -78,8 +87,8 @@ TEST_F(Startup, MediaVersionGate)
     plat::MessageBoxService::ClearRecord();
     plat::MediaVersion::SetHeadlessAnswer(plat::MediaVersion::Status::NoLibrary, 0);
     char prog[] = "Tavu";
-    char* argv[] = {prog, nullptr};
-    EXPECT_EQ(WinMain(1, argv), 0);
+    char* argv[] = {prog, folder.data(), nullptr};
+    EXPECT_EQ(WinMain(2, argv), 0);
     EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
     EXPECT_EQ(plat::Window::Main(), nullptr);
 }

@@ -4,11 +4,8 @@
 # the order of scenes, that the title's capture differs from the loading
 # frame, that no box was shown and that the program exits with 0.
 #   e2e_headless.sh TAVU TAVU_TOOL OUTPUT_FOLDER
-tavu=$1
-tool=$2
-out=$3
-rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
-"$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+. "$(dirname "$0")/e2e_checks.sh"
+prepare_run "$@"
 cat > "$out/input.txt" <<'SCRIPT'
 # loading: steps 1-52, then the title's intro
 @30 capture
@@ -32,11 +29,7 @@ XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG
 TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=2000 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
-[ $rc -eq 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
-scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
-expected="CPLoad CPMainPage CPOption CPMainPage CPQuit "
-[ "$scenes" = "$expected" ] || { echo "scenes: $scenes (expected $expected)"; cat "$out/game.log"; exit 1; }
-[ ! -s "$out/boxes.log" ] || { echo "boxes were shown:"; cat "$out/boxes.log"; exit 1; }
+check_run "CPLoad CPMainPage CPOption CPMainPage CPQuit "
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 3 ] || { echo "expected 3 captures, got $#"; exit 1; }
 if cmp -s "$1" "$2"; then echo "the title's capture equals the loading frame"; exit 1; fi

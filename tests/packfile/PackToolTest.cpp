@@ -91,6 +91,30 @@ TEST_F(PackToolTest, FailuresGiveOneLineAndNonZero)
     EXPECT_EQ(Run("create"), 2);
 }
 
+TEST_F(PackToolTest, FailedAddTakesBackWhatItMade)
+{
+    // A sparse file too large for a pack makes each add fail part-way.
+    std::filesystem::create_directories(Path("mod/deep"));
+    WriteHostFile(Path("mod/ok.txt"), "fine");
+    WriteHostFile(Path("mod/deep/huge.bin"), "");
+    std::filesystem::resize_file(Path("mod/deep/huge.bin"), 5ull << 30);
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    ASSERT_EQ(Run("mkdir " + Q("t.pk2") + " keep"), 0);
+    ASSERT_EQ(Run("list " + Q("t.pk2")), 0);
+    const std::string before = m_out;
+    const std::string cases[] = {
+        Q("mod"),                                              // a folder under its own name
+        Q("mod") + " keep/renamed",                            // a folder under a new name
+        Q("mod/deep/huge.bin") + " new/sub/huge.bin",          // a file in new folders
+        Q("mod/deep/huge.bin") + " keep/huge.bin",             // a file in an existing folder
+    };
+    for (const std::string& c : cases) {
+        EXPECT_EQ(Run("add " + Q("t.pk2") + " " + c), 1) << c;
+        ASSERT_EQ(Run("list " + Q("t.pk2")), 0);
+        EXPECT_EQ(m_out, before) << c;
+    }
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

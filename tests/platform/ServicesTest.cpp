@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/ProcessExit.h"
 #include "platform/Settings.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Thread.h"
 #include "platform/VirtualClock.h"
 
@@ -143,6 +146,31 @@ TEST(ProcessExitTest, EndsAtOnceWithoutStaticDestructors)
             ProcessExit::Now(0);
         },
         ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(TerminationSignalTest, BusyMainThreadIsEndedAfterTheGraceWithCleanup)
+{
+    // The main thread never gets back to its loop (a box is open): the
+    // watcher runs the clean-up and ends with 128 + the signal.
+    EXPECT_EXIT(
+        {
+            TerminationSignal::Install([] { std::fputs("sound shut down\n", stderr); }, 50);
+            raise(SIGTERM);
+            EXPECT_EQ(TerminationSignal::Requested(), SIGTERM);
+            std::this_thread::sleep_for(std::chrono::seconds(20));
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "still busy 50 ms after the signal; ending now\nsound shut down");
+    // A main loop that ends in time tells the watcher so.
+    EXPECT_EXIT(
+        {
+            TerminationSignal::Install(nullptr, 200);
+            raise(SIGINT);
+            TerminationSignal::Done();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            std::exit(TerminationSignal::ExitCode());
+        },
+        ::testing::ExitedWithCode(128 + SIGINT), "^$");
 }
 
 TEST(PlatformTest, BackendFollowsSetting)

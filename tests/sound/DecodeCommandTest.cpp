@@ -33,18 +33,25 @@ std::string WriteFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-TEST(DecodeCommand, WritesRawPcmAndWave)
+// n frames of 48 kHz stereo Layer II.
+std::string Layer2Frames(int n)
 {
-    if (!std::filesystem::exists(kTool))
-        GTEST_SKIP() << "tavu-tool is not built";
     CMp3FrameWriter::Header h;
     h.layer = 2;
     h.bitrateIndex = 10;
     h.sampleIndex = 1;
     h.mode = 0;
     std::string bytes;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < n; ++i)
         bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
+    return bytes;
+}
+
+TEST(DecodeCommand, WritesRawPcmAndWave)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    const std::string bytes = Layer2Frames(6);
     const std::string in = WriteFile("decode-in.mp2", bytes);
     const std::string raw = (mp3fix::Folder() / "decode-out.raw").string();
     const std::string wav = (mp3fix::Folder() / "decode-out.wav").string();
@@ -76,6 +83,35 @@ TEST(DecodeCommand, FailsWithoutAPlayableFrame)
     EXPECT_NE(err.find("no playable frame"), std::string::npos) << err;
     EXPECT_NE(RunDecode("'" + junk + ".missing' '" + out + "'"), 0);
     EXPECT_NE(RunDecode("only-one-argument"), 0);
+}
+
+TEST(DecodeCommand, NeverOverwritesTheInputNorLeavesACutOutput)
+{
+    if (!std::filesystem::exists(kTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    const std::string bytes = Layer2Frames(1);
+    const std::string in = WriteFile("decode-self.mp2", bytes);
+    std::string err;
+    // The same file by the same name, and by a second name.
+    EXPECT_EQ(RunDecode("'" + in + "' '" + in + "'", &err), 1 << 8);
+    EXPECT_NE(err.find("would overwrite the input"), std::string::npos) << err;
+    const std::string link = (mp3fix::Folder() / "decode-self-link.mp2").string();
+    std::filesystem::remove(link);
+    std::filesystem::create_hard_link(in, link);
+    EXPECT_EQ(RunDecode("'" + in + "' '" + link + "'"), 1 << 8);
+    EXPECT_EQ(ReadHostFile(in), bytes);
+
+    // A failed decode leaves an existing output as it was and no temporary.
+    const std::string junk = WriteFile("decode-self-junk.bin", std::string(3000, '\x42'));
+    const std::string out = WriteFile("decode-self-out.raw", "old");
+    EXPECT_NE(RunDecode("'" + junk + "' '" + out + "'"), 0);
+    EXPECT_EQ(ReadHostFile(out), "old");
+    EXPECT_FALSE(std::filesystem::exists(out + ".tavu-tmp"));
+    ASSERT_EQ(RunDecode("'" + in + "' '" + out + "'"), 0);
+    EXPECT_EQ(ReadHostFile(out).size(), 1152u * 2u * 2u);
+    EXPECT_FALSE(std::filesystem::exists(out + ".tavu-tmp"));
+    // A special file is written as it is.
+    EXPECT_EQ(RunDecode("'" + in + "' /dev/null"), 0);
 }
 
 }  // namespace

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 bool CBytesFileManager::PutHostFile(const std::string& path, const std::string& hostPath)
 {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in)
         return false;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read by istream::read, which turns a failing read (a folder, a device
+    // error) into the bad state instead of an exception.
+    std::vector<uint8_t> bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (!in)
+            break;
+    }
     if (in.bad())
         return false;
     Put(path, std::move(bytes));

@@ -69,7 +69,14 @@ int Compile(const char* source)
         return 1;
     }
     const CAICode* code = manager.GetCode(0);
-    std::printf("%s: %d patterns compiled into %s.out\n", source, code ? code->Count() : 0, source);
+    const int patterns = code != nullptr ? code->Count() : 0;
+    if (patterns == 0) {
+        // Nothing a boss could run: an empty source is a mistake.
+        std::remove((std::string(source) + ".out").c_str());
+        std::fprintf(stderr, "tavu-tool compile: %s holds no pattern (log in %s)\n", source, err.c_str());
+        return 1;
+    }
+    std::printf("%s: %d patterns compiled into %s.out\n", source, patterns, source);
     return 0;
 }
 

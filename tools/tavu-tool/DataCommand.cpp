@@ -164,6 +164,16 @@ int Run(int argc, char** argv)
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // A name no module has is a typing error, found before any pack is made.
+    for (const std::string& n : only) {
+        bool known = false;
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr && !known; m = m->Next())
+            known = n == m->name;
+        if (!known) {
+            std::fprintf(stderr, "data: no module '%s' ('tavu-tool data --list' names them)\n", n.c_str());
+            return 2;
+        }
+    }
     plat::Platform::Force(plat::Backend::Headless);
     // The same data set, byte for byte, on every run: the packs' entry
     // times come from a fixed clock (2000-01-01) unless one is given.

@@ -1,10 +1,13 @@
 // tavu-tool decode [--wav] IN OUT: decodes an MPEG audio file with the
 // game's decoder core and writes signed 16-bit little-endian interleaved PCM
 // (or a WAVE file) to OUT.
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ToolCommand.h"
 #include "sound/CMp3BufferOutput.h"
@@ -34,6 +37,49 @@ void WriteWaveHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes)
     std::fwrite("data", 1, 4, f);
     PutLe(f, dataBytes, 4);
 }
+
+// Where the samples go while decoding: a temporary file beside OUT, renamed
+// over it only when everything was written, so a failed or interrupted
+// decode never leaves a cut file under OUT's name.  A special file (a pipe,
+// /dev/null) is written directly.
+class COutputFile {
+public:
+    explicit COutputFile(std::string path) : m_path(std::move(path))
+    {
+        std::error_code ec;
+        const auto st = std::filesystem::status(m_path, ec);
+        m_direct = !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+        m_temp = m_direct ? m_path : m_path + ".tavu-tmp";
+    }
+    ~COutputFile()
+    {
+        if (m_file != nullptr)
+            std::fclose(m_file);
+        if (!m_committed && !m_direct)
+            std::remove(m_temp.c_str());
+    }
+    std::FILE* Open()
+    {
+        m_file = std::fopen(m_temp.c_str(), "wb");
+        return m_file;
+    }
+    bool Commit()
+    {
+        const bool closed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (!closed)
+            return false;
+        if (!m_direct && std::rename(m_temp.c_str(), m_path.c_str()) != 0)
+            return false;
+        m_committed = true;
+        return true;
+    }
+
+private:
+    std::string m_path, m_temp;
+    std::FILE* m_file = nullptr;
+    bool m_direct = false, m_committed = false;
+};
 
 void Usage(std::FILE* out)
 {
@@ -70,6 +116,11 @@ int RunDecode(int argc, char** argv)
         return 2;
     }
 
+    std::error_code ec;
+    if (std::filesystem::equivalent(in, out, ec)) {
+        std::fprintf(stderr, "tavu-tool decode: %s: the output would overwrite the input\n", out);
+        return 1;
+    }
     CMemoryFileManager files;
     files.AddHostFile("input", in);
     CMp3Decoder decoder;
@@ -77,7 +128,8 @@ int RunDecode(int argc, char** argv)
         std::fprintf(stderr, "tavu-tool decode: %s: cannot open the file or it holds no playable frame\n", in);
         return 1;
     }
-    std::FILE* f = std::fopen(out, "wb");
+    COutputFile output(out);
+    std::FILE* f = output.Open();
     if (f == nullptr) {
         std::fprintf(stderr, "tavu-tool decode: %s: cannot create the output file\n", out);
         return 1;
@@ -89,6 +141,12 @@ int RunDecode(int argc, char** argv)
     uint64_t bytes = 0;
     bool writeFailed = false;
     CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t n) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (std::fwrite(s, sizeof *s, n, f) != n)
+                writeFailed = true;
+            bytes += n * sizeof *s;
+            return;
+        }
         // Little-endian on every host.
         unsigned char buf[1152 * 2 * 2];
         while (n > 0) {
@@ -111,15 +169,15 @@ int RunDecode(int argc, char** argv)
         std::fseek(f, 0, SEEK_SET);
         WriteWaveHeader(f, rate, channels, static_cast<uint32_t>(bytes));
     }
-    if (std::fclose(f) != 0)
+    if (std::ferror(f))
         writeFailed = true;
-    if (writeFailed) {
-        std::fprintf(stderr, "tavu-tool decode: %s: write failed\n", out);
-        return 1;
-    }
     std::fprintf(stderr, "%s: %d Hz, %d channel%s, %ld frames\n", in, rate, channels, channels == 1 ? "" : "s", frames);
     if (frames == 0) {
         std::fprintf(stderr, "tavu-tool decode: %s: no playable frame\n", in);
+        return 1;
+    }
+    if (writeFailed || !output.Commit()) {
+        std::fprintf(stderr, "tavu-tool decode: %s: write failed\n", out);
         return 1;
     }
     return 0;

@@ -244,7 +244,7 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
     return fm->CloseFile(id) && ok;
 }
 
-int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
+int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
     if (disk.filename().empty())
@@ -299,6 +299,46 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
     }
     g_progressFile = name;
     return CopyFileIn(fm, disk, parent + name) ? 0 : Fail("cannot add " + diskArg);
+}
+
+// How much of a pack path exists already: names[0..n) are there (the last
+// one a file or a folder, the others folders).
+std::size_t ExistingDepth(IFileManager* fm, const std::vector<std::string>& names)
+{
+    if (!fm->SetRootDirectory())
+        return 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SPackFindData d{};
+        if (!FindExact(fm, names[i], &d))
+            return i;
+        if (d.byType != PACK_OBJ_FOLDER || !fm->SetCurrentFolderPosition(d.n64Position))
+            return i + 1;
+    }
+    return names.size();
+}
+
+// A failed add takes back what it made: the first folder or the file it
+// created, with everything in it.  What was there before stays.
+int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
+{
+    fs::path disk = fs::path(diskArg).lexically_normal();
+    if (disk.filename().empty())
+        disk = disk.parent_path();
+    const std::vector<std::string> names =
+        SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
+    const std::size_t existing = ExistingDepth(fm, names);
+    const int rc = AddEntries(fm, diskArg, packArg);
+    if (rc == 0 || existing >= names.size())
+        return rc;
+    SPackFindData d{};
+    if (EnterFolders(fm, names, existing, false) && FindExact(fm, names[existing], &d)) {
+        const bool removed =
+            d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
+        if (!removed)
+            std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
+                         JoinPack(names, existing + 1).c_str());
+    }
+    return rc;
 }
 
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg)

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/CGObj.h"
 #include "entities/CIOrnament.h"
-#include "game/CGEntityManager.h"
-#include "game/CGGameManager.h"
-#include "game/CPMission.h"
+#include "entities/CGEntityManager.h"
+#include "TestStage.h"
 
 namespace {
 
@@ -51,10 +51,10 @@ class CTestEffect : public CTestEntity {
 public:
     CTestEffect()
     {
-        m_pListNode = g_pMission->m_EffectList.PushBack();
+        m_pListNode = g_pStage->m_EffectList.PushBack();
         m_pListNode->value = m_nId;
     }
-    ~CTestEffect() override { g_pMission->m_EffectList.Remove(m_pListNode); }
+    ~CTestEffect() override { g_pStage->m_EffectList.Remove(m_pListNode); }
 };
 IMPLEMENT_RTCLASS(CTestEffect, CTestEntity)
 
@@ -73,7 +73,7 @@ protected:
         g_Memory.Init();
         g_SceneMemory.Clear();
         g_NodeMemory.Clear();
-        mission = new CPMission;
+        mission = new CTestStage;
         ASSERT_NE(mission, nullptr);
         em = new CGEntityManager;
         ASSERT_NE(em, nullptr);
@@ -88,7 +88,7 @@ protected:
     }
     CTestEntity* Make() { return static_cast<CTestEntity*>(em->CreateEntity(&CTestEntity::classCTestEntity, 7)); }
 
-    CPMission* mission = nullptr;
+    CTestStage* mission = nullptr;
     CGEntityManager* em = nullptr;
 };
 
@@ -118,7 +118,7 @@ TEST_F(EntityManager, HandlesAreGivenInOrderAndReturnToTheEnd)
 TEST_F(EntityManager, CreationRefusesWhatIsNoEntity)
 {
     EXPECT_EQ(em->CreateEntity(nullptr, 0), nullptr);
-    EXPECT_EQ(em->CreateEntity(&CGGameManager::classCGGameManager, 0), nullptr);
+    EXPECT_EQ(em->CreateEntity(&CGObj::classCGObj, 0), nullptr);
     EXPECT_EQ(em->FreeCount(), 65534u);
     // An abstract record (no factory) keeps its handle with an empty entry.
     EXPECT_EQ(em->CreateEntity(&CIEntity::classCIEntity, 0), nullptr);

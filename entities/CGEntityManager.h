@@ -8,6 +8,7 @@
 #include "core/CPoolList.h"
 #include "entities/CIEntity.h"
 
+
 constexpr uint32_t MAX_ENTITY = 65535;
 
 // Published for the constructor of the entity being created.

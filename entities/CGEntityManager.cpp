@@ -1,9 +1,9 @@
-#include "game/CGEntityManager.h"
+#include "entities/CGEntityManager.h"
 
 #include <cstring>
 
 #include "core/CSortTree.h"
-#include "game/CPMission.h"
+#include "entities/CStage.h"
 
 IMPLEMENT_RTCLASS(CGEntityManager, CGObj)
 
@@ -159,16 +159,16 @@ void DrawHandle(uint32_t value, void* context)
 
 void CGEntityManager::Draw(int mode)
 {
-    if (mode != 0 || g_pMission == nullptr)
+    if (mode != 0 || g_pStage == nullptr)
         return;
-    DrawList(g_pMission->m_OrnamentList, EF_DEPTH_SORTED);
+    DrawList(g_pStage->m_OrnamentList, EF_DEPTH_SORTED);
 
     SDrawContext context{this};
     for (int b = 0; b < DEPTH_BUCKETS; ++b) {
         CSortTree tree;
         tree.SetCallback(&DrawHandle, &context);
         CSortTree::Node* root = nullptr;
-        for (CHandleNode* n = g_pMission->m_DepthList[b].Head(); n != nullptr; n = n->next) {
+        for (CHandleNode* n = g_pStage->m_DepthList[b].Head(); n != nullptr; n = n->next) {
             if (GetEntity(n->value) == nullptr)
                 continue;
             const int32_t key = static_cast<int32_t>(n->value);
@@ -186,5 +186,5 @@ void CGEntityManager::Draw(int mode)
         }
     }
 
-    DrawList(g_pMission->m_EffectList);
+    DrawList(g_pStage->m_EffectList);
 }

@@ -1,0 +1,3 @@
+#include "game/CGEvent.h"
+
+IMPLEMENT_RTCLASS(CGEvent, CGObj)

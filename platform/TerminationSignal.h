@@ -1,0 +1,28 @@
+#pragma once
+// Ctrl-C and SIGTERM: the request to end is noted and the program's main loop
+// ends at its next turn, leaving the way it leaves on WM_QUIT.  Should the
+// loop not get there within the grace period (a modal box is open, a fade
+// or a long load runs), a watcher thread runs the registered clean-up (the
+// sound shut down) and ends the process with 128 + the signal number.
+#include <cstdint>
+
+namespace plat {
+
+class TerminationSignal {
+public:
+    using Cleanup = void (*)();
+
+    // Installs the handlers (before any SDL subsystem starts, so SDL keeps
+    // its hands off them).  Safe to call more than once.
+    static void Install(Cleanup cleanup, uint32_t graceMs = 2000);
+    // The signal that asked the program to end, or 0.
+    static int Requested();
+    // The exit code for an ended-by-signal run: 128 + the signal number.
+    static int ExitCode();
+    // The main loop has finished its clean exit: the watcher stands down.
+    static void Done();
+    // Tests: raise the request as a signal would.
+    static void Raise(int signal);
+};
+
+}  // namespace plat

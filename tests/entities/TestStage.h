@@ -1,0 +1,38 @@
+#pragma once
+// A stage for the entity tests: the lists of CStage, a recorded run state,
+// the sounds and interface messages it was asked for, and boss gauges.
+#include <string>
+#include <vector>
+
+#include "entities/CGEntityManager.h"
+#include "entities/CStage.h"
+
+class CTestStage : public CStage {
+public:
+    int StageIndex() const override { return stage; }
+    int Area() const override { return area; }
+    int Difficulty() const override { return 1; }
+    bool Invincible() const override { return false; }
+    SPlayerInfo* PlayerInfo(int i) override { return i == 0 || i == 1 ? &info[i] : nullptr; }
+    std::string ProgramFolder() const override { return std::string(); }
+    bool BossMode() const override { return bossMode; }
+    void CreatePlayer(int) override {}
+    bool IsEnemyAllDead() override { return true; }
+    bool IsBossAllDead() override { return true; }
+    CIEntity* GetBoss() override { return nullptr; }
+    void KnockDownEnemies() override {}
+    void KillAll() override {}
+    void SetLogicRate(int fps) override { rate = fps; }
+    void PlayEffect(int id) override { sounds.push_back(id); }
+    void SendToInterface(SMessage* msg) override { toInterface.push_back(*msg); }
+    void SetInterfacePlayer(int i, HENTITY h) override { slot[i & 1] = h; }
+    SBossGauge* BossGauge(int i) override { return i >= 0 && i < BOSS_GAUGES ? &gauge[i] : nullptr; }
+
+    int stage = 0, area = 0, rate = 25;
+    bool bossMode = true;
+    SPlayerInfo info[2] = {};
+    std::vector<int> sounds;
+    std::vector<SMessage> toInterface;
+    HENTITY slot[2] = {};
+    SBossGauge gauge[BOSS_GAUGES] = {};
+};

@@ -1,0 +1,97 @@
+#!/bin/sh
+# The program's start and end as a user meets them, on the real program:
+# usage and version, a missing data set (one line, one box, failure code), a
+# lock file that cannot be used, a missing pack library, a paced headless run
+# that SIGTERM and SIGINT end at once.
+#   startup_cli.sh TAVU TAVU_TOOL OUTPUT_FOLDER
+tavu=$1
+tool=$2
+out=$3
+rm -rf "$out" && mkdir -p "$out/run" || exit 1
+export XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless
+unset TAVU_INPUT TAVU_MAX_STEPS TAVU_MSGBOX TAVU_MSGBOX_LOG
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$tavu" --help > "$out/help.txt" 2>&1 || fail "--help exit $?"
+grep -q '^Usage: Tavu \[PROGRAM_FOLDER\]' "$out/help.txt" || fail "--help: $(cat "$out/help.txt")"
+"$tavu" --version > "$out/version.txt" 2>&1 || fail "--version exit $?"
+grep -q '^Tavu [0-9]' "$out/version.txt" || fail "--version: $(cat "$out/version.txt")"
+"$tavu" --bogus > /dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown option must be a usage error"
+
+# No data: one line naming the folder and the command, one box, exit 1.
+mkdir -p "$out/empty"
+for folder in "$out/missing" "$out/empty"; do
+    rm -f "$out/boxes.log"
+    TAVU_MSGBOX_LOG="$out/boxes.log" "$tavu" "$folder" > "$out/nodata.log" 2>&1
+    rc=$?
+    [ $rc -eq 1 ] || fail "no data in $folder: exit $rc"
+    [ "$(grep -c '^Tavu: .*make the data set with: .*tavu-tool data '"$folder"'$' "$out/nodata.log")" -eq 1 ] ||
+        fail "no data in $folder: $(cat "$out/nodata.log")"
+    [ "$(grep -c '^\[answer' "$out/boxes.log")" -eq 1 ] || fail "no data: boxes $(cat "$out/boxes.log")"
+    grep -q "tavu-tool data $folder" "$out/boxes.log" || fail "the box does not name the command"
+done
+# Headless for want of a display, not by a setting: said once.
+env -u TAVU_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
+[ "$(grep -c '^Tavu: no display .*running headless$' "$out/nodisplay.log")" -eq 1 ] ||
+    fail "no display: $(cat "$out/nodisplay.log")"
+TAVU_PLATFORM=headless "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
+! grep -q '^Tavu: no display' "$out/nodisplay.log" || fail "headless by setting is no news"
+
+"$tool" data "$out/data" > "$out/data.log" 2>&1 || { cat "$out/data.log"; fail "data set not made"; }
+
+# A lock file that cannot be opened is no second instance.
+mkdir -p "$out/badrun/tavu-Tavu.lock"
+XDG_RUNTIME_DIR="$out/badrun" "$tavu" "$out/data" > "$out/lock.log" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "unusable lock: exit $rc"
+grep -q 'single-instance lock .*tavu-Tavu.lock' "$out/lock.log" || fail "unusable lock: $(cat "$out/lock.log")"
+
+# No pack library beside the program: its name on stderr; NO to the box ends
+# the program with a failure code.
+mkdir -p "$out/nolib"
+cp "$tavu" "$out/nolib/Tavu" || exit 1
+TAVU_MSGBOX=no "$out/nolib/Tavu" "$out/data" > "$out/nolib.log" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "no pack library: exit $rc"
+grep -q "^Tavu: cannot use the pack library $out/nolib/libVekFileManager.so: " "$out/nolib.log" ||
+    fail "no pack library: $(cat "$out/nolib.log")"
+
+# A headless run with no script and no step limit is paced (no busy loop) and
+# a signal ends it at once with 128 + the signal.
+for sig in TERM INT; do
+    "$tavu" "$out/data" > "$out/run-$sig.log" 2>&1 &
+    pid=$!
+    i=0
+    until grep -q '^Tavu: scene CPMainPage' "$out/run-$sig.log"; do
+        i=$((i + 1))
+        [ $i -le 300 ] || { kill -KILL $pid; fail "the title never came: $(cat "$out/run-$sig.log")"; }
+        sleep 0.1
+    done
+    sleep 1
+    # CPU time in clock ticks so far (user + system): a busy loop would have
+    # used every tick since the start.
+    ticks=$(awk '{print $14 + $15}' /proc/$pid/stat)
+    hz=$(getconf CLK_TCK)
+    wall=$(awk -v hz="$hz" '{print int($22 / hz)}' /proc/$pid/stat)
+    up=$(awk '{print int($1)}' /proc/uptime)
+    kill -$sig $pid
+    i=0
+    while kill -0 $pid 2>/dev/null; do
+        i=$((i + 1))
+        [ $i -le 30 ] || { kill -KILL $pid; fail "SIG$sig did not end the run within 3 s"; }
+        sleep 0.1
+    done
+    wait $pid
+    rc=$?
+    case $sig in TERM) want=143 ;; INT) want=130 ;; esac
+    [ $rc -eq $want ] || fail "SIG$sig: exit $rc: $(cat "$out/run-$sig.log")"
+    grep -q '^Tavu: headless (no window' "$out/run-$sig.log" || fail "no start line"
+    grep -q "^Tavu: ended by signal" "$out/run-$sig.log" || fail "SIG$sig: $(cat "$out/run-$sig.log")"
+    elapsed=$((up - wall))
+    [ $elapsed -ge 1 ] || elapsed=1
+    # Loading alone takes some CPU; a spinning loop takes all of it.
+    [ $ticks -lt $((elapsed * hz * 3 / 4)) ] || fail "SIG$sig run used $ticks ticks in ${elapsed} s: busy loop"
+done
+echo "startup checks passed"
+exit 0
