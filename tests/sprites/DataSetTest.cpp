@@ -90,7 +90,8 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 
 // Walking and running move forward (toward the figure's front, which faces
 // left in the file) in the side sequences and up and down in the others;
-// the heroes walk fast enough to leave a stage at its end.
+// the heroes walk fast enough to leave a stage at its end, and nobody walks
+// away from the viewer faster than the street's top edge holds them.
 TEST_F(DataSet, WalkingFramesCarryTheirMotion)
 {
     for (uint32_t id : {1u, 2u, 3u, 22u}) {
@@ -113,6 +114,9 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
                     EXPECT_EQ((dy > 0) - (dy < 0), d.dySign) << id << " " << action << " " << d.seq;
                     if (id <= 2 && d.seq == 2) {
                         EXPECT_LE(dx, action == ACT_MoveN ? -8 : -12);
+                    }
+                    if (d.dySign < 0) {
+                        EXPECT_EQ(dy, -1);  // no faster than the street's top edge pushes back
                     }
                 }
             }
@@ -216,6 +220,9 @@ TEST_F(DataSet, EveryStageMapNameLoads)
     EXPECT_TRUE(world->TestCell(600, 287, MAP_FLOOR));  // the building fronts end above the street
     EXPECT_FALSE(world->TestCell(600, 288, MAP_FLOOR));
     EXPECT_EQ(world->DistToCeiling(600, 400), 400 - 287);
+    // Nothing above the edge row: a floor line inside it is put back down.
+    EXPECT_EQ(world->DistToCeiling(600, 287), 0);
+    EXPECT_FALSE(world->TestCell(600, 200, MAP_FLOOR));
     for (int a = 0; a < 3; ++a)
         EXPECT_GT(world->m_Areas[a].nEntities, 0) << a;
     EXPECT_GT(world->m_Object.nEntities, 0);

@@ -179,13 +179,13 @@ std::vector<uint8_t> CStageMapMaker::Make(int stage, int area, int difficulty)
         m.layers[1] = l.clouds;
         m.layers[2] = l.skyline;
         static_cast<CSylBuilder::Layer&>(m.object) = l.street;
-        // Collision: above the walkable band every cell is floor (a fighter
-        // standing there is moved down onto the pavement); walls close both
-        // ends of the street.
+        // Collision: one row of floor cells just above the walkable band.  A
+        // fighter whose floor line enters it (with nothing above it) is put
+        // back down a pixel a step, which holds anyone who walks up no faster
+        // than that at the band's top edge.  Walls close both ends.
         m.grid.Resize(GRID_COLS, GRID_ROWS, 0);
         for (int c = 0; c < GRID_COLS; ++c)
-            for (int r = 0; r < WALK_TOP / 32; ++r)
-                m.grid.At(c, r) = MAP_FLOOR;
+            m.grid.At(c, WALK_TOP / 32 - 1) = MAP_FLOOR;
         for (int r = 0; r < GRID_ROWS; ++r) {
             m.grid.At(0, r) |= MAP_WALL;
             m.grid.At(GRID_COLS - 1, r) |= MAP_WALL;

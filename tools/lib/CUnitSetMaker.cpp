@@ -211,10 +211,12 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                     pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
                 CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
                 if (moving) {
+                    // Away from the viewer one pixel a frame: the street's top
+                    // edge pushes back as much (see the stage maps).
                     const int speed = a == ACT_MoveD ? walk * 2 - walk / 4 : walk;
-                    const int vy = std::max(2, speed / 2);
+                    const int down = a == ACT_MoveD ? 3 : 2;
                     fr.dx = static_cast<int16_t>(kDir[s][0] * speed);
-                    fr.dy = static_cast<int16_t>(std::lround(kDir[s][1] * vy));
+                    fr.dy = static_cast<int16_t>(kDir[s][1] < 0 ? -1 : kDir[s][1] > 0 ? (kDir[s][1] < 1 ? 1 : down) : 0);
                 } else if (a == ACT_AttackDA && f < frames - 1) {
                     fr.dx = static_cast<int16_t>(-walk * 2);
                 } else if ((a == ACT_DamageN1 || a == ACT_DamageN2) && f < 2) {
