@@ -26,14 +26,7 @@ CSprBuilder::Frame FrameOf(int image, uint8_t level = 0, int16_t y = 0)
     return f;
 }
 
-CSprBuilder::Seq SeqOf(std::vector<int> images, int16_t delay = 0)
-{
-    CSprBuilder::Seq s;
-    s.delay = delay;
-    for (int i : images)
-        s.frames.push_back(FrameOf(i));
-    return s;
-}
+CSprBuilder::Seq SeqOf(const std::vector<int>& images, int16_t delay = 0) { return CSprBuilder::ImageSeq(images, delay); }
 
 void Over(P& dst, const P& src, int ox, int oy) { dst.Paste(src, ox, oy); }
 

@@ -18,27 +18,8 @@ uint16_t C(int r, int g, int b) { return P::Rgb(r, g, b); }
 const uint16_t kInk = P::Rgb(16, 12, 20);
 const uint16_t kFrame = P::Rgb(210, 190, 130);
 
-CSprBuilder::Seq One(int image, int16_t delay = 0)
-{
-    CSprBuilder::Seq s;
-    s.delay = delay;
-    CSprBuilder::Frame f;
-    f.pieces.push_back({static_cast<int16_t>(image), 0});
-    s.frames.push_back(f);
-    return s;
-}
-
-CSprBuilder::Seq Many(const std::vector<int>& images, int16_t delay)
-{
-    CSprBuilder::Seq s;
-    s.delay = delay;
-    for (int i : images) {
-        CSprBuilder::Frame f;
-        f.pieces.push_back({static_cast<int16_t>(i), 0});
-        s.frames.push_back(f);
-    }
-    return s;
-}
+CSprBuilder::Seq One(int image) { return CSprBuilder::ImageSeq({image}); }
+CSprBuilder::Seq Many(const std::vector<int>& images, int16_t delay) { return CSprBuilder::ImageSeq(images, delay); }
 
 int Centred(CSprBuilder& b, const P& p) { return b.AddImage(p, static_cast<int16_t>(p.Width() / 2), static_cast<int16_t>(p.Height() / 2)); }
 
