@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         UnitTest::SetUp();
-        for (int t : {HERO, FIGHTER}) {
+        for (int t : {HERO, FIGHTER, static_cast<int>(ETT_ITEM)}) {
             const std::string path = "Spr\\generated" + std::to_string(t) + ".spr";
             pack->Put(path, CSpriteSetMaker::Make(static_cast<uint32_t>(t), "x.spr"));
             spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), path.c_str());
@@ -90,6 +90,24 @@ TEST_F(GeneratedArtTest, AJabReachesAnOpponentInFrontAndNoFurther)
         enemy->DeleteSelf();
         em->FlushDeleted();
     }
+}
+
+TEST_F(GeneratedArtTest, AHeroPicksUpTheFoodAtItsFeet)
+{
+    CTestFighter* hero = Make(HERO, true, 400, 400, 1);
+    auto* item = g_pEntityManager->CreateEntity(GetClassByType(ETT_ITEM), 0);
+    ASSERT_TRUE(hero && item);
+    item->m_fX = 410;
+    item->m_fY = 400;
+    item->Init(0);
+    const HENTITY id = item->m_nId;
+    Step(2);
+    EXPECT_NE(em->GetEntity(id), nullptr);  // touching it is not enough
+    Send(hero, MSG_ATTACK_N1);
+    Step(3);
+    EXPECT_EQ(em->GetEntity(id), nullptr);
+    EXPECT_TRUE(std::any_of(hero->received.begin(), hero->received.end(),
+                            [](const SMessage& m) { return m.m_nMsg == MSG_HOLD; }));
 }
 
 }  // namespace

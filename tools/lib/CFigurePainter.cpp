@@ -519,8 +519,10 @@ CFigurePainter::SFrame Painter::Run()
         int16_t l = static_cast<int16_t>(std::min(a.x, b.x)), r = static_cast<int16_t>(std::max(a.x, b.x));
         out.body.push_back({l, r, 0, static_cast<int16_t>(-16 * L)});
     } else {
-        out.body.push_back({static_cast<int16_t>(-half), half, static_cast<int16_t>(std::min(0.0f, hip.y + 20 * L)),
-                            static_cast<int16_t>(headTop.y)});
+        // From the feet to the top of the head: items on the ground are
+        // picked up by touching it.
+        (void)hip;
+        out.body.push_back({static_cast<int16_t>(-half), half, 0, static_cast<int16_t>(headTop.y)});
     }
     if (haveStrike && !p.hidden) {
         V sp = rel(strikePoint);
