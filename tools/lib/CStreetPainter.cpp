@@ -276,14 +276,30 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
     P p(width, 512);
     Dice d(seed + 29);
     // Buildings, each a whole number of 64-pixel columns wide.
+    // A street repeats a few designs of front (the tiles repeat with them).
+    struct SDesign {
+        uint16_t wall, awning;
+        int style, floors;
+        bool sign;
+    };
+    SDesign designs[5];
+    for (SDesign& g : designs) {
+        g.wall = t.walls[d.Range(0, 3)];
+        g.style = d.Range(0, 2);
+        g.floors = d.Range(1, 2);
+        g.awning = t.awnings[d.Range(0, 2)];
+        g.sign = g.floors == 2 && d.Range(0, 2) == 0;
+    }
     int col = 0;
     const int cols = width / 64;
     int n = 0;
     while (col < cols) {
         const int w = std::min(cols - col, d.Range(t.hanok ? 3 : 2, t.hanok ? 5 : 4));
         const int x0 = col * 64, x1 = (col + w) * 64;
-        const uint16_t wall = t.walls[d.Range(0, 3)];
-        const int style = d.Range(0, 2);
+        const int design = d.Range(0, 4);
+        const SDesign& look = designs[design];
+        const uint16_t wall = look.wall;
+        const int style = look.style;
         if (t.hanok && n % 3 != 2) {
             // A low house: plastered wall with timber posts under a curved tiled roof.
             const int roofY = 128;
@@ -310,7 +326,7 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
             p.FillRect(x0 - 4, roofY + 40, x1 - x0 + 8, 4, P::Shade(t.roof, 6, 10));
             p.FillRect(x0 + 10, roofY, x1 - x0 - 20, 8, P::Shade(t.roof, 8, 10));
         } else {
-            const int floors = d.Range(1, 2);
+            const int floors = look.floors;
             const int topY = 192 - floors * 64;  // 128 or 64
             p.FillRect(x0, topY, x1 - x0, PAVEMENT_Y - topY, wall);
             // Cornice and parapet.
@@ -318,9 +334,9 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
             p.FillRect(x0, topY + 8, x1 - x0, 3, P::Mix(wall, C(255, 255, 255), 80));
             for (int y = topY; y < 192; y += 64)
                 for (int c = col; c < col + w; ++c)
-                    Windows(p, c * 64, y, style, t, Hash(static_cast<uint32_t>(n), static_cast<uint32_t>(y) + seed), wall);
+                    Windows(p, c * 64, y, style, t, Hash(static_cast<uint32_t>(design), static_cast<uint32_t>(y) + seed), wall);
             // Ground floor: a shop front under an awning.
-            const uint16_t awn = t.awnings[d.Range(0, 2)];
+            const uint16_t awn = look.awning;
             p.FillRect(x0, 192, x1 - x0, 8, P::Shade(wall, 6, 10));
             for (int x = x0 + 4; x < x1 - 4; ++x)
                 p.FillRect(x, 200, 1, 14, ((x - x0) / 8) % 2 ? awn : C(240, 235, 225));
@@ -339,7 +355,7 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
                 for (int k = 0; k < 3; ++k)
                     p.FillEllipse(x + 8 + k * 14, PAVEMENT_Y - 12, 5, 5, t.awnings[k]);
             // A hanging sign board with painted strokes.
-            if (floors == 2 && d.Range(0, 2) == 0) {
+            if (look.sign) {
                 const int sx = x1 - 22;
                 p.FillRect(sx, topY + 20, 16, 120, awn);
                 p.FrameRect(sx, topY + 20, 16, 120, C(240, 230, 200));
