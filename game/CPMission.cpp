@@ -111,8 +111,11 @@ bool CPMission::Init()
         if (ev != nullptr && ev->IsKindOf(&CGEvent::classCGEvent))
             m_pEvent = static_cast<CGEvent*>(ev->CreateObject());
     }
-    if (m_pEvent == nullptr)
+    if (m_pEvent == nullptr) {
+        if (m_pInterface != nullptr)
+            m_pInterface->InitPortrait();
         return true;  // no script: the stage never ends by itself
+    }
 
     m_bStarting = 1;
     if (m_pInterface != nullptr)

@@ -13,11 +13,14 @@
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
+#include "display/SurfaceOps.h"
 #include "platform/InputTranslator.h"
 #include "platform/MessageQueue.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
+#include "sprites/IGameLinks.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"
 
@@ -80,6 +83,68 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_EQ(g_Message.GetInputQueue().GetCount(), 0);
     Steps(1);
     EXPECT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPMainPage::classCPMainPage));
+}
+
+// The shell tells the sprite code the screen's format: the same frame of
+// the loading scene on a 555 screen is the 565 frame converted, pixel for
+// pixel.
+TEST_F(FrontEnd, ScenePicturesAreDrawnInTheScreensFormat)
+{
+    std::vector<uint16_t> frames[2];
+    for (int is555 = 0; is555 < 2; ++is555) {
+        delete g_pSprManager;
+        dev->Set555(is555 != 0);
+        CGameProc::SetFirstProcess(&CPLoad::classCPLoad);
+        g_GameProc.Start();
+        CGameProc::SetFirstProcess(nullptr);
+        Steps(30);
+        ASSERT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPLoad::classCPLoad));
+        EXPECT_EQ(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555), is555 != 0);
+        frames[is555] = dev->LastFrame();
+        g_GameProc.ReleaseProcess();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    int converted = 0, wrong = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        converted += frames[0][i] != frames[1][i];
+        wrong += Convert565To555(frames[0][i]) != frames[1][i];
+    }
+    EXPECT_GT(converted, 100000);  // a picture, not a black screen
+    EXPECT_EQ(wrong, 0);
+    SetGameLinks(nullptr);
+}
+
+// A damaged scene sprite file is reported once, in a box named after the
+// file (as the pack reports a missing one), and the scene goes on.
+TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
+{
+    struct Scene {
+        const char* path;
+        SClassRecord* record;
+        std::vector<uint8_t> good;
+    } scenes[] = {{"SPR\\EIF\\Loading.spr", &CPLoad::classCPLoad, CFrontEndSprites::Loading()},
+                  {"SPR\\EIF\\Main.spr", &CPMainPage::classCPMainPage, CFrontEndSprites::Main()},
+                  {"SPR\\EIF\\Option.spr", &CPOption::classCPOption, CFrontEndSprites::Option()}};
+    for (const Scene& sc : scenes) {
+        std::vector<uint8_t> shortFile(sc.good.begin(), sc.good.begin() + 6);
+        std::vector<uint8_t> hugeCount = sc.good;
+        hugeCount[3] = 0x7F;  // the image count claims more than the file holds
+        std::vector<uint8_t> cut(sc.good.begin(), sc.good.begin() + sc.good.size() / 3);
+        for (const std::vector<uint8_t>* bytes : {&shortFile, &hugeCount, &cut}) {
+            SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
+            pack.Put(sc.path, *bytes);
+            plat::MessageBoxService::ClearRecord();
+            g_GameProc.ChangeProcess(sc.record);
+            Steps(5);
+            auto boxes = plat::MessageBoxService::Record();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, sc.path);
+            EXPECT_NE(boxes[0].text.find("손상"), std::string::npos);
+            ASSERT_NE(g_GameProc.GetProcess(), nullptr);
+            g_GameProc.ReleaseProcess();
+        }
+        pack.Put(sc.path, sc.good);
+    }
 }
 
 TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
