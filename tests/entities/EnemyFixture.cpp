@@ -74,16 +74,24 @@ void CTestHero::OnMessage(SMessage* msg)
 
 void CTestHero::Act()
 {
-    if (fight && IsFree() && m_nState != MSG_ATTACK_N1 && g_pStage != nullptr) {
-        CIEntity* near = nullptr;
+    CIEntity* near = nullptr;
+    if (g_pStage != nullptr && (fight || follow))
         for (CHandleNode* n = g_pStage->m_EnemyList.Head(); n != nullptr; n = n->next) {
             CIEntity* e = g_pEntityManager->GetEntity(n->value);
             if (e != nullptr && (near == nullptr || std::fabs(e->m_fX - m_fX) < std::fabs(near->m_fX - m_fX)))
                 near = e;
         }
-        if (near != nullptr && std::fabs(near->m_fX - m_fX) < 70.0f && FloorsNear(near, this)) {
-            m_Ani.m_bFlip = near->m_fX > m_fX ? 1 : 0;
+    if (near != nullptr && IsFree() && m_nState < MSG_ATTACK_N1) {
+        const float dx = near->m_fX - m_fX, dy = near->m_fFloorY - m_fFloorY;
+        if (std::fabs(dy) > 8.0f)
+            SendSelf(dy < 0.0f ? MSG_MOVE_UP : MSG_MOVE_DOWN);
+        else if (fight && std::fabs(dx) > 50.0f)
+            SendSelf(dx < 0.0f ? MSG_MOVE_LEFT : MSG_MOVE_RIGHT);
+        else if (fight) {
+            m_Ani.m_bFlip = dx > 0.0f ? 1 : 0;
             SendSelf(MSG_ATTACK_N1);
+        } else {
+            SendSelf(MSG_STAND);
         }
     }
     CIUnit::Act();

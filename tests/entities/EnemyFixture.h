@@ -7,8 +7,9 @@
 #include "entities/enemies/CIEnemy.h"
 
 // A hero for the enemies to fight: it takes the enemies' blows after its
-// movement (every step while a blow's box stays on it) and, when fight is
-// set, turns to the nearest enemy within reach and strikes whenever free.
+// movement (every step while a blow's box stays on it).  With follow it
+// keeps to the floor line of the nearest enemy; with fight it also walks up
+// to it and strikes whenever free.
 class CTestHero : public CIUnit {
     DECLARE_RTCLASS(CTestHero)
 
@@ -19,6 +20,7 @@ public:
     void OnMessage(SMessage* msg) override;
 
     bool fight = false;
+    bool follow = false;
     int confirmed = 0;  // its blows that landed
     int heals = 0;      // item heals received (percent summed)
 };

@@ -42,7 +42,7 @@ std::vector<uint8_t> CTestFighterSet::Build() const
                 if (move) {
                     // Native frames face left: forward is negative x.
                     static const int16_t kDx[8] = {0, -1, -1, -1, 0, -1, -1, -1};
-                    static const int16_t kDy[8] = {-1, -1, 0, 1, 1, 1, -1, 0};
+                    static const int16_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
                     fr.dx = static_cast<int16_t>(kDx[s] * walk);
                     fr.dy = static_cast<int16_t>(kDy[s] * depthWalk);
                 }

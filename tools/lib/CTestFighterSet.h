@@ -14,7 +14,7 @@ struct CTestFighterSet {
     int16_t delay = 0;       // steps each frame is held beyond the first
     bool stateBoxInStand = false;  // an attack box on the "Stand" frames too
     // "Move-N" sequences: 5, or 8 with the enemies' walks (5 down-diagonal,
-    // 6 up-diagonal, 7 sideways).
+    // 6 sideways, 7 up-diagonal).
     int moveSeqs = 5;
     int attackSeqs = 1;  // sequences of every attack action
 
