@@ -2,15 +2,6 @@
 
 #include "sprites/ActionName.h"
 
-namespace {
-int Trunc(float v)
-{
-    if (!(v > -1073741824.0f && v < 1073741824.0f))
-        return std::isnan(v) ? 0 : (v < 0 ? -1073741824 : 1073741824);
-    return static_cast<int>(v);
-}
-}  // namespace
-
 SPlayerSeen SeePlayer(int index)
 {
     SPlayerSeen seen;
@@ -37,7 +28,10 @@ SPlayerSeen SeePlayer(int index)
 int MagnitudeGap(float a, float b)
 {
     const float ma = std::fabs(a), mb = std::fabs(b);
-    return Trunc(ma > mb ? ma - mb : mb - ma);
+    const float gap = ma > mb ? ma - mb : mb - ma;
+    if (!(gap < 1073741824.0f))  // also NaN
+        return std::isnan(gap) ? 0 : 1073741824;
+    return static_cast<int>(gap);
 }
 
 int DirectionCode(float x, float y, float px, float py, int dy, float tolerance)

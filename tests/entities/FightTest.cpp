@@ -28,33 +28,26 @@ TEST_F(Fight, EveryEnemyBeatsAPassiveHeroAndIsBeatenByOneThatStrikes)
     for (int type = ETT_FIRST_COMMON; type <= ETT_GANGSTER; ++type) {
         SCOPED_TRACE(type);
         g_nRandSeed = static_cast<uint32_t>(type);
-        // The enemy wins: the hero keeps to its floor line with little life
-        // and never strikes.
-        {
-            CTestHero* hero = MakeHero(300, 400, 1, 30);
+        // The enemy wins against a hero with little life that keeps to its
+        // floor line and never strikes; the hero wins when it strikes
+        // whenever it can and has life to spare.
+        for (const bool heroWins : {false, true}) {
+            SCOPED_TRACE(heroWins ? "hero wins" : "enemy wins");
+            CTestHero* hero = MakeHero(300, 400, 1, heroWins ? 30000 : 30);
             CIEnemy* e = SpawnEnemy(type, 520, 400);
             ASSERT_NE(hero, nullptr);
             ASSERT_NE(e, nullptr);
             hero->follow = true;
-            const HENTITY h = hero->m_nId, he = e->m_nId;
-            EXPECT_GT(StepsUntilBeaten(em, h, 3000), 0);
-            ASSERT_NE(Alive(he), nullptr);
-            EXPECT_GT(e->m_Param.m_nHP, 0);
-            e->DeleteSelf();
-            em->FlushDeleted();
-        }
-        // The hero wins: it strikes whenever it can and has life to spare.
-        {
-            CTestHero* hero = MakeHero(300, 400, 1, 30000);
-            CIEnemy* e = SpawnEnemy(type, 520, 400);
-            ASSERT_NE(hero, nullptr);
-            ASSERT_NE(e, nullptr);
-            hero->fight = true;
-            const HENTITY h = hero->m_nId, he = e->m_nId;
-            EXPECT_GT(StepsUntilBeaten(em, he, 6000), 0);
-            ASSERT_NE(Alive(h), nullptr);
-            EXPECT_GT(hero->confirmed, 0);
-            hero->DeleteSelf();
+            hero->fight = heroWins;
+            CIEntity* winner = heroWins ? static_cast<CIEntity*>(hero) : e;
+            CIEntity* loser = heroWins ? static_cast<CIEntity*>(e) : hero;
+            const HENTITY hw = winner->m_nId;
+            EXPECT_GT(StepsUntilBeaten(em, loser->m_nId, heroWins ? 6000 : 3000), 0);
+            ASSERT_EQ(Alive(hw), winner);
+            EXPECT_GT(static_cast<CIUnit*>(winner)->m_Param.m_nHP, 0);
+            if (heroWins)
+                EXPECT_GT(hero->confirmed, 0);
+            winner->DeleteSelf();
             em->FlushDeleted();
         }
     }
