@@ -209,6 +209,36 @@ TEST_F(PatternEnemy, EnemyWalksTakeTheirFacingAndSequenceAndAreRefusedWhileHurt)
     EXPECT_TRUE(e->m_State.m_bBusy);  // busy all the same
 }
 
+// In a two-player game the enemy keeps following the first player until a
+// re-pick (every 80th update, or the next one after a blow) finds the
+// second nearer; the decision then goes toward the second.
+TEST_F(PatternEnemy, TheSecondPlayerIsFollowedOnlyAfterARepick)
+{
+    stage->onePlayer = false;
+    MakeHero(100, 400, 1, 1000);
+    MakeHero(560, 400, 0, 1000);
+    for (int type : {3, 19}) {
+        SCOPED_TRACE(type);
+        CIEnemy* e = SpawnEnemy(type, 500, 400);
+        ASSERT_NE(e, nullptr);
+        CUnitPatternAX& p = type == 3 ? static_cast<CUnitPatternAX&>(static_cast<CIECommon*>(e)->m_Pattern)
+                                      : static_cast<CIEMiddle*>(e)->m_Pattern;
+        e->Act();
+        EXPECT_FALSE(p.m_bTrackSecond);
+        EXPECT_FLOAT_EQ(p.m_ptTarget.x, 100.0f);
+        SMessage hit{};
+        hit.m_nMsg = MSG_DAMAGE_N1;
+        hit.m_nValue = 1;
+        e->OnMessage(&hit);
+        EXPECT_EQ(p.m_nUpdateCount, 250);
+        e->Act();
+        EXPECT_TRUE(p.m_bTrackSecond);
+        EXPECT_FLOAT_EQ(p.m_ptTarget.x, 560.0f);
+        e->DeleteSelf();
+        em->FlushDeleted();
+    }
+}
+
 TEST_F(PatternEnemy, AMiddleEnemyStartsInItsWalk)
 {
     for (int type = ETT_PIPE; type <= ETT_GANGSTER; ++type) {
