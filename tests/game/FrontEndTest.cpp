@@ -9,6 +9,7 @@
 #include "game/CPMainPage.h"
 #include "game/CPOption.h"
 #include "game/CPQuit.h"
+#include "game/CPWorldSelect.h"
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
@@ -44,22 +45,6 @@ protected:
         delete g_pSprManager;
         g_pPackFile = savedPack;
     }
-    // Idle steps of one logic step each.
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            g_GameProc.OnIdle();
-            clock->Advance(40);
-        }
-    }
-    void Key(int scan)
-    {
-        SInputEvent e;
-        e.byKind = IE_KEYBOARD;
-        e.wCode = 1;
-        e.nValue = scan;
-        g_Message.PostEvent(e);
-    }
     bool HasEffect(int id) const { return std::count(dev->m_Effects.begin(), dev->m_Effects.end(), id) > 0; }
     // Runs until the title takes input.
     CPMainPage* Title()
@@ -85,7 +70,7 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_TRUE(HasEffect(50));
     EXPECT_NE(g_pSprManager->SlotOf(75), 0u);
     EXPECT_EQ(dev->Pixel(320, 240) != 0, true);  // the loading picture is drawn
-    Key(SCAN_ENTER);  // input is swallowed
+    PostKey(SCAN_ENTER);  // input is swallowed
     Steps(50);
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
     const uint32_t t0 = plat::Clock::TimeGetTime();
@@ -106,15 +91,15 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_EQ(dev->m_Music.front(), "Bgm\\b-1.mp3");
     EXPECT_EQ(t->m_Title.m_nFrame, CFrontEndSprites::TITLE_FRAMES - 1);  // stays on the last frame
 
-    Key(SCAN_UP);  // already at the top
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_UP);
+    PostKey(SCAN_UP);  // already at the top
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_UP);
     Steps(1);
     EXPECT_EQ(t->m_nItem, 2);
     EXPECT_EQ(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), 46), 5);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_ENTER);
     Steps(1);
     EXPECT_EQ(t->m_nState, CPMainPage::ST_REACTION);
     EXPECT_EQ(t->m_Figure[0].m_nAnim, 8);
@@ -138,20 +123,33 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_GE(plat::Clock::TimeGetTime() - start, 1600u);
 }
 
-TEST_F(FrontEnd, QuitItemLeavesAtOnceAndOnePlayerItemWaitsForItsScene)
+TEST_F(FrontEnd, StartItemsLeadToTheChaptersWhileThereIsNoHeroChoice)
+{
+    for (int item : {0, 1}) {
+        g_pMissionCfg->m_Player[0].m_nType = g_pMissionCfg->m_Player[1].m_nType = 0;
+        CPMainPage* t = Title();
+        if (item == 1)
+            PostKey(SCAN_DOWN);
+        PostKey(SCAN_ENTER);
+        for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
+            Steps(1);
+        EXPECT_EQ(t->m_nItem, item);
+        EXPECT_EQ(g_GameProc.GetNextProcess(), &CPWorldSelect::classCPWorldSelect) << "item " << item;
+        EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, item == 0 ? 1 : 0);
+        // The heroes an unattended hero choice gives.
+        EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nType, 1);
+        EXPECT_EQ(g_pMissionCfg->m_Player[1].m_nType, 2);
+        g_GameProc.ReleaseProcess();
+    }
+}
+
+TEST_F(FrontEnd, QuitItemLeavesAtOnce)
 {
     CPMainPage* t = Title();
-    Key(SCAN_ENTER);  // item 0: one player; the character select is not there
-    for (int i = 0; i < 100 && t->m_nState != CPMainPage::ST_CHOOSING; ++i)
-        Steps(1);
-    EXPECT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
-    EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, 1);
-    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
-
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_ENTER);
     for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
         Steps(1);
     EXPECT_EQ(t->m_nItem, 3);
@@ -166,14 +164,14 @@ TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
     auto* o = static_cast<CPOption*>(g_GameProc.GetProcess());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(dev->m_Music.back(), "Bgm\\B-3.mp3");
-    Key(SCAN_RIGHT);  // difficulty 2
-    Key(SCAN_RIGHT);  // stays 2
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // music off at once
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // effects off
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // player 1 on a joystick
+    PostKey(SCAN_RIGHT);  // difficulty 2
+    PostKey(SCAN_RIGHT);  // stays 2
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // music off at once
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // effects off
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // player 1 on a joystick
     Steps(1);
     EXPECT_EQ(o->m_nDifficulty, 2);
     EXPECT_EQ(o->m_nRow, CPOption::ROW_PLAYER1);
@@ -182,14 +180,14 @@ TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
     EXPECT_EQ(g_pGameManager->m_bEffectOff, 0);
     EXPECT_EQ(g_pGameManager->m_KeyConfig[0].bKeyboard, 1);
 
-    Key(SCAN_ENTER);  // not the exit row: nothing happens
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);  // stays on the exit row
+    PostKey(SCAN_ENTER);  // not the exit row: nothing happens
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);  // stays on the exit row
     Steps(1);
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
     EXPECT_EQ(o->m_nRow, CPOption::ROW_EXIT);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_ENTER);
     Steps(1);
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
     EXPECT_EQ(g_pGameManager->m_nDifficulty, 2);
