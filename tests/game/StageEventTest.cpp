@@ -302,3 +302,152 @@ TEST_F(StageEvent, EveryStageRunsItsScript)
         g_GameProc.ReleaseProcess();
     }
 }
+
+namespace {
+
+// Skips the opening pages (the last one too when asked) and steps until
+// banner B has released the mission; false when it never does.
+bool RunOpening(StageEvent* t, CPMission* m, CGStageScript* s, bool skipLast)
+{
+    for (int i = 0; i < 52; ++i)
+        m->Act();
+    const int16_t pages = s->Script()->openingPages;
+    for (int p = 0; p < pages; ++p) {
+        if (p + 1 < pages || skipLast) {
+            SMessage k{};
+            k.m_nMsg = MSG_KEY_DOWN;
+            m->OnMessage(&k);
+        }
+        for (int i = 0; i < 80 && s->m_nDialogue == 0 && s->m_nPage == p; ++i)
+            m->Act();
+    }
+    for (int i = 0; i < 200 && m->m_bFreeze; ++i)
+        m->Act();
+    (void)t;
+    return s->m_nDialogue == 1 && !m->m_bFreeze;
+}
+
+}  // namespace
+
+// A boss stage: the last wave brings the boss music; the clear counts only
+// the steps without a boss, so the enemies left alive do not delay it, and
+// after stage index 1 the game runs at 24 steps a second.
+TEST_F(StageEvent, BossStageClearsByTheBossAlone)
+{
+    CPMission* m = Start(1);
+    CGStageScript* s = Script();
+    ASSERT_NE(s, nullptr);
+    CWaveEnemy* first = AddEnemy();
+    ASSERT_TRUE(RunOpening(this, m, s, true));
+    EXPECT_EQ(dev->m_Music, (std::vector<std::string>{Music(21), Music(12)}));
+    CWaveEnemy* boss = AddEnemy(true);
+    AddEnemy();  // a minion that stays
+    first->DeleteSelf();
+    g_pEntityManager->FlushDeleted();
+    for (int i = 0; i < 5; ++i)
+        m->Act();
+    EXPECT_EQ(s->m_nWave, 0);  // the boss and the minion are enemies too
+    RemoveEnemies();
+    for (int i = 0; i < 3; ++i)
+        m->Act();
+    EXPECT_EQ(s->m_nWave, 3);
+    EXPECT_EQ(dev->m_Music.back(), Music(19));
+    boss = AddEnemy(true);
+    AddEnemy();
+    for (int i = 0; i < 40; ++i)
+        m->Act();
+    EXPECT_EQ(s->m_nCounter, 0);
+    EXPECT_FALSE(m->m_bClear);
+    boss->DeleteSelf();
+    g_pEntityManager->FlushDeleted();
+    EXPECT_EQ(StepsUntil([&] { return m->m_bClear != 0; }, 100), 27);
+    EXPECT_EQ(g_pGameManager->m_LogicTimer.GetFps(), 24u);
+}
+
+// The final stage: the fight music tells whether the last opening page was
+// skipped, the first and third opening frames are mirrored, and the duel
+// of two players ends on the 27th step after a player fell.
+TEST_F(StageEvent, FinalStageMusicMirrorAndDuel)
+{
+    struct Case {
+        bool skipLast;
+        int music;
+    } cases[] = {{true, 22}, {false, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skipLast);
+        CPMission* m = Start(22, false);
+        CGStageScript* s = Script();
+        ASSERT_NE(s, nullptr);
+        ASSERT_FALSE(s->BossMode());  // both heroes: the duel
+        std::vector<int> flips;
+        for (int i = 0; i < 52; ++i)
+            m->Act();
+        for (int p = 0; p < 4; ++p) {
+            m->Act();
+            flips.push_back(s->m_Frame.m_bFlip);
+            if (p < 3 || c.skipLast)
+                Skip();
+            for (int i = 0; i < 80 && s->m_nDialogue == 0 && s->m_nPage == p; ++i)
+                m->Act();
+        }
+        EXPECT_EQ(flips, (std::vector<int>{1, 0, 1, 0}));
+        EXPECT_EQ(dev->m_Music, (std::vector<std::string>{Music(5), Music(c.music)}));
+        EXPECT_GT(StepsToRelease(200), 0);
+        for (int i = 0; i < 40; ++i)
+            m->Act();
+        EXPECT_FALSE(m->m_bClear);  // no boss in the duel, yet no clear
+        s->m_bDuelEnd = 1;
+        EXPECT_EQ(StepsUntil([&] { return m->m_bClear != 0; }, 100), 27);
+        EXPECT_TRUE(m->m_bFreeze);
+        g_GameProc.ReleaseProcess();
+    }
+}
+
+// The pictures show only while the mission is frozen; the stage title only
+// before the opening dialogue, although the title phase runs again before
+// the closing one.  A banner B that cannot move still releases the mission.
+TEST_F(StageEvent, PicturesAndAStillBanner)
+{
+    CPMission* m = Start(0);
+    CGStageScript* s = Script();
+    ASSERT_NE(s, nullptr);
+    AddEnemy();
+    std::vector<uint16_t> canvas(640 * 480);
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = 1280;
+    auto drawn = [&] {
+        std::fill(canvas.begin(), canvas.end(), 0);
+        s->Draw(0);
+        return canvas;
+    };
+    const std::vector<uint16_t> blank(640 * 480, 0);
+    for (int i = 0; i < 10; ++i)
+        m->Act();
+    EXPECT_EQ(drawn(), blank);  // not frozen yet
+    for (int i = 0; i < 30; ++i)
+        m->Act();
+    const std::vector<uint16_t> openingTitle = drawn();
+    EXPECT_NE(openingTitle, blank);
+
+    // The closing title phase, at the same step of it.
+    s->m_nDialogue = 1;
+    s->m_nPage = 0;
+    s->m_bMusic = 0;
+    s->m_nCounter = 0;
+    s->m_bTitle = 0;
+    m->Act();  // starts the title phase again
+    ASSERT_TRUE(s->m_bTitle);
+    for (int i = 0; i < 39; ++i)
+        m->Act();
+    const std::vector<uint16_t> closingTitle = drawn();
+    EXPECT_NE(closingTitle, blank);
+    EXPECT_NE(closingTitle, openingTitle);
+
+    s->m_BannerB.m_fStep = 0;
+    s->m_bBannerB = 1;
+    m->Act();
+    EXPECT_FALSE(s->m_bBannerB);
+    EXPECT_FALSE(m->m_bFreeze);
+    EXPECT_EQ(drawn(), blank);
+    g_pCanvas = nullptr;
+}
