@@ -112,13 +112,13 @@ public:
     // the hero's steps and blows.
     SPlayerInfo* m_pRunInfo = nullptr;
     // A hero's combo: the victim's hit test lets it go on.
-    uint8_t m_bComboGo = 0;
-    int16_t m_nComboTimer = 0;
-    int16_t m_nComboStep = 0;
+    uint8_t m_bComboNext = 0;
+    int32_t m_nComboWait = 0;
+    int32_t m_nComboStep = 0;
     // A hero's buttons as the interface last reported them, and the block
     // of its key messages (the mission's walk-out clears and sets them).
     uint8_t m_bKeyDown[UNIT_KEYS] = {};
-    uint8_t m_bKeysBlocked = 0;
+    uint8_t m_bInputLock = 0;
 
 protected:
     // The animation step of a non-boss unit with its frame motion; calls
@@ -128,6 +128,8 @@ protected:
     void FlightStep();
     // A unit on the ground with m_bFalling set.
     void FallCheck();
+    // The shadow at anchor point 0 on the floor line (on a prop: at y).
+    void DrawShadow();
     bool IsBoss() const { return (m_dwFlags & EF_BOSS) != 0; }
     bool IsFree() const { return m_nState != MSG_STAND_UP && !m_bHurt && !m_bAttacking; }
 

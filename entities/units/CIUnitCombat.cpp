@@ -149,8 +149,8 @@ void CIUnit::TakeHits(int count, const SSprBox* boxes, const CHandleList& list)
     if (s == MSG_JUMP || s == MSG_JUMP_MOVE)
         s = attacker->m_nPrevState;
     if (s == MSG_ATTACK_N1) {
-        attacker->m_bComboGo = 1;
-        attacker->m_nComboTimer = 0;
+        attacker->m_bComboNext = 1;
+        attacker->m_nComboWait = 0;
     }
     int score = 0;
     unsigned short power = 0;  // nothing is stored when there is no entry

@@ -12,11 +12,11 @@ public:
     int StageIndex() const override { return stage; }
     int Area() const override { return area; }
     int Difficulty() const override { return 1; }
-    bool Invincible() const override { return false; }
+    bool Invincible() const override { return invincible; }
     SPlayerInfo* PlayerInfo(int i) override { return i == 0 || i == 1 ? &info[i] : nullptr; }
     std::string ProgramFolder() const override { return std::string(); }
     bool BossMode() const override { return bossMode; }
-    void CreatePlayer(int) override {}
+    void CreatePlayer(int i) override { ++created[i & 1]; }
     bool IsEnemyAllDead() override { return true; }
     bool IsBossAllDead() override { return true; }
     CIEntity* GetBoss() override { return nullptr; }
@@ -26,10 +26,12 @@ public:
     void PlayEffect(int id) override { sounds.push_back(id); }
     void SendToInterface(SMessage* msg) override { toInterface.push_back(*msg); }
     void SetInterfacePlayer(int i, HENTITY h) override { slot[i & 1] = h; }
+    HENTITY InterfacePlayer(int i) const override { return i == 0 || i == 1 ? slot[i] : 0; }
+    void EndDuel() override { ++duelEnds; }
     SBossGauge* BossGauge(int i) override { return i >= 0 && i < BOSS_GAUGES ? &gauge[i] : nullptr; }
 
-    int stage = 0, area = 0, rate = 25;
-    bool bossMode = true;
+    int stage = 0, area = 0, rate = 25, duelEnds = 0, created[2] = {};
+    bool bossMode = true, invincible = false;
     SPlayerInfo info[2] = {};
     std::vector<int> sounds;
     std::vector<SMessage> toInterface;
