@@ -344,6 +344,12 @@ void CIPlayer::WalkByKeys()
         walk = (l || r) ? MSG_MOVE : m_bOnProp ? MSG_STAND : u ? MSG_MOVE_UP : MSG_MOVE_DOWN;
     else  // one side and one of up and down
         walk = m_bOnProp ? MSG_MOVE : u ? MSG_MOVE_UP_LEFT : MSG_MOVE_DOWN_LEFT;
+    // No walk: the hero stands (also when its keys chose none from the
+    // start, so it never stays in the walking state with nothing held).
+    if (walk == MSG_STAND) {
+        SendSelf(MSG_STAND);
+        return;
+    }
     if (walk == m_nWalkState)
         return;
     m_nWalkState = walk;
@@ -352,8 +358,7 @@ void CIPlayer::WalkByKeys()
     case MSG_MOVE_UP: SetAction(ACT_MoveN, 0); break;
     case MSG_MOVE_DOWN: SetAction(ACT_MoveN, 4); break;
     case MSG_MOVE_UP_LEFT: SetAction(ACT_MoveN, 1); break;
-    case MSG_MOVE_DOWN_LEFT: SetAction(ACT_MoveN, 3); break;
-    default: SendSelf(MSG_STAND); break;
+    default: SetAction(ACT_MoveN, 3); break;  // down and to the side
     }
 }
 

@@ -39,6 +39,7 @@ void CIUShow::Act()
         NextMove();
     } else if (m_Ani.m_nFrameCount > 0) {
         m_Ani.SetFrame(static_cast<uint16_t>(m_Ani.m_nFrameCount - 1));
+        m_Ani.m_fPos = static_cast<float>(m_Ani.m_nFrameCount - 1);
     }
 }
 

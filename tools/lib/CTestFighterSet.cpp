@@ -25,7 +25,10 @@ std::vector<uint8_t> CTestFighterSet::Build() const
         CSprBuilder::Anim a;
         a.name = ACTION_NAME[action];
         const bool move = action == ACT_MoveN || action == ACT_MoveD;
-        const int seqs = move ? 5 : 1;
+        const int seqs = move ? 5
+                         : action == ACT_AttackN1 ? comboSeqs
+                         : action == ACT_AttackJA2 ? (comboSeqs > 1 ? 2 : 1)
+                                                   : 1;
         const bool attack = action >= ACT_AttackN1 && action <= ACT_AttackJA2;
         for (int s = 0; s < seqs; ++s) {
             CSprBuilder::Seq q;

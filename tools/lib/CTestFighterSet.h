@@ -13,6 +13,7 @@ struct CTestFighterSet {
     int16_t reach = 60;      // the attack box reaches this far ahead
     int16_t delay = 0;       // steps each frame is held beyond the first
     bool stateBoxInStand = false;  // an attack box on the "Stand" frames too
+    int comboSeqs = 1;       // sequences of "Attack-N1" (a hero's combo: 6; "Attack-JA2" gets 2)
 
     std::vector<uint8_t> Build() const;
 };
