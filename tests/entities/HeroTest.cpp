@@ -6,6 +6,7 @@
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
 #include "entities/heroes/CIUShow.h"
+#include "display/SSurfaceDesc.h"
 #include "sprites/ActionName.h"
 
 namespace {
@@ -625,6 +626,48 @@ TEST_F(HeroTest, TheTrailKeepsThreeRecordsOfOddSteps)
     ASSERT_EQ(h->TrailCount(), 3);
     EXPECT_LT(h->TrailAt(0).m_fX, h->TrailAt(1).m_fX);
     EXPECT_FLOAT_EQ(h->TrailAt(2).m_fX - h->TrailAt(1).m_fX, 8.0f);  // two steps of 4 pixels
+}
+
+}  // namespace
+
+namespace {
+
+// Boosted, the two oldest after-images are drawn tinted behind the hero;
+// while the duel's rise shield blinks, the body is drawn tinted white.
+TEST_F(HeroTest, AfterImagesWhileBoostedAndTheRiseBlink)
+{
+    std::vector<uint16_t> canvas(640 * 480);
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = 640 * 2;
+    auto at = [&](int x, int y) { return canvas[static_cast<size_t>(y) * 640 + x]; };
+    CIPlayer* h = Hero(0);
+    Walk(h, R, 12);
+    const int x = static_cast<int>(h->m_fX), y = static_cast<int>(h->m_fY) - 50;
+    const int behind = static_cast<int>(h->TrailAt(0).m_fX) - 5;  // in the oldest image
+    ASSERT_LT(behind, x - 8);                                       // outside the body (16 wide here)
+    for (int boost : {0, 1}) {
+        SCOPED_TRACE(boost);
+        std::fill(canvas.begin(), canvas.end(), 0);
+        Info(0).m_bBoost = static_cast<uint8_t>(boost);
+        h->Draw(0);
+        EXPECT_EQ(at(x, y), 0xF800);  // the body as it is
+        if (boost) {
+            EXPECT_NE(at(behind, y), 0);
+            EXPECT_NE(at(behind, y), 0xF800);
+        } else {
+            EXPECT_EQ(at(behind, y), 0);
+        }
+    }
+    Info(0).m_bBoost = 0;
+    h->m_bRiseShield = 1;
+    for (int count : {-1, 2, 3}) {
+        SCOPED_TRACE(count);
+        h->m_nRiseShield = count;
+        std::fill(canvas.begin(), canvas.end(), 0);
+        h->Draw(0);
+        EXPECT_EQ(at(x, y) == 0xF800, count == 2);  // odd counts (and the stand-up) blink white
+    }
+    g_pCanvas = nullptr;
 }
 
 }  // namespace
