@@ -17,7 +17,7 @@ public:
     SPlayerInfo* PlayerInfo(int i) override { return i == 0 || i == 1 ? &info[i] : nullptr; }
     std::string ProgramFolder() const override { return std::string(); }
     bool BossMode() const override { return bossMode; }
-    void CreatePlayer(int i) override { ++created[i & 1]; }
+    void CreatePlayer(int) override {}
     bool IsEnemyAllDead() override { return true; }
     bool IsBossAllDead() override { return true; }
     CIEntity* GetBoss() override { return nullptr; }
@@ -36,12 +36,14 @@ public:
     void EndDuel() override { ++duelEnds; }
     SBossGauge* BossGauge(int i) override { return i >= 0 && i < BOSS_GAUGES ? &gauge[i] : nullptr; }
 
-    int stage = 0, area = 0, rate = 25, duelEnds = 0, created[2] = {};
-    bool bossMode = true, invincible = false;
+    int stage = 0, area = 0, rate = 25;
+    bool bossMode = true;
     SPlayerInfo info[2] = {};
     std::vector<int> sounds;
     std::vector<SMessage> toInterface;
     std::function<void(SMessage*)> onInterface;  // what the interface would do
     HENTITY slot[2] = {};
     SBossGauge gauge[BOSS_GAUGES] = {};
+    bool invincible = false;
+    int duelEnds = 0;
 };
