@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,6 +159,52 @@ void BM_OpenByPath(benchmark::State& state)
     f.loader.ReleaseObject(fm);
 }
 
+// Adds n small files to one folder of a new pack; seconds of CPU time.
+double AddFiles(CFileManagerLoader& loader, const std::string& path, int n)
+{
+    IFileManager* fm = loader.Create(FM_TYPE_PACK);
+    fm->SetCallback(&Quiet);
+    fm->Create(path.c_str(), 0);
+    fm->CreateDirectory("many");
+    fm->SetCurrentDirectory("many");
+    const char data[16] = "0123456789abcde";
+    const std::clock_t t0 = std::clock();
+    for (int i = 0; i < n; ++i) {
+        std::string name = "file" + std::to_string(i) + ".bin";
+        int id = fm->CreateWriteFile(name.c_str(), sizeof data);
+        uint32_t put = 0;
+        fm->WriteFile(id, data, sizeof data, &put);
+        fm->CloseFile(id);
+    }
+    const double seconds = static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+    fm->Close();
+    loader.ReleaseObject(fm);
+    std::filesystem::remove(path);
+    return seconds;
+}
+
+// The cost of one added file in a folder of 16,000 against one in a folder
+// of 2,000, measured in the same iteration: 1 when an add costs the same
+// whatever the folder holds, 8 when it grows with the folder.
+void BM_AddFilesToOneFolder(benchmark::State& state)
+{
+    static CFileManagerLoader loader;
+    if (!loader.IsLoaded() && !LoadPackLibraryFromBuildTree(loader)) {
+        state.SkipWithError(loader.Error().c_str());
+        return;
+    }
+    const std::string dir = plat::HostPath::RuntimeFolder() + "tavu_bench_pack/";
+    std::filesystem::create_directories(dir);
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small += AddFiles(loader, dir + "adds-small.pk2", 2000);
+        large += AddFiles(loader, dir + "adds-large.pk2", 16000);
+    }
+    state.counters["us_per_file_2000"] = small / static_cast<double>(state.iterations()) / 2000 * 1e6;
+    state.counters["us_per_file_16000"] = large / static_cast<double>(state.iterations()) / 16000 * 1e6;
+    state.counters["cost_ratio"] = small > 0 ? (large / 16000) / (small / 2000) : 0;
+}
+
 }  // namespace
 
 // The plain reads run first; the ratio counter of the pack reads compares
@@ -166,6 +213,7 @@ void BM_OpenByPath(benchmark::State& state)
 BENCHMARK(BM_PlainReads)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PackReads)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_OpenByPath)->Arg(0)->Arg(1)->ArgName("locked");
+BENCHMARK(BM_AddFilesToOneFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -17,6 +17,7 @@
 #include "packfile/IFileManager.h"
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/HostPath.h"
+#include "platform/Module.h"
 #include "platform/Platform.h"
 #include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
@@ -71,8 +72,12 @@ struct State {
         fs::create_directories(root / "install" / "res");
         fs::create_directories(root / "patch" / "Updata");
         Write(root / "install" / "Tavu", "program");
-        fs::copy_file(fs::path(loader.Path()), root / "patch" / CFileManagerLoader::LibraryFileName(),
-                      fs::copy_options::overwrite_existing);
+        const fs::path copy = root / "patch" / CFileManagerLoader::LibraryFileName();
+        fs::copy_file(fs::path(loader.Path()), copy, fs::copy_options::overwrite_existing);
+        // The patcher unloads the library after every merge.  Under libFuzzer
+        // an instrumented library must stay mapped (its coverage counters are
+        // cleared before each input), so this hold keeps it loaded throughout.
+        libraryHold = plat::Module::LoadLibrary(copy.string());
         Write(root / "registry", "Software\\Nalvex\\Tavu\\InstallPath=" + (root / "install").string() + "\n");
         setenv("TAVU_REGISTRY", (root / "registry").c_str(), 1);
         installed = InstalledPack();
@@ -92,6 +97,7 @@ struct State {
     fs::path root;
     std::string installed;
     IFileManager* checker = nullptr;
+    plat::ModuleHandle libraryHold = nullptr;
 };
 
 std::string ReadAll(IFileManager* fm, const std::string& path)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/driver/SceneFuzzSetup.h"
 #include "core/CMemory.h"
 #include "display/SSurfaceDesc.h"
 #include "game/CGGameManager.h"
@@ -27,7 +28,6 @@ namespace {
 
 struct SState {
     CBytesFileManager pack;
-    std::string folder;
     std::vector<uint16_t> canvas = std::vector<uint16_t>(640 * 480);
 };
 
@@ -36,27 +36,10 @@ SState& State()
     static SState* s = nullptr;
     if (s == nullptr) {
         s = new SState;
-        plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
-        g_Memory.Init();
-        new CGGameManager;
-        new CGMissionCfg;
-        g_pGameManager->Init();
-        std::random_device rd;
-        s->folder = plat::HostPath::RuntimeFolder() + "fuzz_ranking_" + std::to_string(rd()) + "_";
-        g_pGameManager->m_szPath = s->folder;
+        SetUpSceneFuzz("fuzz_ranking", s->pack);
         s->pack.Put("Spr\\EIF\\Ranking.spr", CRankingSprites::Ranking());
-        g_pPackFile = &s->pack;
-        new CGSprManager;
-        g_pSprManager->ResetSprList();
     }
     return *s;
-}
-
-void Write(const std::string& path, const uint8_t* data, size_t size)
-{
-    plat::HostFile f;
-    if (f.Open(path, plat::HostFile::Mode::Create) && size > 0)
-        f.WriteAt(0, data, size);
 }
 
 }  // namespace
@@ -76,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SState& s = State();
     const std::string file = CRankingFile::ProgramFolderPath();
-    Write(file, data, size);
+    WriteFuzzFile(file, data, size);
 
     g_BlockMemory.Reset();
     g_pMissionCfg->m_bOnePlayer = size & 1;

@@ -22,6 +22,8 @@ bool CEngineDevices::SetDisplayMode(plat::WindowHandle hwnd, int width, int heig
 }
 
 bool CEngineDevices::IsFullScreen() { return g_DisplayEngine.IsFullScreen(); }
+void CEngineDevices::RestoreDisplayMode() { g_DisplayEngine.RestoreDisplayMode(); }
+int CEngineDevices::BitsPerPixel() { return g_DisplayEngine.GetBitsPerPixel(); }
 bool CEngineDevices::Lock() { return g_DisplayEngine.Lock() != 0; }
 bool CEngineDevices::Unlock() { return g_DisplayEngine.Unlock() != 0; }
 SSurfaceDesc* CEngineDevices::GetMemoryPtr() { return g_DisplayEngine.GetMemoryPtr(); }

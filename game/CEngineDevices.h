@@ -8,6 +8,8 @@ public:
     bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
                         bool fullScreen) override;
     bool IsFullScreen() override;
+    void RestoreDisplayMode() override;
+    int BitsPerPixel() override;
     bool Lock() override;
     bool Unlock() override;
     SSurfaceDesc* GetMemoryPtr() override;

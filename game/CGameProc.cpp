@@ -15,6 +15,7 @@
 #include "game/CGMissionCfg.h"
 #include "packfile/CNullFileManager.h"
 #include "game/CProcess.h"
+#include "game/CShellGameLinks.h"
 #include "game/GamePacks.h"
 #include "game/IShellDevices.h"
 #include "platform/Clock.h"
@@ -108,6 +109,9 @@ void CGameProc::Start()
         if (!gm->m_bJoystick[0] && !gm->m_bJoystick[1])
             gm->m_KeyConfig[0].bKeyboard = gm->m_KeyConfig[1].bKeyboard = 1;
     }
+    // The sprite code learns the screen format (and later the stage's names,
+    // spawns and drawing) from the shell.
+    SetGameLinks(&ShellGameLinks());
     SetScreenMode(true);
     CGEntityManager::classCGEntityManager.CreateObject();
     const bool is565 = g_pMissionCfg == nullptr || g_pMissionCfg->m_b565;

@@ -1,5 +1,6 @@
 #include "game/CMemoryDevices.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -21,12 +22,14 @@ CMemoryDevices::CMemoryDevices() { SetPitch(1280); }
 void CMemoryDevices::SetPitch(int pitch)
 {
     m_nPitch = pitch < 1280 ? 1280 : pitch & ~1;
-    m_Pixels.assign(static_cast<size_t>(m_nPitch / 2) * 480, 0);
+    // Room for a true-colour mode's rows as well (movies).
+    m_Pixels.assign(static_cast<size_t>(std::max(m_nPitch, 640 * 4) / 2) * 480, 0);
 }
 
-bool CMemoryDevices::SetDisplayMode(plat::WindowHandle, int, int, int, int, bool fullScreen)
+bool CMemoryDevices::SetDisplayMode(plat::WindowHandle, int, int, int bpp, int, bool fullScreen)
 {
     ++m_nModeSets;
+    m_nBpp = bpp;
     m_bFullScreen = fullScreen;
     m_bCreated = true;
     m_Desc = SSurfaceDesc{};
@@ -37,7 +40,7 @@ bool CMemoryDevices::Lock()
 {
     if (!m_bCreated || m_bFailLock || m_Desc.bLocked)
         return false;
-    m_Desc.nPitch = m_nPitch;
+    m_Desc.nPitch = m_nBpp > 16 ? std::max(m_nPitch, 640 * (m_nBpp / 8)) : m_nPitch;
     m_Desc.nWidth = 640;
     m_Desc.nHeight = 480;
     m_Desc.pBits = m_Pixels.data();

@@ -14,6 +14,8 @@ public:
     bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
                         bool fullScreen) override;
     bool IsFullScreen() override { return m_bFullScreen; }
+    void RestoreDisplayMode() override { m_bCreated = false; }
+    int BitsPerPixel() override { return m_nBpp; }
     bool Lock() override;
     bool Unlock() override;
     SSurfaceDesc* GetMemoryPtr() override { return m_Desc.bLocked ? &m_Desc : nullptr; }
@@ -57,6 +59,7 @@ private:
     SSurfaceDesc m_Desc;
     int m_nPitch = 1280;
     bool m_bFullScreen = false;
+    int m_nBpp = 0;
     bool m_bCreated = false;
     bool m_b555 = false;
     bool m_bFailLock = false;

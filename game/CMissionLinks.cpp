@@ -5,17 +5,6 @@
 #include "game/CGMissionCfg.h"
 #include "game/CPMission.h"
 
-bool CMissionLinks::Is565() { return g_pMissionCfg == nullptr || g_pMissionCfg->m_b565 != 0; }
-
-std::string CMissionLinks::MakeMapName(int area)
-{
-    if (g_pMissionCfg == nullptr)
-        return std::string();
-    g_pMissionCfg->m_nArea = static_cast<int16_t>(area);
-    g_pMissionCfg->MakeMapName();
-    return g_pMissionCfg->m_szMapName;
-}
-
 bool CMissionLinks::SpawnEntity(SClassRecord* record, float x, float y, bool entitySpawn, uint8_t ambush)
 {
     if (g_pEntityManager == nullptr)

@@ -114,6 +114,20 @@ void CPMainPage::Choose()
     }
 }
 
+const char* CPMainPage::StartScene()
+{
+    if (scene::SceneRecord("CPCharacter") != nullptr)
+        return "CPCharacter";
+    // Without the hero choice the chapters follow at once, with the heroes
+    // the choice gives when nobody presses anything: the first player the
+    // first hero, the second player the second.
+    if (g_pMissionCfg != nullptr) {
+        g_pMissionCfg->m_Player[0].m_nType = 1;
+        g_pMissionCfg->m_Player[1].m_nType = 2;
+    }
+    return "CPWorldSelect";
+}
+
 bool CPMainPage::EnterStageAtOnce()
 {
     // Test setting: the start items enter stage N directly, the first
@@ -121,11 +135,11 @@ bool CPMainPage::EnterStageAtOnce()
     const std::optional<long long> n = plat::Settings::GetInt("TAVU_STAGE");
     if (!n.has_value()) {
         if (plat::Settings::IsSet("TAVU_STAGE"))
-            std::fprintf(stderr, "Tavu: TAVU_STAGE is not a number; the character select follows\n");
+            std::fprintf(stderr, "Tavu: TAVU_STAGE is not a number; the select scenes follow\n");
         return false;
     }
     if (!((*n >= 0 && *n <= 12) || (*n >= 19 && *n <= 22))) {
-        std::fprintf(stderr, "Tavu: TAVU_STAGE=%lld is no stage (0..12, 19..22); the character select follows\n", *n);
+        std::fprintf(stderr, "Tavu: TAVU_STAGE=%lld is no stage (0..12, 19..22); the select scenes follow\n", *n);
         return false;
     }
     CGMissionCfg& cfg = *g_pMissionCfg;
@@ -147,7 +161,7 @@ void CPMainPage::Leave()
         ChangeProcess(scene::SceneRecord("CPQuit"));
         return;
     }
-    const char* next = m_nItem == 2 ? "CPOption" : "CPCharacter";
+    const char* next = m_nItem == 2 ? "CPOption" : StartScene();
     if (m_nItem <= 1 && g_pMissionCfg != nullptr) {
         g_pMissionCfg->m_bOnePlayer = m_nItem == 0 ? 1 : 0;
         if (EnterStageAtOnce())

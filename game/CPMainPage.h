@@ -31,6 +31,8 @@ public:
 private:
     void Choose();
     void Leave();
+    // The scene the start items lead to: the hero choice, or the chapters.
+    static const char* StartScene();
     // TAVU_STAGE=N names a stage index: the start items go there at once.
     bool EnterStageAtOnce();
     int ReactingFigure() const { return m_nItem & 1; }

@@ -13,6 +13,7 @@
 #include "game/CGGameManager.h"
 #include "game/CGInterface.h"
 #include "game/CGMissionCfg.h"
+#include "game/CProgressFile.h"
 #include "game/IShellDevices.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
@@ -109,8 +110,11 @@ bool CPMission::Init()
         if (ev != nullptr && ev->IsKindOf(&CGEvent::classCGEvent))
             m_pEvent = static_cast<CGEvent*>(ev->CreateObject());
     }
-    if (m_pEvent == nullptr)
+    if (m_pEvent == nullptr) {
+        if (m_pInterface != nullptr)
+            m_pInterface->InitPortrait();
         return true;  // no script: the stage never ends by itself
+    }
 
     m_bStarting = 1;
     if (m_pInterface != nullptr)
@@ -392,10 +396,7 @@ void CPMission::SetGameSpeed(int fps)
         g_pGameManager->m_LogicTimer.SetFps(static_cast<uint32_t>(fps));
 }
 
-std::string CPMission::ProgressPath()
-{
-    return (g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string()) + "Ovlt.ssv";
-}
+std::string CPMission::ProgressPath() { return CProgressFile::ProgramFolderPath(); }
 
 bool CPMission::SaveProgress()
 {
@@ -409,18 +410,8 @@ bool CPMission::SaveProgress()
         cfg.m_dwProgress = (cfg.m_dwProgress & ~(0xFFu << shift)) |
                            ((static_cast<uint32_t>(cfg.m_nChapter) & 0xFFu) << shift);
     }
-    const std::string path = ProgressPath();
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    const bool written = std::fprintf(f, "%d", static_cast<int>(cfg.m_dwProgress)) > 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    // Replaced as a whole: a failed write keeps the old progress.
+    return CProgressFile::Save(ProgressPath(), cfg.m_dwProgress);
 }
 
 int CPMission::StageIndex() const { return g_pMissionCfg != nullptr ? g_pMissionCfg->m_nStage : 0; }

@@ -18,6 +18,10 @@ public:
     virtual bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
                                 bool fullScreen) = 0;
     virtual bool IsFullScreen() = 0;
+    // Leaves the display mode (the full-screen flag stays as it was).
+    virtual void RestoreDisplayMode() = 0;
+    // Bits per pixel of the mode set last.
+    virtual int BitsPerPixel() = 0;
     virtual bool Lock() = 0;
     virtual bool Unlock() = 0;
     // The locked canvas, or null.

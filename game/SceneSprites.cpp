@@ -1,11 +1,14 @@
 #include "game/SceneSprites.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/CClassRegistry.h"
+#include "core/Verify.h"
 #include "display/CGMessage.h"
 #include "game/CProcess.h"
 #include "game/IShellDevices.h"
+#include "platform/MessageBox.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/SprTypes.h"
 
@@ -13,8 +16,16 @@ namespace scene {
 
 void LoadSet(const char* path)
 {
-    if (g_pSprManager != nullptr)
-        g_pSprManager->LoadSceneSet(path);
+    if (g_pSprManager == nullptr)
+        return;
+    g_pSprManager->LoadSceneSet(path);
+    // A damaged file leaves the scene without pictures: say so once, in a
+    // box named after the file, as the pack does for a missing one.
+    const std::string& why = g_pSprManager->LastLoadError();
+    if (!why.empty() && why != CGSprManager::LOAD_ERROR_NO_FILE) {
+        const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
+        MsgBox(text.c_str(), path, plat::MB_OK);
+    }
 }
 
 void SetUp(CSprAni& ani, uint16_t anim, uint16_t seq)

@@ -1,6 +1,7 @@
 #include "platform/HostFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,7 @@ bool HostFile::Open(const std::string& hostPath, Mode mode)
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT; break;
     }
     int fd;
     do {
@@ -67,6 +68,28 @@ std::size_t HostFile::WriteAt(uint64_t position, const void* buffer, std::size_t
         done += static_cast<std::size_t>(n);
     }
     return done;
+}
+
+bool HostFile::TryLock(bool exclusive)
+{
+    if (m_fd < 0)
+        return false;
+    int r;
+    do {
+        r = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool HostFile::Truncate(uint64_t length)
+{
+    if (m_fd < 0)
+        return false;
+    int r;
+    do {
+        r = ::ftruncate(m_fd, static_cast<off_t>(length));
+    } while (r != 0 && errno == EINTR);
+    return r == 0;
 }
 
 uint64_t HostFile::Size() const

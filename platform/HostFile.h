@@ -9,7 +9,7 @@ namespace plat {
 
 class HostFile {
 public:
-    enum class Mode { Read, ReadWrite, Create };  // Create replaces an existing file
+    enum class Mode { Read, ReadWrite, Create };  // Create makes the file, keeping what is there
 
     HostFile() = default;
     HostFile(const HostFile&) = delete;
@@ -29,6 +29,13 @@ public:
     uint64_t Size() const;
     // Hands written data to the system (not a sync to the disk).
     bool Flush() { return IsOpen(); }
+    // Takes an advisory lock on the whole file without waiting: exclusive
+    // (one holder) or shared (any number of shared holders).  False when
+    // another open of the file, in this process or another, holds a lock
+    // that conflicts.  The lock goes with Close.
+    bool TryLock(bool exclusive);
+    // Cuts the file to the given length.
+    bool Truncate(uint64_t length);
 
 private:
     int m_fd = -1;

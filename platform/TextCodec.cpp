@@ -138,4 +138,25 @@ std::string TextCodec::Cp949ToUtf8(std::string_view bytes)
     return out;
 }
 
+bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out)
+{
+    if (!IsValidUtf8(utf8))
+        return false;
+    iconv_t cd = iconv_open("CP949", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::vector<char> in(utf8.begin(), utf8.end());
+    std::vector<char> buf(2 * in.size() + 16);
+    char* src = in.data();
+    size_t left = in.size();
+    char* dst = buf.data();
+    size_t room = buf.size();
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || left != 0)
+        return false;
+    out->assign(buf.data(), dst);
+    return true;
+}
+
 }  // namespace plat

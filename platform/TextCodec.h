@@ -21,6 +21,9 @@ public:
     // bytes).
     static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
+    // UTF-8 into CP949; false (out untouched) when the text is no valid
+    // UTF-8 or holds a character CP949 lacks.
+    static bool Utf8ToCp949(std::string_view utf8, std::string* out);
     static bool IsValidUtf8(std::string_view bytes);
 };
 

@@ -359,4 +359,20 @@ WindowHandle Window::FromNativeId(uint32_t id)
     return nullptr;
 }
 
+WndProc Window::GetProc(WindowHandle hwnd)
+{
+    WindowRecord* w = Find(hwnd);
+    return w != nullptr ? w->proc : nullptr;
+}
+
+WndProc Window::SetProc(WindowHandle hwnd, WndProc proc)
+{
+    WindowRecord* w = Find(hwnd);
+    if (w == nullptr || proc == nullptr)
+        return nullptr;
+    WndProc old = w->proc;
+    w->proc = proc;
+    return old;
+}
+
 }  // namespace plat

@@ -39,6 +39,10 @@ public:
     // The default processing: WM_CLOSE destroys the window; everything else
     // answers 0.
     static LResult DefWindowProc(WindowHandle hwnd, uint32_t message, WParam wParam, LParam lParam);
+    // The window's procedure (GetWindowLong GWL_WNDPROC), and replacing it
+    // (SetWindowLong): the old one, or null when there is no such window.
+    static WndProc GetProc(WindowHandle hwnd);
+    static WndProc SetProc(WindowHandle hwnd, WndProc proc);
 
     static uint32_t GetStyle(WindowHandle hwnd);
     static void SetStyle(WindowHandle hwnd, uint32_t style);

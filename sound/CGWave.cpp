@@ -17,16 +17,26 @@ CGWave::CGWave()
     g_pWave = this;
     for (int32_t& id : m_nFileId)
         id = 0;
+    // A missing file (the pack reports it) moves the later files' ids down
+    // by one; that is expected, and the check is shown at most once.
+    int missing = 0;
+    bool reported = false;
     for (const SEffectRow& row : EFFECT_TABLE) {
         char path[64];
         std::snprintf(path, sizeof path, "Effect\\%s.sss", row.szName);
         int id = g_pPackFile != nullptr ? g_pPackFile->OpenFile(path, GENERIC_READ, 0) : -1;
         m_nFileId[row.nId] = id;
+        if (id == -1) {
+            ++missing;
+            continue;
+        }
         // The channels refuse file ids from 59 on: the effect files must be
         // the first files opened in the main pack, so that their ids equal
         // the effect ids.
-        VERIFYMSG(id == -1 || id == row.nId, "%s: file id %d, expected %d (the main pack was used before the effects)",
-                  path, id, row.nId);
+        if (!reported)
+            reported = !VERIFYMSG(id == row.nId - missing,
+                                  "%s: file id %d, expected %d (the main pack was used before the effects)", path,
+                                  id, row.nId - missing);
     }
     SetMute(false);
     ClearQueue();

@@ -95,7 +95,11 @@ void CMp3DSoundOutput::Write(bool)
 {
     if (++m_nFrames < 8)
         return;
-    m_player.Notify(MP3_NOTIFY_POSITION, 0);
+    // The position in milliseconds: the frame read last times the frame's
+    // duration, truncated.
+    const int frame = m_player.m_nCurrentFrame.load();
+    const float ms = static_cast<float>(frame > 0 ? frame : 0) * m_player.m_fMsPerFrame;
+    m_player.Notify(MP3_NOTIFY_POSITION, static_cast<intptr_t>(ms));
     m_nFrames = 0;
     // Wait for the end of the quarter that is playing; a device that stops
     // calling back never holds a stop up.
@@ -119,6 +123,7 @@ void CMp3DSoundOutput::Write(bool)
     // drops it and the write position stays.
     if (Mixer().Write(m_buffer, m_nWritePos, m_staging.data(), m_nQuarter))
         m_nWritePos = (m_nWritePos + m_nQuarter) % m_nBufferBytes;
+    CountDelivery();
     int volume = m_player.m_nVolume.load();
     if (volume != m_nAppliedVolume && Mixer().SetVolume(m_buffer, volume))
         m_nAppliedVolume = volume;

@@ -137,10 +137,10 @@ bool CMp3Header::Read(CMp3Stream& stream, uint16_t** crc)
 
     if (m_nProtection == 0) {
         m_wStoredCrc = static_cast<uint16_t>(stream.GetBits(16));
-        if (!m_bHasCrc) {
-            m_bHasCrc = true;
-            m_wCrc = 0xFFFF;
-        }
+        // Each frame's check starts afresh: frames read but never checked
+        // (at open, inside a seek) leave nothing behind.
+        m_bHasCrc = true;
+        m_wCrc = 0xFFFF;
         Crc16AddBits(m_wCrc, word & 0xFFFFu, 16);
         if (crc != nullptr)
             *crc = &m_wCrc;
@@ -169,6 +169,8 @@ uint32_t CMp3Header::GetFrameCount(CMp3Stream& stream)
     uint32_t size = 0;
     if (!stream.GetFileSize(size))
         return 0;
+    // An ID3v2 tag in front holds no frames.
+    size = size > stream.GetOrigin() ? size - stream.GetOrigin() : 0;
     const int length = m_nBodySize - m_nPadding + 4;
     if (length <= 0)
         return 0;

@@ -35,7 +35,7 @@ public:
     int m_nFlags = 0;         // copyright and original bits; not used
     bool m_bParsed = false;
     bool m_bHasCrc = false;
-    uint16_t m_wCrc = 0xFFFF;  // accumulator, created at the first protected frame
+    uint16_t m_wCrc = 0xFFFF;  // accumulator, started afresh by every protected header
     std::vector<uint32_t> m_padding;  // padded frames up to and including each frame
     uint16_t m_wStoredCrc = 0;
     int m_nBodySize = 0;

@@ -389,28 +389,40 @@ void CMp3Layer3::ReadScaleFactorsLsf(int gr, int ch)
     }
     const int kind = (g.window_switching && g.block_type == 2) ? (g.mixed_block ? 2 : 1) : 0;
     int values[39] = {};
+    int illegal[39] = {};
     int n = 0;
     for (int p = 0; p < 4; ++p)
-        for (int i = 0; i < kPartitions[table][kind][p] && n < 39; ++i)
+        for (int i = 0; i < kPartitions[table][kind][p] && n < 39; ++i) {
+            illegal[n] = (1 << slen[p]) - 1;
             values[n++] = static_cast<int>(r.GetBits(slen[p]));
+        }
     int* lsf = m_nLong[ch];
     int(*ssf)[13] = m_nShort[ch];
+    // Only the right channel's are ever asked for.
+    int* lil = m_nIllegalLong;
+    int(*sil)[13] = m_nIllegalShort;
     int k = 0;
     if (kind == 0) {
-        for (int sfb = 0; sfb < 21; ++sfb)
-            lsf[sfb] = values[k++];
+        for (int sfb = 0; sfb < 21; ++sfb, ++k) {
+            lsf[sfb] = values[k];
+            lil[sfb] = illegal[k];
+        }
         lsf[21] = lsf[22] = 0;
         return;
     }
     int sfb = 0;
     if (kind == 2) {
-        for (sfb = 0; sfb < 6; ++sfb)
-            lsf[sfb] = values[k++];
+        for (sfb = 0; sfb < 6; ++sfb, ++k) {
+            lsf[sfb] = values[k];
+            lil[sfb] = illegal[k];
+        }
         sfb = 3;
     }
     for (; sfb < 12; ++sfb)
-        for (int w = 0; w < 3; ++w)
-            ssf[w][sfb] = values[k++];
+        for (int w = 0; w < 3; ++w, ++k) {
+            ssf[w][sfb] = values[k];
+            sil[w][sfb] = illegal[k];
+        }
     for (int w = 0; w < 3; ++w)
         ssf[w][12] = 0;
 }
@@ -614,10 +626,18 @@ void CMp3Layer3::StereoProcess(int gr)
     if (!ms && !intensity)
         return;
 
-    // Intensity position of every line; 7 marks a line that is not
-    // intensity-coded.
+    // Intensity position of every line, or NOT_CODED.  MPEG-1 positions
+    // from 7 on are not intensity-coded; at the lower sampling frequencies
+    // (ISO/IEC 13818-3) a band's illegal position is the largest value of
+    // its scale factor's length.
+    constexpr uint8_t NOT_CODED = 0xFF;
     uint8_t pos[576];
-    std::memset(pos, 7, sizeof pos);
+    std::memset(pos, NOT_CODED, sizeof pos);
+    auto coded = [&](int p, int illegal) -> uint8_t {
+        if (!m_nLsf)
+            return p < 7 ? static_cast<uint8_t>(p) : NOT_CODED;
+        return p == illegal || p < 0 || p > 254 ? NOT_CODED : static_cast<uint8_t>(p);
+    };
     const SMp3GranuleInfo& g = m_pSide->gr[gr][1];
     if (intensity) {
         const int* lb = kLongBands[m_nRow];
@@ -636,9 +656,10 @@ void CMp3Layer3::StereoProcess(int gr)
             if (last >= 0)
                 ++sfb;
             for (; sfb < 22; ++sfb) {
-                const int p = m_nLong[1][sfb < 21 ? sfb : 20];
+                const int b = sfb < 21 ? sfb : 20;
+                const uint8_t p = coded(m_nLong[1][b], m_nIllegalLong[b]);
                 for (int i = lb[sfb]; i < lb[sfb + 1]; ++i)
-                    pos[i] = static_cast<uint8_t>(p > 255 ? 255 : p);
+                    pos[i] = p;
             }
         } else {
             const int firstShort = g.mixed_block ? 3 : 0;
@@ -657,11 +678,12 @@ void CMp3Layer3::StereoProcess(int gr)
                 if (top >= 0)
                     anyShort = true;
                 for (int sfb = top >= 0 ? top + 1 : firstShort; sfb < 13; ++sfb) {
-                    const int p = m_nShort[1][w][sfb < 12 ? sfb : 11];
+                    const int b = sfb < 12 ? sfb : 11;
+                    const uint8_t p = coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
                     const int width = sb[sfb + 1] - sb[sfb];
                     const int from = sb[sfb] * 3 + w * width;
                     for (int i = from; i < from + width; ++i)
-                        pos[i] = static_cast<uint8_t>(p > 255 ? 255 : p);
+                        pos[i] = p;
                 }
             }
             if (g.mixed_block && !anyShort) {
@@ -679,9 +701,11 @@ void CMp3Layer3::StereoProcess(int gr)
                     ++sfb;
                 if (last >= 0)
                     ++sfb;
-                for (; sfb < 22 && lb[sfb + 1] <= limit; ++sfb)
+                for (; sfb < 22 && lb[sfb + 1] <= limit; ++sfb) {
+                    const uint8_t p = coded(m_nLong[1][sfb], m_nIllegalLong[sfb]);
                     for (int i = lb[sfb]; i < lb[sfb + 1]; ++i)
-                        pos[i] = static_cast<uint8_t>(m_nLong[1][sfb] > 255 ? 255 : m_nLong[1][sfb]);
+                        pos[i] = p;
+                }
             }
         }
         nonzero = 576;
@@ -689,10 +713,11 @@ void CMp3Layer3::StereoProcess(int gr)
 
     const float k = 0.707106781188f;
     const Layer3Tables& t = Tab();
-    const float* io = t.io[m_pSide->gr[gr][0].scalefac_compress & 1];
+    // The intensity scale comes from the right channel's scalefac_compress.
+    const float* io = t.io[m_pSide->gr[gr][1].scalefac_compress & 1];
     for (int i = 0; i < nonzero; ++i) {
         const int p = pos[i];
-        if (intensity && p != 7 && (m_nLsf || p < 7)) {
+        if (intensity && p != NOT_CODED) {
             const float x = l[i];
             if (!m_nLsf) {
                 l[i] = x * t.isLeft[p];

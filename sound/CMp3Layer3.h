@@ -83,6 +83,11 @@ private:
     std::unique_ptr<SMp3SideInfo> m_pSide;
     int m_nLong[2][23] = {};     // long-block scale factors (the last two stay 0)
     int m_nShort[2][3][13] = {};  // short-block scale factors per window (the last stays 0)
+    // Lower sampling frequencies, intensity stereo: the right channel's
+    // illegal intensity position of each band (the largest value its scale
+    // factor length can hold), which marks a band as not intensity-coded.
+    int m_nIllegalLong[23] = {};
+    int m_nIllegalShort[3][13] = {};
 
     int m_nGranules = 2;
     int m_nChannels = 2;

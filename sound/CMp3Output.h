@@ -18,4 +18,13 @@ public:
         for (int i = 0; i < count; ++i)
             Append(channel, samples[i]);
     }
+    // How many times the output has handed staged samples to the device;
+    // the decoding thread watches it to tell damaged data from music.
+    uint64_t Deliveries() const { return m_nDeliveries; }
+
+protected:
+    void CountDelivery() { ++m_nDeliveries; }
+
+private:
+    uint64_t m_nDeliveries = 0;
 };

@@ -86,7 +86,9 @@ bool CMp3Stream::MatchesPattern(const uint8_t* b, bool matchPattern) const
 bool CMp3Stream::ReadHeader(uint32_t& header, bool matchPattern)
 {
     uint8_t b[4];
-    if (PackStreamRead(&m_stream, b, 4) < 4) {
+    uint32_t got = PackStreamRead(&m_stream, b, 4);
+    m_nBytesRead += got;
+    if (got < 4) {
         g_nMp3Error = MP3_ERROR_FILE;
         return false;
     }
@@ -99,6 +101,7 @@ bool CMp3Stream::ReadHeader(uint32_t& header, bool matchPattern)
             g_nMp3Error = MP3_ERROR_FILE;
             return false;
         }
+        ++m_nBytesRead;
     }
     header = (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
     ++m_nFrameIndex;
@@ -121,6 +124,7 @@ bool CMp3Stream::ReadFrame(uint32_t bytes)
         return false;
     }
     uint32_t got = PackStreamRead(&m_stream, m_frame, bytes);
+    m_nBytesRead += got;
     std::memset(m_frame + got, 0, sizeof m_frame - got);
     m_nFrameLength = bytes;
     m_nBitPos = 0;

@@ -56,6 +56,9 @@ public:
     // start, else 0.
     uint32_t GetOrigin() const { return m_nOrigin; }
     bool IsOpen() const { return m_stream.nFileId != -1; }
+    // Bytes taken from the file by header searches and frame reads since
+    // the stream was opened.
+    uint64_t GetBytesRead() const { return m_nBytesRead; }
 
     SPackStream m_stream;  // first member: the stream record over the file
 
@@ -75,4 +78,5 @@ private:
     int m_nFrameIndex = -1;
     int m_nHighestFrame = -1;
     uint32_t m_nOrigin = 0;
+    uint64_t m_nBytesRead = 0;
 };

@@ -40,6 +40,13 @@ void CMp3Thread::CleanUp(bool tellOutputToStop)
     m_pRight.reset();
 }
 
+void CMp3Thread::EndUnplayable()
+{
+    CleanUp(false);
+    g_nMp3Error = MP3_ERROR_FILE;
+    m_player.m_nState = MP3_STATE_ENDED;
+}
+
 bool CMp3Thread::Seek(int frame)
 {
     CMp3Stream& stream = *m_player.m_pStream;
@@ -76,6 +83,14 @@ void CMp3Thread::Run()
     p.m_bSeekRequest = true;
     bool lastReadGood = true;
     int framesWithoutOutput = 0;
+    // Damage detection: the input read since the output last reached the
+    // device (or since a requested seek), and whether the current pass
+    // decoded any frame.  Wraps do not restart the count: a pass too short
+    // to fill the output plays nothing, as the wrap clears it.
+    uint64_t quietFrom = stream.GetBytesRead();
+    uint64_t deliveries = 0;
+    bool passProduced = false;
+    bool wrapping = false;
     for (;;) {
         if (p.m_bStop.load()) {
             CleanUp(true);
@@ -85,6 +100,12 @@ void CMp3Thread::Run()
         }
         int index = stream.GetFrameIndex();
         if (static_cast<uint32_t>(index) > p.m_nEndFrame || !lastReadGood) {
+            if (!passProduced) {
+                EndUnplayable();
+                return;
+            }
+            passProduced = false;
+            wrapping = true;
             p.m_nSeekTarget = static_cast<int>(p.m_nStartFrame);
             p.m_bSeekRequest = true;
             p.Notify(MP3_NOTIFY_WRAP, 0);
@@ -107,6 +128,9 @@ void CMp3Thread::Run()
             }
             p.m_bSeekRequest = false;
             lastReadGood = true;
+            if (!wrapping)
+                quietFrom = stream.GetBytesRead();
+            wrapping = false;
             if (m_pLeft)
                 m_pLeft->Reset();
             if (m_pRight)
@@ -150,11 +174,20 @@ void CMp3Thread::Run()
         // paces the thread otherwise.
         if (produced) {
             framesWithoutOutput = 0;
+            passProduced = true;
         } else if (++framesWithoutOutput >= IDLE_FRAMES) {
             float ms = header.GetMsPerFrame();
             plat::Clock::Sleep(ms >= 1.0f ? static_cast<uint32_t>(ms) : 1u);
         }
+        if (m_pOutput && m_pOutput->Deliveries() != deliveries) {
+            deliveries = m_pOutput->Deliveries();
+            quietFrom = stream.GetBytesRead();
+        }
         lastReadGood = header.Read(stream, &m_pCrc);
         p.m_nCurrentFrame = stream.GetFrameIndex();
+        if (stream.GetBytesRead() - quietFrom > MAX_INPUT_WITHOUT_OUTPUT) {
+            EndUnplayable();
+            return;
+        }
     }
 }

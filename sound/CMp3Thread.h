@@ -17,6 +17,12 @@ public:
     // a frame's duration, so that such data cannot spin the thread.
     static constexpr int IDLE_FRAMES = 8;
     static constexpr uint32_t PAUSE_SLEEP_MS = 10;
+    // A track that reads this many bytes without the output handing anything
+    // to the device (counted from the start, from a requested seek or from
+    // the last hand-over), or that decodes no frame in a whole pass from the
+    // start frame to a wrap, is damaged: playback ends as when the stream
+    // cannot be repositioned.
+    static constexpr uint64_t MAX_INPUT_WITHOUT_OUTPUT = 256 * 1024;
 
     CMp3Thread(CMp3Player& player, int selection, std::unique_ptr<CMp3Synth> left, std::unique_ptr<CMp3Synth> right,
                std::unique_ptr<CMp3Output> output);
@@ -32,6 +38,8 @@ private:
     bool Seek(int frame);
     // The clean-up of every way out of Run.
     void CleanUp(bool tellOutputToStop);
+    // Ends playback of a track that cannot be played (state 2, error 3).
+    void EndUnplayable();
 
     CMp3Player& m_player;
     int m_nSelection;

@@ -39,6 +39,7 @@ CMp3WaveOutput::~CMp3WaveOutput()
             uint64_t t = 0;
             if (Mixer().QueueBlock(m_queue, m_Blocks[2].data.data(), m_nBlockBytes, &t))
                 m_Blocks[2].ticket = t;
+            CountDelivery();
         }
         for (SBlock& b : m_Blocks)
             WaitDone(b, 4000);
@@ -113,6 +114,7 @@ void CMp3WaveOutput::Write(bool)
         uint64_t t = 0;
         if (Mixer().QueueBlock(m_queue, m_Blocks[2].data.data(), m_nBlockBytes, &t))
             m_Blocks[2].ticket = t;
+        CountDelivery();
         // Rotate: the filled block to the front, the others back one.
         std::swap(m_Blocks[1], m_Blocks[2]);
         std::swap(m_Blocks[0], m_Blocks[1]);
@@ -130,6 +132,7 @@ void CMp3WaveOutput::Write(bool)
                 m_Blocks[0].ticket = t;
             if (Mixer().QueueBlock(m_queue, m_Blocks[2].data.data(), m_nBlockBytes, &t))
                 m_Blocks[2].ticket = t;
+            CountDelivery();
         }
         std::swap(m_Blocks[1], m_Blocks[2]);
         std::swap(m_Blocks[0], m_Blocks[1]);

@@ -128,8 +128,8 @@ HRESULT CWavReader::ReadChunks()
         } else if (std::memcmp(ck, "data", 4) == 0 && !haveData) {
             if (size > MAX_DATA_BYTES)
                 return E_OUTOFMEMORY;
-            if (body + size > m_nFileSize)
-                return E_FAIL;
+            // A data chunk that claims more than the file holds plays what
+            // is there; the sound buffer pads the rest with silence.
             m_nDataStart = body;
             m_dwSize = size;
             haveData = true;

@@ -304,7 +304,7 @@ bool CGSprManager::LoadSpr(SSprSet* slot, const char* path)
     IFileManager* pack = g_pPackFile;
     int id = pack != nullptr ? pack->OpenFile(path, GENERIC_READ, 0) : -1;
     if (id == -1) {
-        m_LastError = "cannot open the file";
+        m_LastError = LOAD_ERROR_NO_FILE;
         return true;
     }
     auto fail = [&](const char* why) {

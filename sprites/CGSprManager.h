@@ -75,6 +75,10 @@ public:
     // Closes the slot's file and empties it.
     void ReleaseSlot(SSprSet* slot);
 
+    // Why the last LoadSpr left its set empty ("" when it loaded);
+    // LOAD_ERROR_NO_FILE when the pack had no such file (the pack has
+    // reported that itself).
+    static constexpr const char* LOAD_ERROR_NO_FILE = "cannot open the file";
     const std::string& LastLoadError() const { return m_LastError; }
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }
 

@@ -109,7 +109,9 @@ void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern
         if (seen) {
             ReportWalkError("폴더 구조가 순환 한다.", "folder visited once");
         } else if (depth + 1 >= MAX_WALK_DEPTH) {
-            ReportWalkError("폴더가 너무 깊다.", "depth < 256");
+            // Deeper than this library makes folders: the walk stops here,
+            // but depth alone is no damage.
+            ReportError("폴더가 너무 깊다.", "depth < 256");
         } else {
             std::string text;
             uint64_t position = 0;

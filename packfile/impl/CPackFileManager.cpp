@@ -116,6 +116,13 @@ CPackFileManager::~CPackFileManager()
     Close();
 }
 
+std::vector<uint8_t>& CPackFileManager::CopyBuffer()
+{
+    if (m_CopyBuffer.empty())
+        m_CopyBuffer.resize(COPY_BUFFER_BYTES);
+    return m_CopyBuffer;
+}
+
 // ---------------------------------------------------------------------------
 // Entries and blocks
 
@@ -229,13 +236,15 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         else
             out.n64Next = 0;
     }
-    ForgetIndex();
     if (m_File.WriteAt(position, &out, sizeof out) != sizeof out) {
         UncacheRange(position, sizeof out);
+        ForgetIndex();
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
         return false;
     }
     CacheObj(position, out);
+    out.szName[PACK_NAME_FIELD - 1] = '\0';
+    IndexEntryWritten(position, out);
     return true;
 }
 
@@ -246,7 +255,11 @@ bool CPackFileManager::WriteNewBlock(uint64_t position, const SPackObj* dot, con
         objs[0] = *dot;
     if (dotdot != nullptr)
         objs[1] = *dotdot;
-    ForgetIndex();
+    // A new block lies where no indexed folder has one, unless the pack is
+    // damaged: then the folders are read again.
+    auto owner = m_mapBlockOwner.upper_bound(position + PACK_BLOCK_SIZE - 1);
+    if (owner != m_mapBlockOwner.begin() && (--owner)->first + PACK_BLOCK_SIZE > position)
+        ForgetIndex();
     if (m_File.WriteAt(position, objs, sizeof objs) != sizeof objs) {
         UncacheRange(position, sizeof objs);
         ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
@@ -313,25 +326,77 @@ const CPackFileManager::SFolderIndex& CPackFileManager::Index(uint64_t folder)
     if (it != m_mapFolderIndex.end())
         return it->second;
     if (m_mapFolderIndex.size() >= MAX_INDEXED_FOLDERS)
-        m_mapFolderIndex.clear();
+        ForgetIndex();
     SFolderIndex index;
     SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t>& chain = Chain(folder);
-    for (uint64_t block : chain) {
+    const std::vector<uint64_t> chain = Chain(folder);
+    for (uint32_t b = 0; b < chain.size(); ++b) {
+        const uint64_t block = chain[b];
         ReadBlock(block, objs);
+        m_mapBlockOwner[block] = SBlockOwner{folder, b};
         for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-            if (!IsUsed(objs[i]))
-                continue;
-            uint32_t n = static_cast<uint32_t>(index.objs.size());
-            index.positions.push_back(block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE);
-            index.objs.push_back(objs[i]);
-            SPatternParts parts = SplitPattern(NameOf(objs[i]));
-            if (HasWildPart(parts))
-                index.wild.push_back(n);
-            index.byKey[PartsKey(parts)].push_back(n);
+            const uint32_t ordinal = b * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(i);
+            if (IsUsed(objs[i]))
+                IndexAdd(index, ordinal, block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE, objs[i]);
+            else
+                index.free.insert(ordinal);
         }
     }
     return m_mapFolderIndex.emplace(folder, std::move(index)).first->second;
+}
+
+void CPackFileManager::IndexAdd(SFolderIndex& index, uint32_t ordinal, uint64_t position, const SPackObj& obj)
+{
+    index.entries[ordinal] = SIndexed{position, obj};
+    index.free.erase(ordinal);
+    SPatternParts parts = SplitPattern(NameOf(obj));
+    if (HasWildPart(parts))
+        index.wild.insert(ordinal);
+    std::vector<uint32_t>& same = index.byKey[PartsKey(parts)];
+    same.insert(std::upper_bound(same.begin(), same.end(), ordinal), ordinal);
+}
+
+void CPackFileManager::IndexRemove(SFolderIndex& index, uint32_t ordinal)
+{
+    auto at = index.entries.find(ordinal);
+    if (at == index.entries.end())
+        return;
+    SPatternParts parts = SplitPattern(NameOf(at->second.obj));
+    index.wild.erase(ordinal);
+    auto key = index.byKey.find(PartsKey(parts));
+    if (key != index.byKey.end()) {
+        std::vector<uint32_t>& same = key->second;
+        auto n = std::lower_bound(same.begin(), same.end(), ordinal);
+        if (n != same.end() && *n == ordinal)
+            same.erase(n);
+        if (same.empty())
+            index.byKey.erase(key);
+    }
+    index.entries.erase(at);
+    index.free.insert(ordinal);
+}
+
+void CPackFileManager::IndexEntryWritten(uint64_t position, const SPackObj& obj)
+{
+    auto owner = m_mapBlockOwner.upper_bound(position);
+    if (owner == m_mapBlockOwner.begin())
+        return;
+    --owner;
+    const uint64_t offset = position - owner->first;
+    if (offset >= PACK_BLOCK_SIZE)
+        return;
+    auto index = m_mapFolderIndex.find(owner->second.folder);
+    if (index == m_mapFolderIndex.end())
+        return;
+    if (offset % PACK_OBJ_SIZE != 0) {
+        ForgetIndex();  // not an entry write: read the folders again
+        return;
+    }
+    const uint32_t ordinal =
+        owner->second.chainIndex * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(offset / PACK_OBJ_SIZE);
+    IndexRemove(index->second, ordinal);
+    if (IsUsed(obj))
+        IndexAdd(index->second, ordinal, position, obj);
 }
 
 bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
@@ -341,7 +406,11 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     auto accept = [&](const SPackObj& o) {
         if (how == FIND_FILE && o.byType != PACK_OBJ_FILE)
             return false;
-        return how == FIND_EXACT ? NameOf(o) == pattern : MatchSplit(parts, pattern, NameOf(o));
+        if (how == FIND_EXACT)
+            return NameOf(o) == pattern;
+        if (how == FIND_SAME)
+            return EqualNoCase(NameOf(o), pattern);
+        return MatchSplit(parts, pattern, NameOf(o));
     };
     const SFolderIndex& index = Index(folder);
     uint32_t best = UINT32_MAX;
@@ -352,25 +421,25 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
         auto at = index.byKey.find(m_strKey);
         if (at != index.byKey.end()) {
             for (uint32_t n : at->second) {
-                if (accept(index.objs[n])) {
+                if (accept(index.entries.at(n).obj)) {
                     best = n;
                     break;
                 }
             }
         }
-        if (how != FIND_EXACT) {
+        if (how != FIND_EXACT && how != FIND_SAME) {
             for (uint32_t n : index.wild) {
                 if (n >= best)
                     break;
-                if (accept(index.objs[n])) {
+                if (accept(index.entries.at(n).obj)) {
                     best = n;
                     break;
                 }
             }
         }
     } else {
-        for (uint32_t n = 0; n < index.objs.size(); ++n) {
-            if (accept(index.objs[n])) {
+        for (const auto& [n, e] : index.entries) {
+            if (accept(e.obj)) {
                 best = n;
                 break;
             }
@@ -378,10 +447,11 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     }
     if (best == UINT32_MAX)
         return false;
+    const SIndexed& found = index.entries.at(best);
     if (entryPos != nullptr)
-        *entryPos = index.positions[best];
+        *entryPos = found.position;
     if (obj != nullptr)
-        *obj = index.objs[best];
+        *obj = found.obj;
     return true;
 }
 
@@ -403,15 +473,14 @@ bool CPackFileManager::FindFolderEntryPointingTo(uint64_t folder, uint64_t targe
 
 bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
 {
-    SPackObj objs[PACK_BLOCK_ENTRIES];
-    const std::vector<uint64_t> chain = Chain(folder);
-    for (uint64_t block : chain) {
-        ReadBlock(block, objs);
-        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-            if (!IsUsed(objs[i])) {
-                *entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
-                return true;
-            }
+    // The folder's index knows its first unused entry.
+    const SFolderIndex& index = Index(folder);
+    const std::vector<uint64_t>& chain = Chain(folder);
+    if (!index.free.empty()) {
+        const uint32_t first = *index.free.begin();
+        if (first / PACK_BLOCK_ENTRIES < chain.size()) {
+            *entryPos = chain[first / PACK_BLOCK_ENTRIES] + (first % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+            return true;
         }
     }
     if (m_bDamaged)
@@ -433,8 +502,15 @@ bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
     if (!WriteObj(lastPos, last, false))
         return false;
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
-    m_mapChains[folder].push_back(block);
-    ForgetIndex();
+    std::vector<uint64_t>& grown = m_mapChains[folder];
+    grown.push_back(block);
+    auto indexed = m_mapFolderIndex.find(folder);
+    if (indexed != m_mapFolderIndex.end()) {
+        const uint32_t b = static_cast<uint32_t>(grown.size() - 1);
+        m_mapBlockOwner[block] = SBlockOwner{folder, b};
+        for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i)
+            indexed->second.free.insert(b * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(i));
+    }
     *entryPos = block;
     return true;
 }
@@ -495,6 +571,7 @@ bool CPackFileManager::CollectRegions()
     if (m_bRegionsValid)
         return !m_bDamaged;
     m_Regions.clear();
+    m_nDenseRegions = 0;
     m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER});
     for (uint64_t b : Chain(PACK_ROOT))
         m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
@@ -503,7 +580,13 @@ bool CPackFileManager::CollectRegions()
             for (uint64_t b : Chain(o.n64Position))
                 m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
         } else if (o.nSize > 0) {
-            m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
+            // Data the pack does not hold: placing anything behind it would
+            // grow the pack to wherever the entry points.
+            uint64_t length = m_File.Length();
+            if (o.n64Position > length || length - o.n64Position < o.nSize)
+                MarkDamaged("파일 데이터가 팩을 벗어 났다.", "n64Position + nSize <= length");
+            else
+                m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
         }
         return true;
     });
@@ -536,12 +619,25 @@ bool CPackFileManager::CollectRegions()
 uint64_t CPackFileManager::Allocate(uint64_t bytes)
 {
     // Running maximum of the ends, so that overlapping regions never yield a
-    // negative gap.
-    uint64_t end = 0;
-    for (const SRegion& r : m_Regions) {
-        if (bytes > 0 && r.start > end && r.start - end >= bytes && end >= PACK_HEADER_SIZE)
-            return end;
+    // negative gap.  The dense leading regions hold no gap of any size.
+    if (m_nDenseRegions > m_Regions.size())
+        m_nDenseRegions = 0;
+    if (m_nDenseRegions == 0)
+        m_n64DenseEnd = 0;
+    uint64_t end = m_n64DenseEnd;
+    bool dense = true;
+    for (std::size_t i = m_nDenseRegions; i < m_Regions.size(); ++i) {
+        const SRegion& r = m_Regions[i];
+        if (r.start > end && end >= PACK_HEADER_SIZE) {
+            if (bytes > 0 && r.start - end >= bytes)
+                return end;
+            dense = false;
+        }
         end = std::max(end, r.start + r.size);
+        if (dense) {
+            m_nDenseRegions = i + 1;
+            m_n64DenseEnd = end;
+        }
     }
     // No gap: behind everything, including a reservation past the file's end.
     return std::max(end, m_File.Length());
@@ -553,6 +649,8 @@ void CPackFileManager::AddRegion(uint64_t start, uint64_t size, int kind)
         return;
     auto at = std::upper_bound(m_Regions.begin(), m_Regions.end(), start,
                                [](uint64_t s, const SRegion& r) { return s < r.start; });
+    if (static_cast<std::size_t>(at - m_Regions.begin()) < m_nDenseRegions)
+        m_nDenseRegions = 0;
     m_Regions.insert(at, SRegion{start, size, kind});
 }
 
@@ -560,8 +658,12 @@ void CPackFileManager::RemoveRegion(uint64_t start, int kind)
 {
     if (!m_bRegionsValid)
         return;
-    for (auto it = m_Regions.begin(); it != m_Regions.end(); ++it) {
-        if (it->start == start && it->kind == kind) {
+    auto it = std::lower_bound(m_Regions.begin(), m_Regions.end(), start,
+                               [](const SRegion& r, uint64_t s) { return r.start < s; });
+    for (; it != m_Regions.end() && it->start == start; ++it) {
+        if (it->kind == kind) {
+            if (static_cast<std::size_t>(it - m_Regions.begin()) < m_nDenseRegions)
+                m_nDenseRegions = 0;
             m_Regions.erase(it);
             return;
         }
@@ -574,6 +676,7 @@ void CPackFileManager::ForgetLayout()
     m_mapChains.clear();
     m_Regions.clear();
     m_bRegionsValid = false;
+    m_nDenseRegions = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -600,6 +703,39 @@ bool CPackFileManager::CheckChangeable(const char* readOnlyText)
         return false;
     }
     return true;
+}
+
+bool CPackFileManager::PendingWriteBelow(uint64_t folderBlock)
+{
+    std::unordered_set<uint64_t> folders;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.bWrite)
+            folders.insert(rec.n64Folder);
+    if (folders.empty())
+        return false;
+    if (folders.count(folderBlock) != 0)
+        return true;
+    bool found = false;
+    WalkTree(folderBlock, [&](uint64_t, const SPackObj& o) {
+        found = o.byType == PACK_OBJ_FOLDER && folders.count(uint64_t{o.n64Position}) != 0;
+        return !found;
+    });
+    return found;
+}
+
+int CPackFileManager::FolderDepth(uint64_t folderBlock)
+{
+    int depth = 0;
+    uint64_t at = folderBlock;
+    while (at != PACK_ROOT) {
+        if (++depth >= MAX_WALK_DEPTH)
+            return MAX_WALK_DEPTH;
+        SPackObj up{};
+        if (!ReadObj(at + PACK_OBJ_SIZE, up) || up.byType != PACK_OBJ_FOLDER || NameOf(up) != "..")
+            return MAX_WALK_DEPTH;
+        at = up.n64Position;
+    }
+    return depth;
 }
 
 bool CPackFileManager::SubtreeHasOpenFile(uint64_t folderBlock)
@@ -782,7 +918,7 @@ int CPackFileManager::OpenRead(uint64_t entryPos, const SPackObj& obj, const std
     // never take a short read for the file's content.
     uint64_t length = m_File.Length();
     if (obj.nSize > 0 && (obj.n64Position > length || length - obj.n64Position < obj.nSize)) {
-        ReportError(TEXT_OPEN_FAILED_READ, "false");
+        MarkDamaged(TEXT_OPEN_FAILED_READ, "false");
         RememberFailedPath(path);
         return -1;
     }
@@ -871,12 +1007,22 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
         ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;
     }
+    return OpenWrite(name, size, p, nullptr, 0);
+}
+
+int CPackFileManager::OpenWrite(std::string_view name, uint32_t size, const std::string& path,
+                                const SPackObj* replaced, uint64_t replacedPos)
+{
     if (name.empty() || name.size() > PACK_NAME_MAX)
         return -1;
+    if (IsDotName(name)) {
+        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
+        return -1;
+    }
     if (!CollectRegions())
         return -1;
-    uint64_t entryPos = 0;
-    if (!FindFreeEntry(m_n64CurFolder, &entryPos))
+    uint64_t entryPos = replacedPos;
+    if (replaced == nullptr && !FindFreeEntry(m_n64CurFolder, &entryPos))
         return -1;
     int id = AllocFileId(m_mapOpenFile);
     if (id == -1) {
@@ -887,10 +1033,10 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
     obj.byType = PACK_OBJ_FILE;
     SetName(obj, name);
     obj.ftCreation = obj.ftLastWrite = FileTimeNow();
+    // The replaced file's data stays where it is until the close: the new
+    // data goes elsewhere, so a crash leaves the old file or the new one.
     obj.n64Position = Allocate(size);
     obj.nSize = 0;
-    if (!WriteObj(entryPos, obj))
-        return -1;
     SPackOpenFile rec;
     rec.nId = id;
     rec.bWrite = true;
@@ -899,7 +1045,14 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
     rec.nSize = 0;
     rec.n64CurPos = 0;
     rec.nCapacity = size;
-    rec.strPath = p;
+    rec.strPath = path;
+    rec.pending = obj;
+    rec.n64Folder = m_n64CurFolder;
+    if (replaced != nullptr) {
+        rec.bReplace = true;
+        rec.n64OldDataPos = replaced->n64Position;
+        rec.nOldSize = replaced->nSize;
+    }
     m_mapOpenFile.emplace(id, std::move(rec));
     AddRegion(obj.n64Position, size, REGION_RESERVED);
     m_bWriteFileOpen = true;
@@ -1000,15 +1153,17 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
         return -1;
     std::string n(name);
     SPackObj obj{};
-    if (FindEntry(m_n64CurFolder, n, nullptr, &obj)) {
+    uint64_t entryPos = 0;
+    if (FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
         if (obj.byType == PACK_OBJ_FOLDER) {
             ReportUsage("폴더를 파일로 전환 할수는 없다.");
             return -1;
         }
-        if (!DeleteFile(n.c_str())) {
-            ReportUsage("이미 존재 하는 파일 삭제 실패.");
+        if (IsDotName(NameOf(obj))) {
+            ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", n));
             return -1;
         }
+        return OpenWrite(n, size, p, &obj, entryPos);
     }
     return OpenFile(n.c_str(), GENERIC_WRITE, size);
 }
@@ -1038,7 +1193,7 @@ bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const
     for (const auto& [id, rec] : m_mapOpenFile)
         open = open || rec.n64EntryPos == entryPos;
     if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
-        open = SubtreeHasOpenFile(obj.n64Position);
+        open = SubtreeHasOpenFile(obj.n64Position) || PendingWriteBelow(obj.n64Position);
     if (open) {
         ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", shownName));
         return false;
@@ -1064,13 +1219,21 @@ int CPackFileManager::CloseFile(int id)
     m_mapOpenFile.erase(it);
     if (rec.bWrite) {
         m_bWriteFileOpen = false;
-        SPackObj obj{};
-        ReadObj(rec.n64EntryPos, obj);
+        // The data is in place; writing the entry last makes the file (or
+        // the new content of a replaced one) appear in one step.
+        SPackObj obj = rec.pending;
         obj.nSize = rec.nSize;
-        WriteObj(rec.n64EntryPos, obj);
-        m_File.Flush();
+        bool ok = m_File.Flush();
+        ok = ok && WriteObj(rec.n64EntryPos, obj);
         RemoveRegion(rec.n64DataPos, REGION_RESERVED);
+        if (!ok) {
+            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "WriteObj(entry)");
+            ForgetLayout();
+            return 0;
+        }
         AddRegion(rec.n64DataPos, rec.nSize, REGION_DATA);
+        if (rec.bReplace && rec.nOldSize > 0)
+            RemoveRegion(rec.n64OldDataPos, REGION_DATA);
     }
     return 1;
 }
@@ -1199,8 +1362,8 @@ int CPackFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrit
         ReportInvalidId();
         return 0;
     }
-    SPackObj obj{};
-    if (!ReadObj(it->second.n64EntryPos, obj))
+    SPackObj obj = it->second.pending;
+    if (!it->second.bWrite && !ReadObj(it->second.n64EntryPos, obj))
         return 0;
     if (creation != nullptr)
         *creation = obj.ftCreation;
@@ -1219,6 +1382,14 @@ int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETI
     }
     if (!CheckChangeable("읽기 모드로 오픈 하면 SetFileTime 할수 없다."))
         return 0;
+    if (it->second.bWrite) {
+        // Goes with the entry at close.
+        if (creation != nullptr)
+            it->second.pending.ftCreation = *creation;
+        if (lastWrite != nullptr)
+            it->second.pending.ftLastWrite = *lastWrite;
+        return 1;
+    }
     SPackObj obj{};
     if (!ReadObj(it->second.n64EntryPos, obj))
         return 0;
@@ -1291,6 +1462,11 @@ int CPackFileManager::CreateDirectory(const char* name)
         ReportUsage("같은 이름의 폴더가 이미 존재 한다.");
         return 0;
     }
+    // Every walk must be able to reach the new folder.
+    if (FolderDepth(m_n64CurFolder) + 1 >= MAX_WALK_DEPTH) {
+        ReportUsage("폴더가 너무 깊다.");
+        return 0;
+    }
     if (!CollectRegions())
         return 0;
     uint64_t entryPos = 0;
@@ -1314,8 +1490,13 @@ int CPackFileManager::RemoveDirectory(const char* name)
     if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다."))
         return 0;
     std::string n = name != nullptr ? name : "";
-    if (n == "*.*")
+    if (n == "*.*") {
+        if (PendingWriteBelow(m_n64CurFolder)) {
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            return 0;
+        }
         return ClearTree(m_n64CurFolder) ? 1 : 0;
+    }
     if (n.empty() || n[0] == '.')
         return 0;
     uint64_t entryPos = 0;
@@ -1326,6 +1507,10 @@ int CPackFileManager::RemoveDirectory(const char* name)
     }
     if (obj.byType != PACK_OBJ_FOLDER || !IsFolderBlock(obj.n64Position)) {
         ReportError("하위 폴더로 이동 실패.", "false");
+        return 0;
+    }
+    if (PendingWriteBelow(obj.n64Position)) {
+        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
         return 0;
     }
     if (!ClearTree(obj.n64Position))
@@ -1663,44 +1848,55 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
         return 0;
     SPackObj existing{};
     uint64_t existingPos = 0;
-    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_EXACT)) {
-        // The entry of exactly that name, never another one that the name
-        // would match as a pattern.
-        bool removed = false;
-        if (overwrite && existing.byType == PACK_OBJ_FOLDER)
-            removed = IsFolderBlock(existing.n64Position) && ClearTree(existing.n64Position) &&
-                      DeleteEntry(existingPos, existing, n);
-        else if (overwrite)
-            removed = DeleteEntry(existingPos, existing, n);
-        if (!removed) {
+    int id = -1;
+    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_SAME)) {
+        // The entry of that name (names ignore case), never another one that
+        // the name would match as a pattern.  A file is replaced when the
+        // new data is in; a folder goes first.
+        bool ok = overwrite;
+        if (ok && existing.byType == PACK_OBJ_FOLDER) {
+            ok = IsFolderBlock(existing.n64Position) && !PendingWriteBelow(existing.n64Position) &&
+                 ClearTree(existing.n64Position) && DeleteEntry(existingPos, existing, n);
+            if (ok)
+                id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
+        } else if (ok) {
+            ok = !m_bWriteFileOpen;
+            if (!ok)
+                ReportUsage(TEXT_ONE_WRITE_FILE);
+            for (const auto& [oid, rec] : m_mapOpenFile) {
+                if (ok && rec.n64EntryPos == existingPos) {
+                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+                    ok = false;
+                }
+            }
+            if (ok)
+                id = OpenWrite(n, static_cast<uint32_t>(size), n, &existing, existingPos);
+        }
+        if (!ok) {
             std::fclose(in);
             return 0;
         }
+    } else {
+        id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
     }
-    int id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
     if (id == -1) {
         std::fclose(in);
         return 0;
     }
     bool ok = true;
     uint64_t done = 0;
-    uint64_t pieces = 0;
+    std::vector<uint8_t>& buffer = CopyBuffer();
     for (;;) {
-        std::size_t got = std::fread(m_CopyBuffer, 1, sizeof m_CopyBuffer, in);
+        std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
         if (got == 0)
             break;
         uint32_t put = 0;
-        if (!WriteFile(id, m_CopyBuffer, static_cast<uint32_t>(got), &put) || put != got) {
+        if (!WriteFile(id, buffer.data(), static_cast<uint32_t>(got), &put) || put != got) {
             ok = false;
             break;
         }
         done += got;
-        if (got == sizeof m_CopyBuffer) {
-            ++pieces;
-            ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)) : 1000);
-        } else {
-            ReportPermille(1000);
-        }
+        ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
     }
     if (std::ferror(in) || done != size)
         ok = false;
@@ -1710,7 +1906,7 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
         FILETIME ft = FileTimeFromHost(mtime);
         SetFileTime(id, &ft, &ft);
     }
-    CloseFile(id);
+    ok = CloseFile(id) != 0 && ok;
     return ok ? 1 : 0;
 }
 
@@ -1725,14 +1921,14 @@ int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::s
     if (!SetCurrentDirectory(packParent.c_str()))
         return 0;
     SPackObj existing{};
-    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_EXACT) && existing.byType == PACK_OBJ_FOLDER) {
+    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_SAME) && existing.byType == PACK_OBJ_FOLDER) {
         if (!overwrite)
             return 0;
     } else if (!CreateDirectory(name.c_str())) {
         return 0;
     }
     SPackObj created{};
-    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_EXACT) || created.byType != PACK_OBJ_FOLDER ||
+    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_SAME) || created.byType != PACK_OBJ_FOLDER ||
         !SetCurrentFolderPosition(created.n64Position))
         return 0;
     std::string packFolder = CurrentPath();
@@ -1824,25 +2020,22 @@ bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const
     }
     uint32_t size = GetFileSize(id, nullptr);
     bool ok = true;
-    uint64_t pieces = 0;
+    uint64_t done = 0;
+    std::vector<uint8_t>& buffer = CopyBuffer();
     for (;;) {
         uint32_t got = 0;
-        if (!ReadFile(id, m_CopyBuffer, sizeof m_CopyBuffer, &got)) {
+        if (!ReadFile(id, buffer.data(), static_cast<uint32_t>(buffer.size()), &got)) {
             ok = false;
             break;
         }
         if (got == 0)
             break;
-        if (std::fwrite(m_CopyBuffer, 1, got, out) != got) {
+        if (std::fwrite(buffer.data(), 1, got, out) != got) {
             ok = false;
             break;
         }
-        if (got == sizeof m_CopyBuffer && size > 0) {
-            ++pieces;
-            ReportPermille(static_cast<int>(std::min<uint64_t>(1000, pieces * 1024000 / size)));
-        } else {
-            ReportPermille(1000);
-        }
+        done += got;
+        ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
     }
     if (std::fclose(out) != 0)
         ok = false;

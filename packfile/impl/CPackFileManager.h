@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +23,14 @@ struct SPackOpenFile {
     uint64_t n64CurPos = 0;  // offset from the first data byte
     uint32_t nCapacity = 0;  // writing: bytes reserved, 0 = no limit; reading: the size
     std::string strPath;
+    // Writing: the entry as it will be written at close (the pack holds no
+    // entry for the new data before then), the folder it goes into, and the
+    // file it replaces (whose entry the close switches over).
+    SPackObj pending{};
+    uint64_t n64Folder = 0;
+    bool bReplace = false;
+    uint64_t n64OldDataPos = 0;
+    uint32_t nOldSize = 0;
 };
 
 class CPackFileManager : public CFileManagerBase {
@@ -98,7 +107,7 @@ private:
     bool IsFolderBlock(uint64_t position);
     // The first used entry of a folder matching a pattern (or of type file,
     // or of exactly that name).
-    enum { FIND_ANY, FIND_FILE, FIND_EXACT };
+    enum { FIND_ANY, FIND_FILE, FIND_EXACT, FIND_SAME };  // FIND_SAME: the name, ignoring case
     bool FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj, int how = FIND_ANY);
     bool FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj);
     // A free entry of a folder, adding a block when every entry is used.
@@ -127,6 +136,15 @@ private:
     void MarkDamaged(const std::string& text, const char* expr);
 
     int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
+    // Opens a new write file in the current folder; with `replaced`, the new
+    // data takes that file's place only when the write file is closed.
+    int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
+                  uint64_t replacedPos);
+    // A write file whose entry will go into this folder or below it.
+    bool PendingWriteBelow(uint64_t folderBlock);
+    // Folders from the root down to this one (root 0); MAX_WALK_DEPTH when
+    // the chain of ".." entries does not reach the root.
+    int FolderDepth(uint64_t folderBlock);
     int OpenLocked(const char* path, uint32_t access);
     bool CreateFolderPath(std::string_view folderPart);
     bool FillFind(SPackFind* find, SPackFindData* data);
@@ -147,7 +165,10 @@ private:
     std::unordered_map<int, SPackOpenFile> m_mapOpenFile;
     std::unordered_map<std::string, uint64_t> m_mapLockIndex;
     uint64_t m_n64CurFolder = PACK_ROOT;
-    uint8_t m_CopyBuffer[1024];
+    // Imports and exports copy through one buffer, made at first use.
+    static constexpr std::size_t COPY_BUFFER_BYTES = 1u << 20;
+    std::vector<uint8_t>& CopyBuffer();
+    std::vector<uint8_t> m_CopyBuffer;
     std::string m_strUserPath;
 
     // Directory blocks as read, kept up to date by every entry write: folder
@@ -159,18 +180,37 @@ private:
     void UncacheRange(uint64_t position, uint64_t size);
     std::map<uint64_t, SBlockEntries> m_mapBlocks;
 
-    // Per folder: its used entries in chain order, and the entries by the
-    // key of their name's parts, so that looking a plain name up is one hash
-    // lookup.  Dropped by every entry write.
+    // Per folder: its used entries by chain order (block of the chain x 20
+    // + entry), and the entries by the key of their name's parts, so that
+    // looking a plain name up is one hash lookup.  Every entry write keeps
+    // the index of its folder up to date.
+    struct SIndexed {
+        uint64_t position;
+        SPackObj obj;
+    };
     struct SFolderIndex {
-        std::vector<uint64_t> positions;
-        std::vector<SPackObj> objs;
-        std::unordered_map<std::string, std::vector<uint32_t>> byKey;
-        std::vector<uint32_t> wild;  // names whose base or extension is "*"
+        std::map<uint32_t, SIndexed> entries;
+        std::unordered_map<std::string, std::vector<uint32_t>> byKey;  // ascending
+        std::set<uint32_t> wild;  // names whose base or extension is "*"
+        std::set<uint32_t> free;  // unused entries of the chain
+    };
+    struct SBlockOwner {
+        uint64_t folder;
+        uint32_t chainIndex;
     };
     const SFolderIndex& Index(uint64_t folder);
-    void ForgetIndex() { m_mapFolderIndex.clear(); }
+    void IndexAdd(SFolderIndex& index, uint32_t ordinal, uint64_t position, const SPackObj& obj);
+    void IndexRemove(SFolderIndex& index, uint32_t ordinal);
+    // An entry of a folder block was written: its folder's index follows.
+    void IndexEntryWritten(uint64_t position, const SPackObj& obj);
+    void ForgetIndex()
+    {
+        m_mapFolderIndex.clear();
+        m_mapBlockOwner.clear();
+    }
     std::unordered_map<uint64_t, SFolderIndex> m_mapFolderIndex;
+    // The folder and place in its chain of every block of an indexed folder.
+    std::map<uint64_t, SBlockOwner> m_mapBlockOwner;
     std::string m_strKey;  // lookup scratch
     static constexpr std::size_t MAX_INDEXED_FOLDERS = 4096;
     static constexpr std::size_t MAX_CACHED_BLOCKS = 8192;
@@ -179,6 +219,10 @@ private:
     std::unordered_map<uint64_t, std::vector<uint64_t>> m_mapChains;
     std::vector<SRegion> m_Regions;
     bool m_bRegionsValid = false;
+    // The leading regions with no gap between them, and where they end:
+    // first-fit placement starts looking behind them.
+    std::size_t m_nDenseRegions = 0;
+    uint64_t m_n64DenseEnd = 0;
 
     // One report of a short entry read per operation.
     int m_nOpDepth = 0;

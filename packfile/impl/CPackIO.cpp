@@ -5,6 +5,11 @@ bool CPackIO::Open(const std::string& hostPath, bool writable)
     Close();
     if (!m_File.Open(hostPath, writable ? plat::HostFile::Mode::ReadWrite : plat::HostFile::Mode::Read))
         return false;
+    if (!m_File.TryLock(writable)) {
+        m_File.Close();
+        m_bBusy = true;
+        return false;
+    }
     m_n64Length = m_File.Size();
     return true;
 }
@@ -14,6 +19,16 @@ bool CPackIO::Create(const std::string& hostPath)
     Close();
     if (!m_File.Open(hostPath, plat::HostFile::Mode::Create))
         return false;
+    // The old content goes only once the file is ours.
+    if (!m_File.TryLock(true)) {
+        m_File.Close();
+        m_bBusy = true;
+        return false;
+    }
+    if (!m_File.Truncate(0)) {
+        m_File.Close();
+        return false;
+    }
     m_n64Length = 0;
     return true;
 }
@@ -22,6 +37,7 @@ void CPackIO::Close()
 {
     m_File.Close();
     m_n64Length = 0;
+    m_bBusy = false;
 }
 
 std::size_t CPackIO::ReadAt(uint64_t position, void* buffer, std::size_t count)

@@ -13,9 +13,14 @@ public:
     CPackIO& operator=(const CPackIO&) = delete;
 
     // Opens an existing file (read-only, or read/write) or creates one,
-    // replacing what was there.  Host paths.
+    // replacing what was there.  Host paths.  A read/write open or a
+    // creation holds the file alone (an exclusive lock), a read-only open
+    // shares it with other readers; either fails, with IsBusy, while another
+    // open holds a lock that conflicts.  A creation replaces nothing then.
     bool Open(const std::string& hostPath, bool writable);
     bool Create(const std::string& hostPath);
+    // The last Open or Create failed because the file was in use.
+    bool IsBusy() const { return m_bBusy; }
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
 
@@ -29,4 +34,5 @@ public:
 private:
     plat::HostFile m_File;
     uint64_t m_n64Length = 0;
+    bool m_bBusy = false;
 };

@@ -9,14 +9,18 @@
 #include "game/CPMainPage.h"
 #include "game/CPOption.h"
 #include "game/CPQuit.h"
+#include "game/CPWorldSelect.h"
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
+#include "display/SurfaceOps.h"
 #include "platform/InputTranslator.h"
 #include "platform/MessageQueue.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Window.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/CGSprManager555.h"
+#include "sprites/IGameLinks.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"
 
@@ -44,22 +48,6 @@ protected:
         delete g_pSprManager;
         g_pPackFile = savedPack;
     }
-    // Idle steps of one logic step each.
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            g_GameProc.OnIdle();
-            clock->Advance(40);
-        }
-    }
-    void Key(int scan)
-    {
-        SInputEvent e;
-        e.byKind = IE_KEYBOARD;
-        e.wCode = 1;
-        e.nValue = scan;
-        g_Message.PostEvent(e);
-    }
     bool HasEffect(int id) const { return std::count(dev->m_Effects.begin(), dev->m_Effects.end(), id) > 0; }
     // Runs until the title takes input.
     CPMainPage* Title()
@@ -85,7 +73,7 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_TRUE(HasEffect(50));
     EXPECT_NE(g_pSprManager->SlotOf(75), 0u);
     EXPECT_EQ(dev->Pixel(320, 240) != 0, true);  // the loading picture is drawn
-    Key(SCAN_ENTER);  // input is swallowed
+    PostKey(SCAN_ENTER);  // input is swallowed
     Steps(50);
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
     const uint32_t t0 = plat::Clock::TimeGetTime();
@@ -97,6 +85,68 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPMainPage::classCPMainPage));
 }
 
+// The shell tells the sprite code the screen's format: the same frame of
+// the loading scene on a 555 screen is the 565 frame converted, pixel for
+// pixel.
+TEST_F(FrontEnd, ScenePicturesAreDrawnInTheScreensFormat)
+{
+    std::vector<uint16_t> frames[2];
+    for (int is555 = 0; is555 < 2; ++is555) {
+        delete g_pSprManager;
+        dev->Set555(is555 != 0);
+        CGameProc::SetFirstProcess(&CPLoad::classCPLoad);
+        g_GameProc.Start();
+        CGameProc::SetFirstProcess(nullptr);
+        Steps(30);
+        ASSERT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPLoad::classCPLoad));
+        EXPECT_EQ(g_pSprManager->IsKindOf(&CGSprManager555::classCGSprManager555), is555 != 0);
+        frames[is555] = dev->LastFrame();
+        g_GameProc.ReleaseProcess();
+    }
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    int converted = 0, wrong = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) {
+        converted += frames[0][i] != frames[1][i];
+        wrong += Convert565To555(frames[0][i]) != frames[1][i];
+    }
+    EXPECT_GT(converted, 100000);  // a picture, not a black screen
+    EXPECT_EQ(wrong, 0);
+    SetGameLinks(nullptr);
+}
+
+// A damaged scene sprite file is reported once, in a box named after the
+// file (as the pack reports a missing one), and the scene goes on.
+TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
+{
+    struct Scene {
+        const char* path;
+        SClassRecord* record;
+        std::vector<uint8_t> good;
+    } scenes[] = {{"SPR\\EIF\\Loading.spr", &CPLoad::classCPLoad, CFrontEndSprites::Loading()},
+                  {"SPR\\EIF\\Main.spr", &CPMainPage::classCPMainPage, CFrontEndSprites::Main()},
+                  {"SPR\\EIF\\Option.spr", &CPOption::classCPOption, CFrontEndSprites::Option()}};
+    for (const Scene& sc : scenes) {
+        std::vector<uint8_t> shortFile(sc.good.begin(), sc.good.begin() + 6);
+        std::vector<uint8_t> hugeCount = sc.good;
+        hugeCount[3] = 0x7F;  // the image count claims more than the file holds
+        std::vector<uint8_t> cut(sc.good.begin(), sc.good.begin() + sc.good.size() / 3);
+        for (const std::vector<uint8_t>* bytes : {&shortFile, &hugeCount, &cut}) {
+            SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
+            pack.Put(sc.path, *bytes);
+            plat::MessageBoxService::ClearRecord();
+            g_GameProc.ChangeProcess(sc.record);
+            Steps(5);
+            auto boxes = plat::MessageBoxService::Record();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, sc.path);
+            EXPECT_NE(boxes[0].text.find("손상"), std::string::npos);
+            ASSERT_NE(g_GameProc.GetProcess(), nullptr);
+            g_GameProc.ReleaseProcess();
+        }
+        pack.Put(sc.path, sc.good);
+    }
+}
+
 TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
 {
     g_pMissionCfg->m_nStage = 7;
@@ -106,15 +156,15 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_EQ(dev->m_Music.front(), "Bgm\\b-1.mp3");
     EXPECT_EQ(t->m_Title.m_nFrame, CFrontEndSprites::TITLE_FRAMES - 1);  // stays on the last frame
 
-    Key(SCAN_UP);  // already at the top
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_UP);
+    PostKey(SCAN_UP);  // already at the top
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_UP);
     Steps(1);
     EXPECT_EQ(t->m_nItem, 2);
     EXPECT_EQ(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), 46), 5);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_ENTER);
     Steps(1);
     EXPECT_EQ(t->m_nState, CPMainPage::ST_REACTION);
     EXPECT_EQ(t->m_Figure[0].m_nAnim, 8);
@@ -138,20 +188,33 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_GE(plat::Clock::TimeGetTime() - start, 1600u);
 }
 
-TEST_F(FrontEnd, QuitItemLeavesAtOnceAndOnePlayerItemWaitsForItsScene)
+TEST_F(FrontEnd, StartItemsLeadToTheChaptersWhileThereIsNoHeroChoice)
+{
+    for (int item : {0, 1}) {
+        g_pMissionCfg->m_Player[0].m_nType = g_pMissionCfg->m_Player[1].m_nType = 0;
+        CPMainPage* t = Title();
+        if (item == 1)
+            PostKey(SCAN_DOWN);
+        PostKey(SCAN_ENTER);
+        for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
+            Steps(1);
+        EXPECT_EQ(t->m_nItem, item);
+        EXPECT_EQ(g_GameProc.GetNextProcess(), &CPWorldSelect::classCPWorldSelect) << "item " << item;
+        EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, item == 0 ? 1 : 0);
+        // The heroes an unattended hero choice gives.
+        EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nType, 1);
+        EXPECT_EQ(g_pMissionCfg->m_Player[1].m_nType, 2);
+        g_GameProc.ReleaseProcess();
+    }
+}
+
+TEST_F(FrontEnd, QuitItemLeavesAtOnce)
 {
     CPMainPage* t = Title();
-    Key(SCAN_ENTER);  // item 0: one player; the character select is not there
-    for (int i = 0; i < 100 && t->m_nState != CPMainPage::ST_CHOOSING; ++i)
-        Steps(1);
-    EXPECT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
-    EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, 1);
-    EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
-
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_ENTER);
     for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
         Steps(1);
     EXPECT_EQ(t->m_nItem, 3);
@@ -166,14 +229,14 @@ TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
     auto* o = static_cast<CPOption*>(g_GameProc.GetProcess());
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(dev->m_Music.back(), "Bgm\\B-3.mp3");
-    Key(SCAN_RIGHT);  // difficulty 2
-    Key(SCAN_RIGHT);  // stays 2
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // music off at once
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // effects off
-    Key(SCAN_DOWN);
-    Key(SCAN_RIGHT);  // player 1 on a joystick
+    PostKey(SCAN_RIGHT);  // difficulty 2
+    PostKey(SCAN_RIGHT);  // stays 2
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // music off at once
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // effects off
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_RIGHT);  // player 1 on a joystick
     Steps(1);
     EXPECT_EQ(o->m_nDifficulty, 2);
     EXPECT_EQ(o->m_nRow, CPOption::ROW_PLAYER1);
@@ -182,14 +245,14 @@ TEST_F(FrontEnd, OptionsTakeEffectOnlyAtTheExitRowExceptMusic)
     EXPECT_EQ(g_pGameManager->m_bEffectOff, 0);
     EXPECT_EQ(g_pGameManager->m_KeyConfig[0].bKeyboard, 1);
 
-    Key(SCAN_ENTER);  // not the exit row: nothing happens
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);
-    Key(SCAN_DOWN);  // stays on the exit row
+    PostKey(SCAN_ENTER);  // not the exit row: nothing happens
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);
+    PostKey(SCAN_DOWN);  // stays on the exit row
     Steps(1);
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
     EXPECT_EQ(o->m_nRow, CPOption::ROW_EXIT);
-    Key(SCAN_ENTER);
+    PostKey(SCAN_ENTER);
     Steps(1);
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
     EXPECT_EQ(g_pGameManager->m_nDifficulty, 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "TempFolder.h"
 #include "display/CGMessage.h"
 #include "game/CPGameOver.h"
 #include "game/CPMainPage.h"
@@ -58,20 +59,6 @@ std::vector<uint8_t> FileOf(std::initializer_list<SRankRecord> rows)
     return {b.begin(), b.end()};
 }
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        path = fs::temp_directory_path() /
-               ("tavu-ranking-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(std::random_device{}()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-    fs::path path;
-};
-
 TEST(RankingFile, RecordsAreSixteenLittleEndianBytesAndAnyLengthIsRead)
 {
     const SRankRecord in[6] = {Rec(0x01020304, 1, 2, 3, 22, 1, 9), Rec(-10), Rec(345, 63, 62, 26)};
@@ -99,7 +86,7 @@ TEST(RankingFile, RecordsAreSixteenLittleEndianBytesAndAnyLengthIsRead)
 
 TEST(RankingFile, MissingFileIsCreatedAndAFailedSaveKeepsTheOldTable)
 {
-    TempFolder dir;
+    TempFolder dir{"tavu-ranking-"};
     const std::string file = (dir.path / "ranking.Dat").string();
     SRankRecord r[6];
     ASSERT_TRUE(CRankingFile::Load(file, r));
@@ -168,22 +155,10 @@ protected:
         ShellTest::TearDown();
         g_pPackFile = savedPack;
     }
-    void Steps(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            g_GameProc.OnIdle();
-            clock->Advance(40);
-        }
-    }
     void Keys(std::initializer_list<int> scans)
     {
-        for (int scan : scans) {
-            SInputEvent e;
-            e.byKind = IE_KEYBOARD;
-            e.wCode = 1;
-            e.nValue = scan;
-            g_Message.PostEvent(e);
-        }
+        for (int scan : scans)
+            PostKey(scan);
     }
     // Steps until the ranking's state changes; how many it took.
     int StepsInState(const CPRanking* r, int limit = 2000)
@@ -225,7 +200,7 @@ protected:
         return v;
     }
 
-    TempFolder folder;
+    TempFolder folder{"tavu-ranking-"};
     fs::path file;
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;

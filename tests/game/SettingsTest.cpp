@@ -5,6 +5,7 @@
 #include "core/CMemory.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
+#include "game/CShellGameLinks.h"
 
 namespace {
 
@@ -112,7 +113,15 @@ TEST_F(Settings, MapNames)
         gm->m_nDifficulty = c.difficulty;
         cfg->MakeMapName();
         EXPECT_STREQ(cfg->m_szMapName, c.name) << c.stage;
+        // The stage world asks through the shell's links, which set the area.
+        cfg->m_nArea = 0;
+        EXPECT_EQ(ShellGameLinks().MakeMapName(c.area), c.name) << c.stage;
+        EXPECT_EQ(cfg->m_nArea, c.area);
     }
+    cfg->m_b565 = 0;
+    EXPECT_FALSE(ShellGameLinks().Is565());
+    cfg->m_b565 = 1;
+    EXPECT_TRUE(ShellGameLinks().Is565());
     // An unknown difficulty or a stage past the last leaves the name alone.
     cfg->SetMapName("keep.syl");
     cfg->m_nStage = 3;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CMemory.h"
+#include "display/CGMessage.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
@@ -36,6 +37,24 @@ protected:
         delete g_pEntityManager;
         delete g_pMissionCfg;
         delete g_pGameManager;
+    }
+
+    // Idle steps of one logic step each.
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            g_GameProc.OnIdle();
+            clock->Advance(40);
+        }
+    }
+    // A key press as the window procedure queues it.
+    static void PostKey(int scan)
+    {
+        SInputEvent e;
+        e.byKind = IE_KEYBOARD;
+        e.wCode = 1;
+        e.nValue = scan;
+        g_Message.PostEvent(e);
     }
 
     plat::ScopedVirtualClock clock;

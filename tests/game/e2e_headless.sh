@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real program, headless, on a freshly generated data set, driven by a
 # scripted input file: loading -> title -> options -> back -> quit.  Checks
-# the order of scenes, that the title's capture differs from the loading
+# the order of scenes and movies, that the title's capture differs from the loading
 # frame, that no box was shown and that the program exits with 0.
 #   e2e_headless.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/e2e_checks.sh"
@@ -30,6 +30,10 @@ TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_MAX_STEPS=2000 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
 check_run "CPLoad CPMainPage CPOption CPMainPage CPQuit "
+# The logo and the opening play inside the loading scene, before the title.
+movies=$(grep -E '^Tavu: (movie|scene) ' "$out/game.log" | sed 's/^Tavu: //' | head -4 | tr '\n' ' ')
+expected="scene CPLoad movie nalvex.mpg movie opening.mpg scene CPMainPage "
+[ "$movies" = "$expected" ] || { echo "start: $movies (expected $expected)"; cat "$out/game.log"; exit 1; }
 set -- $(ls "$out/caps"/*.png 2>/dev/null)
 [ $# -eq 3 ] || { echo "expected 3 captures, got $#"; exit 1; }
 if cmp -s "$1" "$2"; then echo "the title's capture equals the loading frame"; exit 1; fi

@@ -211,7 +211,8 @@ TEST_F(PackArchiveTest, OneWriteFileAndNoStructureChangeWhileItIsOpen)
     EXPECT_EQ(fm->CreateWriteFile("sub\\other.bin", 10), -1);
     EXPECT_FALSE(fm->CreateDirectory("sub"));
     EXPECT_EQ(Texts(FMCB_USAGE), std::vector<std::string>(3, "쓰기 파일은 1개만 지원 합니다."));
-    EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "stream.bin"}));
+    // The file's entry is written when it is complete, at the close.
+    EXPECT_EQ(List(fm), (std::vector<std::string>{"./"}));
     std::string bytes(5000, 's');
     uint32_t put = 0;
     EXPECT_TRUE(fm->WriteFile(id, bytes.data(), 5000, &put));
@@ -478,10 +479,8 @@ TEST_F(PackArchiveTest, ImportProgressInPerMille)
     IFileManager* fm = NewPack();
     ASSERT_TRUE(fm->ImportFile(m_dir.string().c_str(), "Z:\\", "big.bin", false));
     std::vector<std::string> pm = Texts(FMCB_PROGRESS);
-    ASSERT_EQ(pm.size(), 1u + 5120u);
-    EXPECT_EQ(pm.front(), "0");
-    EXPECT_EQ(pm[4200], "820");  // 4200 pieces of 1024 bytes of 5 MiB
-    EXPECT_EQ(pm.back(), "1000");
+    // One report per MiB copied (the copy buffer's size).
+    EXPECT_EQ(pm, (std::vector<std::string>{"0", "200", "400", "600", "800", "1000"}));
     EXPECT_EQ(GetFile(fm, "big.bin").size(), size);
 }
 

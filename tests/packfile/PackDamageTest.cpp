@@ -12,6 +12,10 @@ class PackDamageTest : public PackTest {
 protected:
     IFileManager* OpenImage(const PackImage& img, int mode = 0)
     {
+        // The image's earlier objects give the file up first (a read/write
+        // open holds it alone).
+        for (IFileManager* old : m_objects)
+            old->Close();
         EXPECT_TRUE(img.WriteTo(Path("d.pk2")));
         IFileManager* fm = Make();
         EXPECT_EQ(fm->Open(Path("d.pk2").c_str(), 0, mode), 1);

@@ -91,6 +91,123 @@ TEST_F(PackToolTest, FailuresGiveOneLineAndNonZero)
     EXPECT_EQ(Run("create"), 2);
 }
 
+// A pack held by a writer is refused, never shared.
+TEST_F(PackToolTest, PackInUseIsRefused)
+{
+    WriteHostFile(Path("a.txt"), "alpha");
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    IFileManager* holder = Make();
+    ASSERT_EQ(holder->Open(Path("t.pk2").c_str(), 0, 1), 1);
+    for (const std::string& c : {"add " + Q("t.pk2") + " " + Q("a.txt"), "list " + Q("t.pk2"),
+                                 "create " + Q("t.pk2")}) {
+        EXPECT_EQ(Run(c), 1) << c;
+        EXPECT_NE(m_err.find("pack is in use"), std::string::npos) << m_err;
+    }
+    holder->Close();
+    EXPECT_EQ(Run("add " + Q("t.pk2") + " " + Q("a.txt")), 0) << m_err;
+}
+
+// The entry write at the close fails (the file may not grow that far): the
+// command fails, and a replaced file keeps its old content.
+TEST_F(PackToolTest, FailedEntryWriteFailsTheCommand)
+{
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "prlimit is not installed";
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
+    // A gap at the start of the data for the new bytes, and the folder's
+    // block far behind it.
+    ASSERT_TRUE(PutFile(fm, "big.bin", std::string(200000, 'b')));
+    ASSERT_TRUE(fm->CreateDirectory("sub"));
+    ASSERT_TRUE(PutFile(fm, "sub\\small.txt", "old"));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->DeleteFile("big.bin"));
+    fm->Close();
+    WriteHostFile(Path("small.txt"), std::string(100, 'n'));
+    const std::string limited = "sh -c \"trap '' XFSZ; exec prlimit --fsize=100000 '" + m_tool + "' pack ";
+    for (const char* target : {"sub/small.txt", "sub/other.txt"}) {
+        std::string cmd = limited + "add '" + Path("t.pk2") + "' '" + Path("small.txt") + "' " + target + "\" 2>'" +
+                          Path("stderr") + "'";
+        int rc = std::system(cmd.c_str());
+        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << target << " " << rc << " "
+                                                                  << ReadHostFile(Path("stderr"));
+    }
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(fm, "sub\\small.txt"), "old");
+    EXPECT_EQ(GetFile(fm, "sub\\other.txt"), "<missing>");
+}
+
+// Killed between any two of its writes, a change leaves the pack whole:
+// a replaced file is the old one or the new one, an added file is absent or
+// complete, and the pack takes changes afterwards.
+TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
+{
+    const std::string lib = TAVU_WRITE_CUTOFF_LIB;
+    if (!std::filesystem::exists(lib))
+        GTEST_SKIP() << "the write cut-off library is not built";
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("base.pk2").c_str(), 0), 1);
+    // 19 entries in the root: a new one needs a second block.
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(PutFile(fm, ("f" + std::to_string(i)).c_str(), "x"));
+    ASSERT_TRUE(PutFile(fm, "a.txt", std::string(5000, 'o')));
+    fm->Close();
+    WriteHostFile(Path("A.TXT"), std::string(70000, 'n'));
+    WriteHostFile(Path("b.txt"), std::string(3000, 'b'));
+    struct Case {
+        std::string args;
+        const char* path;     // the file to look at afterwards
+        std::string before, after;
+    } cases[] = {
+        {"add 'PACK' " + Q("A.TXT") + " a.txt", "a.txt", std::string(5000, 'o'), std::string(70000, 'n')},
+        {"add 'PACK' " + Q("b.txt") + " new/deep/b.txt", "new\\deep\\b.txt", "<missing>", std::string(3000, 'b')},
+        {"mkdir 'PACK' m1/m2", "a.txt", std::string(5000, 'o'), std::string(5000, 'o')},
+    };
+    for (const Case& c : cases) {
+        int finished = -1;
+        for (int cut = 0; cut < 200 && finished < 0; ++cut) {
+            SCOPED_TRACE(c.args + " cut after " + std::to_string(cut) + " writes");
+            std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+            std::string args = c.args;
+            args.replace(args.find("PACK"), 4, Path("t.pk2"));
+            std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
+                              "' WRITE_CUTOFF_AFTER=" + std::to_string(cut) + " '" + m_tool + "' pack " + args +
+                              " >/dev/null 2>&1";
+            int rc = std::system(cmd.c_str());
+            if ((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 0)
+                finished = cut;
+            IFileManager* check = Make();
+            ASSERT_EQ(check->Open(Path("t.pk2").c_str(), 0, 1), 1);
+            std::string got = GetFile(check, c.path);
+            EXPECT_TRUE(got == c.before || got == c.after) << got.size() << " bytes";
+            if (finished >= 0) {
+                EXPECT_EQ(got, c.after);
+            }
+            Reports().clear();
+            EXPECT_TRUE(PutFile(check, "later.txt", "later"));
+            EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+            check->Close();
+        }
+        EXPECT_GT(finished, 0) << c.args;
+    }
+}
+
+// Pack names are CP949; the tool shows and takes them as UTF-8.
+TEST_F(PackToolTest, KoreanNamesAreTypedAndShownAsUtf8)
+{
+    WriteHostFile(Path("a.txt"), "sound");
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("a.txt") + " '효과/소리.txt'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("t.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "d          0 효과\\\nf          5 효과\\소리.txt\n");
+    ASSERT_EQ(Run("cat " + Q("t.pk2") + " '효과\\소리.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "sound");
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(fm, "\xC8\xBF\xB0\xFA\\\xBC\xD2\xB8\xAE.txt"), "sound");
+}
+
+
 TEST_F(PackToolTest, FailedAddTakesBackWhatItMade)
 {
     // A sparse file too large for a pack makes each add fail part-way.

@@ -62,4 +62,27 @@ INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
                              return n;
                          });
 
+// MPEG-2 (22.05 kHz) intensity stereo as ISO/IEC 13818-3 has it: the scale
+// from the right channel's scalefac_compress and an illegal position per
+// scale factor length.  Taking both from the MPEG-1 rules (channel 0's bit,
+// position 7) gives an RMS error of several hundred LSB.  Still open: 24 of
+// the 822 granules differ by more than 1 LSB (all on long blocks right after
+// the intensity bound moves down a band).
+TEST(Conformance, Mpeg2IntensityStereo)
+{
+    const std::string bit = kDir + "l3-test45.bit";
+    if (!std::filesystem::exists(bit))
+        GTEST_SKIP() << "conformance data not found: " << bit;
+    DecodedPcm pcm = DecodeBytes(ReadHostFile(bit));
+    ASSERT_TRUE(pcm.opened);
+    EXPECT_EQ(pcm.rate, 22050);
+    EXPECT_EQ(pcm.channels, 2);
+    std::vector<int16_t> ref = ToSamples(ReadHostFile(kDir + "l3-test45.pcm"));
+    PcmDiff d = ComparePcm(pcm.samples, ref);
+    EXPECT_EQ(d.compared, ref.size());
+    EXPECT_LT(d.rms, 45.0);
+    // Within 1 LSB up to the first granule of the open difference.
+    EXPECT_GE(d.firstBad, 260u * 576u * 2u);
+}
+
 }  // namespace

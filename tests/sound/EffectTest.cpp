@@ -91,6 +91,35 @@ TEST_F(Effects, FilesOpenWithIdsEqualToEffectIds)
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
 
+// A missing effect file moves the later ids down by one: no box for each
+// later effect (the pack itself reports the missing file), and they play.
+TEST_F(Effects, MissingEffectFileGivesNoBoxPerLaterEffect)
+{
+    wave->Exit();
+    delete wave;
+    CMemoryFileManager other;
+    for (int id = 1; id <= EFFECT_COUNT; ++id)
+        if (id != 2)
+            other.AddFile(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss",
+                          Str(CEffectSynth::MakeEffect(id)));
+    g_pPackFile = &other;
+    plat::MessageBoxService::ClearRecord();
+    wave = new CGWave;
+    wave->Init();
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+    EXPECT_EQ(wave->m_nFileId[2], -1);
+    EXPECT_EQ(wave->m_nFileId[3], 2);
+    EXPECT_EQ(wave->m_nFileId[58], 57);
+    wave->PlayEffect(58, 5000);
+    wave->Act();
+    EXPECT_EQ(BusyFreeSlots(), 1);
+    wave->Exit();
+    delete wave;
+    g_pPackFile = pack.get();
+    wave = new CGWave;
+    wave->Init();
+}
+
 TEST_F(Effects, PackUsedBeforeTheEffectsIsReported)
 {
     wave->Exit();
@@ -103,7 +132,7 @@ TEST_F(Effects, PackUsedBeforeTheEffectsIsReported)
     g_pPackFile = &other;
     wave = new CGWave;
     wave->Init();
-    EXPECT_FALSE(plat::MessageBoxService::Record().empty());
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);  // once, not for every effect
     EXPECT_EQ(wave->m_nFileId[58], 59);
     // Id 59 is past the channels' bound: the last effect cannot play.
     wave->PlayEffect(58, 5000);

@@ -118,6 +118,23 @@ TEST(Mp3Stream, SkipsAnId3TagThatHoldsAFalseHeader)
     EXPECT_EQ(pcm.frames, 4);
 }
 
+// The track's length counts frames, not the tag in front of them.
+TEST(Mp3Stream, LengthLeavesTheId3TagOut)
+{
+    const std::string frames = Frames(Layer2Stereo(), 50);  // 50 x 24 ms
+    std::string tag = std::string("ID3\x03\x00\x00\x00\x03\x00\x00", 10);  // 49152 bytes of content
+    tag += std::string(49152, '\0');
+    for (const std::string& bytes : {frames, tag + frames}) {
+        CMemoryFileManager files;
+        files.AddData("t.mp3", bytes);
+        CMp3Stream stream("t.mp3", &files);
+        CMp3Header header;
+        uint16_t* crc = nullptr;
+        ASSERT_TRUE(header.Read(stream, &crc));
+        EXPECT_NEAR(static_cast<double>(header.GetLength(stream)), 1200.0, 1.0) << bytes.size();
+    }
+}
+
 TEST(Mp3Stream, BitsPastTheFrameBodyReadAsZero)
 {
     Header h = Layer2Stereo();

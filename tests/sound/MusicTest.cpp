@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
+#include <random>
 #include <thread>
 
 #include "MusicFixture.h"
@@ -10,6 +12,7 @@
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
 #include "core/GamePackFiles.h"
+#include "tools/lib/CMp3FrameWriter.h"
 
 namespace {
 
@@ -81,19 +84,45 @@ TEST_F(Music, StatesAndErrorCodes)
 
 // The mix of a track played through the player is the decoder's output
 // after the start-up silence, sample for sample, and every pass of the loop
-// starts again from the first frame, with no frame played twice.
-class MusicMix : public Music, public ::testing::WithParamInterface<uint32_t> {
+// starts again from the first frame, with no frame played twice or dropped
+// (CRC-protected Layer I and II files too: frames read but not decoded, as
+// at open and in a seek, must not upset the next frame's check).
+struct MixCase {
+    uint32_t rate;
+    int layer;  // 3: a track from lame; 1 and 2: frames of our own, with CRC
+};
+
+class MusicMix : public Music, public ::testing::WithParamInterface<MixCase> {
 protected:
     void SetUp() override
     {
-        rate = GetParam();
+        rate = GetParam().rate;
         Music::SetUp();
     }
 };
 
+std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
+{
+    CMp3FrameWriter::Header h;
+    h.layer = layer;
+    h.crc = true;
+    h.bitrateIndex = layer == 1 ? 12 : 10;
+    h.sampleIndex = rate == 44100 ? 0 : rate == 48000 ? 1 : 2;
+    h.mode = 0;
+    const double frameSeconds = (layer == 1 ? 384.0 : 1152.0) / rate;
+    std::string bytes;
+    for (int i = 0; i * frameSeconds < seconds; ++i) {
+        h.padding = (i % 3) == 1;
+        bytes += CMp3FrameWriter::Layer12Frame(
+            h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11, 3u + static_cast<unsigned>(i * 7) % 13, false});
+    }
+    return bytes;
+}
+
 TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
 {
-    const std::string bytes = Track(rate, 2, 1.5, 3);
+    const int layer = GetParam().layer;
+    const std::string bytes = layer == 3 ? Track(rate, 2, 1.5, 3) : ProtectedTrack(layer, rate, 1.5);
     pack.AddFile("Bgm\\B-8.mp3", bytes);
     int channels = 0;
     const std::vector<int16_t> ref = Decode(bytes, &channels);
@@ -108,15 +137,15 @@ TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
     std::vector<int16_t> mix = mixer().TakeCapture();
     EXPECT_TRUE(Mp3Stop());
 
-    const size_t silence = 2 * SilenceFrames(2, 3, rate < 32000);
+    const size_t silence = 2 * SilenceFrames(2, layer, rate < 32000);
     ASSERT_GT(mix.size(), silence + 2 * ref.size());
     for (size_t i = 0; i < silence; ++i)
         ASSERT_EQ(mix[i], 0) << "start-up silence at " << i;
     // The second pass starts on a quarter of the output: the wrap clears
     // what was staged of the unfinished quarter.  It comes after the frames
     // up to the end frame, less that unfinished quarter.
-    const size_t frameSamples = 2 * 1152;
-    const size_t quarterSamples = 2 * CMp3DSoundOutput::BufferBytes(2, 3, false) / 4 / 4;
+    const size_t frameSamples = 2 * (layer == 1 ? 384 : 1152);
+    const size_t quarterSamples = 2 * CMp3DSoundOutput::BufferBytes(2, layer, false) / 4 / 4;
     size_t pass = 0;
     for (size_t k = quarterSamples; k <= ref.size() + quarterSamples; k += quarterSamples) {
         if (FirstDifference(mix, silence + k, ref, 0, frameSamples * 8) == frameSamples * 8) {
@@ -133,7 +162,12 @@ TEST_P(MusicMix, RecordedMixIsTheDecodersOutputLoopedWithoutRepeats)
 }
 
 // 44.1 kHz seeks by scanning, 48 kHz by position.
-INSTANTIATE_TEST_SUITE_P(Rates, MusicMix, ::testing::Values(44100u, 48000u));
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicMix,
+                         ::testing::Values(MixCase{44100u, 3}, MixCase{48000u, 3}, MixCase{44100u, 2},
+                                           MixCase{48000u, 1}),
+                         [](const ::testing::TestParamInfo<MixCase>& i) {
+                             return "Layer" + std::to_string(i.param.layer) + "At" + std::to_string(i.param.rate);
+                         });
 
 TEST_F(Music, VolumeAndMuteReachTheMix)
 {
@@ -248,6 +282,98 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     // Paced, the thread reads about one frame (418 bytes) per real
     // millisecond here; unpaced it would read tens of megabytes.
     EXPECT_LT(read, 4L << 20);
+}
+
+// Damaged music must never hang the game: a track whose data reaches the
+// device with nothing (random data behind a good first frame, a first
+// header that no later frame matches, a pass too short to fill the output)
+// ends as a track that cannot be repositioned (state 2), and the next
+// track plays.
+TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
+{
+    const std::string good = Track(44100, 2, 2.0);
+    std::mt19937 rng(77);
+    auto random = [&](size_t n) {
+        std::string r(n, '\0');
+        for (char& c : r)
+            c = static_cast<char>(rng());
+        return r;
+    };
+    const std::string cases[] = {
+        good.substr(0, 64) + random(good.size() - 64),
+        std::string("\xFF\xFB\x98\x44", 4) + good.substr(4),  // a 32 kHz header in front
+        good.substr(0, 4 * 418) + random(20000),
+    };
+    pack.AddFile("Bgm\\good.mp3", good);
+    int n = 0;
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "Bgm\\bad" + std::to_string(n++) + ".mp3";
+        pack.AddFile(name, bytes);
+        ASSERT_TRUE(Mp3Open(name.c_str()));
+        ASSERT_TRUE(Mp3Play(0, 0));
+        const auto t0 = std::chrono::steady_clock::now();
+        while (Mp3GetState() == MP3_STATE_PLAYING && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
+            Run(10);
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+        EXPECT_TRUE(Mp3Stop());
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+        EXPECT_TRUE(Mp3Close());
+        // Music goes on with the next track.
+        ASSERT_TRUE(Mp3Open("Bgm\\good.mp3"));
+        ASSERT_TRUE(Mp3Play(0, 0));
+        Run(1500);
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+        EXPECT_TRUE(Mp3Close());
+    }
+}
+
+// With a notify window the thread posts WM_USER+1: wParam 2 with the
+// position in milliseconds at every quarter handed over, wParam 1 with 0 at
+// every wrap.
+struct SNotice {
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+std::mutex g_noticeLock;
+std::vector<SNotice> g_notices;
+
+TEST_F(Music, NoticesCarryThePositionAndTheWrap)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 1.0));
+    Mp3Shutdown();
+    int window = 0;
+    ASSERT_TRUE(Mp3Init(&window, g_SoundChannels.GetDirectSound(), &pack, false));
+    g_notices.clear();
+    CMp3Player::SetPoster([](void* w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        std::lock_guard<std::mutex> lock(g_noticeLock);
+        if (w != nullptr && message == WM_MP3_NOTIFY)
+            g_notices.push_back({wParam, lParam});
+    });
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(3000);
+    EXPECT_TRUE(Mp3Stop());
+    CMp3Player::SetPoster(nullptr);
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    int wraps = 0, positions = 0, rising = 0;
+    intptr_t last = -1;
+    for (const SNotice& n : g_notices) {
+        if (n.wParam == MP3_NOTIFY_WRAP) {
+            ++wraps;
+            EXPECT_EQ(n.lParam, 0);
+            last = -1;
+        } else if (n.wParam == MP3_NOTIFY_POSITION) {
+            ++positions;
+            EXPECT_GE(n.lParam, 0);
+            EXPECT_LE(n.lParam, 1100);
+            rising += n.lParam > last && last >= 0;
+            last = n.lParam;
+        }
+    }
+    EXPECT_GE(wraps, 2);
+    EXPECT_GE(positions, 8);
+    EXPECT_GE(rising, 4);  // 8 frames (209 ms) further at each
 }
 
 TEST_F(Music, BlockOutputPlaysTheDecodersOutput)

@@ -100,7 +100,6 @@ TEST(WavReader, RefusesBrokenFiles)
         {"not WAVE", 8, 0x45564157 + 1, E_FAIL},
         {"fmt shorter than 16", 16, 12, E_FAIL},
         {"fmt past the file", 16, 0x7FFFFFFF, E_FAIL},
-        {"data past the file", 40, 1001, E_FAIL},
         {"huge data", 40, 0xFFFFFFF0u, E_OUTOFMEMORY},
         {"no data chunk", 36, 0x61746164 + 1, E_FAIL},
     };
@@ -112,6 +111,16 @@ TEST(WavReader, RefusesBrokenFiles)
     }
     CWavReader r;
     EXPECT_EQ(r.OpenMemory(good.data(), 20), E_FAIL) << "cut";
+    // A data chunk longer than the file opens: its size stays, and reading
+    // gives the bytes the file holds (the buffer pads the rest with silence).
+    std::vector<uint8_t> longer = good;
+    Put32(longer, 40, 1600);
+    ASSERT_EQ(r.OpenMemory(longer.data(), longer.size()), S_OK);
+    EXPECT_EQ(r.GetSize(), 1600u);
+    std::vector<uint8_t> buf(1600);
+    uint32_t got = 0;
+    EXPECT_EQ(r.Read(buf.data(), 1600, &got), S_OK);
+    EXPECT_EQ(got, 1000u);
     EXPECT_EQ(r.OpenMemory(good.data(), 0), E_INVALIDARG);
 }
 

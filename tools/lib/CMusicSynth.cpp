@@ -8,21 +8,11 @@
 #include <iterator>
 #include <random>
 
+#include "tools/lib/ShellQuote.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
     std::snprintf(rate, sizeof rate, "%g", o.rate / 1000.0);
     std::string cmd = "lame --quiet -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
                       (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) + " -t " +
-                      Quote(raw) + " " + Quote(mp3) + " > /dev/null 2>&1";
+                      ShellQuote(raw) + " " + ShellQuote(mp3) + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     std::remove(raw.c_str());
     std::vector<uint8_t> bytes;

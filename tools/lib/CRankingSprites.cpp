@@ -5,24 +5,13 @@
 
 #include "tools/lib/CGlyphPainter.h"
 #include "tools/lib/CRlePicture.h"
+#include "tools/lib/CSceneArt.h"
 #include "tools/lib/CSprBuilder.h"
 
 namespace {
 
 using Rgb = uint16_t;
 Rgb C(int r, int g, int b) { return CRlePicture::Rgb(r, g, b); }
-
-CSprBuilder::Seq SeqOf(const std::vector<int>& images, int16_t delay = 0)
-{
-    CSprBuilder::Seq s;
-    s.delay = delay;
-    for (int i : images) {
-        CSprBuilder::Frame f;
-        f.pieces.push_back({static_cast<int16_t>(i), 0});
-        s.frames.push_back(f);
-    }
-    return s;
-}
 
 // A character on a rounded tile, centred on the drawing point.
 int Tile(CSprBuilder& b, CGlyphPainter& font, const std::string& text, Rgb ink, Rgb face, Rgb edge)
@@ -46,7 +35,7 @@ CSprBuilder::Anim Tiles(CSprBuilder& b, CGlyphPainter& font, const char* name, c
 {
     CSprBuilder::Anim a{name, {}};
     for (const std::string& t : texts)
-        a.seqs.push_back(SeqOf({Tile(b, font, t, ink, face, edge)}));
+        a.seqs.push_back(CSceneArt::SeqOf({Tile(b, font, t, ink, face, edge)}));
     return a;
 }
 
@@ -111,13 +100,6 @@ int Marker(CSprBuilder& b, CGlyphPainter& font, int n)
     return b.AddImage(p, 2, 12);
 }
 
-void Gradient(CRlePicture& p, Rgb top, Rgb bottom)
-{
-    const int h = p.Height();
-    for (int y = 0; y < h; ++y)
-        p.FillRect(0, y, p.Width(), 1, CGlyphPainter::Mix(top, bottom, h > 1 ? y * 255 / (h - 1) : 0));
-}
-
 }  // namespace
 
 std::vector<uint8_t> CRankingSprites::Ranking()
@@ -126,7 +108,7 @@ std::vector<uint8_t> CRankingSprites::Ranking()
     CGlyphPainter title(52, true), small(16, true), tiny(13, true), tile(24, true);
 
     CRlePicture back(640, 480);
-    Gradient(back, C(14, 18, 60), C(50, 16, 70));
+    CSceneArt::Gradient(back, C(14, 18, 60), C(50, 16, 70));
     title.DrawCentred(back, 320, 62, "RANKING", C(255, 214, 90));
     small.DrawCentred(back, 320, 104, "명예의 전당", C(220, 200, 240));
     const Rgb head = C(170, 180, 230);
@@ -144,7 +126,7 @@ std::vector<uint8_t> CRankingSprites::Ranking()
                     back.Set(x, yy, CGlyphPainter::Mix(back.At(x, yy), C(120, 120, 200), 40));
             }
     }
-    b.anims.push_back({"Back", {SeqOf({b.AddImage(back, 320, 240)})}});
+    b.anims.push_back({"Back", {CSceneArt::SeqOf({b.AddImage(back, 320, 240)})}});
 
     // New results in warm colours, old ones in cool colours.
     const Rgb newInk = C(60, 30, 0), newFace = C(255, 210, 70), newEdge = C(255, 250, 200);
@@ -159,12 +141,12 @@ std::vector<uint8_t> CRankingSprites::Ranking()
     blank.FillEllipse(21, 21, 20, 20, C(60, 60, 80));
     blank.Outline(C(10, 10, 10));
     const int blankImg = b.AddImage(blank, 21, 21);
-    faces.seqs.push_back(SeqOf({blankImg}));
-    faces.seqs.push_back(SeqOf({b.AddImage(Face(0, 20), 21, 21)}));
-    faces.seqs.push_back(SeqOf({b.AddImage(Face(1, 20), 21, 21)}));
-    faces.seqs.push_back(SeqOf({blankImg}));
-    faces.seqs.push_back(SeqOf({Marker(b, tiny, 0)}));
-    faces.seqs.push_back(SeqOf({Marker(b, tiny, 1)}));
+    faces.seqs.push_back(CSceneArt::SeqOf({blankImg}));
+    faces.seqs.push_back(CSceneArt::SeqOf({b.AddImage(Face(0, 20), 21, 21)}));
+    faces.seqs.push_back(CSceneArt::SeqOf({b.AddImage(Face(1, 20), 21, 21)}));
+    faces.seqs.push_back(CSceneArt::SeqOf({blankImg}));
+    faces.seqs.push_back(CSceneArt::SeqOf({Marker(b, tiny, 0)}));
+    faces.seqs.push_back(CSceneArt::SeqOf({Marker(b, tiny, 1)}));
     b.anims.push_back(faces);
 
     b.anims.push_back(Tiles(b, tile, "OldLetter", Letters(), oldInk, oldFace, oldEdge));
@@ -181,7 +163,7 @@ std::vector<uint8_t> CRankingSprites::GameOver()
     const char* names[3] = {"Hero1", "Hero2", "Both"};
     for (int a = 0; a < 3; ++a) {
         CRlePicture p(640, 480);
-        Gradient(p, C(70, 8, 8), C(8, 0, 0));
+        CSceneArt::Gradient(p, C(70, 8, 8), C(8, 0, 0));
         big.DrawCentred(p, 322, 182, "GAME OVER", C(20, 0, 0));
         big.DrawCentred(p, 320, 180, "GAME OVER", C(255, 96, 64));
         // The face of the hero, or both faces.
@@ -196,7 +178,7 @@ std::vector<uint8_t> CRankingSprites::GameOver()
                         p.Set(left + x, 259 + y, face.At(x, y));
         }
         line.DrawCentred(p, 320, 400, "다시 도전하세요", C(230, 200, 200));
-        b.anims.push_back({names[a], {SeqOf({b.AddImage(p, 320, 240)})}});
+        b.anims.push_back({names[a], {CSceneArt::SeqOf({b.AddImage(p, 320, 240)})}});
     }
     return b.Build();
 }

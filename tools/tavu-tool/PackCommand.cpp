@@ -10,6 +10,8 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/HostFile.h"
+#include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,7 @@ const char USAGE[] =
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
+std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 bool g_progress = false;
 std::string g_progressFile;
 int g_progressStep = -1;
@@ -42,6 +45,8 @@ int Callback(int kind, const char* text, const char*)
     case FMCB_USAGE:
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
+        if (kind == FMCB_ERROR && g_firstError.empty())
+            g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
     case FMCB_FILE:
         g_progressFile = text != nullptr ? text : "";
@@ -74,8 +79,27 @@ int Fail(const std::string& what)
 }
 
 // "a/b\c" -> names {a, b, c}; a leading "Z:" is the root.
-std::vector<std::string> SplitPackPath(const std::string& path)
+// Names in a pack are CP949 (the game's Korean names); the terminal speaks
+// UTF-8.  Names are shown as UTF-8 and taken as UTF-8.
+std::string Shown(const std::string& packName)
 {
+    for (char c : packName)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return plat::TextCodec::Cp949ToUtf8(packName);
+    return packName;
+}
+
+std::string Taken(const std::string& typed)
+{
+    std::string out;
+    if (plat::TextCodec::Utf8ToCp949(typed, &out))
+        return out;
+    return typed;  // not UTF-8, or no CP949 for it: the bytes as they are
+}
+
+std::vector<std::string> SplitPackPath(const std::string& raw)
+{
+    const std::string path = Taken(raw);
     std::vector<std::string> names;
     std::string cur;
     for (char c : path + "\\") {
@@ -170,14 +194,14 @@ void ListEntry(int kind, const SPackFindData* d, void* user)
     for (const std::string& f : s->folders)
         prefix += f + "\\";
     if (kind == FMENUM_ENTER && d != nullptr) {
-        std::printf("d %10u %s%s\\\n", 0u, prefix.c_str(), d->szName);
+        std::printf("d %10u %s%s\\\n", 0u, Shown(prefix).c_str(), Shown(d->szName).c_str());
         s->folders.emplace_back(d->szName);
         ++s->count;
     } else if (kind == FMENUM_LEAVE) {
         if (!s->folders.empty())
             s->folders.pop_back();
     } else if (kind == FMENUM_FILE && d != nullptr) {
-        std::printf("f %10u %s%s\n", d->nSize, prefix.c_str(), d->szName);
+        std::printf("f %10u %s%s\n", d->nSize, Shown(prefix).c_str(), Shown(d->szName).c_str());
         ++s->count;
     }
 }
@@ -443,6 +467,16 @@ int MakeDir(IFileManager* fm, const std::string& packArg)
     return EnterFolders(fm, names, names.size(), true) ? 0 : Fail("cannot make " + packArg);
 }
 
+// Whether another program (or another open) holds the pack: the lock that
+// the library would take cannot be had.
+bool PackInUse(const std::string& path, bool exclusive)
+{
+    plat::HostFile f;
+    if (!f.Open(path, plat::HostFile::Mode::Read))
+        return false;
+    return !f.TryLock(exclusive);
+}
+
 int RunPack(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[0], "--help") == 0) {
@@ -478,7 +512,10 @@ int RunPack(int argc, char** argv)
     fm->SetCallback(&Callback);
     int rc = 0;
     bool opened = shape->mode < 0 ? fm->Create(pack.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
-    if (!opened) {
+    if (!opened && PackInUse(pack, shape->mode != 0)) {
+        g_lastReport.clear();
+        rc = Fail(pack + ": pack is in use");
+    } else if (!opened) {
         rc = Fail((shape->mode < 0 ? "cannot create " : "cannot open ") + pack);
     } else if (cmd == "list") {
         rc = List(fm, args.empty() ? "" : args[0]);
@@ -495,6 +532,12 @@ int RunPack(int argc, char** argv)
     }
     fm->Close();
     library.ReleaseObject(fm);
+    // A failed write or read that the library reported fails the command,
+    // whatever the calls returned.
+    if (rc == 0 && !g_firstError.empty()) {
+        g_lastReport = g_firstError;
+        rc = Fail(cmd + " failed");
+    }
     if (rc == 0)
         for (const std::string& r : g_reports)
             std::fprintf(stderr, "tavu-tool pack: warning: %s\n", r.c_str());

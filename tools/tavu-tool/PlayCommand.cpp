@@ -151,7 +151,13 @@ int RunPlay(int argc, char** argv)
                 }
                 int s = Mp3GetState();
                 if (s != MP3_STATE_PLAYING && s != MP3_STATE_PAUSED) {
-                    std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
+                    // The thread ends on its own only when the track cannot
+                    // be played on (damaged data, a failed seek).
+                    if (s == MP3_STATE_ENDED)
+                        rc = Fail("playback ended: the track is damaged (error " +
+                                  std::to_string(Mp3GetLastError()) + ")");
+                    else
+                        std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
                     break;
                 }
             }

@@ -1,0 +1,41 @@
+#pragma once
+// Set-up shared by the fuzz targets that run a scene over a file of the
+// program folder: the arenas, the settings and run state, a program folder
+// of the run's own under the runtime folder, the pack the scene's sprite set
+// comes from, and the sprite manager.
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "core/CMemory.h"
+#include "core/GamePackFiles.h"
+#include "game/CGGameManager.h"
+#include "game/CGMissionCfg.h"
+#include "platform/HostFile.h"
+#include "platform/HostPath.h"
+#include "platform/MessageBox.h"
+#include "sprites/CGSprManager.h"
+#include "tools/lib/CBytesFileManager.h"
+
+inline void SetUpSceneFuzz(const char* name, CBytesFileManager& pack)
+{
+    plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
+    g_Memory.Init();
+    new CGGameManager;
+    new CGMissionCfg;
+    g_pGameManager->Init();
+    std::random_device rd;
+    g_pGameManager->m_szPath = plat::HostPath::RuntimeFolder() + name + "_" + std::to_string(rd()) + "_";
+    g_pPackFile = &pack;
+    new CGSprManager;
+    g_pSprManager->ResetSprList();
+}
+
+// The input as the whole file at path.
+inline void WriteFuzzFile(const std::string& path, const uint8_t* data, std::size_t size)
+{
+    plat::HostFile f;
+    if (f.Open(path, plat::HostFile::Mode::Create) && size > 0)
+        f.WriteAt(0, data, size);
+}

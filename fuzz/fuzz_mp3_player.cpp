@@ -1,0 +1,129 @@
+// Fuzz target of the music player's decoding thread: arbitrary bytes as a
+// music file, opened and played through the headless mixer on the virtual
+// clock, with a wrap, a seek, a pause and a stop-and-replay at steps the
+// input chooses.  Each input must finish within a bounded real time: a
+// decoding loop that spins on damaged data aborts the run.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/AudioMixer.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/VirtualClock.h"
+#include "sound/Mp3Player.h"
+#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/CMp3FrameWriter.h"
+
+namespace {
+
+constexpr size_t kControlBytes = 4;
+constexpr int kSteps = 60;          // 10 ms of virtual time each
+constexpr int kRealLimitMs = 20000;  // far beyond a healthy run (a few ms)
+
+plat::VirtualClock* Clock()
+{
+    static plat::VirtualClock* clock = [] {
+        auto* c = new plat::VirtualClock(1000);
+        plat::Clock::Install(c);
+        return c;
+    }();
+    return clock;
+}
+
+plat::AudioDeviceId Device()
+{
+    static plat::AudioDeviceId device = [] {
+        plat::Platform::Force(plat::Backend::Headless);
+        plat::AudioMixer::Get().SetHeadlessRate(44100);
+        return plat::AudioMixer::Get().CreateDevice();
+    }();
+    return device;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < kControlBytes)
+        return 0;
+    plat::VirtualClock* clock = Clock();
+    plat::AudioMixer& mixer = plat::AudioMixer::Get();
+    const plat::AudioDeviceId device = Device();
+    const uint8_t range = data[0], seekStep = data[1] % kSteps, pauseStep = data[2] % kSteps,
+                  replayStep = data[3] % kSteps;
+    CMemoryFileManager files;
+    files.AddData("Bgm\\fuzz.mp3", std::string(reinterpret_cast<const char*>(data + kControlBytes),
+                                               size - kControlBytes));
+    if (!Mp3Init(nullptr, device, &files, false))
+        std::abort();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (Mp3Open("Bgm\\fuzz.mp3")) {
+        const uint32_t length = Mp3GetLength() > 0 ? static_cast<uint32_t>(Mp3GetLength()) : 0;
+        // A short played range makes the thread wrap often.
+        const uint32_t to = (range & 1) ? length * (range >> 1) / 128 : 0;
+        const uint32_t from = (range & 2) ? to / 2 : 0;
+        Mp3Play(from, to);
+        for (int step = 0; step < kSteps; ++step) {
+            clock->Advance(10);
+            mixer.Pump();
+            if (step == seekStep)
+                Mp3Seek(length * (range % 7) / 8);
+            if (step == pauseStep && Mp3Pause(false)) {
+                // The thread takes the request at its next pass.
+                for (int i = 0; i < 50 && Mp3GetState() == MP3_STATE_PLAYING; ++i)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                Mp3Pause(true);
+            }
+            if (step == replayStep && Mp3Stop())
+                Mp3Replay();
+            if (Mp3GetState() == MP3_STATE_ENDED) {
+                Mp3Stop();
+                Mp3Play(0, 0);
+            }
+            const auto real = std::chrono::steady_clock::now() - t0;
+            if (std::chrono::duration_cast<std::chrono::milliseconds>(real).count() > kRealLimitMs) {
+                std::fprintf(stderr, "fuzz_mp3_player: the player did not keep up (a spinning thread?)\n");
+                std::abort();
+            }
+        }
+        Mp3Stop();
+        Mp3Close();
+    }
+    Mp3Shutdown();
+    return 0;
+}
+
+void TavuFuzzSeeds(std::vector<std::string>& seeds)
+{
+    using W = CMp3FrameWriter;
+    struct Kind {
+        int layer, bitrate, sample, mode;
+        bool crc;
+    };
+    // 44.1 kHz files seek by scanning, the other rates directly.
+    const Kind kinds[] = {{3, 9, 0, 1, false}, {3, 5, 1, 3, true}, {2, 10, 0, 0, true}, {1, 12, 2, 1, true}};
+    const char controls[][kControlBytes] = {{0, 5, 50, 59}, {3, 20, 7, 30}, {(char)0x41, 2, 3, 4}, {(char)0x83, 40, 9, 12}};
+    int n = 0;
+    for (const Kind& k : kinds) {
+        W::Header h;
+        h.layer = k.layer;
+        h.bitrateIndex = k.bitrate;
+        h.sampleIndex = k.sample;
+        h.mode = k.mode;
+        h.crc = k.crc;
+        std::string file(controls[n], kControlBytes);
+        for (int i = 0; i < 48; ++i) {
+            h.padding = i & 1;
+            file += k.layer == 3 ? W::Layer3SilentFrame(h)
+                                 : W::Layer12Frame(h, W::Body{1 + i % 5, i & 3, 5 + i % 9, 0x1234u + i, false});
+        }
+        seeds.push_back(file);
+        ++n;
+    }
+}

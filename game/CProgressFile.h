@@ -1,0 +1,40 @@
+#pragma once
+// The progress file "Ovlt.ssv" in the program folder: one signed decimal
+// number as text, the packed progress value whose byte d holds the highest
+// chapter unlocked at difficulty d (0 Easy, 1 Normal, 2 Hard).
+//
+// Reading takes the first number after any leading blanks, as wide as the
+// text gives it, and keeps its low 32 bits; text that holds no number leaves
+// the value as it was.  A missing file is created holding "0".  The file is
+// always replaced as a whole, so a failed write keeps the old progress.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CProgressFile {
+public:
+    // Chapters 0..LAST_CHAPTER exist; a stored byte above it counts as it.
+    static constexpr int LAST_CHAPTER = 8;
+
+    enum class Result {
+        Read,       // a number was read into the value
+        NoNumber,   // the file holds no number: the value is unchanged
+        Created,    // there was no file: it now holds "0", the value is 0
+        Unusable,   // no file could be read or created: the value is 0
+    };
+
+    // The number at the start of bytes (after blanks) into value; false,
+    // value untouched, when there is none.
+    static bool Parse(const uint8_t* bytes, std::size_t size, uint32_t& value);
+    // Reads the file at hostPath into value as above.
+    static Result Load(const std::string& hostPath, uint32_t& value);
+    // Replaces the file with the value as "%d" text, no line end.
+    static bool Save(const std::string& hostPath, uint32_t value);
+
+    // The highest chapter unlocked at a difficulty, 0..LAST_CHAPTER; a
+    // difficulty outside 0..2 has only the first chapter.
+    static int Chapter(uint32_t progress, int difficulty);
+
+    // "Ovlt.ssv" in the program folder, in host form.
+    static std::string ProgramFolderPath();
+};

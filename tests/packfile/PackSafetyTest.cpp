@@ -1,0 +1,208 @@
+// What keeps a pack whole: one writer at a time, data that the pack does
+// not hold treated as damage, replacing by name whatever its case, names
+// and depths that every walk can handle.
+#include "PackTestSupport.h"
+#include "tools/lib/PackImage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* CANNOT_OPEN = "팩 파일을 열수 없다.";
+constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
+
+class PackSafetyTest : public PackTest {
+protected:
+    IFileManager* NewPack(const char* name = "p.pk2")
+    {
+        IFileManager* fm = Make();
+        EXPECT_EQ(fm->Create(Path(name).c_str(), 0), 1);
+        return fm;
+    }
+};
+
+TEST_F(PackSafetyTest, ReadWriteOpenHoldsThePackAlone)
+{
+    IFileManager* writer = NewPack();
+    ASSERT_TRUE(PutFile(writer, "a.txt", "alpha"));
+    const std::string path = Path("p.pk2");
+    IFileManager* other = Make();
+    struct Case {
+        int mode;  // 0 read, 1 read/write, -1 create
+        bool whileWriting, whileReading;
+    } cases[] = {{1, false, false}, {0, false, true}, {-1, false, false}};
+    IFileManager* reader = Make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Reports().clear();
+        auto open = [&] { return c.mode < 0 ? other->Create(path.c_str(), 0) : other->Open(path.c_str(), 0, c.mode); };
+        EXPECT_EQ(open() != 0, c.whileWriting);
+        if (c.mode >= 0) {
+            EXPECT_TRUE(Reported(CANNOT_OPEN));
+        }
+        other->Close();
+        // The pack is whole: a refused creation replaced nothing.
+        writer->Close();
+        ASSERT_EQ(reader->Open(path.c_str(), 0, 0), 1);
+        EXPECT_EQ(GetFile(reader, "a.txt"), "alpha");
+        EXPECT_EQ(open() != 0, c.whileReading);
+        other->Close();
+        reader->Close();
+        ASSERT_EQ(writer->Open(path.c_str(), 0, 1), 1);
+    }
+    // Readers share.
+    writer->Close();
+    ASSERT_EQ(reader->Open(path.c_str(), 0, 0), 1);
+    ASSERT_EQ(other->Open(path.c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(other, "a.txt"), "alpha");
+}
+
+// An entry whose data lies past the pack's end is damage: nothing is placed
+// behind it, the pack keeps its size and takes no changes.
+TEST_F(PackSafetyTest, DataPastTheEndIsDamage)
+{
+    PackImage img;
+    uint64_t entry = img.AddFile(PackImage::ROOT, "big.bin", "x");
+    img.AddFile(PackImage::ROOT, "ok.txt", "fine");
+    img.Put64(entry + 106, uint64_t{1} << 32);  // far past the end
+    img.Put32(entry + 114, 4096);
+    ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
+    const uint64_t size = std::filesystem::file_size(Path("d.pk2"));
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        IFileManager* fm = Make();
+        ASSERT_EQ(fm->Open(Path("d.pk2").c_str(), 0, 1), 1);
+        Reports().clear();
+        if (how == 0)
+            EXPECT_FALSE(fm->CreateDirectory("new"));
+        else if (how == 1)
+            EXPECT_FALSE(PutFile(fm, "new.txt", std::string(10000, 'n')));
+        else
+            EXPECT_EQ(fm->OpenFile("big.bin", GENERIC_READ, 0), -1);
+        EXPECT_FALSE(Texts(FMCB_ERROR).empty());
+        Reports().clear();
+        EXPECT_FALSE(PutFile(fm, "later.txt", "x", 0));
+        EXPECT_TRUE(Reported(DAMAGED));
+        EXPECT_EQ(GetFile(fm, "ok.txt"), "fine");
+        fm->Close();
+        EXPECT_EQ(std::filesystem::file_size(Path("d.pk2")), size);
+    }
+}
+
+TEST_F(PackSafetyTest, ReplaceAndMergeIgnoreCase)
+{
+    IFileManager* fm = NewPack();
+    ASSERT_TRUE(PutFile(fm, "Spr\\a.txt", "old"));
+    ASSERT_TRUE(PutFile(fm, "Spr\\keep.txt", "keep"));
+    const auto src = m_dir / "src";
+    std::filesystem::create_directories(src / "SPR");
+    WriteHostFile((src / "A.TXT").string(), "new file");
+    WriteHostFile((src / "SPR" / "b.txt").string(), "bee");
+    WriteHostFile((src / "SPR" / "A.txt").string(), "merged");
+    ASSERT_TRUE(fm->ImportFile(src.string().c_str(), "Z:\\Spr\\", "A.TXT", true));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    EXPECT_EQ(GetFile(fm, "Spr\\a.txt"), "new file");
+    ASSERT_TRUE(fm->ImportFolder(src.string().c_str(), "Z:\\", "SPR", true));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->SetCurrentDirectory("Spr"));
+    std::vector<std::string> names = List(fm);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"../", "./", "A.txt", "b.txt", "keep.txt"}));
+    EXPECT_EQ(GetFile(fm, "a.txt"), "merged");
+    EXPECT_EQ(GetFile(fm, "keep.txt"), "keep");
+}
+
+TEST_F(PackSafetyTest, DotNamesAreNotCreated)
+{
+    IFileManager* fm = NewPack();
+    ASSERT_TRUE(fm->CreateDirectory("sub"));
+    for (const char* name : {".", "..", "sub\\..", "sub\\."}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(fm->CreateWriteFile(name, 1), 0);
+        EXPECT_EQ(fm->OpenFile(name, GENERIC_WRITE, 1), -1);
+    }
+    EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "sub/"}));
+    ASSERT_TRUE(fm->SetCurrentDirectory("sub"));
+    EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "../"}));
+}
+
+// Folders are made only as deep as every walk goes; a pack that deep is
+// whole: listed to the bottom and still changeable.
+TEST_F(PackSafetyTest, FoldersStopAtTheDepthEveryWalkReaches)
+{
+    IFileManager* fm = NewPack();
+    int made = 0;
+    while (made < 300 && fm->CreateDirectory("d") && fm->SetCurrentDirectory("d"))
+        ++made;
+    EXPECT_EQ(made, 255);
+    EXPECT_TRUE(Reported("폴더가 너무 깊다."));
+    ASSERT_TRUE(PutFile(fm, "bottom.txt", "deep"));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    Reports().clear();
+    int files = 0, folders = 0;
+    struct SCount {
+        int* files;
+        int* folders;
+    } count{&files, &folders};
+    fm->EnumerateAll(
+        [](int kind, const SPackFindData*, void* u) {
+            auto* c = static_cast<SCount*>(u);
+            if (kind == FMENUM_FILE)
+                ++*c->files;
+            else if (kind == FMENUM_ENTER)
+                ++*c->folders;
+        },
+        "*.*", &count);
+    EXPECT_EQ(folders, 255);
+    EXPECT_EQ(files, 1);
+    EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+    EXPECT_TRUE(fm->CreateDirectory("still"));
+}
+
+// The name index is kept up to date by every entry write: after any mix of
+// adds, replaces and deletes, every look-up gives what a fresh open of the
+// pack (which reads the folder again) gives.
+TEST_F(PackSafetyTest, LookupsAfterChangesMatchAFreshOpen)
+{
+    IFileManager* fm = NewPack();
+    const std::string path = Path("p.pk2");
+    // More names than one block holds, so that entries come and go in
+    // several blocks of the chain.
+    std::vector<std::string> names = {"a.txt", "A.TXT", "b.bin", "ab.bin", "*.txt", "c", "c.txt", "long name.data",
+                                      "x?.bin"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("n" + std::to_string(i) + (i % 3 ? ".bin" : ".txt"));
+    const char* queries[] = {"a.txt", "*.txt", "*.*", "*.bin", "a?.bin", "c", "C.TXT", "*", "x1.bin", "*.data", "n3?.bin",
+                             "N17.BIN"};
+    auto lookups = [&] {
+        std::vector<std::string> out;
+        for (const char* q : queries) {
+            SPackFindData d{};
+            SPackFind f = fm->FindFirstFile(q, &d);
+            out.push_back(f.bFound ? std::string(d.szName) + "@" + std::to_string(d.n64EntryPos) : "-");
+            fm->FindClose(&f);
+            int id = fm->OpenFile(q, GENERIC_READ, 0);
+            out.push_back(std::to_string(id != -1 ? fm->GetFileSize(id, nullptr) : 0u));
+            if (id != -1)
+                fm->CloseFile(id);
+        }
+        return out;
+    };
+    uint32_t seed = 5;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 12; ++round) {
+        for (int op = 0; op < 60; ++op) {
+            const char* name = names[next() % names.size()].c_str();
+            if (next() % 4 == 0)
+                fm->DeleteFile(name);
+            else
+                PutFile(fm, name, std::string(1 + next() % 50, 'd'));
+        }
+        const std::vector<std::string> live = lookups();
+        fm->Close();
+        ASSERT_EQ(fm->Open(path.c_str(), 0, 1), 1);
+        EXPECT_EQ(lookups(), live) << "round " << round;
+    }
+}
+
+}  // namespace

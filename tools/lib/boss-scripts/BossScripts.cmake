@@ -1,0 +1,15 @@
+# The bosses' AI-script sources (*.txt here) are data of their own, written
+# and read as script files.  The tools library carries their bytes
+# (BossScriptTexts.h), made afresh whenever a source changes.
+if(NOT TARGET tavu_tools)
+  return()
+endif()
+file(GLOB boss_script_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.txt)
+set(boss_script_texts ${CMAKE_CURRENT_BINARY_DIR}/BossScriptTexts.cpp)
+add_custom_command(OUTPUT ${boss_script_texts}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_LIST_DIR} -DOUTPUT=${boss_script_texts}
+          -P ${CMAKE_CURRENT_LIST_DIR}/EmbedBossScripts.cmake
+  DEPENDS ${boss_script_sources} ${CMAKE_CURRENT_LIST_DIR}/EmbedBossScripts.cmake
+  COMMENT "Embedding the boss scripts"
+  VERBATIM)
+target_sources(tavu_tools PRIVATE ${boss_script_texts})
