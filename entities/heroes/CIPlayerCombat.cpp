@@ -16,8 +16,6 @@ namespace {
 constexpr int ORNAMENT_STAGE = 12;  // the boss throws from area 2 on
 constexpr int NEAR_STAGE = 19;      // from here enemies need the floor tolerance first
 
-int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-
 bool KnifeLike(uint32_t t) { return t == 3 || t == 4 || t == 5 || t == 26 || t == 27; }
 bool ClubLike(uint32_t t) { return t == 6 || t == 7 || t == 8 || t == 18; }
 
@@ -168,21 +166,6 @@ void CIPlayer::OnHitConfirm(SMessage* msg)
 }
 
 namespace {
-// The victim sends itself the blow, then the attacker its confirmation.
-void Strike(CIEntity* victim, CIEntity* attacker, int32_t id, int64_t power, int score)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    m.m_pSender = attacker;
-    m.m_nValue = Clamp16(power);
-    m.m_wArg = attacker->m_Ani.m_bFlip ? 0 : 1;
-    m.m_dwScore = static_cast<uint32_t>(score);
-    victim->OnMessage(&m);
-    m.m_nMsg = MSG_HIT_CONFIRM;
-    m.m_pSender = victim;
-    attacker->OnMessage(&m);
-}
-
 int32_t LightOrHeavy(int damageType)
 {
     return damageType == DAMAGE_N2 ? MSG_DAMAGE_N2 : damageType == DAMAGE_D ? MSG_DAMAGE_D : MSG_DAMAGE_N1;
@@ -199,7 +182,7 @@ void CIPlayer::TakeHeroHits()
         return;
     // 1. Weapons thrown by the other side.
     if (CIEntity* w = FindWeapon(n, body, g_pStage->m_WeaponList, 1)) {
-        Strike(this, w, MSG_DAMAGE_N1, static_cast<CIWeapon*>(w)->m_nDamage, 0);
+        DeliverBlow(this, w, MSG_DAMAGE_N1, static_cast<CIWeapon*>(w)->m_nDamage, 0);
         return;
     }
     // 2. The final duel: only the other hero's blows, none while getting up.
@@ -222,7 +205,7 @@ void CIPlayer::TakeHeroHits()
             id = MSG_DAMAGE_SD1;
         else if (other->m_nState == MSG_ATTACK_S2)
             id = MSG_DAMAGE_SD2;
-        Strike(this, other, id, power, score);
+        DeliverBlow(this, other, id, power, score);
         return;
     }
     // 3. The boss's thrown weapons.
@@ -259,5 +242,5 @@ void CIPlayer::TakeHeroHits()
         id = MSG_DAMAGE_SD1;
     else if ((et == ETT_BOSS_BRASK || et == ETT_BOSS_VELMARON) && s == MSG_ATTACK_S2)
         id = MSG_DAMAGE_SD2;
-    Strike(this, enemy, id, power, score);
+    DeliverBlow(this, enemy, id, power, score);
 }

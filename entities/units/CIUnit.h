@@ -69,6 +69,9 @@ public:
     CIEntity* FindOtherPlayer(int count, const SSprBox* boxes, const CHandleList& list) const;
     // Weapons whose creator's player bit differs from side.
     CIEntity* FindWeapon(int count, const SSprBox* boxes, const CHandleList& list, int side) const;
+    // A landed blow: the victim sends itself the damage message (none for
+    // id 0), then the attacker its confirmation with the victim as sender.
+    static void DeliverBlow(CIEntity* victim, CIEntity* attacker, int32_t id, int64_t power, int score);
     // The spark of a hero's blow at the start of a damage message.
     void MakeHitSpark(const SMessage* msg);
     // The damage rows 45 to 49 of a unit.
