@@ -170,6 +170,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (s.pack->Open(s.file.c_str(), 0, writable))
             Exercise(s.pack, writable != 0);
         s.pack->Close();
+        // The changes write a few kilobytes: whatever the bytes claim, the
+        // pack may not grow by more than that (a damaged entry once made it
+        // grow to 4 GiB).
+        std::error_code ec;
+        const auto grown = std::filesystem::file_size(s.file, ec);
+        if (!ec && grown > size + (16u << 20)) {
+            std::fprintf(stderr, "fuzz_pack: a %zu-byte pack grew to %llu bytes\n", size,
+                         static_cast<unsigned long long>(grown));
+            std::abort();
+        }
     }
     std::remove(s.file.c_str());
     return 0;

@@ -111,7 +111,8 @@ TEST_F(BossScripts, EveryClassAndNumberHasItsSourceAndCompiledFile)
         {"Quen4.txt", 27},     {"Brask.txt", 28},     {"Velmaron.txt", 29},
     };
     for (const auto& [source, number] : expected) {
-        auto it = std::find_if(table.begin(), table.end(), [&](const auto& f) { return f.source == source; });
+        const std::string name = source;  // clang 14 lambdas cannot capture a structured binding
+        auto it = std::find_if(table.begin(), table.end(), [&](const auto& f) { return f.source == name; });
         ASSERT_NE(it, table.end()) << source;
         EXPECT_EQ(it->fileNumber, number) << source;
     }

@@ -1,76 +1,97 @@
 #include "tools/lib/CFrontEndSprites.h"
 
+#include <algorithm>
+
+#include "sprites/ActionName.h"
+#include "tools/lib/CFigurePainter.h"
+#include "tools/lib/CFigurePoser.h"
+#include "tools/lib/CFigureStyles.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CStreetPainter.h"
+#include "tools/lib/CTextPainter.h"
 
 namespace {
 
+using P = CRlePicture;
 using Rgb = uint16_t;
-Rgb C(int r, int g, int b) { return CRlePicture::Rgb(r, g, b); }
+Rgb C(int r, int g, int b) { return P::Rgb(r, g, b); }
+const Rgb kInk = P::Rgb(20, 14, 18);
 
-// One frame showing one image, drawn with its anchor at the drawing point.
-CSprBuilder::Frame FrameOf(int image)
+CSprBuilder::Frame FrameOf(int image, uint8_t level = 0, int16_t y = 0)
 {
     CSprBuilder::Frame f;
-    f.pieces.push_back({static_cast<int16_t>(image), 0});
+    f.pieces.push_back({static_cast<int16_t>(image), level});
+    f.y = y;
     return f;
 }
 
-CSprBuilder::Seq SeqOf(std::vector<int> images, int16_t delay = 0)
+CSprBuilder::Seq SeqOf(const std::vector<int>& images, int16_t delay = 0) { return CSprBuilder::ImageSeq(images, delay); }
+
+void Over(P& dst, const P& src, int ox, int oy) { dst.Paste(src, ox, oy); }
+
+// A street at night seen from the road, darkened towards the edges.
+P StreetScene(int chapter, int cameraX, int darken)
 {
-    CSprBuilder::Seq s;
-    s.delay = delay;
-    for (int i : images)
-        s.frames.push_back(FrameOf(i));
-    return s;
+    const SStreetTheme t = CStreetPainter::ThemeOf(chapter);
+    P p(640, 480);
+    Over(p, CStreetPainter::Sky(t, 640, 3), 0, 0);
+    Over(p, CStreetPainter::Clouds(t, 640, 3), 0, 0);
+    Over(p, CStreetPainter::Skyline(t, 640, 3), 0, 0);
+    const P street = CStreetPainter::Street(t, 1280, 3);
+    Over(p, street, -cameraX, -32);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int dx = x - 320, dy = y - 260;
+            const int v = std::min(256, (dx * dx + dy * dy * 2) / 700);
+            p.Set(x, y, P::Mix(p.At(x, y), C(0, 0, 10), std::min(230, v * darken / 100)));
+        }
+    return p;
 }
 
-// A full-screen backdrop: a vertical gradient with a grid and a caption.
-int Backdrop(CSprBuilder& b, Rgb top, Rgb bottom, const std::string& caption)
+// One of the heroes, big, in a pose; facing right when mirrored.
+int Figure(CSprBuilder& b, uint32_t hero, const SFigurePose& pose, bool mirrored)
 {
-    CRlePicture p(640, 480);
-    for (int y = 0; y < 480; ++y) {
-        Rgb c = y < 240 ? CRlePicture::Shade(top, 240 - y / 2, 240) : CRlePicture::Shade(bottom, 120 + y / 4, 240);
-        p.FillRect(0, y, 640, 1, c);
+    SFigureStyle s = CFigureStyles::For(hero);
+    s.height = 150;
+    CFigurePainter::SFrame f = CFigurePainter::Paint(s, pose);
+    if (!mirrored)
+        return b.AddImage(f.picture, static_cast<int16_t>(f.hotX), static_cast<int16_t>(f.hotY));
+    P m(f.picture.Width(), f.picture.Height());
+    for (int y = 0; y < m.Height(); ++y)
+        for (int x = 0; x < m.Width(); ++x)
+            if (f.picture.Opaque(x, y))
+                m.Set(m.Width() - 1 - x, y, f.picture.At(x, y));
+    return b.AddImage(m, static_cast<int16_t>(m.Width() - 1 - f.hotX), static_cast<int16_t>(f.hotY));
+}
+
+// A line of text centred on its drawing point.
+int Label(CSprBuilder& b, CTextPainter& font, const std::string& text, Rgb top, Rgb bottom, Rgb outline, Rgb bar = 0,
+          bool framed = false, int padding = 12)
+{
+    P t = font.Picture(text, top, bottom, outline, 4, 2);
+    if (bar != 0) {
+        P p(t.Width() + 2 * padding, t.Height() + 4);
+        p.FillGradient(0, 0, p.Width(), p.Height(), P::Mix(bar, C(255, 255, 255), 50), P::Shade(bar, 6, 10));
+        if (framed)
+            p.FrameRect(0, 0, p.Width(), p.Height(), C(255, 240, 200));
+        Over(p, t, padding, 2);
+        t = p;
     }
-    for (int x = 0; x < 640; x += 40)
-        p.FillRect(x, 0, 1, 480, CRlePicture::Shade(top, 3, 2));
-    for (int y = 0; y < 480; y += 40)
-        p.FillRect(0, y, 640, 1, CRlePicture::Shade(top, 3, 2));
-    if (!caption.empty())
-        p.Text(12, 458, caption, C(200, 200, 200), 2);
-    return b.AddImage(p, 320, 240);
+    return b.AddImage(t, static_cast<int16_t>(t.Width() / 2), static_cast<int16_t>(t.Height() / 2));
 }
 
-// A label box centred on its drawing point.
-int Label(CSprBuilder& b, const std::string& text, Rgb ink, Rgb fill, bool frame, int scale = 2)
+P Logo(CTextPainter& big, CTextPainter& sub)
 {
-    const int w = CRlePicture::TextWidth(text, scale) + 12;
-    const int h = 7 * scale + 10;
-    CRlePicture p(w, h);
-    p.FillRect(0, 0, w, h, fill);
-    if (frame)
-        p.FrameRect(0, 0, w, h, C(255, 255, 255));
-    p.Text(6, 5, text, ink, scale);
-    return b.AddImage(p, static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2));
-}
-
-// A standing figure with its feet on the drawing point; pose moves the arm
-// and a frame number is written on the chest.
-int Figure(CSprBuilder& b, Rgb body, int pose, int number)
-{
-    CRlePicture p(80, 124);
-    p.FillEllipse(40, 16, 12, 13, C(240, 200, 160));                    // head
-    p.FillRect(26, 30, 28, 50, body);                                    // body
-    p.FillRect(28, 80, 10, 40, CRlePicture::Shade(body, 1, 2));          // legs
-    p.FillRect(42, 80, 10, 40, CRlePicture::Shade(body, 1, 2));
-    const int armY = 34 + (pose % 4) * 8;
-    p.Line(54, 34, 72, armY - 12 + pose * 3, body);                     // arm
-    p.Line(55, 35, 73, armY - 11 + pose * 3, body);
-    p.Line(26, 34, 10, 60, body);
-    p.Outline(C(0, 0, 0));
-    p.Text(33, 48, std::to_string(number % 10), C(255, 255, 255));
-    return b.AddImage(p, 40, 122);
+    P word = big.Picture("TAVU", C(255, 240, 150), C(230, 120, 30), C(120, 20, 20), 6, 4);
+    P p(word.Width() + 40, word.Height() + sub.Height() + 20);
+    // A slash of red behind the letters.
+    for (int k = 0; k < 18; ++k)
+        p.FillRect(10 + k * 2, word.Height() / 2 - 10 + k, p.Width() - 30, 3, P::Mix(C(160, 20, 30), C(90, 0, 10), k * 14));
+    Over(p, word, 20, 0);
+    const P s = sub.Picture("거리의 전설", C(255, 255, 255), C(200, 200, 220), kInk, 3, 2);
+    Over(p, s, (p.Width() - s.Width()) / 2, word.Height() + 2);
+    return p;
 }
 
 }  // namespace
@@ -78,10 +99,12 @@ int Figure(CSprBuilder& b, Rgb body, int pose, int number)
 std::vector<uint8_t> CFrontEndSprites::Loading()
 {
     CSprBuilder b;
-    CRlePicture p(640, 480);
-    p.FillRect(0, 0, 640, 480, C(16, 16, 40));
-    p.FrameRect(170, 200, 300, 80, C(255, 200, 64));
-    p.Text(320 - CRlePicture::TextWidth("LOADING", 4) / 2, 226, "LOADING", C(255, 200, 64), 4);
+    P p = StreetScene(3, 200, 110);
+    CTextPainter big(96), small(26);
+    const P logo = Logo(big, small);
+    Over(p, logo, 320 - logo.Width() / 2, 70);
+    const P text = small.Picture("LOADING...  불러오는 중", C(255, 230, 140), C(240, 170, 60), kInk, 3, 2);
+    Over(p, text, 320 - text.Width() / 2, 400);
     const int img = b.AddImage(p, 320, 240);
     b.anims.push_back({"Loading", {SeqOf({img})}});
     return b.Build();
@@ -90,77 +113,117 @@ std::vector<uint8_t> CFrontEndSprites::Loading()
 std::vector<uint8_t> CFrontEndSprites::Main()
 {
     CSprBuilder b;
-    const int back = Backdrop(b, C(40, 60, 140), C(20, 20, 60), "TAVU");
+    const int back = b.AddImage(StreetScene(7, 100, 90), 320, 240);
     b.anims.push_back({"Back", {SeqOf({back})}});
 
-    // The title drops in over its frames and settles on the last one.
-    std::vector<int> title;
+    // The title drops in and settles on its last frame.
+    CTextPainter big(104), sub(28);
+    const P logo = Logo(big, sub);
+    const int logoImg = b.AddImage(logo, static_cast<int16_t>(logo.Width() / 2), 220);
+    CSprBuilder::Seq title;
+    title.delay = 1;
     for (int f = 0; f < TITLE_FRAMES; ++f) {
-        const int scale = 2 + f;
-        const int w = CRlePicture::TextWidth("TAVU", 9) + 16;
-        CRlePicture p(w, 90);
-        p.Text((w - CRlePicture::TextWidth("TAVU", scale)) / 2, 10 + (9 - scale) * 3, "TAVU", C(255, 220, 80), scale);
-        title.push_back(b.AddImage(p, static_cast<int16_t>(w / 2), 200));
+        const int left = TITLE_FRAMES - 1 - f;
+        title.frames.push_back(FrameOf(logoImg, static_cast<uint8_t>(left * 4), static_cast<int16_t>(-left * left * 6)));
     }
-    b.anims.push_back({"Title", {SeqOf(title, 1)}});
+    b.anims.push_back({"Title", {title}});
 
+    CTextPainter menu(30);
     const char* items[4] = {"1 PLAYER", "2 PLAYERS", "OPTIONS", "QUIT"};
     for (const char* item : items) {
-        const int normal = Label(b, item, C(180, 180, 200), C(30, 30, 70), false, 3);
-        const int selected = Label(b, item, C(255, 255, 120), C(60, 60, 140), true, 3);
-        const int confirmed = Label(b, item, C(255, 255, 255), C(200, 60, 40), true, 3);
-        CSprBuilder::Seq s = SeqOf({normal, selected, confirmed});
-        b.anims.push_back({item, {s}});
+        const int normal = Label(b, menu, item, C(200, 205, 225), C(140, 150, 180), kInk);
+        const int selected = Label(b, menu, item, C(255, 250, 170), C(250, 190, 60), kInk, C(70, 60, 130));
+        const int confirmed = Label(b, menu, item, C(255, 255, 255), C(255, 230, 200), kInk, C(200, 50, 40), true);
+        b.anims.push_back({item, {SeqOf({normal, selected, confirmed})}});
     }
 
-    const Rgb bodies[2] = {C(200, 60, 60), C(60, 120, 220)};
+    // The figures: Brask on the left facing right, Velmaron on the right.
+    using FP = CFigurePoser;
+    auto pose = [](int action, int seq, int f, int frames, int style) {
+        return FP::Pose(action, seq, f, frames, style, false);
+    };
     for (int r = 0; r < 4; ++r) {
+        const uint32_t hero = r % 2 == 0 ? 1 : 2;
         std::vector<int> frames;
-        for (int f = 0; f < REACTION_FRAMES; ++f)
-            frames.push_back(Figure(b, CRlePicture::Shade(bodies[r & 1], 5, 4), f, f));
+        for (int f = 0; f < REACTION_FRAMES; ++f) {
+            SFigurePose p;
+            switch (r) {
+            case 0:  // a one-two and an uppercut
+                p = pose(ACT_AttackN1, f < 3 ? 0 : f < 5 ? 1 : 5, f < 3 ? f : f < 5 ? f - 3 + 1 : f - 5, 3, FP::STYLE_BRAWLER);
+                break;
+            case 1:  // a high kick
+                p = pose(ACT_AttackN1, 4, std::min(f, 2) == 2 && f > 5 ? 2 : std::min(f / 2, 1), 3, FP::STYLE_KICKER);
+                break;
+            case 2:  // a victory fist
+                p = pose(ACT_Victory, 0, f, 4, FP::STYLE_BRAWLER);
+                break;
+            default:  // guard, then a nod
+                p = f < 4 ? pose(ACT_Guard, 0, 0, 2, FP::STYLE_KICKER) : pose(ACT_Stand, 0, f, 4, FP::STYLE_KICKER);
+                break;
+            }
+            frames.push_back(Figure(b, hero, p, hero == 1));
+        }
         b.anims.push_back({"Reaction", {SeqOf(frames, 1)}});
     }
-    for (int fig = 0; fig < 2; ++fig) {
+    for (uint32_t hero = 1; hero <= 2; ++hero) {
         std::vector<int> frames;
         for (int f = 0; f < 4; ++f)
-            frames.push_back(Figure(b, bodies[fig], f % 2, f));
+            frames.push_back(Figure(b, hero, pose(ACT_Stand, 0, f, 4, FP::STYLE_BRAWLER), hero == 1));
         b.anims.push_back({"Idle", {SeqOf(frames, 2)}});
     }
 
-    std::vector<int> flash;
+    // The flash: a bright bar that widens and fades over the chosen item.
+    CSprBuilder::Seq flash;
+    flash.delay = 1;
     for (int f = 0; f < FLASH_FRAMES; ++f) {
-        CRlePicture p(300, 50);
-        const Rgb c = CRlePicture::Shade(C(255, 255, 255), FLASH_FRAMES - f, FLASH_FRAMES);
-        p.FrameRect(f * 2, f, 300 - f * 4, 50 - f * 2, c);
-        p.FrameRect(f * 2 + 1, f + 1, 298 - f * 4, 48 - f * 2, c);
-        flash.push_back(b.AddImage(p, 150, 25));
+        const int w = 240 + f * 24, h = 44 + f * 4;
+        P p(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+                if (edge < 6 || f == 0)
+                    p.Set(x, y, P::Mix(C(255, 255, 255), C(255, 200, 80), edge * 40));
+            }
+        const int img = b.AddImage(p, static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2));
+        flash.frames.push_back(FrameOf(img, static_cast<uint8_t>(std::min(30, 4 + f * 5))));
     }
-    b.anims.push_back({"Flash", {SeqOf(flash, 1)}});
+    b.anims.push_back({"Flash", {flash}});
     return b.Build();
 }
 
 std::vector<uint8_t> CFrontEndSprites::Option()
 {
     CSprBuilder b;
-    const int back = Backdrop(b, C(40, 110, 70), C(10, 40, 20), "OPTIONS");
-    b.anims.push_back({"Back", {SeqOf({back})}});
+    P back = StreetScene(4, 400, 100);
+    // A panel behind the rows.
+    for (int y = 100; y < 450; ++y)
+        for (int x = 40; x < 600; ++x)
+            back.Set(x, y, P::Mix(back.At(x, y), C(10, 20, 30), 170));
+    back.FrameRect(40, 100, 560, 350, C(200, 190, 150));
+    CTextPainter head(40);
+    const P title = head.Picture("OPTIONS  설정", C(255, 240, 170), C(240, 170, 60), kInk, 3, 2);
+    Over(back, title, 320 - title.Width() / 2, 40);
+    const int bi = b.AddImage(back, 320, 240);
+    b.anims.push_back({"Back", {SeqOf({bi})}});
 
-    // Each picture is a pair of sequences: normal, then current.
-    // The first text of a row is its label; the choices of the difficulty
-    // row sit close together and are written smaller.
-    auto pairs = [&b](std::vector<const char*> texts, int choiceScale = 2) {
+    // Each picture is a pair of sequences: normal, then current.  The
+    // first text of a row is its label; the difficulty choices sit close
+    // together and are written smaller.
+    CTextPainter label(24), choice(22), tight(14);
+    auto pairs = [&](std::vector<const char*> texts, CTextPainter& choices) {
         std::vector<CSprBuilder::Seq> seqs;
         for (size_t i = 0; i < texts.size(); ++i) {
-            const int scale = i == 0 ? 2 : choiceScale;
-            seqs.push_back(SeqOf({Label(b, texts[i], C(170, 200, 170), C(20, 50, 30), false, scale)}));
-            seqs.push_back(SeqOf({Label(b, texts[i], C(255, 255, 120), C(40, 110, 60), true, scale)}));
+            CTextPainter& f = i == 0 ? label : choices;
+            const int pad = &f == &tight ? 2 : 12;
+            seqs.push_back(SeqOf({Label(b, f, texts[i], C(175, 200, 180), C(120, 150, 130), kInk)}));
+            seqs.push_back(SeqOf({Label(b, f, texts[i], C(255, 250, 160), C(250, 190, 60), kInk, C(60, 110, 70), false, pad)}));
         }
         return seqs;
     };
-    b.anims.push_back({"Difficulty", pairs({"DIFFICULTY", "EASY", "NORMAL", "HARD"}, 1)});
-    b.anims.push_back({"Music", pairs({"MUSIC", "ON", "OFF"})});
-    b.anims.push_back({"Effects", pairs({"EFFECTS", "ON", "OFF"})});
-    b.anims.push_back({"Input", pairs({"JOYSTICK", "1P", "KEY", "JOY", "2P", "KEY", "JOY"})});
-    b.anims.push_back({"Exit", pairs({"EXIT"})});
+    b.anims.push_back({"Difficulty", pairs({"DIFFICULTY", "EASY", "NORMAL", "HARD"}, tight)});
+    b.anims.push_back({"Music", pairs({"MUSIC", "ON", "OFF"}, choice)});
+    b.anims.push_back({"Effects", pairs({"EFFECTS", "ON", "OFF"}, choice)});
+    b.anims.push_back({"Input", pairs({"CONTROLS", "1P", "KEYS", "PAD", "2P", "KEYS", "PAD"}, choice)});
+    b.anims.push_back({"Exit", pairs({"EXIT"}, choice)});
     return b.Build();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sprite files of the loading, title and options scenes, made by our
-// own code: flat pictures with their labels written in, and exactly the
+// own code: a night street behind a title logo, the two heroes as figures,
+// menu items and option rows written in outline fonts, with exactly the
 // animations, sequences and frame counts the scenes use.
 #include <cstdint>
 #include <string>

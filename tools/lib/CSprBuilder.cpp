@@ -22,6 +22,18 @@ void PutF(std::vector<uint8_t>& o, float f)
 void Skip4(std::vector<uint8_t>& o) { Put32(o, 0xCDCDCDCDu); }
 }  // namespace
 
+CSprBuilder::Seq CSprBuilder::ImageSeq(const std::vector<int>& images, int16_t delay)
+{
+    Seq s;
+    s.delay = delay;
+    for (int i : images) {
+        Frame f;
+        f.pieces.push_back({static_cast<int16_t>(i), 0});
+        s.frames.push_back(f);
+    }
+    return s;
+}
+
 int CSprBuilder::AddImage(const CRlePicture& pic, int16_t xoff, int16_t yoff)
 {
     Image img;

@@ -42,6 +42,10 @@ public:
         std::vector<uint8_t> rows;  // run-length rows
     };
 
+    // A sequence whose frames each show one of the images (level 0, no
+    // boxes, points or motion).
+    static Seq ImageSeq(const std::vector<int>& images, int16_t delay = 0);
+
     // Adds an image; returns its index.
     int AddImage(const CRlePicture& pic, int16_t xoff, int16_t yoff);
     int AddImage(Image img);

@@ -1,51 +1,152 @@
 #include "tools/lib/CStageMapMaker.h"
 
 #include <cstdio>
+#include <map>
+#include <memory>
 
 #include "sprites/MapTypes.h"
 #include "tools/lib/CRlePicture.h"
+#include "tools/lib/CStreetPainter.h"
 #include "tools/lib/CSylBuilder.h"
 
 namespace {
 
-constexpr int kCols = 63;       // 4032 pixels: the main stretch and three areas
+constexpr int kCols = 63;  // 4032 pixels: the main stretch and three areas
 constexpr int kRows = 8;
-constexpr int kGridCols = 126;  // 32-pixel collision cells
-constexpr int kGridRows = 15;
-constexpr int kBandTop = 9;     // first walkable collision row (y 288)
+constexpr int kBackCols = 20;
 
 using P = CRlePicture;
 
-CSylBuilder::Tile GridTile(uint16_t fill, uint16_t line, int rows = 64, const std::string& label = "")
+// Cuts a picture into 64x64 tiles; equal tiles are stored once.
+void Cut(const P& pic, CSylBuilder::Layer& layer)
 {
-    P p(64, rows);
-    p.FillRect(0, 0, 64, rows, fill);
-    for (int i = 0; i < 64; i += 16) {
-        for (int y = 0; y < rows; ++y)
-            p.Set(i, y, line);
+    const int cols = pic.Width() / 64, rows = pic.Height() / 64;
+    layer.grid.Resize(cols, rows, 0);
+    std::map<std::vector<uint8_t>, uint32_t> seen;
+    layer.tiles.clear();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            P cell(64, 64);
+            cell.Paste(pic, -c * 64, -r * 64);
+            CSylBuilder::Tile t = CSylBuilder::MakeTile(cell);
+            auto it = seen.find(t.data);
+            if (it == seen.end()) {
+                it = seen.emplace(t.data, static_cast<uint32_t>(layer.tiles.size())).first;
+                layer.tiles.push_back(t);
+            }
+            layer.grid.At(c, r) = it->second;
+        }
+}
+
+// The painted layers of a stage, made once and shared by its difficulties.
+struct SLayers {
+    CSylBuilder::Layer sky, clouds, skyline, street;
+};
+
+const SLayers& LayersOf(int stage)
+{
+    static std::map<int, std::unique_ptr<SLayers>> cache;
+    auto it = cache.find(stage);
+    if (it != cache.end())
+        return *it->second;
+    auto l = std::make_unique<SLayers>();
+    const SStreetTheme t = CStreetPainter::ThemeOf(CStageMapMaker::ChapterOf(stage));
+    const uint32_t seed = static_cast<uint32_t>(stage) * 7919u + 17u;
+    Cut(CStreetPainter::Sky(t, kBackCols * 64, seed), l->sky);
+    Cut(CStreetPainter::Clouds(t, kBackCols * 64, seed), l->clouds);
+    Cut(CStreetPainter::Skyline(t, kBackCols * 64, seed), l->skyline);
+    Cut(CStreetPainter::Street(t, kCols * 64, seed), l->street);
+    l->sky.speed = 0.5f;
+    l->clouds.speed = 1.0f;
+    l->skyline.speed = 0.0f;
+    l->street.speed = 1.0f;
+    return *cache.emplace(stage, std::move(l)).first->second;
+}
+
+// Common thugs of each wave stage, a middle enemy for the last areas.
+const uint32_t kCommons[13][4] = {{3, 15, 3, 15},   {3, 4, 15, 6},    {6, 9, 16, 3},    {4, 7, 10, 16},
+                                  {12, 16, 5, 9},   {8, 11, 13, 15},  {14, 17, 5, 12},  {6, 9, 12, 16},
+                                  {7, 10, 13, 16},  {8, 11, 14, 17},  {5, 9, 13, 17},   {4, 8, 12, 16},
+                                  {5, 11, 14, 17}};
+
+uint32_t Common(int stage, int k) { return kCommons[stage % 13][k % 4]; }
+
+uint32_t Hash(uint32_t a) { return a * 2654435761u >> 7; }
+
+int Lane(int k) { return 310 + static_cast<int>(Hash(static_cast<uint32_t>(k) + 3) % 150); }
+
+void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
+{
+    if (stage == 22)
+        return;  // the final duel brings its own fighters
+    const uint32_t s = static_cast<uint32_t>(stage);
+    // Props to smash and people about their business.
+    o.entities.push_back({29 + s % 5, 430, 318, 0});
+    o.entities.push_back({29 + (s + 2) % 5, 760, 300, 0});
+    o.entities.push_back({34 + s * 2 % 25, 560, 292, 0});
+    o.entities.push_back({34 + (s * 2 + 7) % 25, 880, 290, 0});
+    o.items.push_back({65, 300, 420});
+    if (stage >= 19) {
+        // Two bosses meet the heroes at once.
+        const uint32_t first = 22 + 2 * (s - 19);
+        o.entities.push_back({first, 700, 400, 0});
+        o.entities.push_back({first + 1, 900, 340, 0});
+        return;
     }
-    for (int y = 0; y < rows; y += 16)
-        for (int x = 0; x < 64; ++x)
-            p.Set(x, y, line);
-    if (!label.empty())
-        p.Text(3, 4, label, 0xFFFF);
-    return CSylBuilder::MakeTile(p);
+    const int n = 2 + (difficulty > 1);
+    for (int k = 0; k < n; ++k)
+        o.entities.push_back({Common(stage, k), 600 + 130 * k, Lane(stage * 5 + k), 0});
 }
 
-CSylBuilder::Tile EmptyTile() { return CSylBuilder::MakeTile(P(64, 64)); }
-
-uint16_t StageTint(int stage)
+void AreaSpawns(CSylBuilder::ObjectLayer& o, int stage, int area, int difficulty)
 {
-    static const uint16_t t[] = {P::Rgb(90, 120, 200), P::Rgb(200, 120, 70), P::Rgb(90, 170, 90), P::Rgb(150, 90, 170),
-                                 P::Rgb(170, 160, 80), P::Rgb(80, 160, 170), P::Rgb(190, 90, 100)};
-    return t[stage % 7];
+    const int n = 2 + difficulty + area;
+    for (int k = 0; k < n; ++k) {
+        // Some wait hidden until the camera comes near.
+        const uint8_t ambush = k % 3 == 2 ? 1 : 0;
+        o.entities.push_back({Common(stage, k + area), 150 + 750 * k / n, Lane(stage * 31 + area * 7 + k), ambush});
+    }
+    o.entities.push_back({29 + static_cast<uint32_t>(stage + area) % 5, 450, 300 + 20 * area, 0});
+    const uint32_t boss = CStageMapMaker::BossOf(stage);
+    if (area == 3)
+        o.entities.push_back({boss != 0 ? boss : 18 + static_cast<uint32_t>(stage / 2 % 4), 820, 390, 0});
+    else if (area == 2 && boss != 0)
+        o.entities.push_back({18 + static_cast<uint32_t>(stage / 2 % 4), 700, 360, 0});
+    o.items.push_back({65, 520, 430});
 }
-
-// Enemy types of a stage's waves: common units, then a middle unit and a
-// boss in the last area of some stages.
-uint32_t CommonType(int stage, int k) { return 3 + static_cast<uint32_t>((stage * 2 + k) % 15); }
 
 }  // namespace
+
+uint32_t CStageMapMaker::BossOf(int stage)
+{
+    switch (stage) {
+    case 1:
+        return 22;
+    case 3:
+        return 23;
+    case 5:
+        return 24;
+    case 7:
+        return 25;
+    case 9:
+        return 26;
+    case 11:
+        return 27;
+    case 12:
+        return 73;
+    default:
+        return 0;
+    }
+}
+
+int CStageMapMaker::ChapterOf(int stage)
+{
+    if (stage >= 22)
+        return 8;
+    if (stage >= 19)
+        return 7;
+    return stage / 2;
+}
 
 std::vector<CStageMapMaker::SName> CStageMapMaker::AllNames()
 {
@@ -72,83 +173,31 @@ std::vector<CStageMapMaker::SName> CStageMapMaker::AllNames()
 std::vector<uint8_t> CStageMapMaker::Make(int stage, int area, int difficulty)
 {
     CSylBuilder m;
-    const uint16_t tint = StageTint(stage);
-    const std::string tag = "S" + std::to_string(stage + 1);
     if (area == 0) {
-        // Layer 1: sky, drifting slowly, two shades of gridded tiles.
-        m.layers[0].speed = 0.5f;
-        m.layers[0].tiles = {GridTile(P::Rgb(120, 170, 230), P::Rgb(150, 190, 240)),
-                             GridTile(P::Rgb(100, 150, 220), P::Rgb(150, 190, 240), 64, "SKY")};
-        m.layers[0].grid.Resize(12, 8, 0);
-        for (int c = 0; c < 12; c += 3)
-            m.layers[0].grid.At(c, 1) = 1;
-        // Layer 2: a still skyline with transparent sky above it.
-        m.layers[1].speed = 0.0f;
-        m.layers[1].tiles = {EmptyTile(), GridTile(P::Shade(tint, 5, 10), P::Shade(tint, 3, 10)),
-                             GridTile(P::Shade(tint, 4, 10), P::Shade(tint, 3, 10), 64, "FAR")};
-        m.layers[1].grid.Resize(10, 8, 0);
-        for (int c = 0; c < 10; ++c)
-            for (int r = 2 + c % 3; r < 5; ++r)
-                m.layers[1].grid.At(c, r) = (c + r) % 4 == 0 ? 2 : 1;
-        // Layer 3 left empty: no tiles, a grid of 0 x 0.
-        // Object layer: building fronts over rows 0..3, the street below.
-        m.object.speed = 1.0f;
-        m.object.tiles = {EmptyTile(), GridTile(tint, P::Shade(tint, 7, 10)),
-                          GridTile(P::Rgb(110, 110, 110), P::Rgb(70, 70, 70)),
-                          GridTile(P::Rgb(130, 130, 120), P::Rgb(80, 80, 80), 32)};
-        for (int a = 0; a < 4; ++a)
-            m.object.tiles.push_back(GridTile(P::Rgb(200, 40, 40), 0xFFFF, 64, tag + " A" + std::to_string(a)));
-        m.object.grid.Resize(kCols, kRows, 2);
-        for (int c = 0; c < kCols; ++c) {
-            for (int r = 0; r < 4; ++r)
-                m.object.grid.At(c, r) = 1;
-            m.object.grid.At(c, 4) = 3;  // a half-height kerb
-        }
-        for (int a = 0; a < 4; ++a)
-            m.object.grid.At(a * 1000 / 64 + 1, 2) = 4 + static_cast<uint32_t>(a);
-        // Collision: the building fronts are floor cells (units standing in
-        // them are moved down onto the street), walls close both ends and
-        // stand as crates in the street, slopes mark the kerb's corners.
-        m.grid.Resize(kGridCols, kGridRows, 0);
-        for (int c = 0; c < kGridCols; ++c)
-            for (int r = 0; r < kBandTop; ++r)
-                m.grid.At(c, r) = MAP_FLOOR;
-        for (int r = 0; r < kGridRows; ++r) {
+        const SLayers& l = LayersOf(stage);
+        m.layers[0] = l.sky;
+        m.layers[1] = l.clouds;
+        m.layers[2] = l.skyline;
+        static_cast<CSylBuilder::Layer&>(m.object) = l.street;
+        // Collision: one row of floor cells just above the walkable band.  A
+        // fighter whose floor line enters it (with nothing above it) is put
+        // back down a pixel a step, which holds anyone who walks up no faster
+        // than that at the band's top edge.  Walls close both ends.
+        m.grid.Resize(GRID_COLS, GRID_ROWS, 0);
+        for (int c = 0; c < GRID_COLS; ++c)
+            m.grid.At(c, WALK_TOP / 32 - 1) = MAP_FLOOR;
+        for (int r = 0; r < GRID_ROWS; ++r) {
             m.grid.At(0, r) |= MAP_WALL;
-            m.grid.At(kGridCols - 1, r) |= MAP_WALL;
+            m.grid.At(GRID_COLS - 1, r) |= MAP_WALL;
         }
-        for (int a = 0; a < 4; ++a) {
-            int c = a * 1000 / 32 + 20 + stage % 5;
-            m.grid.At(c, 12) = MAP_WALL;
-            m.grid.At(c, kBandTop - 1) |= MAP_SLOPE;
-        }
-        // Foreground: lamp posts at both sides of the screen.
-        P post(64, 64);
-        post.FillRect(28, 0, 8, 64, P::Rgb(60, 60, 70));
-        post.Outline(0);
-        m.foreground.tiles = {EmptyTile(), CSylBuilder::MakeTile(post)};
+        // No foreground tiles: nothing hides the fighters.
         m.foreground.grid.Resize(10, 8, 0);
-        for (int r = 4; r < 8; ++r)
-            m.foreground.grid.At(0, r) = m.foreground.grid.At(9, r) = 1;
-        // The main stretch: props, townspeople and a first few enemies.
-        m.object.entities = {{29 + static_cast<uint32_t>(stage % 5), 420, 360, 0},
-                             {34 + static_cast<uint32_t>(stage % 25), 700, 330, 0},
-                             {CommonType(stage, 0), 600, 400, 0},
-                             {CommonType(stage, 1), 850, 440, 1}};
-        m.object.items = {{65, 300, 420}};
+        MainSpawns(m.object, stage, difficulty);
     } else {
         // An area map keeps only its object layer (one tile, so its lists
         // are read) and its wave: x relative to the area's start.
-        m.object.tiles = {EmptyTile()};
-        int n = 2 + difficulty + area;
-        for (int k = 0; k < n; ++k)
-            m.object.entities.push_back({CommonType(stage, k + area), 150 + 700 * k / n, 320 + 30 * (k % 5),
-                                         static_cast<uint8_t>(k % 3 == 2)});
-        if (area == 3) {
-            uint32_t big = stage % 3 == 2 ? 22 + static_cast<uint32_t>(stage / 3 % 6) : 18 + static_cast<uint32_t>(stage % 4);
-            m.object.entities.push_back({big, 800, 400, 0});
-        }
-        m.object.items = {{65, 500, 430}};
+        m.object.tiles = {CSylBuilder::MakeTile(P(64, 64))};
+        AreaSpawns(m.object, stage, area, difficulty);
     }
     return m.Build();
 }

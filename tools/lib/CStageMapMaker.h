@@ -1,7 +1,8 @@
 #pragma once
-// Placeholder stage maps made by our own code: backdrops, an object layer
-// with gridded tiles and area signs, a collision grid with floors, walls
-// and slopes, a foreground, and the spawn waves of each area.
+// The stage maps made by our own code: a street per chapter in three
+// backdrop layers (sky, drifting clouds, far skyline) and the object layer
+// (buildings, shop fronts, pavement, kerb and road), a collision grid that
+// keeps fighters on the pavement and road, and the spawn waves of each area.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,4 +18,12 @@ public:
         int stage, area, difficulty;
     };
     static std::vector<SName> AllNames();
+    // The boss type of a stage's last area (0 for none) and the chapter of
+    // a stage index.
+    static uint32_t BossOf(int stage);
+    static int ChapterOf(int stage);
+
+    static constexpr int GRID_COLS = 128;  // 32-pixel collision cells
+    static constexpr int GRID_ROWS = 15;
+    static constexpr int WALK_TOP = 288;   // the first walkable line
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@
 namespace {
 
 const char USAGE[] =
-    "usage: tavu-tool map FILE.syl [-o OUT.png]\n"
-    "Prints the map's layers and spawn lists; with -o also renders them.\n"
+    "usage: tavu-tool map FILE.syl [-o OUT.png [--view X]]\n"
+    "Prints the map's layers and spawn lists; with -o also renders them, or\n"
+    "with --view the 640x480 screen the game draws with the camera at x X.\n"
     "The object layer and collision grid are drawn up to 16384x2048 pixels;\n"
     "a larger map is drawn from its top left corner and the cut is reported.\n";
 
@@ -73,6 +75,16 @@ public:
     std::vector<uint16_t> px;
 };
 
+bool WritePng(const std::string& out, const Picture& pic)
+{
+    g_pCanvas = nullptr;
+    g_rcClip = {0, 0, 639, 479};
+    if (CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w))
+        return true;
+    std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
+    return false;
+}
+
 void PrintLayer(const char* name, const SMapLayer& l)
 {
     std::printf("%-11s speed %g  tiles %d  grid %dx%d\n", name, l.fSpeed, l.nTiles, l.pGrid ? l.pGrid->width : 0,
@@ -85,6 +97,7 @@ void PrintLayer(const char* name, const SMapLayer& l)
 int Run(int argc, char** argv)
 {
     std::string file, out;
+    int view = -1;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -93,6 +106,8 @@ int Run(int argc, char** argv)
         }
         if (a == "-o" && i + 1 < argc)
             out = argv[++i];
+        else if (a == "--view" && i + 1 < argc)
+            view = std::atoi(argv[++i]);
         else if (file.empty())
             file = a;
         else {
@@ -141,6 +156,16 @@ int Run(int argc, char** argv)
     if (out.empty())
         return 0;
 
+    if (view >= 0) {
+        // What the stage shows: the backdrops, then the object layer under
+        // the camera (whose top keeps the grid's bottom on the screen's).
+        Picture screen(640, 480);
+        screen.Select(0, 0, 640, 480);
+        const int top = o.pGrid ? o.pGrid->height * 64 - 480 : 0;
+        world->m_rcCameraWin = plat::Rect{view, top, view + 640, top + 480};
+        world->Draw(0);
+        return WritePng(out, screen) ? 0 : 1;
+    }
     const int64_t ow = o.pGrid ? int64_t{o.pGrid->width} * 64 : 0, oh = o.pGrid ? int64_t{o.pGrid->height} * 64 : 0;
     const int64_t gw = g ? int64_t{g->width} * 32 : 0, gh = g ? int64_t{g->height} * 32 : 0;
     const int64_t fullW = std::max<int64_t>({ow, gw, 640}), fullH = std::max<int64_t>({oh, gh, 480});
@@ -196,13 +221,7 @@ int Run(int argc, char** argv)
         g_pCanvas = nullptr;
         pic.Text(p * 640 + 2, topH + 2, labels[p], 0xFFFF);
     }
-    g_pCanvas = nullptr;
-    g_rcClip = {0, 0, 639, 479};
-    if (!CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w)) {
-        std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
-        return 1;
-    }
-    return 0;
+    return WritePng(out, pic) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+#include "tools/lib/CInterfaceSetMaker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "sprites/ActionName.h"
+#include "tools/lib/CFigurePainter.h"
+#include "tools/lib/CFigurePoser.h"
+#include "tools/lib/CFigureStyles.h"
+#include "tools/lib/CRlePicture.h"
+#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CTextPainter.h"
+
+namespace {
+
+using P = CRlePicture;
+uint16_t C(int r, int g, int b) { return P::Rgb(r, g, b); }
+const uint16_t kInk = P::Rgb(16, 12, 20);
+const uint16_t kFrame = P::Rgb(210, 190, 130);
+
+CSprBuilder::Seq One(int image) { return CSprBuilder::ImageSeq({image}); }
+CSprBuilder::Seq Many(const std::vector<int>& images, int16_t delay) { return CSprBuilder::ImageSeq(images, delay); }
+
+int Centred(CSprBuilder& b, const P& p) { return b.AddImage(p, static_cast<int16_t>(p.Width() / 2), static_cast<int16_t>(p.Height() / 2)); }
+
+// A one-pixel column of a bar, its top at the drawing point.
+int Column(CSprBuilder& b, uint16_t c, int rows)
+{
+    P p(1, rows);
+    p.FillRect(0, 0, 1, rows, c);
+    return b.AddImage(p, 0, 0);
+}
+
+// A dark panel with a gold frame.
+void Panel(P& p, int x, int y, int w, int h)
+{
+    p.FillGradient(x, y, w, h, C(40, 44, 70), C(14, 14, 28));
+    p.FrameRect(x, y, w, h, kFrame);
+    p.FrameRect(x + 1, y + 1, w - 2, h - 2, P::Shade(kFrame, 5, 10));
+}
+
+// A filled bar as the panel shows it before empty columns cover it.
+void Bar(P& p, int left, int top, int columns, int rows, uint16_t hi, uint16_t lo)
+{
+    p.FillRect(left - 1, top - 1, columns + 2, rows + 2, kInk);
+    p.FillGradient(left, top, columns, rows, hi, lo);
+}
+
+// The head and shoulders of a figure in a square, facing right.
+P Portrait(uint32_t type, int mood)
+{
+    SFigureStyle s = CFigureStyles::For(type);
+    s.height = 200;
+    SFigurePose pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, CFigurePoser::STYLE_CIVIL, false);
+    pose.armF = pose.armB = -10;
+    if (mood == 1) {
+        pose.mouth = 2;
+        pose.head = -12;
+    } else if (mood == 2) {
+        pose.mouth = 1;
+    }
+    const CFigurePainter::SFrame f = CFigurePainter::Paint(s, pose);
+    const P& pic = f.picture;
+    int top = pic.Height(), sum = 0, n = 0;
+    const uint8_t* m = pic.Mask();
+    for (int y = 0; y < pic.Height() && y < top + 30; ++y)
+        for (int x = 0; x < pic.Width(); ++x)
+            if (m[static_cast<std::size_t>(y) * pic.Width() + x]) {
+                top = std::min(top, y);
+                sum += x;
+                ++n;
+            }
+    const int cx = n > 0 ? sum / n : pic.Width() / 2;
+    P out(52, 52);
+    const uint16_t back = mood == 2 ? C(250, 200, 60) : mood == 1 ? C(150, 40, 40) : C(60, 90, 150);
+    out.FillGradient(0, 0, 52, 52, P::Mix(back, C(255, 255, 255), 60), P::Shade(back, 5, 10));
+    P head(52, 52);
+    head.Paste(pic, -(cx - 26), -(top - 5));
+    // Facing right: mirrored.
+    for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 52; ++x)
+            if (head.Opaque(51 - x, y))
+                out.Set(x, y, head.At(51 - x, y));
+    out.FrameRect(0, 0, 52, 52, kFrame);
+    out.FrameRect(1, 1, 50, 50, kInk);
+    return out;
+}
+
+int Text(CSprBuilder& b, CTextPainter& f, const std::string& s, uint16_t top, uint16_t bottom)
+{
+    return Centred(b, f.Picture(s, top, bottom, kInk, 2, 2));
+}
+
+}  // namespace
+
+uint16_t CInterfaceSetMaker::BarEmpty() { return C(40, 16, 24); }
+uint16_t CInterfaceSetMaker::BarDamage() { return C(255, 120, 40); }
+uint16_t CInterfaceSetMaker::PowerEmpty() { return C(16, 24, 48); }
+
+std::vector<uint8_t> CInterfaceSetMaker::Make()
+{
+    CSprBuilder b;
+    b.header2 = 66;
+    std::vector<CSprBuilder::Anim> anims(ANIMS);
+    CTextPainter small(14), name(16), digits(16), big(40), menu(26);
+
+    // 0: the status panel (drawn centred at 143, 40): portrait frame, name,
+    // lives, score, the life bar (x 66..265, y 48) and the power gauge
+    // (x 66..265, y 59) full; empty columns cover them.
+    P panel(286, 64);  // covers x 0..285, y 8..71
+    Panel(panel, 0, 0, 286, 64);
+    Bar(panel, 66, 40, 200, BAR_ROWS, C(120, 250, 90), C(30, 150, 40));
+    Bar(panel, 66, 51, 200, POWER_ROWS, C(120, 220, 255), C(30, 90, 200));
+    const int panelImg = b.AddImage(panel, 143, 32);
+    anims[0] = {"Panel", {One(panelImg)}};
+    // 20: the panel of a player out of lives.
+    P out(286, 64);
+    Panel(out, 0, 0, 286, 64);
+    out.Paste(name.Picture("GAME OVER", C(200, 200, 210), C(120, 120, 140), kInk, 2, 2), 90, 22);
+    anims[20] = {"Out", {One(b.AddImage(out, 143, 32))}};
+    // 1: a glint running along the panel's top edge.
+    std::vector<int> glint;
+    for (int f = 0; f < 8; ++f) {
+        P g(286, 64);
+        const int x = 10 + f * 34;
+        g.FillCapsule(x, 1, x + 10, 1, 1.2f, 1.2f, C(255, 250, 220));
+        g.FillCapsule(x + 5, 1, x + 5, 1, 2.2f, 2.2f, C(255, 255, 255));
+        glint.push_back(b.AddImage(g, 143, 32));
+    }
+    anims[1] = {"Glint", {Many(glint, 2)}};
+    // 3, 4: bar columns (empty, shaded, damage) and end caps; 6, 7: the
+    // power gauge's.
+    anims[3] = {"Bar", {One(Column(b, BarEmpty(), BAR_ROWS)), One(Column(b, C(90, 40, 40), BAR_ROWS)),
+                        One(Column(b, BarDamage(), BAR_ROWS))}};
+    anims[4] = {"Cap", {One(Column(b, C(250, 250, 250), BAR_ROWS)), One(Column(b, C(250, 250, 250), BAR_ROWS))}};
+    anims[6] = {"Power", {One(Column(b, PowerEmpty(), POWER_ROWS))}};
+    anims[7] = {"PowerCap", {One(Column(b, C(250, 250, 250), POWER_ROWS))}};
+    // 2, 5, 21: the heroes' portraits: normal, hurt, boosted (glowing).
+    for (int mood : {0, 1}) {
+        CSprBuilder::Anim a{mood == 0 ? "Face" : "Hurt", {}};
+        for (uint32_t hero : {1u, 2u})
+            a.seqs.push_back(One(Centred(b, Portrait(hero, mood))));
+        anims[mood == 0 ? 2 : 5] = a;
+    }
+    {
+        CSprBuilder::Anim a{"Boost", {}};
+        for (uint32_t hero : {1u, 2u}) {
+            const P face = Portrait(hero, 2);
+            std::vector<int> frames;
+            for (int f = 0; f < 4; ++f) {
+                P p(56, 56);
+                p.FillRect(0, 0, 56, 56, f % 2 ? C(255, 240, 120) : C(255, 140, 40));
+                p.Paste(face, 2, 2);
+                frames.push_back(Centred(b, p));
+            }
+            a.seqs.push_back(Many(frames, 2));
+        }
+        anims[21] = a;
+    }
+    // 8: lives (digits, and 10 the heart drawn before them); 9: score
+    // digits; 18: hit counter digits and 10 its label.
+    {
+        CSprBuilder::Anim lives{"Lives", {}}, score{"Score", {}}, hits{"Hits", {}};
+        for (int d = 0; d < 10; ++d) {
+            const std::string s(1, static_cast<char>('0' + d));
+            lives.seqs.push_back(One(Text(b, digits, s, C(255, 255, 255), C(200, 200, 220))));
+            score.seqs.push_back(One(Text(b, digits, s, C(255, 240, 150), C(240, 170, 50))));
+            hits.seqs.push_back(One(Text(b, big, s, C(255, 250, 200), C(255, 120, 40))));
+        }
+        P heart(16, 14);
+        heart.FillBall(4.5f, 4.5f, 4, C(230, 40, 60), C(255, 160, 170));
+        heart.FillBall(11.5f, 4.5f, 4, C(230, 40, 60), C(255, 160, 170));
+        float tip[6] = {0.5f, 5.5f, 15.5f, 5.5f, 8, 14};
+        heart.FillPolygon(tip, 3, C(230, 40, 60));
+        heart.Outline(kInk);
+        lives.seqs.push_back(One(Centred(b, heart)));
+        hits.seqs.push_back(One(Text(b, menu, "HITS", C(255, 255, 255), C(255, 200, 80))));
+        anims[8] = lives;
+        anims[9] = score;
+        anims[18] = hits;
+    }
+    // 10: name plates; 11: boss names; 12, 13: middle and common names.
+    auto names = [&](const char* anim, std::vector<const char*> list) {
+        CSprBuilder::Anim a{anim, {}};
+        for (const char* n : list)
+            a.seqs.push_back(One(Text(b, name, n, C(255, 255, 255), C(200, 210, 255))));
+        return a;
+    };
+    anims[10] = names("Name", {"BRASK", "VELMARON"});
+    anims[11] = names("BossName", {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"});
+    anims[12] = names("MiddleName", {"PIPE", "FIGHTER", "JUDO MASTER", "GANGSTER"});
+    // Common names by the sequences the interface picks for each type.
+    {
+        const char* common[19] = {};
+        const struct {
+            int type, seq;
+            const char* text;
+        } rows[] = {{3, 0, "KNIFE"},    {4, 5, "KNIFE"},   {5, 10, "KNIFE"},  {6, 1, "BALK"},    {7, 6, "BALK"},
+                    {8, 11, "BALK"},    {9, 2, "JUDO"},    {10, 7, "JUDO"},   {11, 12, "JUDO"},  {12, 3, "JAPEN"},
+                    {13, 8, "JAPEN"},   {14, 17, "JAPEN"}, {15, 4, "SCAMP"},  {16, 9, "SCAMP"},  {17, 18, "SCAMP"}};
+        for (const auto& r : rows)
+            common[r.seq] = r.text;
+        std::vector<const char*> list;
+        for (const char* c : common)
+            list.push_back(c != nullptr ? c : "THUG");
+        anims[13] = names("CommonName", list);
+    }
+    // 16: boss portraits; 19: struck enemies' portraits (by the sequence
+    // numbers the interface uses for each type).
+    {
+        CSprBuilder::Anim bosses{"BossFace", {}}, foes{"EnemyFace", {}};
+        for (uint32_t t : {22u, 24u, 25u, 26u, 27u, 23u, 71u, 72u, 73u})
+            bosses.seqs.push_back(One(Centred(b, Portrait(t, 0))));
+        for (uint32_t t : {18u, 12u, 21u, 6u, 20u, 15u, 3u, 9u, 19u})
+            foes.seqs.push_back(One(Centred(b, Portrait(t, 0))));
+        anims[16] = bosses;
+        anims[19] = foes;
+    }
+    // 17: the struck-enemy panel (at 123, 99), its bar x 66..225, y 113.
+    P foe(226, 54);  // x 10..235, y 72..125
+    Panel(foe, 0, 0, 226, 54);
+    Bar(foe, 56, 41, 160, BAR_ROWS, C(250, 220, 80), C(210, 120, 30));
+    anims[17] = {"EnemyPanel", {One(b.AddImage(foe, 113, 27))}};
+    // 14: the single boss gauge (at 318, 440), its bar x 91..590, y 454;
+    // 15 its animated overlay.  23, 24: the two-boss gauge (at 143, 447),
+    // bar x 66..265, y 455.
+    P boss(576, 60);  // x 30..605, y 410..469
+    Panel(boss, 0, 0, 576, 60);
+    Bar(boss, 61, 44, 500, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
+    anims[14] = {"BossGauge", {One(b.AddImage(boss, 288, 30))}};
+    P duo(272, 60);  // x 8..279, y 417..476
+    Panel(duo, 0, 0, 272, 60);
+    Bar(duo, 58, 38, 200, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
+    anims[23] = {"DuoGauge", {One(b.AddImage(duo, 135, 30))}};
+    for (int k : {15, 24}) {
+        const int w = k == 15 ? 576 : 272;
+        std::vector<int> frames;
+        for (int f = 0; f < 6; ++f) {
+            P g(w, 60);
+            const int x = 8 + f * (w - 16) / 6;
+            g.FillCapsule(x, 1, x + 14, 1, 1.2f, 1.2f, C(255, 220, 200));
+            frames.push_back(b.AddImage(g, static_cast<int16_t>(w / 2), 30));
+        }
+        anims[k] = {"Glint", {Many(frames, 2)}};
+    }
+    // 22: the pause menu: 0 opening, 1 title, 2/3 "continue", 5/6 "to the
+    // title" (normal, selected), 8 the panel that also closes it.
+    {
+        CSprBuilder::Anim m{"Pause", {}};
+        auto panelAt = [&](int percent) {
+            const int w = 320 * percent / 100, h = 200 * percent / 100;
+            P p(std::max(w, 4), std::max(h, 4));
+            Panel(p, 0, 0, p.Width(), p.Height());
+            return Centred(b, p);
+        };
+        std::vector<int> opening, closing;
+        for (int k = 1; k <= 4; ++k)
+            opening.push_back(panelAt(k * 25));
+        for (int k = 4; k >= 1; --k)
+            closing.push_back(panelAt(k * 25));
+        const int normal0 = Text(b, menu, "CONTINUE", C(190, 190, 210), C(130, 130, 160));
+        const int sel0 = Text(b, menu, "CONTINUE", C(255, 250, 160), C(250, 180, 50));
+        const int normal1 = Text(b, menu, "TITLE", C(190, 190, 210), C(130, 130, 160));
+        const int sel1 = Text(b, menu, "TITLE", C(255, 250, 160), C(250, 180, 50));
+        m.seqs = {Many(opening, 0), One(Text(b, menu, "PAUSE  일시 정지", C(255, 255, 255), C(200, 220, 255))),
+                  One(normal0), One(sel0), One(sel0), One(normal1), One(sel1), One(sel1), Many(closing, 0)};
+        anims[22] = m;
+    }
+    for (int a = 0; a < ANIMS; ++a)
+        if (anims[a].seqs.empty())
+            anims[a] = {"Unused", {One(Column(b, kInk, 1))}};
+    b.anims = anims;
+    return b.Build();
+}

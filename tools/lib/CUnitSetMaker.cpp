@@ -1,0 +1,287 @@
+#include "tools/lib/CUnitSetMaker.h"
+
+#include <cmath>
+#include <map>
+
+#include "sprites/ActionName.h"
+#include "tools/lib/CFigurePainter.h"
+#include "tools/lib/CFigurePoser.h"
+#include "tools/lib/CFigureStyles.h"
+#include "tools/lib/CSprBuilder.h"
+
+namespace {
+
+bool IsHero(uint32_t id) { return id == 1 || id == 2; }
+bool IsBig(uint32_t id) { return (id >= 18 && id <= 27) || (id >= 71 && id <= 73); }
+
+// Images of one set, shared between frames that show the same pose.
+class SetImages {
+public:
+    SetImages(CSprBuilder& b, const SFigureStyle& s, int style, bool mirrored) : m_b(b), m_s(s), m_style(style), m_mirror(mirrored) {}
+
+    // The frame of a pose, its image made once per key.
+    CSprBuilder::Frame Frame(int key, const SFigurePose& pose)
+    {
+        auto it = m_cache.find(key);
+        if (it == m_cache.end()) {
+            CFigurePainter::SFrame f = CFigurePainter::Paint(m_s, pose);
+            Entry e;
+            e.image = -1;
+            if (!pose.hidden) {
+                CRlePicture pic = m_mirror ? Mirror(f.picture) : f.picture;
+                int hx = m_mirror ? f.picture.Width() - 1 - f.hotX : f.hotX;
+                e.image = m_b.AddImage(pic, static_cast<int16_t>(hx), static_cast<int16_t>(f.hotY));
+            }
+            e.frame.body = f.body;
+            e.frame.attack = f.attack;
+            e.frame.points = f.points;
+            if (m_mirror) {
+                for (auto* list : {&e.frame.body, &e.frame.attack})
+                    for (CSprBuilder::Box& bx : *list) {
+                        int16_t l = bx.left;
+                        bx.left = static_cast<int16_t>(-bx.right);
+                        bx.right = static_cast<int16_t>(-l);
+                    }
+                for (CSprBuilder::Point& pt : e.frame.points)
+                    pt.x = static_cast<int16_t>(-pt.x);
+            }
+            if (e.image >= 0)
+                e.frame.pieces.push_back({static_cast<int16_t>(e.image), 0});
+            it = m_cache.emplace(key, e).first;
+        }
+        return it->second.frame;
+    }
+
+    int Shadow()
+    {
+        if (m_shadow < 0) {
+            const int w = static_cast<int>(34 * m_s.height / 100 * std::max(1.0f, m_s.build * 0.9f));
+            const int h = std::max(6, static_cast<int>(9 * m_s.height / 100));
+            CRlePicture p(w, h);
+            p.FillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, CRlePicture::Rgb(8, 8, 16));
+            m_shadow = m_b.AddImage(p, static_cast<int16_t>(w / 2), static_cast<int16_t>(h / 2));
+        }
+        return m_shadow;
+    }
+
+    static CRlePicture Mirror(const CRlePicture& p)
+    {
+        CRlePicture m(p.Width(), p.Height());
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x)
+                if (p.Opaque(x, y))
+                    m.Set(p.Width() - 1 - x, y, p.At(x, y));
+        return m;
+    }
+
+private:
+    struct Entry {
+        int image;
+        CSprBuilder::Frame frame;
+    };
+    CSprBuilder& m_b;
+    const SFigureStyle& m_s;
+    int m_style;
+    bool m_mirror;
+    std::map<int, Entry> m_cache;
+    int m_shadow = -1;
+};
+
+int Delay(int action)
+{
+    switch (action) {
+    case ACT_Stand:
+        return 3;
+    case ACT_MoveN:
+    case ACT_MoveD:
+        return 0;
+    case ACT_DamageD:
+    case ACT_DamageSD1:
+    case ACT_DamageSD2:
+    case ACT_StandUp:
+    case ACT_Guard:
+    case ACT_Hold:
+    case ACT_JumpN:
+    case ACT_JumpM:
+    case ACT_Appear:
+        return 2;
+    case ACT_Victory:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// Walking directions of the sequences of "Move-N"/"Move-D": x toward the
+// unit's back (forward is negative), y toward the viewer.
+const float kDir[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {-1, 0.5f}, {-1, -0.5f}, {1, 0}};
+
+}  // namespace
+
+int CUnitSetMaker::FramesOf(int a)
+{
+    switch (a) {
+    case ACT_Stand:
+    case ACT_StandUp:
+    case ACT_JumpN:
+    case ACT_JumpM:
+    case ACT_Victory:
+        return 4;
+    case ACT_MoveN:
+        return 8;
+    case ACT_MoveD:
+    case ACT_DamageD:
+    case ACT_AttackCA:
+    case ACT_Die:
+        return 6;
+    case ACT_AttackS1:
+    case ACT_AttackS2:
+    case ACT_DamageSD1:
+    case ACT_DamageSD2:
+        return 5;
+    case ACT_AttackDA:
+        return 4;
+    case ACT_Guard:
+        return 2;
+    case ACT_Effect:
+    case ACT_Weapon:
+    case ACT_Shadow:
+        return 1;
+    default:
+        return 3;
+    }
+}
+
+int CUnitSetMaker::SequencesOf(int a, uint32_t id)
+{
+    switch (a) {
+    case ACT_MoveN:
+    case ACT_MoveD:
+        return 8;
+    case ACT_AttackN1:
+        return IsHero(id) || id == 71 || id == 72 ? 6 : IsBig(id) ? 3 : 2;
+    case ACT_AttackJA2:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+int CUnitSetMaker::WalkSpeed(uint32_t id)
+{
+    if (IsHero(id))
+        return 8;
+    if (id >= 15 && id <= 17)
+        return 6;
+    if (id == 25 || id == 22 || id == 18 || id == 20)
+        return 4;
+    return 5;
+}
+
+std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
+{
+    const SFigureStyle style = CFigureStyles::For(id);
+    const int fighting = CFigureStyles::FightingStyle(id);
+    const bool armed = style.weapon != SFigureStyle::WPN_NONE;
+    CSprBuilder b;
+    b.header2 = id;
+    SetImages images(b, style, fighting, false);
+    const int walk = WalkSpeed(id);
+    for (int a = 1; a < ACTION_NAME_COUNT; ++a) {
+        CSprBuilder::Anim anim;
+        anim.name = ACTION_NAME[a];
+        const int frames = FramesOf(a), seqs = SequencesOf(a, id);
+        for (int s = 0; s < seqs; ++s) {
+            CSprBuilder::Seq seq;
+            seq.delay = static_cast<int16_t>(Delay(a));
+            seq.step = 1.0f;
+            for (int f = 0; f < frames; ++f) {
+                if (a == ACT_Shadow) {
+                    CSprBuilder::Frame fr;
+                    fr.pieces.push_back({static_cast<int16_t>(images.Shadow()), 16});
+                    seq.frames.push_back(fr);
+                    continue;
+                }
+                // Walking and running show the same steps in every direction.
+                const bool moving = a == ACT_MoveN || a == ACT_MoveD;
+                const int poseSeq = moving ? 0 : s;
+                const int key = (a * 8 + poseSeq) * 16 + f;
+                SFigurePose pose = CFigurePoser::Pose(a, poseSeq, f, frames, fighting, armed);
+                if (a == ACT_Effect || a == ACT_Weapon)
+                    pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
+                CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
+                if (moving) {
+                    // Away from the viewer one pixel a frame: the street's top
+                    // edge pushes back as much (see the stage maps).
+                    const int speed = a == ACT_MoveD ? walk * 2 - walk / 4 : walk;
+                    const int down = a == ACT_MoveD ? 3 : 2;
+                    fr.dx = static_cast<int16_t>(kDir[s][0] * speed);
+                    fr.dy = static_cast<int16_t>(kDir[s][1] < 0 ? -1 : kDir[s][1] > 0 ? (kDir[s][1] < 1 ? 1 : down) : 0);
+                } else if (a == ACT_AttackDA && f < frames - 1) {
+                    fr.dx = static_cast<int16_t>(-walk * 2);
+                } else if ((a == ACT_DamageN1 || a == ACT_DamageN2) && f < 2) {
+                    fr.dx = 3;
+                } else if ((a == ACT_DamageD || a == ACT_DamageSD1 || a == ACT_DamageSD2) && f >= 1 && f <= 2) {
+                    fr.dx = 6;
+                } else if ((a == ACT_AttackN1 || a == ACT_AttackS1) && f == 1) {
+                    fr.dx = -2;
+                }
+                seq.frames.push_back(fr);
+            }
+            anim.seqs.push_back(seq);
+        }
+        b.anims.push_back(anim);
+    }
+    return b.Build();
+}
+
+std::vector<uint8_t> CUnitSetMaker::Townsperson(uint32_t id, bool mirrored)
+{
+    const SFigureStyle style = CFigureStyles::For(id);
+    CSprBuilder b;
+    b.header2 = id;
+    SetImages images(b, style, CFigurePoser::STYLE_CIVIL, mirrored);
+    CSprBuilder::Anim anim;
+    anim.name = ACTION_NAME[ACT_Stand];
+    CSprBuilder::Seq seq;
+    seq.delay = 3;
+    const int kind = static_cast<int>(id % 4);
+    const bool beggar = id == 34 || id == 35;
+    for (int f = 0; f < 6; ++f) {
+        SFigurePose p = CFigurePoser::Pose(ACT_Stand, 0, f % 4, 4, CFigurePoser::STYLE_CIVIL, false);
+        const float w = std::sin(f * 3.14159265f / 3);
+        if (beggar) {
+            // Sitting on the ground, one hand held out.
+            p.thighF = 88;
+            p.shinF = 5;
+            p.thighB = 80;
+            p.shinB = -5;
+            p.lean = 20 + 6 * w;
+            p.armF = 70 + 8 * w;
+            p.foreF = 80;
+            p.eyesShut = f >= 4;
+        } else if (kind == 0) {
+            p.armF = 150 + 25 * w;  // waving
+            p.foreF = 175;
+        } else if (kind == 1) {
+            p.armF = 80;  // arms folded
+            p.foreF = 175;
+            p.armB = 70;
+            p.foreB = 170;
+            p.head = 6 * w;
+        } else if (kind == 2) {
+            p.armF = 30 + 20 * w;  // talking with the hands
+            p.foreF = 100 + 20 * w;
+            p.mouth = f % 2;
+        } else {
+            p.thighF = 10 * w;  // stepping from foot to foot
+            p.thighB = -10 * w;
+            p.armF = 20 + 10 * w;
+            p.foreF = 40;
+        }
+        seq.frames.push_back(images.Frame(f, p));
+    }
+    anim.seqs.push_back(seq);
+    b.anims.push_back(anim);
+    return b.Build();
+}
