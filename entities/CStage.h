@@ -42,6 +42,8 @@ public:
     virtual std::string ProgramFolder() const = 0;
     // The stage event's boss mode (off only in the final duel).
     virtual bool BossMode() const = 0;
+    // The run state's one-player flag (the enemies follow one player).
+    virtual bool OnePlayer() const { return true; }
 
     // Services of the mission scene.
     virtual void CreatePlayer(int i) = 0;

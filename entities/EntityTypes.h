@@ -25,7 +25,12 @@ enum : int {
     ETT_TOSKAREL = 26,
     ETT_KORRIN = 27,
     ETT_WOODBOX = 29,
+    ETT_POSTBOX = 30,
     ETT_DRUMTONG = 31,
+    ETT_GANPAN = 32,
+    ETT_TRAINTABLE = 33,
+    ETT_FIRST_TOWNSPERSON = 34,
+    ETT_LAST_TOWNSPERSON = 58,
     ETT_WEAPON_GONE = 59,  // asked for by the weapon's removal; no class
     ETT_EFFECT_ONEANIMATION = 60,
     ETT_EFFECT_ONEDRAW = 61,

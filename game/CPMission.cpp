@@ -417,6 +417,8 @@ bool CPMission::SaveProgress()
 int CPMission::StageIndex() const { return g_pMissionCfg != nullptr ? g_pMissionCfg->m_nStage : 0; }
 int CPMission::Area() const { return g_pMissionCfg != nullptr ? g_pMissionCfg->m_nArea : 0; }
 int CPMission::Difficulty() const { return g_pGameManager != nullptr ? g_pGameManager->m_nDifficulty : 1; }
+
+bool CPMission::OnePlayer() const { return g_pMissionCfg == nullptr || g_pMissionCfg->m_bOnePlayer != 0; }
 bool CPMission::Invincible() const { return g_pGameManager != nullptr && g_pGameManager->m_bInvincible != 0; }
 SPlayerInfo* CPMission::PlayerInfo(int i)
 {

@@ -53,6 +53,7 @@ public:
     SPlayerInfo* PlayerInfo(int i) override;
     std::string ProgramFolder() const override;
     bool BossMode() const override;
+    bool OnePlayer() const override;
     void CreatePlayer(int i) override;
     bool IsEnemyAllDead() override;
     bool IsBossAllDead() override;

@@ -34,7 +34,7 @@ class HeroTest : public UnitTest {
 protected:
     void SetUp() override
     {
-        fighterSet.comboSeqs = 6;
+        fighterSet.attackSeqs = 6;  // the six combo steps
         UnitTest::SetUp();
         for (int t : {ETT_BRASK, ETT_VELMARON}) {
             g_UnitParam[t].m_nHP = 500;

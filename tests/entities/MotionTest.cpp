@@ -316,9 +316,12 @@ TEST_F(MotionTest, TrailIsAFixedRing)
 namespace {
 
 // A woodbox standing in the street (the fighter set's body box: x -15..15,
-// y -90..0 about its position).
+// y -90..0 about its position) that never breaks.
 class CTestBox : public CIOrnament {
     DECLARE_RTCLASS(CTestBox)
+
+public:
+    void Act() override {}
 };
 IMPLEMENT_RTCLASS(CTestBox, CIOrnament)
 

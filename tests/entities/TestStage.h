@@ -17,6 +17,7 @@ public:
     SPlayerInfo* PlayerInfo(int i) override { return i == 0 || i == 1 ? &info[i] : nullptr; }
     std::string ProgramFolder() const override { return std::string(); }
     bool BossMode() const override { return bossMode; }
+    bool OnePlayer() const override { return onePlayer; }
     void CreatePlayer(int) override {}
     bool IsEnemyAllDead() override { return true; }
     bool IsBossAllDead() override { return true; }
@@ -38,6 +39,7 @@ public:
 
     int stage = 0, area = 0, rate = 25;
     bool bossMode = true;
+    bool onePlayer = true;
     SPlayerInfo info[2] = {};
     std::vector<int> sounds;
     std::vector<SMessage> toInterface;

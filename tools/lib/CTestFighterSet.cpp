@@ -1,5 +1,7 @@
 #include "tools/lib/CTestFighterSet.h"
 
+#include <algorithm>
+
 #include "sprites/ActionName.h"
 #include "tools/lib/CSprBuilder.h"
 
@@ -25,11 +27,8 @@ std::vector<uint8_t> CTestFighterSet::Build() const
         CSprBuilder::Anim a;
         a.name = ACTION_NAME[action];
         const bool move = action == ACT_MoveN || action == ACT_MoveD;
-        const int seqs = move ? 5
-                         : action == ACT_AttackN1 ? comboSeqs
-                         : action == ACT_AttackJA2 ? (comboSeqs > 1 ? 2 : 1)
-                                                   : 1;
         const bool attack = action >= ACT_AttackN1 && action <= ACT_AttackJA2;
+        const int seqs = move ? (action == ACT_MoveN && moveSeqs > 5 ? 8 : 5) : attack ? std::max(1, attackSeqs) : 1;
         for (int s = 0; s < seqs; ++s) {
             CSprBuilder::Seq q;
             q.delay = delay;
@@ -42,8 +41,8 @@ std::vector<uint8_t> CTestFighterSet::Build() const
                 fr.pieces.push_back({static_cast<int16_t>(img), 0});
                 if (move) {
                     // Native frames face left: forward is negative x.
-                    static const int16_t kDx[5] = {0, -1, -1, -1, 0};
-                    static const int16_t kDy[5] = {-1, -1, 0, 1, 1};
+                    static const int16_t kDx[8] = {0, -1, -1, -1, 0, -1, -1, -1};
+                    static const int16_t kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
                     fr.dx = static_cast<int16_t>(kDx[s] * walk);
                     fr.dy = static_cast<int16_t>(kDy[s] * depthWalk);
                 }

@@ -1,6 +1,6 @@
 #pragma once
 // A small fighter sprite set for tests and benchmarks: every action name,
-// one sequence each (five for "Move-N"), frames of a known count with a
+// one sequence each (five for "Move-N" unless asked otherwise), frames of a known count with a
 // body box, anchor points and a plain figure picture, walking motion and an
 // attack box on the attack actions' middle frame.
 #include <cstdint>
@@ -13,7 +13,10 @@ struct CTestFighterSet {
     int16_t reach = 60;      // the attack box reaches this far ahead
     int16_t delay = 0;       // steps each frame is held beyond the first
     bool stateBoxInStand = false;  // an attack box on the "Stand" frames too
-    int comboSeqs = 1;       // sequences of "Attack-N1" (a hero's combo: 6; "Attack-JA2" gets 2)
+    // "Move-N" sequences: 5, or 8 with the enemies' walks (5 down-diagonal,
+    // 6 sideways, 7 up-diagonal).
+    int moveSeqs = 5;
+    int attackSeqs = 1;  // sequences of every attack action
 
     std::vector<uint8_t> Build() const;
 };

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOBeggr2.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOBeggr2, CIOTownsperson, 35, "ETT_Object_Beggar2")

@@ -1,0 +1,7 @@
+#pragma once
+// The townsperson of type 38.
+#include "entities/ornaments/CIOTownsperson.h"
+
+class CIOBoy3 : public CIOTownsperson {
+    DECLARE_RTCLASS(CIOBoy3)
+};

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOGirl2.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOGirl2, CIOTownsperson, 45, "ETT_Object_Girl2")

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOGirl4.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOGirl4, CIOTownsperson, 47, "ETT_Object_Girl4")

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOKisaeng2.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng2, CIOTownsperson, 50, "ETT_Object_Kisaeng2")

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOKisaeng3.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng3, CIOTownsperson, 51, "ETT_Object_Kisaeng3")

@@ -1,0 +1,3 @@
+#include "entities/ornaments/CIOKisaeng5.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng5, CIOTownsperson, 53, "ETT_Object_Kisaeng5")

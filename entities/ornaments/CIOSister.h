@@ -1,0 +1,7 @@
+#pragma once
+// The townsperson of type 56.
+#include "entities/ornaments/CIOTownsperson.h"
+
+class CIOSister : public CIOTownsperson {
+    DECLARE_RTCLASS(CIOSister)
+};

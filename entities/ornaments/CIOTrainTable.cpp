@@ -1,0 +1,14 @@
+#include "entities/ornaments/CIOTrainTable.h"
+
+#include "entities/EntityTypes.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIOTrainTable, CIOrnament, ETT_TRAINTABLE, "ETT_Object_TrainTable")
+
+CIOTrainTable::CIOTrainTable() { m_dwFlags |= EF_DEPTH_SORTED; }
+
+void CIOTrainTable::Init(uint32_t param)
+{
+    CIOrnament::Init(param);
+    m_nDurability = 1;
+}
+
