@@ -2,9 +2,9 @@
 # The real program in an SDL window on a virtual X server, entering stage 0
 # straight from the title (TAVU_STAGE), with player 1 walking right on
 # keypad 6 and striking with slash.  A screenshot taken while the hero walks
-# must show the interface's life bar and the hero's shirt away from the
-# spot where the hero came in, and the program must end by itself with exit
-# code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
+# must show the interface's life bar and the hero's shirt (more of it than
+# the red caps of a few thugs) away from the spot where the hero came in,
+# and the program must end by itself with exit code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
 #   xvfb_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
 xvfb_prepare "$1" "$2" "$3"
@@ -32,9 +32,8 @@ count_in() {
 }
 # The window starts at (80, 60); the hero comes in at x 50 of the stage.
 bar=$(count_in 300x80+80+60 98 218 82)
-start=$(count_in 60x200+100+220 139 28 24)
 away=$(count_in 520x200+200+220 139 28 24)
 [ "$bar" -ge 100 ] || { echo "life bar: $bar pixels"; exit 1; }
-[ "$start" -lt 10 ] && [ "$away" -ge 50 ] || { echo "hero's shirt: $start pixels where it came in, $away further right"; exit 1; }
+[ "$away" -ge 120 ] || { echo "hero's shirt: $away pixels right of where it came in"; exit 1; }
 echo "screenshot $out/screen.png: life bar $bar pixels, the hero walked ($away shirt pixels)"
 exit 0
