@@ -52,7 +52,7 @@ public:
     uint8_t m_bDialogue = 0;
     int16_t m_nWave = 0;       // areas opened; 4 once the clear was sent
     uint8_t m_bBossMode = 0;
-    uint8_t m_bDuelEnd = 0;    // a player fell in the final duel
+    uint8_t m_bDuelEnd = 0;    // the first hero of the final duel is down
 
 private:
     // True on the step banner B has played to its end.
