@@ -1,6 +1,9 @@
 #!/bin/sh
-# Every stage of the game in the real program, headless, on one freshly
-# generated data set: the title's start item enters stage index N
+# Stages of the game in the real program, headless, on one freshly
+# generated data set: one of each kind (waves, waves and a boss, a lone
+# boss, the final stage), or every index given in TAVU_E2E_STAGES
+# (e.g. "0 1 2 3 4 5 6 7 8 9 10 11 12 19 20 21 22", about 20 s a stage).
+# The title's start item enters stage index N
 # (TAVU_STAGE) and the program runs for 300 logic steps: the stage's title
 # phase, its first dialogue page, and Space taps that skip the next pages
 # (the long runs of every script are in the stage-event tests).  Each run must end with 0, reach the mission
@@ -16,7 +19,7 @@ prepare_run "$@"
     echo "@270 key SPACE tap"
     echo "@285 key SPACE tap"
 } > "$out/input.txt"
-for stage in 0 1 2 3 4 5 6 7 8 9 10 11 12 19 20 21 22; do
+for stage in ${TAVU_E2E_STAGES:-0 1 19 22}; do
     rm -rf "$out/caps" && mkdir -p "$out/caps"
     : > "$out/boxes.log"
     XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
