@@ -15,6 +15,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/SampleRateConverter.h"
 #include "platform/Settings.h"
 #include "platform/WaveFileWriter.h"
 
@@ -39,6 +40,9 @@ constexpr uint32_t kMaxPumpMs = 10000;
 // Headless: how long the mix waits for a stream's consumer before passing
 // one of its notification positions (real milliseconds).
 constexpr uint32_t kConsumerWaitMs = 1000;
+// Source frames handed to a buffer's rate converter at a time (how far the
+// converter reads ahead of the play cursor, besides its filter length).
+constexpr long kConvertFrames = 256;
 
 struct Block {
     std::vector<uint8_t> bytes;
@@ -70,6 +74,20 @@ struct Buffer {
     std::deque<Block> blocks;
     uint64_t nextTicket = 1;
     uint64_t doneBelow = 1;        // every ticket below this has played
+    // Rate conversion (a buffer whose rate is not the mix's): the converter
+    // reads from `feed` on, ahead of the play cursor; its output waits in
+    // `converted` and is taken one frame per output frame.  Without a
+    // converter the mix interpolates linearly between neighbouring frames.
+    std::unique_ptr<SampleRateConverter> converter;
+    bool converterTried = false;
+    bool resync = true;            // the cursor jumped: restart from pos
+    bool fedToEnd = false;         // the last frame (no loop) was given
+    uint64_t feed = 0;
+    std::vector<float> pending;    // frames given but not yet taken
+    long pendingFrames = 0;
+    std::vector<float> converted;
+    long convertedFrames = 0;
+    long convertedTaken = 0;
 };
 
 int16_t Clip(float v)
@@ -124,6 +142,89 @@ struct AudioMixer::Impl {
 
     // Frames consumed by the next output frame: [pos, pos + advance).
     static uint64_t Advance(const Buffer& b) { return (static_cast<uint64_t>(b.frac) + b.step) >> 32; }
+
+    // The frame at the play cursor, interpolated linearly with the next.
+    static void LinearSample(const Buffer& b, float& l, float& r)
+    {
+        float l0 = Sample(b, b.pos, 0), r0 = Sample(b, b.pos, 1);
+        l = l0;
+        r = r0;
+        if (b.frac != 0) {
+            uint64_t next = b.pos + 1;
+            if (next >= b.frames)
+                next = b.loop ? 0 : b.pos;
+            float t = static_cast<float>(b.frac) / 4294967296.0f;
+            l = l0 + (Sample(b, next, 0) - l0) * t;
+            r = r0 + (Sample(b, next, 1) - r0) * t;
+        }
+    }
+
+    // The next converted frame of b; false when the converter has nothing
+    // more (end of a buffer that does not loop) or failed.
+    bool Converted(Buffer& b, float& l, float& r)
+    {
+        const int ch = b.format.channels;
+        if (b.resync) {
+            b.resync = false;
+            b.converter->Reset();
+            b.feed = b.pos;
+            b.fedToEnd = false;
+            b.pendingFrames = 0;
+            b.convertedFrames = b.convertedTaken = 0;
+        }
+        for (int tries = 0; b.convertedTaken >= b.convertedFrames; ++tries) {
+            if (tries == 8 || (b.fedToEnd && b.pendingFrames == 0 && tries > 0))
+                return false;
+            b.pending.resize(static_cast<size_t>(kConvertFrames) * ch);
+            while (b.pendingFrames < kConvertFrames && !b.fedToEnd) {
+                if (b.feed >= b.frames) {
+                    if (b.loop && b.frames > 0) {
+                        b.feed = 0;
+                    } else {
+                        b.fedToEnd = true;
+                        break;
+                    }
+                }
+                for (int c = 0; c < ch; ++c)
+                    b.pending[static_cast<size_t>(b.pendingFrames) * ch + c] = Sample(b, b.feed, c);
+                ++b.pendingFrames;
+                ++b.feed;
+            }
+            const long room = static_cast<long>(kConvertFrames * b.converter->Ratio()) + 64;
+            b.converted.resize(static_cast<size_t>(room) * ch);
+            long used = 0, made = 0;
+            if (!b.converter->Process(b.pending.data(), b.pendingFrames, b.fedToEnd, b.converted.data(), room, &used,
+                                      &made)) {
+                b.converter.reset();
+                return false;
+            }
+            if (used > 0 && used < b.pendingFrames)
+                std::memmove(b.pending.data(), b.pending.data() + static_cast<size_t>(used) * ch,
+                             static_cast<size_t>(b.pendingFrames - used) * ch * sizeof(float));
+            b.pendingFrames -= used;
+            b.convertedFrames = made;
+            b.convertedTaken = 0;
+            if (made == 0 && used == 0 && b.fedToEnd)
+                return false;
+        }
+        const float* f = b.converted.data() + static_cast<size_t>(b.convertedTaken) * ch;
+        l = f[0];
+        r = ch == 2 ? f[1] : f[0];
+        ++b.convertedTaken;
+        return true;
+    }
+
+    bool Converting(Buffer& b)
+    {
+        if (b.step == (1ull << 32))
+            return false;  // same rate: frames as they are
+        if (!b.converterTried) {
+            b.converterTried = true;
+            b.converter = SampleRateConverter::Create(b.format.channels,
+                                                      static_cast<double>(rate.load()) / b.format.rate);
+        }
+        return b.converter != nullptr;
+    }
 
     bool WillNotify(const Buffer& b) const
     {
@@ -181,15 +282,12 @@ struct AudioMixer::Impl {
             b.playing = false;
             return;
         }
-        float l0 = Sample(b, b.pos, 0), r0 = Sample(b, b.pos, 1);
-        float l = l0, r = r0;
-        if (b.frac != 0) {
-            uint64_t next = b.pos + 1;
-            if (next >= b.frames)
-                next = b.loop ? 0 : b.pos;
-            float t = static_cast<float>(b.frac) / 4294967296.0f;
-            l = l0 + (Sample(b, next, 0) - l0) * t;
-            r = r0 + (Sample(b, next, 1) - r0) * t;
+        float l, r;
+        if (Converting(b)) {
+            if (!Converted(b, l, r))
+                l = r = 0.0f;
+        } else {
+            LinearSample(b, l, r);
         }
         if (b.gain == 1.0f) {
             left += l;
@@ -474,6 +572,10 @@ bool AudioMixer::Play(AudioBufferId buffer, bool loop)
     if (!b->queue) {
         if (b->pos >= b->frames)
             b->pos = 0;
+        // A start (or a change of looping) restarts the rate converter at
+        // the cursor; a buffer that plays on keeps its history.
+        if (!b->playing || b->loop != loop)
+            b->resync = true;
         b->playing = true;
         b->loop = loop;
     }
@@ -511,6 +613,7 @@ bool AudioMixer::SetPosition(AudioBufferId buffer, uint32_t byteOffset)
         return false;
     b->pos = std::min<uint64_t>(byteOffset / b->format.BlockAlign(), b->frames);
     b->frac = 0;
+    b->resync = true;
     return true;
 }
 
