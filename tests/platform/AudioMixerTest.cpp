@@ -8,6 +8,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/SampleRateConverter.h"
+#include "platform/VirtualClock.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class Mix {
 public:
     explicit Mix(uint32_t outRate)
     {
+        AudioMixer::Get().Pump();
         ok = AudioMixer::Get().SetHeadlessRate(outRate);
         device = AudioMixer::Get().CreateDevice();
     }
@@ -72,6 +74,10 @@ public:
     }
     bool ok = false;
     plat::AudioDeviceId device = 0;
+
+private:
+    // Nothing is mixed but what a test asks for.
+    plat::ScopedVirtualClock clock_;
 };
 
 struct RateCase {
@@ -134,6 +140,51 @@ TEST(MixerRates, WithoutTheLibraryTheMixInterpolates)
     EXPECT_GT(tone, -10.0);
     EXPECT_GT(image - tone, -10.0);
     std::printf("linear: tone %+.2f dB, image %.1f dB below it\n", tone, tone - image);
+}
+
+// A 22.05 kHz effect: 0.1 s of silence, then 0.2 s of a 1 kHz tone.
+std::vector<uint8_t> Effect()
+{
+    std::vector<uint8_t> bytes(2 * 6615, 0);
+    std::vector<uint8_t> tone = Tone(22050, 1000.0);
+    std::copy(tone.begin(), tone.begin() + 2 * 4410, bytes.begin() + 2 * 2205);
+    return bytes;
+}
+
+size_t Onset(const std::vector<int16_t>& mix)
+{
+    for (size_t i = 0; i < mix.size() / 2; ++i)
+        if (std::abs(mix[2 * i]) > 100)
+            return i;
+    return mix.size();
+}
+
+TEST(MixerRates, EveryStartOfAConvertedBufferSoundsTheSame)
+{
+    if (!plat::SampleRateConverter::Available())
+        GTEST_SKIP() << "no rate converter library on this system";
+    Mix mix(44100);
+    ASSERT_TRUE(mix.ok);
+    plat::AudioBufferId b = mix.Buffer(22050, Effect());
+    AudioMixer& m = AudioMixer::Get();
+    ASSERT_TRUE(m.Play(b, false));
+    const std::vector<int16_t> first = Mix::Frames(16000);
+    // On time (the converter does not delay it; its filter rings a few
+    // frames ahead), and the tone's end ends it.
+    EXPECT_NEAR(static_cast<double>(Onset(first)), 4410.0, 8.0);
+    EXPECT_FALSE(m.IsPlaying(b));
+    for (size_t i = 2 * 13300; i < first.size(); ++i)
+        ASSERT_EQ(first[i], 0) << "after the end, at " << i / 2;
+
+    // Played again after its end, and moved back while it plays: the
+    // converter keeps nothing of what it played before.
+    ASSERT_TRUE(m.Play(b, false));
+    EXPECT_EQ(Mix::Frames(16000), first);
+    ASSERT_TRUE(m.Play(b, true));
+    Mix::Frames(9000);
+    ASSERT_TRUE(m.SetPosition(b, 0));
+    std::vector<int16_t> moved = Mix::Frames(12000);
+    EXPECT_TRUE(std::equal(moved.begin(), moved.end(), first.begin()));
 }
 
 }  // namespace
