@@ -132,9 +132,14 @@ struct AudioMixer::Impl {
     // Sample of channel ch at frame f of buffer b, as a float in 16-bit range.
     static float Sample(const Buffer& b, uint64_t f, int ch)
     {
-        const uint8_t* p = b.data.data() + f * b.format.BlockAlign();
-        int c = b.format.channels == 2 ? ch : 0;
-        if (b.format.bits == 8)
+        return SampleAt(b.data.data() + f * b.format.BlockAlign(), b.format, ch);
+    }
+
+    // Sample of channel ch of the frame at p.
+    static float SampleAt(const uint8_t* p, const AudioFormat& format, int ch)
+    {
+        int c = format.channels == 2 ? ch : 0;
+        if (format.bits == 8)
             return static_cast<float>((static_cast<int>(p[c]) - 128) * 256);
         int16_t s = static_cast<int16_t>(p[2 * c] | (p[2 * c + 1] << 8));
         return static_cast<float>(s);
@@ -159,6 +164,44 @@ struct AudioMixer::Impl {
         }
     }
 
+    // The next source frame for b's converter: from the buffer at `feed`
+    // (wrapping when it loops), or from the front block of a queue (a block
+    // counts as played once it has been handed to the converter).  False at
+    // the end of a buffer that does not loop and when a queue is empty.
+    bool NextSource(Buffer& b, float* frame)
+    {
+        const int ch = b.format.channels;
+        if (!b.queue) {
+            if (b.feed >= b.frames) {
+                if (!b.loop || b.frames == 0)
+                    return false;
+                b.feed = 0;
+            }
+            for (int c = 0; c < ch; ++c)
+                frame[c] = Sample(b, b.feed, c);
+            ++b.feed;
+            return true;
+        }
+        const uint32_t ba = b.format.BlockAlign();
+        while (!b.blocks.empty()) {
+            Block& blk = b.blocks.front();
+            if (blk.pos + ba > blk.bytes.size()) {
+                b.doneBelow = blk.ticket + 1;
+                b.blocks.pop_front();
+                continue;
+            }
+            for (int c = 0; c < ch; ++c)
+                frame[c] = SampleAt(blk.bytes.data() + blk.pos, b.format, c);
+            blk.pos += ba;
+            if (blk.pos + ba > blk.bytes.size()) {
+                b.doneBelow = blk.ticket + 1;
+                b.blocks.pop_front();
+            }
+            return true;
+        }
+        return false;
+    }
+
     // The next converted frame of b; false when the converter has nothing
     // more (end of a buffer that does not loop) or failed.
     bool Converted(Buffer& b, float& l, float& r)
@@ -177,18 +220,10 @@ struct AudioMixer::Impl {
                 return false;
             b.pending.resize(static_cast<size_t>(kConvertFrames) * ch);
             while (b.pendingFrames < kConvertFrames && !b.fedToEnd) {
-                if (b.feed >= b.frames) {
-                    if (b.loop && b.frames > 0) {
-                        b.feed = 0;
-                    } else {
-                        b.fedToEnd = true;
-                        break;
-                    }
-                }
-                for (int c = 0; c < ch; ++c)
-                    b.pending[static_cast<size_t>(b.pendingFrames) * ch + c] = Sample(b, b.feed, c);
-                ++b.pendingFrames;
-                ++b.feed;
+                if (NextSource(b, b.pending.data() + static_cast<size_t>(b.pendingFrames) * ch))
+                    ++b.pendingFrames;
+                else
+                    b.fedToEnd = true;
             }
             const long room = static_cast<long>(kConvertFrames * b.converter->Ratio()) + 64;
             b.converted.resize(static_cast<size_t>(room) * ch);
@@ -244,8 +279,23 @@ struct AudioMixer::Impl {
     void MixBuffer(Buffer& b, float& left, float& right)
     {
         if (b.queue) {
-            // Blocks play at their own rate without resampling beyond
-            // nearest-frame stepping.
+            if (Converting(b)) {
+                // A queue that ran dry ends its converter's input (so that
+                // its last frames play); the next block starts it again.
+                float l = 0.0f, r = 0.0f;
+                bool got = Converted(b, l, r);
+                if (!got && b.converter && !b.blocks.empty()) {
+                    b.resync = true;
+                    got = Converted(b, l, r);
+                }
+                if (got) {
+                    left += l * b.gain;
+                    right += r * b.gain;
+                }
+                return;
+            }
+            // Without a converter, blocks of another rate step to the
+            // nearest frame.
             while (!b.blocks.empty()) {
                 Block& blk = b.blocks.front();
                 uint32_t ba = b.format.BlockAlign();
@@ -770,6 +820,7 @@ bool AudioMixer::ResetQueue(AudioBufferId queue)
         return false;
     b->blocks.clear();
     b->doneBelow = b->nextTicket;
+    b->resync = true;
     return true;
 }
 

@@ -142,6 +142,33 @@ TEST(MixerRates, WithoutTheLibraryTheMixInterpolates)
     std::printf("linear: tone %+.2f dB, image %.1f dB below it\n", tone, tone - image);
 }
 
+TEST(MixerRates, BlockQueuesOfOtherRatesAreConvertedToTheirLastFrame)
+{
+    if (!plat::SampleRateConverter::Available())
+        GTEST_SKIP() << "no rate converter library on this system";
+    Mix mix(44100);
+    ASSERT_TRUE(mix.ok);
+    plat::AudioFormat f;
+    f.channels = 1;
+    f.rate = 16000;
+    plat::AudioBufferId q = AudioMixer::Get().CreateQueue(mix.device, f);
+    const std::vector<uint8_t> tone = Tone(16000, 7000.0);
+    uint64_t last = 0;
+    for (size_t at = 0; at < tone.size(); at += 4000)
+        ASSERT_TRUE(AudioMixer::Get().QueueBlock(q, tone.data() + at, 4000, &last));
+    const std::vector<int16_t> out = Mix::Frames(48000);
+    EXPECT_TRUE(AudioMixer::Get().IsBlockDone(q, last));
+    const double toneDb = 20 * std::log10(AmplitudeAt(out, 4096, 32768, 44100, 7000.0) / kAmplitude);
+    const double imageDb = 20 * std::log10(std::max(AmplitudeAt(out, 4096, 32768, 44100, 9000.0), 1e-6) / kAmplitude);
+    EXPECT_NEAR(toneDb, 0.0, 0.5);
+    EXPECT_LT(imageDb, -60.0);
+    // One second of input is one second of output, its end included.
+    size_t end = out.size() / 2;
+    while (end > 0 && std::abs(out[2 * (end - 1)]) < 100)
+        --end;
+    EXPECT_NEAR(static_cast<double>(end), 44100.0, 8.0);
+}
+
 // A 22.05 kHz effect: 0.1 s of silence, then 0.2 s of a 1 kHz tone.
 std::vector<uint8_t> Effect()
 {
