@@ -11,33 +11,27 @@ namespace plat {
 
 namespace {
 
-// The library's own interface, as its ABI has stood since version 0.1.
-struct SrcData {
-    const float* dataIn;
-    float* dataOut;
-    long inputFrames, outputFrames;
-    long inputFramesUsed, outputFramesGen;
-    int endOfInput;
-    double srcRatio;
-};
-constexpr int kSincMediumQuality = 1;
-// The library refuses ratios beyond 256 either way.
+// The library's own interface.  Its defaults (null specifications) are
+// what the mixer wants: interleaved 32-bit floats in and out, the high
+// quality recipe (linear phase, about 125 dB of rejection), one thread.
+using SoxrCreate = void* (*)(double inRate, double outRate, unsigned channels, const char** error,
+                             const void* ioSpec, const void* qualitySpec, const void* runtimeSpec);
+using SoxrDelete = void (*)(void* soxr);
+using SoxrProcess = const char* (*)(void* soxr, const float* in, size_t inLen, size_t* inDone, float* out,
+                                    size_t outLen, size_t* outDone);
+using SoxrClear = const char* (*)(void* soxr);
+// Ratios beyond this either way are not asked of it.
 constexpr double kMaxRatio = 256.0;
 
-using SrcNew = void* (*)(int converterType, int channels, int* error);
-using SrcDelete = void* (*)(void* state);
-using SrcProcess = int (*)(void* state, SrcData* data);
-using SrcReset = int (*)(void* state);
-
 struct Library {
-    SrcNew create = nullptr;
-    SrcDelete destroy = nullptr;
-    SrcProcess process = nullptr;
-    SrcReset reset = nullptr;
+    SoxrCreate create = nullptr;
+    SoxrDelete destroy = nullptr;
+    SoxrProcess process = nullptr;
+    SoxrClear clear = nullptr;
     bool loaded = false;
 };
 
-constexpr const char* kLibraryFile = "libsamplerate.so.0";
+constexpr const char* kLibraryFile = "libsoxr.so.0";
 
 const Library& Lib()
 {
@@ -49,11 +43,11 @@ const Library& Lib()
         if (h == nullptr) {
             why = Module::LastError();
         } else {
-            lib.create = reinterpret_cast<SrcNew>(Module::GetProcAddress(h, "src_new"));
-            lib.destroy = reinterpret_cast<SrcDelete>(Module::GetProcAddress(h, "src_delete"));
-            lib.process = reinterpret_cast<SrcProcess>(Module::GetProcAddress(h, "src_process"));
-            lib.reset = reinterpret_cast<SrcReset>(Module::GetProcAddress(h, "src_reset"));
-            lib.loaded = lib.create && lib.destroy && lib.process && lib.reset;
+            lib.create = reinterpret_cast<SoxrCreate>(Module::GetProcAddress(h, "soxr_create"));
+            lib.destroy = reinterpret_cast<SoxrDelete>(Module::GetProcAddress(h, "soxr_delete"));
+            lib.process = reinterpret_cast<SoxrProcess>(Module::GetProcAddress(h, "soxr_process"));
+            lib.clear = reinterpret_cast<SoxrClear>(Module::GetProcAddress(h, "soxr_clear"));
+            lib.loaded = lib.create && lib.destroy && lib.process && lib.clear;
             if (!lib.loaded)
                 why = Module::LastError();
             // Kept loaded for the whole run: converters may live until exit.
@@ -80,10 +74,13 @@ std::unique_ptr<SampleRateConverter> SampleRateConverter::Create(int channels, d
     const Library& lib = Lib();
     if (!lib.loaded)
         return nullptr;
-    int error = 0;
-    void* state = lib.create(kSincMediumQuality, channels, &error);
-    if (state == nullptr)
+    const char* error = nullptr;
+    void* state = lib.create(1.0, ratio, static_cast<unsigned>(channels), &error, nullptr, nullptr, nullptr);
+    if (state == nullptr || error != nullptr) {
+        if (state != nullptr)
+            lib.destroy(state);
         return nullptr;
+    }
     return std::unique_ptr<SampleRateConverter>(new SampleRateConverter(state, channels, ratio));
 }
 
@@ -97,19 +94,26 @@ SampleRateConverter::~SampleRateConverter() { Lib().destroy(state_); }
 bool SampleRateConverter::Process(const float* in, long inFrames, bool endOfInput, float* out, long outFrames,
                                   long* used, long* made)
 {
-    SrcData d{};
-    d.dataIn = in;
-    d.dataOut = out;
-    d.inputFrames = inFrames;
-    d.outputFrames = outFrames;
-    d.endOfInput = endOfInput ? 1 : 0;
-    d.srcRatio = ratio_;
-    int rc = Lib().process(state_, &d);
-    *used = rc == 0 ? d.inputFramesUsed : 0;
-    *made = rc == 0 ? d.outputFramesGen : 0;
-    return rc == 0;
+    *used = *made = 0;
+    size_t taken = 0, given = 0;
+    if (inFrames > 0) {
+        if (Lib().process(state_, in, static_cast<size_t>(inFrames), &taken, out, static_cast<size_t>(outFrames),
+                          &given) != nullptr)
+            return false;
+        *used = static_cast<long>(taken);
+        *made = static_cast<long>(given);
+    }
+    if (endOfInput && *used == inFrames && *made < outFrames) {
+        // No input at all: the library gives what it still holds.
+        given = 0;
+        if (Lib().process(state_, nullptr, 0, nullptr, out + static_cast<size_t>(*made) * channels_,
+                          static_cast<size_t>(outFrames - *made), &given) != nullptr)
+            return false;
+        *made += static_cast<long>(given);
+    }
+    return true;
 }
 
-void SampleRateConverter::Reset() { Lib().reset(state_); }
+void SampleRateConverter::Reset() { Lib().clear(state_); }
 
 }  // namespace plat

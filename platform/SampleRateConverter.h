@@ -1,8 +1,8 @@
 #pragma once
 // Band-limited sample rate conversion for the mixer.
 //
-// The work is done by the system's libsamplerate (its medium-quality sinc
-// converter), loaded the first time a converter is wanted, so that programs
+// The work is done by the system's libsoxr (its high-quality linear-phase
+// filter), loaded the first time a converter is wanted, so that programs
 // which never mix sound of another rate never load it.  When the library
 // cannot be loaded, Create gives nothing, one line on stderr says so, and the
 // caller keeps its own interpolation.
