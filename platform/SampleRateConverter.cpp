@@ -1,6 +1,7 @@
 #include "platform/SampleRateConverter.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
