@@ -32,14 +32,15 @@ struct Library {
     bool loaded = false;
 };
 
-constexpr const char* kLibraryFile = "libsoxr.so.0";
+std::atomic<const char*> g_libraryFile{"libsoxr.so.0"};
 
 const Library& Lib()
 {
     static Library lib;
     static std::once_flag once;
     std::call_once(once, [] {
-        ModuleHandle h = Module::LoadLibrary(kLibraryFile);
+        const char* file = g_libraryFile.load();
+        ModuleHandle h = Module::LoadLibrary(file);
         std::string why;
         if (h == nullptr) {
             why = Module::LastError();
@@ -55,7 +56,7 @@ const Library& Lib()
         }
         if (!lib.loaded)
             std::fprintf(stderr, "sound: %s cannot be used (%s); other sample rates are mixed by linear interpolation\n",
-                         kLibraryFile, why.c_str());
+                         file, why.c_str());
     });
     return lib;
 }
@@ -67,6 +68,8 @@ std::atomic<bool> g_disabled{false};
 bool SampleRateConverter::Available() { return Lib().loaded; }
 
 void SampleRateConverter::SetDisabled(bool disabled) { g_disabled = disabled; }
+
+void SampleRateConverter::SetLibraryFile(const char* file) { g_libraryFile = file; }
 
 std::unique_ptr<SampleRateConverter> SampleRateConverter::Create(int channels, double ratio)
 {

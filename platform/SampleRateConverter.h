@@ -21,6 +21,9 @@ public:
     static bool Available();
     // Tests: makes Create give nothing (as if the library were missing).
     static void SetDisabled(bool disabled);
+    // Tests: another file to load in place of the library (before the first
+    // converter is wanted).
+    static void SetLibraryFile(const char* file);
 
     ~SampleRateConverter();
     SampleRateConverter(const SampleRateConverter&) = delete;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -167,6 +169,25 @@ TEST(MixerRates, BlockQueuesOfOtherRatesAreConvertedToTheirLastFrame)
     while (end > 0 && std::abs(out[2 * (end - 1)]) < 100)
         --end;
     EXPECT_NEAR(static_cast<double>(end), 44100.0, 8.0);
+}
+
+// Without the library: one line says so, and other rates still play.
+void PlayWithoutTheLibrary()
+{
+    plat::SampleRateConverter::SetLibraryFile("libtavu-no-such-converter.so.0");
+    double tone = 0, image = 0;
+    Measure(kRates[1], &tone, &image);
+    Measure(kRates[0], &tone, &image);
+    std::fprintf(stderr, "tone %s\n", tone > -10.0 && tone < -1.0 ? "kept" : "lost");
+    std::exit(plat::SampleRateConverter::Available() ? 1 : 0);
+}
+
+TEST(MixerRatesDeathTest, AMissingLibraryIsNamedOnceAndTheMixGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayWithoutTheLibrary(), ::testing::ExitedWithCode(0),
+                "^sound: libtavu-no-such-converter.so.0 cannot be used \\(.*\\); other sample rates are mixed by "
+                "linear interpolation\ntone kept\n$");
 }
 
 // A 22.05 kHz effect: 0.1 s of silence, then 0.2 s of a 1 kHz tone.
