@@ -490,6 +490,9 @@ AudioDeviceId AudioMixer::CreateDevice()
         }
 #endif
         (void)sdl;
+        // The rate converter's library is loaded here rather than in the
+        // first mix (the device's callback, which must not wait on a load).
+        SampleRateConverter::Available();
         std::lock_guard<std::mutex> g(m->mu);
         if (!m->recordChecked) {
             m->recordChecked = true;
