@@ -16,9 +16,9 @@
 // When SDL is chosen but no audio device opens, the mixer runs headless.
 //
 // Buffers and queues of another rate than the mix's are converted by a
-// band-limited filter (SampleRateConverter), reading a few hundred frames
-// ahead of the play cursor; without its library they are interpolated
-// linearly.  At the mix's own rate frames are taken as they are.
+// band-limited filter (SampleRateConverter), which reads ahead of the play
+// cursor by 256 frames and its filter's length; without its library they are
+// interpolated linearly.  At the mix's own rate frames are taken as they are.
 //
 // Handles are never reused, so a call on a released handle fails harmlessly.
 // Volumes are in hundredths of a decibel: 0 full, -10000 silent
