@@ -51,6 +51,8 @@ protected:
         EnemyTest::SetUp();
         for (int t = 1; t <= ETT_GANGSTER; ++t)
             Load(t);
+        for (int t = ETT_WOODBOX; t <= ETT_TRAINTABLE; ++t)
+            Load(t);
         Load(ETT_ITEM);
         // The collision grid of the first stage's main map.
         const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
@@ -279,6 +281,38 @@ TEST_F(GeneratedArtTest, ThePlayersStartAboveTheStreetAndComeDownOnIt)
         Walk(hero, MSG_MOVE_RIGHT, 10);
         EXPECT_GT(hero->m_fX, 100);
         EXPECT_FLOAT_EQ(hero->m_fY, y + 200.0f);
+        Remove(hero);
+    }
+}
+
+TEST_F(GeneratedArtTest, AJabBreaksOrSendsFlyingEveryPropAndLeavesItsItem)
+{
+    g_UnitParam[HERO].m_Attack[0] = {9, 150, DAMAGE_N1};
+    for (int type = ETT_WOODBOX; type <= ETT_TRAINTABLE; ++type) {
+        CIEntity* prop = Spawn(type, 450, 400);
+        CTestFighter* hero = Make(HERO, true, 400, 400, 1);
+        ASSERT_TRUE(prop && hero);
+        const HENTITY id = prop->m_nId;
+        Send(hero, MSG_ATTACK_N1);
+        int steps = 0, maxSeq = 0, maxAnim = 0;
+        for (; steps < 80 && em->GetEntity(id) != nullptr; ++steps) {
+            maxSeq = std::max<int>(maxSeq, prop->m_Ani.m_nSeq);
+            maxAnim = std::max<int>(maxAnim, prop->m_Ani.m_nAnim);
+            Step();
+        }
+        EXPECT_EQ(em->GetEntity(id), nullptr) << "type " << type;
+        // The post box and the signboard fly off to the right; the others
+        // play their break once.
+        const bool flies = type == ETT_POSTBOX || type == ETT_GANPAN;
+        EXPECT_EQ(maxSeq, flies ? 1 : 0) << "type " << type;
+        EXPECT_EQ(maxAnim, flies ? 0 : 1) << "type " << type;
+        EXPECT_NE(stage->m_ItemList.Head(), nullptr) << "type " << type;
+        for (CHandleNode* n = stage->m_ItemList.Head(); n != nullptr;) {
+            CIEntity* item = em->GetEntity(n->value);
+            n = n->next;
+            if (item != nullptr)
+                Remove(item);
+        }
         Remove(hero);
     }
 }
