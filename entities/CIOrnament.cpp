@@ -48,8 +48,8 @@ int CIOrnament::BlowPower(CIUnit* hero)
     if (s == MSG_JUMP || s == MSG_JUMP_MOVE)
         s = hero->m_nPrevState;
     if (s == MSG_ATTACK_N1) {
-        hero->m_bComboGo = 1;
-        hero->m_nComboTimer = 0;
+        hero->m_bComboNext = 1;
+        hero->m_nComboWait = 0;
     }
     int score = 0;
     unsigned short power = 0;  // no attack entry stores nothing

@@ -56,12 +56,16 @@ public:
     virtual void SetLogicRate(int fps) = 0;
     // A sound effect at the volume every entity asks for.
     virtual void PlayEffect(int id) = 0;
+    // The final duel is decided: the stage event clears the stage.
+    virtual void EndDuel() {}
 
     // The in-game interface: the message sink (hit confirmations, a hero
     // gone), the hero handle slots and the boss life gauges.  Without an
     // interface messages are dropped, slots forgotten and gauges null.
     virtual void SendToInterface(SMessage* msg) = 0;
     virtual void SetInterfacePlayer(int i, HENTITY h) = 0;
+    // The hero handle in slot 0 or 1 (0 without an interface or a hero).
+    virtual HENTITY InterfacePlayer(int) const { return 0; }
     virtual SBossGauge* BossGauge(int i) = 0;
 
     // Returns every node of the lists (their nodes come from g_NodeMemory).

@@ -27,4 +27,5 @@ public:
     bool BossMode() const { return m_bBossMode != 0; }
 
     uint8_t m_bBossMode = 0;
+    uint8_t m_bDuelEnd = 0;  // the first hero of the final duel is down
 };

@@ -8,7 +8,6 @@
 #include "display/SurfaceOps.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
-#include "entities/units/CIUStandIn.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGEvent.h"
 #include "game/CGGameManager.h"
@@ -171,19 +170,10 @@ void CPMission::CreatePlayer(int i)
     SPlayerInfo* info = PlayerInfo(i);
     const int type = info != nullptr ? info->m_nType : 0;
     m_nNewPlayer = static_cast<int16_t>(i);
-    SClassRecord* rec = GetClassByType(type);
-    const bool standIn = rec == nullptr && (type == ETT_BRASK || type == ETT_VELMARON);
-    if (standIn)
-        rec = &CIUStandIn::classCIUStandIn;
-    CIEntity* e = g_pEntityManager->CreateEntity(rec, 0);
+    // The hero files itself in the interface's slot and the player list.
+    CIEntity* e = g_pEntityManager->CreateEntity(GetClassByType(type), 0);
     if (e == nullptr)
         return;
-    if (standIn) {
-        auto* u = static_cast<CIUnit*>(e);
-        u->SetType(static_cast<uint32_t>(type));
-        u->m_pRunInfo = info;
-        SetInterfacePlayer(i, e->m_nId);
-    }
     m_hPlayer[i] = e->m_nId;
     e->Init(0);
     if (StageIndex() == FINAL_STAGE) {
@@ -270,7 +260,7 @@ void CPMission::WalkOut()
             auto* u = static_cast<CIUnit*>(e);
             for (uint8_t& k : u->m_bKeyDown)
                 k = 0;
-            u->m_bKeysBlocked = 1;
+            u->m_bInputLock = 1;
         }
         e->m_bNoClip = 1;
         any = true;
@@ -488,6 +478,17 @@ void CPMission::SetInterfacePlayer(int i, HENTITY h)
 {
     if (m_pInterface != nullptr && (i == 0 || i == 1))
         m_pInterface->m_hPlayer[i] = h;
+}
+
+HENTITY CPMission::InterfacePlayer(int i) const
+{
+    return m_pInterface != nullptr && (i == 0 || i == 1) ? m_pInterface->m_hPlayer[i] : 0;
+}
+
+void CPMission::EndDuel()
+{
+    if (m_pEvent != nullptr)
+        m_pEvent->m_bDuelEnd = 1;
 }
 
 SBossGauge* CPMission::BossGauge(int i)

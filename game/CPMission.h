@@ -64,6 +64,8 @@ public:
     void PlayEffect(int id) override;
     void SendToInterface(SMessage* msg) override;
     void SetInterfacePlayer(int i, HENTITY h) override;
+    HENTITY InterfacePlayer(int i) const override;
+    void EndDuel() override;
     SBossGauge* BossGauge(int i) override;
 
     CGWorld* World() const { return m_pWorld; }

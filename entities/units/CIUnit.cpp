@@ -451,14 +451,19 @@ void CIUnit::FallCheck()
     }
 }
 
+void CIUnit::DrawShadow()
+{
+    if (g_pSprManager == nullptr || GetAnchorPoints(&m_Ani, nullptr) <= 0)
+        return;
+    const auto p = GetHitPoint(m_Ani, m_fX, m_fY, 0);
+    m_Shadow.m_bFlip = m_Ani.m_bFlip;
+    g_pSprManager->DrawSprite(&m_Shadow, p.first, m_bOnProp ? m_fY : m_fFloorY, SPR_DRAW_NORMAL, 0, 0, 0, false);
+}
+
 void CIUnit::Draw(uint32_t)
 {
     if (g_pSprManager == nullptr)
         return;
-    if (GetAnchorPoints(&m_Ani, nullptr) > 0) {
-        const auto p = GetHitPoint(m_Ani, m_fX, m_fY, 0);
-        m_Shadow.m_bFlip = m_Ani.m_bFlip;
-        g_pSprManager->DrawSprite(&m_Shadow, p.first, m_bOnProp ? m_fY : m_fFloorY, SPR_DRAW_NORMAL, 0, 0, 0, false);
-    }
+    DrawShadow();
     g_pSprManager->DrawSprite(&m_Ani, m_fX, m_fY, SPR_DRAW_NORMAL, 0, 0, 0, false);
 }

@@ -69,6 +69,9 @@ public:
     CIEntity* FindOtherPlayer(int count, const SSprBox* boxes, const CHandleList& list) const;
     // Weapons whose creator's player bit differs from side.
     CIEntity* FindWeapon(int count, const SSprBox* boxes, const CHandleList& list, int side) const;
+    // A landed blow: the victim sends itself the damage message (none for
+    // id 0), then the attacker its confirmation with the victim as sender.
+    static void DeliverBlow(CIEntity* victim, CIEntity* attacker, int32_t id, int64_t power, int score);
     // The spark of a hero's blow at the start of a damage message.
     void MakeHitSpark(const SMessage* msg);
     // The damage rows 45 to 49 of a unit.
@@ -112,13 +115,13 @@ public:
     // the hero's steps and blows.
     SPlayerInfo* m_pRunInfo = nullptr;
     // A hero's combo: the victim's hit test lets it go on.
-    uint8_t m_bComboGo = 0;
-    int16_t m_nComboTimer = 0;
-    int16_t m_nComboStep = 0;
+    uint8_t m_bComboNext = 0;
+    int32_t m_nComboWait = 0;
+    int32_t m_nComboStep = 0;
     // A hero's buttons as the interface last reported them, and the block
     // of its key messages (the mission's walk-out clears and sets them).
     uint8_t m_bKeyDown[UNIT_KEYS] = {};
-    uint8_t m_bKeysBlocked = 0;
+    uint8_t m_bInputLock = 0;
 
 protected:
     // The animation step of a non-boss unit with its frame motion; calls
@@ -128,6 +131,8 @@ protected:
     void FlightStep();
     // A unit on the ground with m_bFalling set.
     void FallCheck();
+    // The shadow at anchor point 0 on the floor line (on a prop: at y).
+    void DrawShadow();
     bool IsBoss() const { return (m_dwFlags & EF_BOSS) != 0; }
     bool IsFree() const { return m_nState != MSG_STAND_UP && !m_bHurt && !m_bAttacking; }
 

@@ -1,6 +1,7 @@
 // CIUnit: hit tests on frame boxes, the damage rows, hit sparks and the
 // boss life gauges.
 #include <cmath>
+#include <cstdint>
 
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
@@ -35,7 +36,7 @@ void Play(int id)
         g_pStage->PlayEffect(id);
 }
 
-int16_t Clamp16(long v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 // Boss gauges by stage index (19, 20, 21 have two bosses) and type.
 struct SGaugeRow {
@@ -149,8 +150,8 @@ void CIUnit::TakeHits(int count, const SSprBox* boxes, const CHandleList& list)
     if (s == MSG_JUMP || s == MSG_JUMP_MOVE)
         s = attacker->m_nPrevState;
     if (s == MSG_ATTACK_N1) {
-        attacker->m_bComboGo = 1;
-        attacker->m_nComboTimer = 0;
+        attacker->m_bComboNext = 1;
+        attacker->m_nComboWait = 0;
     }
     int score = 0;
     unsigned short power = 0;  // nothing is stored when there is no entry
@@ -164,16 +165,21 @@ void CIUnit::TakeHits(int count, const SSprBox* boxes, const CHandleList& list)
     if (attacker->m_pRunInfo != nullptr && attacker->m_pRunInfo->m_bBoost)
         value = value + value * 20 / 100;
 
+    DeliverBlow(this, attacker, id, value, score);
+}
+
+void CIUnit::DeliverBlow(CIEntity* victim, CIEntity* attacker, int32_t id, int64_t power, int score)
+{
     SMessage m{};
     m.m_nMsg = id;
     m.m_pSender = attacker;
-    m.m_nValue = Clamp16(value);
-    m.m_wArg = attacker->m_Ani.m_bFlip ? 0 : 1;
+    m.m_nValue = Clamp16(power);
+    m.m_wArg = attacker->m_Ani.m_bFlip ? 0 : 1;  // the victim turns to the attacker
     m.m_dwScore = static_cast<uint32_t>(score);
     if (id != 0)
-        OnMessage(&m);
+        victim->OnMessage(&m);
     m.m_nMsg = MSG_HIT_CONFIRM;
-    m.m_pSender = this;
+    m.m_pSender = victim;
     attacker->OnMessage(&m);
 }
 

@@ -69,7 +69,7 @@ TEST_F(CombatTest, AHeldAttackFrameLandsOnceWithTheTablesPowerAndScore)
                                              [](const SMessage& m) { return m.m_nMsg == MSG_HIT_CONFIRM; });
     EXPECT_EQ(ok.m_pSender, enemy);
     EXPECT_EQ(ok.m_dwScore, 150u);
-    EXPECT_TRUE(hero->m_bComboGo);
+    EXPECT_TRUE(hero->m_bComboNext);
     EXPECT_EQ(enemy->m_hLastHitBy, 0u);  // forgotten at the end of its damage animation
 }
 

@@ -10,6 +10,7 @@
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
 #include "entities/CGEntityManager.h"
+#include "entities/heroes/CIPlayer.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGEvent.h"
 #include "game/CGInterface.h"
@@ -372,6 +373,56 @@ TEST_F(Interface, BothPlayersButtonsReachTheirHeroesOnKeyboardAndJoystick)
         plat::Joystick::Reset();
         g_InputState.Reset();
     }
+}
+
+// The real hero under scripted keys through the window and message loop:
+// it drops in, walks right on keypad 6, runs on a double tap, jumps on A,
+// attacks on B and pays the command attack on A and B together.
+TEST_F(Interface, TheHeroWalksRunsJumpsAndAttacksFromTheKeyboard)
+{
+    CPMission* m = Start(3, true);
+    ASSERT_NE(m, nullptr);
+    m->m_bFreeze = 0;
+    CGInterface* hud = m->Interface();
+    auto hero = [&] { return static_cast<CIPlayer*>(g_pEntityManager->GetEntity(hud->m_hPlayer[0])); };
+    ASSERT_NE(hero(), nullptr);
+    ASSERT_TRUE(hero()->GetClass()->IsKindOf(&CIPlayer::classCIPlayer));
+    const char* script =
+        "1000 key 0x4D down\n1400 key 0x4D up\n"                                           // walk
+        "2000 key 0x4D down\n2080 key 0x4D up\n2160 key 0x4D down\n2600 key 0x4D up\n"  // run
+        "3000 key 0x34 down\n3080 key 0x34 up\n"                                           // jump
+        "4500 key 0x35 down\n4580 key 0x35 up\n"                                           // attack
+        "5500 key 0x34 down\n5500 key 0x35 down\n5600 key 0x34 up\n5600 key 0x35 up\n";  // command attack
+    std::vector<plat::ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(plat::ScriptedInput::Parse(script, events, error)) << error;
+    plat::ScriptedInput::Install(std::move(events));
+    std::vector<int> states;
+    float walkedTo = 0, ranTo = 0;
+    bool ran = false;
+    for (int step = 0; step < 170; ++step) {
+        Steps(1);
+        CIPlayer* h = hero();
+        ASSERT_NE(h, nullptr);
+        if (states.empty() || states.back() != h->m_nState)
+            states.push_back(h->m_nState);
+        ran |= h->m_bRunning != 0;
+        if (step == 45)
+            walkedTo = h->m_fX;
+        if (step == 72)
+            ranTo = h->m_fX;
+    }
+    EXPECT_EQ(plat::ScriptedInput::Pending(), 0u);
+    const std::vector<int> expected = {MSG_APPEAR, MSG_STAND,                      // drops in
+                                       MSG_MOVE,   MSG_STAND,                      // walks
+                                       MSG_MOVE,   MSG_STAND, MSG_MOVE, MSG_STAND,  // taps, then runs
+                                       MSG_JUMP,   MSG_STAND, MSG_ATTACK_N1, MSG_STAND, MSG_ATTACK_CA, MSG_STAND};
+    EXPECT_EQ(states, expected);
+    EXPECT_TRUE(ran);
+    EXPECT_GT(walkedTo, 50.0f);
+    EXPECT_GT(ranTo - walkedTo, walkedTo - 50.0f);  // running covers more ground
+    EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nLife, 300 - 30);
+    EXPECT_EQ(hero()->m_Param.m_nHP, 300 - 30);
 }
 
 // Held A is sent once; a paused or frozen stage reads no buttons at all; a

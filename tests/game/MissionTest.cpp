@@ -12,6 +12,8 @@
 #include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
 #include "entities/CGEntityManager.h"
+#include "entities/heroes/CIPBrask.h"
+#include "entities/heroes/CIPVelmaron.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGEvent.h"
 #include "game/CGInterface.h"
@@ -177,7 +179,9 @@ TEST_F(Mission, SetsUpWorldInterfaceAndPlayers)
     EXPECT_FLOAT_EQ(Player(0)->m_fY, 120.0f);
     EXPECT_FLOAT_EQ(Player(1)->m_fY, 230.0f);
     EXPECT_FLOAT_EQ(Player(0)->m_fX, 50.0f);
-    EXPECT_EQ(Player(0)->Type(), 1u);  // a stand-in in the hero's set until heroes exist
+    EXPECT_EQ(Player(0)->Type(), 1u);  // the first hero
+    EXPECT_TRUE(Player(0)->GetClass()->IsKindOf(&CIPBrask::classCIPBrask));
+    EXPECT_TRUE(Player(1)->GetClass()->IsKindOf(&CIPVelmaron::classCIPVelmaron));
     EXPECT_EQ(m->Interface()->m_hPlayer[1], Player(1)->m_nId);
     EXPECT_EQ(m->Event(), nullptr);  // no script class: the stage runs without one
     EXPECT_GT(g_UnitParam[3].m_nHP, 0);  // the difficulty's parameters were read
@@ -274,7 +278,7 @@ TEST_F(Mission, WalkOutGoesOnWithoutSavingOrRefilling)
     EXPECT_FALSE(p->m_bNoClip);
     m->Act();
     EXPECT_TRUE(p->m_bNoClip);
-    EXPECT_TRUE(p->m_bKeysBlocked);
+    EXPECT_TRUE(p->m_bInputLock);
     EXPECT_EQ(p->m_nState, MSG_MOVE_RIGHT);
     p->m_fX = 4040;
     const int steps = StepsToLeave(10);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program, headless, on a freshly generated data set, entering a
 # stage straight from the title (TAVU_STAGE): loading -> title -> the
-# mission scene, whose picture changes while the stage runs, then Esc,
+# mission scene, whose picture changes while the stage runs and player 1
+# presses keypad 6 (walk), slash (attack) and full stop (jump), then Esc,
 # down and Enter in the pause menu return to the title.  Checks the scenes,
 # that no box was shown, that two captures of the stage differ and that the
 # program exits with 0.
@@ -11,6 +12,10 @@ prepare_run "$@"
 cat > "$out/input.txt" <<'SCRIPT'
 @100 key RETURN tap
 @300 capture
+@310 key KP_6 down
+@380 key KP_6 up
+@390 key 0x35 tap
+@400 key 0x34 tap
 @420 capture
 @430 key ESCAPE tap
 @436 key KP_2 tap
