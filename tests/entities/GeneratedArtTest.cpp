@@ -10,6 +10,7 @@
 #include "EnemyFixture.h"
 #include "entities/enemies/CIECommon.h"
 #include "entities/enemies/CIEMiddle.h"
+#include "entities/heroes/CIPlayer.h"
 #include "sprites/ActionName.h"
 #include "sprites/CSylReader.h"
 #include "tools/lib/CSpriteSetMaker.h"
@@ -314,6 +315,49 @@ TEST_F(GeneratedArtTest, AJabBreaksOrSendsFlyingEveryPropAndLeavesItsItem)
                 Remove(item);
         }
         Remove(hero);
+    }
+}
+
+// The heroes themselves: each appears at its start point, comes down on the
+// street and walks there by its held keys, every step moving.
+TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
+{
+    constexpr int L = 1, R = 2, U = 4, D = 8;  // the direction buttons 0 to 3: left, right, up, down
+    struct {
+        int held, dx, dy;
+    } const walks[] = {{R, 1, 0}, {U, 0, -1}, {L, -1, 0}, {D, 0, 1}, {R | U, 1, -1}, {L | D, -1, 1}};
+    for (int player : {0, 1}) {
+        const int type = player + 1;
+        const float y = player == 0 ? 120.0f : 230.0f;
+        g_UnitParam[type].m_nHP = 500;
+        stage->m_nNewPlayer = static_cast<int16_t>(player);
+        auto* h = static_cast<CIPlayer*>(em->CreateEntity(GetClassByType(type), 0));
+        ASSERT_NE(h, nullptr);
+        h->m_fX = 50;
+        h->m_fY = h->m_fFloorY = y;
+        h->Init(0);
+        Send(h, MSG_APPEAR);
+        for (int i = 0; i < 40 && h->m_nState == MSG_APPEAR; ++i)
+            Step();
+        EXPECT_EQ(h->m_nState, MSG_STAND) << type;
+        EXPECT_FLOAT_EQ(h->m_fY, y + 200.0f) << type;
+        for (const auto& w : walks)
+            for (int i = 0; i < 6; ++i) {
+                const float x0 = h->m_fX, y0 = h->m_fY;
+                for (int b = 0; b < 4; ++b) {
+                    const bool down = (w.held & (1 << b)) != 0;
+                    SMessage m = Msg(MSG_KEY + b);
+                    m.m_wArg = down ? 1 : 0;
+                    h->OnMessage(&m);
+                    h->m_bKeyDown[b] = down ? 1 : 0;
+                }
+                Step();
+                if (i == 0)
+                    continue;  // the walk begins
+                EXPECT_EQ(Sign(h->m_fX - x0), w.dx) << "type " << type << " keys " << w.held << " step " << i;
+                EXPECT_EQ(Sign(h->m_fY - y0), w.dy) << "type " << type << " keys " << w.held << " step " << i;
+            }
+        Remove(h);
     }
 }
 
