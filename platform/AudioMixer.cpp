@@ -15,6 +15,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/SampleRateConverter.h"
 #include "platform/Settings.h"
 #include "platform/WaveFileWriter.h"
 
@@ -39,6 +40,9 @@ constexpr uint32_t kMaxPumpMs = 10000;
 // Headless: how long the mix waits for a stream's consumer before passing
 // one of its notification positions (real milliseconds).
 constexpr uint32_t kConsumerWaitMs = 1000;
+// Source frames handed to a buffer's rate converter at a time (how far the
+// converter reads ahead of the play cursor, besides its filter length).
+constexpr long kConvertFrames = 256;
 
 struct Block {
     std::vector<uint8_t> bytes;
@@ -70,6 +74,20 @@ struct Buffer {
     std::deque<Block> blocks;
     uint64_t nextTicket = 1;
     uint64_t doneBelow = 1;        // every ticket below this has played
+    // Rate conversion (a buffer whose rate is not the mix's): the converter
+    // reads from `feed` on, ahead of the play cursor; its output waits in
+    // `converted` and is taken one frame per output frame.  Without a
+    // converter the mix interpolates linearly between neighbouring frames.
+    std::unique_ptr<SampleRateConverter> converter;
+    bool converterTried = false;
+    bool resync = true;            // the cursor jumped: restart from pos
+    bool fedToEnd = false;         // the last frame (no loop) was given
+    uint64_t feed = 0;
+    std::vector<float> pending;    // frames given but not yet taken
+    long pendingFrames = 0;
+    std::vector<float> converted;
+    long convertedFrames = 0;
+    long convertedTaken = 0;
 };
 
 int16_t Clip(float v)
@@ -114,9 +132,14 @@ struct AudioMixer::Impl {
     // Sample of channel ch at frame f of buffer b, as a float in 16-bit range.
     static float Sample(const Buffer& b, uint64_t f, int ch)
     {
-        const uint8_t* p = b.data.data() + f * b.format.BlockAlign();
-        int c = b.format.channels == 2 ? ch : 0;
-        if (b.format.bits == 8)
+        return SampleAt(b.data.data() + f * b.format.BlockAlign(), b.format, ch);
+    }
+
+    // Sample of channel ch of the frame at p.
+    static float SampleAt(const uint8_t* p, const AudioFormat& format, int ch)
+    {
+        int c = format.channels == 2 ? ch : 0;
+        if (format.bits == 8)
             return static_cast<float>((static_cast<int>(p[c]) - 128) * 256);
         int16_t s = static_cast<int16_t>(p[2 * c] | (p[2 * c + 1] << 8));
         return static_cast<float>(s);
@@ -124,6 +147,119 @@ struct AudioMixer::Impl {
 
     // Frames consumed by the next output frame: [pos, pos + advance).
     static uint64_t Advance(const Buffer& b) { return (static_cast<uint64_t>(b.frac) + b.step) >> 32; }
+
+    // The frame at the play cursor, interpolated linearly with the next.
+    static void LinearSample(const Buffer& b, float& l, float& r)
+    {
+        float l0 = Sample(b, b.pos, 0), r0 = Sample(b, b.pos, 1);
+        l = l0;
+        r = r0;
+        if (b.frac != 0) {
+            uint64_t next = b.pos + 1;
+            if (next >= b.frames)
+                next = b.loop ? 0 : b.pos;
+            float t = static_cast<float>(b.frac) / 4294967296.0f;
+            l = l0 + (Sample(b, next, 0) - l0) * t;
+            r = r0 + (Sample(b, next, 1) - r0) * t;
+        }
+    }
+
+    // The next source frame for b's converter: from the buffer at `feed`
+    // (wrapping when it loops), or from the front block of a queue (a block
+    // counts as played once it has been handed to the converter).  False at
+    // the end of a buffer that does not loop and when a queue is empty.
+    bool NextSource(Buffer& b, float* frame)
+    {
+        const int ch = b.format.channels;
+        if (!b.queue) {
+            if (b.feed >= b.frames) {
+                if (!b.loop || b.frames == 0)
+                    return false;
+                b.feed = 0;
+            }
+            for (int c = 0; c < ch; ++c)
+                frame[c] = Sample(b, b.feed, c);
+            ++b.feed;
+            return true;
+        }
+        const uint32_t ba = b.format.BlockAlign();
+        while (!b.blocks.empty()) {
+            Block& blk = b.blocks.front();
+            if (blk.pos + ba > blk.bytes.size()) {
+                b.doneBelow = blk.ticket + 1;
+                b.blocks.pop_front();
+                continue;
+            }
+            for (int c = 0; c < ch; ++c)
+                frame[c] = SampleAt(blk.bytes.data() + blk.pos, b.format, c);
+            blk.pos += ba;
+            if (blk.pos + ba > blk.bytes.size()) {
+                b.doneBelow = blk.ticket + 1;
+                b.blocks.pop_front();
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // The next converted frame of b; false when the converter has nothing
+    // more (end of a buffer that does not loop) or failed.
+    bool Converted(Buffer& b, float& l, float& r)
+    {
+        const int ch = b.format.channels;
+        if (b.resync) {
+            b.resync = false;
+            b.converter->Reset();
+            b.feed = b.pos;
+            b.fedToEnd = false;
+            b.pendingFrames = 0;
+            b.convertedFrames = b.convertedTaken = 0;
+        }
+        for (int tries = 0; b.convertedTaken >= b.convertedFrames; ++tries) {
+            if (tries == 8 || (b.fedToEnd && b.pendingFrames == 0 && tries > 0))
+                return false;
+            b.pending.resize(static_cast<size_t>(kConvertFrames) * ch);
+            while (b.pendingFrames < kConvertFrames && !b.fedToEnd) {
+                if (NextSource(b, b.pending.data() + static_cast<size_t>(b.pendingFrames) * ch))
+                    ++b.pendingFrames;
+                else
+                    b.fedToEnd = true;
+            }
+            const long room = static_cast<long>(kConvertFrames * b.converter->Ratio()) + 64;
+            b.converted.resize(static_cast<size_t>(room) * ch);
+            long used = 0, made = 0;
+            if (!b.converter->Process(b.pending.data(), b.pendingFrames, b.fedToEnd, b.converted.data(), room, &used,
+                                      &made)) {
+                b.converter.reset();
+                return false;
+            }
+            if (used > 0 && used < b.pendingFrames)
+                std::memmove(b.pending.data(), b.pending.data() + static_cast<size_t>(used) * ch,
+                             static_cast<size_t>(b.pendingFrames - used) * ch * sizeof(float));
+            b.pendingFrames -= used;
+            b.convertedFrames = made;
+            b.convertedTaken = 0;
+            if (made == 0 && used == 0 && b.fedToEnd)
+                return false;
+        }
+        const float* f = b.converted.data() + static_cast<size_t>(b.convertedTaken) * ch;
+        l = f[0];
+        r = ch == 2 ? f[1] : f[0];
+        ++b.convertedTaken;
+        return true;
+    }
+
+    bool Converting(Buffer& b)
+    {
+        if (b.step == (1ull << 32))
+            return false;  // same rate: frames as they are
+        if (!b.converterTried) {
+            b.converterTried = true;
+            b.converter = SampleRateConverter::Create(b.format.channels,
+                                                      static_cast<double>(rate.load()) / b.format.rate);
+        }
+        return b.converter != nullptr;
+    }
 
     bool WillNotify(const Buffer& b) const
     {
@@ -143,8 +279,23 @@ struct AudioMixer::Impl {
     void MixBuffer(Buffer& b, float& left, float& right)
     {
         if (b.queue) {
-            // Blocks play at their own rate without resampling beyond
-            // nearest-frame stepping.
+            if (Converting(b)) {
+                // A queue that ran dry ends its converter's input (so that
+                // its last frames play); the next block starts it again.
+                float l = 0.0f, r = 0.0f;
+                bool got = Converted(b, l, r);
+                if (!got && b.converter && !b.blocks.empty()) {
+                    b.resync = true;
+                    got = Converted(b, l, r);
+                }
+                if (got) {
+                    left += l * b.gain;
+                    right += r * b.gain;
+                }
+                return;
+            }
+            // Without a converter, blocks of another rate step to the
+            // nearest frame.
             while (!b.blocks.empty()) {
                 Block& blk = b.blocks.front();
                 uint32_t ba = b.format.BlockAlign();
@@ -181,15 +332,12 @@ struct AudioMixer::Impl {
             b.playing = false;
             return;
         }
-        float l0 = Sample(b, b.pos, 0), r0 = Sample(b, b.pos, 1);
-        float l = l0, r = r0;
-        if (b.frac != 0) {
-            uint64_t next = b.pos + 1;
-            if (next >= b.frames)
-                next = b.loop ? 0 : b.pos;
-            float t = static_cast<float>(b.frac) / 4294967296.0f;
-            l = l0 + (Sample(b, next, 0) - l0) * t;
-            r = r0 + (Sample(b, next, 1) - r0) * t;
+        float l, r;
+        if (Converting(b)) {
+            if (!Converted(b, l, r))
+                l = r = 0.0f;
+        } else {
+            LinearSample(b, l, r);
         }
         if (b.gain == 1.0f) {
             left += l;
@@ -342,6 +490,9 @@ AudioDeviceId AudioMixer::CreateDevice()
         }
 #endif
         (void)sdl;
+        // The rate converter's library is loaded here rather than in the
+        // first mix (the device's callback, which must not wait on a load).
+        SampleRateConverter::Available();
         std::lock_guard<std::mutex> g(m->mu);
         if (!m->recordChecked) {
             m->recordChecked = true;
@@ -474,6 +625,10 @@ bool AudioMixer::Play(AudioBufferId buffer, bool loop)
     if (!b->queue) {
         if (b->pos >= b->frames)
             b->pos = 0;
+        // A start (or a change of looping) restarts the rate converter at
+        // the cursor; a buffer that plays on keeps its history.
+        if (!b->playing || b->loop != loop)
+            b->resync = true;
         b->playing = true;
         b->loop = loop;
     }
@@ -511,6 +666,7 @@ bool AudioMixer::SetPosition(AudioBufferId buffer, uint32_t byteOffset)
         return false;
     b->pos = std::min<uint64_t>(byteOffset / b->format.BlockAlign(), b->frames);
     b->frac = 0;
+    b->resync = true;
     return true;
 }
 
@@ -667,6 +823,7 @@ bool AudioMixer::ResetQueue(AudioBufferId queue)
         return false;
     b->blocks.clear();
     b->doneBelow = b->nextTicket;
+    b->resync = true;
     return true;
 }
 

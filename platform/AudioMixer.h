@@ -15,6 +15,11 @@
 //                memory and recorded to a WAVE file (TAVU_AUDIO_RECORD=FILE).
 // When SDL is chosen but no audio device opens, the mixer runs headless.
 //
+// Buffers and queues of another rate than the mix's are converted by a
+// band-limited filter (SampleRateConverter), which reads ahead of the play
+// cursor by 256 frames and its filter's length; without its library they are
+// interpolated linearly.  At the mix's own rate frames are taken as they are.
+//
 // Handles are never reused, so a call on a released handle fails harmlessly.
 // Volumes are in hundredths of a decibel: 0 full, -10000 silent
 // (gain 10^(v/2000)).  Every operation is thread-safe.

@@ -101,7 +101,7 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
         ani.m_nSet = SCENE_SPR_SET;
         struct {
             int seq, dxSign, dySign;
-        } const dirs[] = {{0, 0, -1}, {1, -1, -1}, {2, -1, 0}, {3, -1, 1}, {4, 0, 1}, {7, 1, 0}};
+        } const dirs[] = {{0, 0, -1}, {1, -1, -1}, {2, -1, 0}, {3, -1, 1}, {4, 0, 1}, {5, 1, 1}, {6, 1, 0}, {7, 1, -1}};
         for (int action : {ACT_MoveN, ACT_MoveD})
             for (const auto& d : dirs) {
                 ASSERT_TRUE(ani.SetActionById(static_cast<uint16_t>(action), static_cast<uint16_t>(d.seq), 0));
@@ -289,6 +289,12 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
             EXPECT_GE(d.pGrid->height, 15);
             EXPECT_EQ(d.foreground.nTiles, 0);
             EXPECT_NE(d.foreground.pGrid, nullptr);
+            // The players appear at these points and drop 200 pixels to
+            // their floor lines: none of them is on a floor or wall cell.
+            for (const auto& [px, py] : {std::pair{50, 120}, std::pair{50, 230}, std::pair{50, 170}, std::pair{550, 170}})
+                for (int drop : {0, 200})
+                    EXPECT_EQ(d.pGrid->At(px / 32, (py + drop) / 32) & (MAP_FLOOR | MAP_WALL), 0u)
+                        << n.name << " " << px << "," << py + drop;
             if (n.stage <= 12) {
                 EXPECT_GT(live, 0) << n.name;
             }

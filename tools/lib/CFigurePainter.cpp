@@ -521,15 +521,20 @@ CFigurePainter::SFrame Painter::Run()
     } else {
         // From the feet to the top of the head: items on the ground are
         // picked up by touching it.
-        (void)hip;
         out.body.push_back({static_cast<int16_t>(-half), half, 0, static_cast<int16_t>(headTop.y)});
     }
     if (haveStrike && !p.hidden) {
         V sp = rel(strikePoint);
         const float reach = p.reach * L;
         const float rad = 9 * L;
-        out.attack.push_back({static_cast<int16_t>(sp.x - rad - reach), static_cast<int16_t>(std::min(sp.x + rad, 0.0f)),
-                              static_cast<int16_t>(sp.y + rad), static_cast<int16_t>(sp.y - rad)});
+        // The blow sweeps all the way from the body's front to its tip, so
+        // an opponent close in is struck too, and it reaches at least an
+        // arm's length.  In height it takes in the hip line: a high blow
+        // still meets a shorter opponent, a sweep a taller one.
+        const float waist = hip.y;
+        const float far = std::min(sp.x - rad - reach, -(static_cast<float>(half) + 36 * L));
+        out.attack.push_back({static_cast<int16_t>(far), static_cast<int16_t>(-half / 2),
+                              static_cast<int16_t>(std::max(sp.y + rad, waist)), static_cast<int16_t>(std::min(sp.y - rad, waist))});
         out.points.push_back({0, 0});
         out.points.push_back({static_cast<int16_t>(sp.x), static_cast<int16_t>(sp.y)});
     } else {

@@ -81,13 +81,13 @@ P PropPicture(uint32_t id)
         p.Outline(kInk);
         return p;
     }
-    default: {  // vendor's table with bowls
-        P p(70, 44);
+    default: {  // vendor's table with bowls, waist high so a punch meets it
+        P p(70, 58);
         p.FillRect(0, 12, 70, 8, C(150, 100, 55));
         p.FillRect(0, 12, 70, 2, C(190, 140, 80));
-        p.FillRect(4, 20, 5, 24, C(110, 70, 35));
-        p.FillRect(61, 20, 5, 24, C(110, 70, 35));
-        p.FillRect(4, 30, 62, 3, C(110, 70, 35));
+        p.FillRect(4, 20, 5, 38, C(110, 70, 35));
+        p.FillRect(61, 20, 5, 38, C(110, 70, 35));
+        p.FillRect(4, 40, 62, 3, C(110, 70, 35));
         for (int k = 0; k < 3; ++k) {
             p.FillEllipse(14 + k * 21, 8, 8, 5, C(235, 235, 225));
             p.FillEllipse(14 + k * 21, 5, 6, 2, k == 1 ? C(220, 80, 40) : C(240, 200, 90));

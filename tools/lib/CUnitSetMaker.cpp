@@ -113,8 +113,11 @@ int Delay(int action)
 }
 
 // Walking directions of the sequences of "Move-N"/"Move-D": x toward the
-// unit's back (forward is negative), y toward the viewer.
-const float kDir[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {-1, 0.5f}, {-1, -0.5f}, {1, 0}};
+// unit's back (forward is negative), y toward the viewer.  0 to 4 turn from
+// up through forward to down; 5 to 7 are the enemies' backing-off walks that
+// keep facing the player: back and down, straight back, back and up.
+const float kDir[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
+bool Backward(int seq) { return kDir[seq][0] > 0; }
 
 }  // namespace
 
@@ -204,19 +207,24 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 }
                 // Walking and running show the same steps in every direction.
                 const bool moving = a == ACT_MoveN || a == ACT_MoveD;
+                // Backing off plays the steps in reverse.
                 const int poseSeq = moving ? 0 : s;
-                const int key = (a * 8 + poseSeq) * 16 + f;
-                SFigurePose pose = CFigurePoser::Pose(a, poseSeq, f, frames, fighting, armed);
+                const int poseFrame = moving && Backward(s) ? frames - 1 - f : f;
+                const int key = (a * 8 + poseSeq) * 16 + poseFrame;
+                SFigurePose pose = CFigurePoser::Pose(a, poseSeq, poseFrame, frames, fighting, armed);
                 if (a == ACT_Effect || a == ACT_Weapon)
                     pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
                 CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
                 if (moving) {
                     // Away from the viewer one pixel a frame: the street's top
                     // edge pushes back as much (see the stage maps).
-                    const int speed = a == ACT_MoveD ? walk * 2 - walk / 4 : walk;
+                    // Backing off goes at three quarters of the pace.
+                    int speed = a == ACT_MoveD ? walk * 2 - walk / 4 : walk;
+                    if (Backward(s))
+                        speed = speed * 3 / 4;
                     const int down = a == ACT_MoveD ? 3 : 2;
-                    fr.dx = static_cast<int16_t>(kDir[s][0] * speed);
-                    fr.dy = static_cast<int16_t>(kDir[s][1] < 0 ? -1 : kDir[s][1] > 0 ? (kDir[s][1] < 1 ? 1 : down) : 0);
+                    fr.dx = static_cast<int16_t>(kDir[s][0] * static_cast<float>(speed));
+                    fr.dy = static_cast<int16_t>(kDir[s][1] < 0 ? -1 : kDir[s][1] > 0 ? (Backward(s) ? 1 : down) : 0);
                 } else if (a == ACT_AttackDA && f < frames - 1) {
                     fr.dx = static_cast<int16_t>(-walk * 2);
                 } else if ((a == ACT_DamageN1 || a == ACT_DamageN2) && f < 2) {
