@@ -10,6 +10,7 @@
 #include "ShellFixture.h"
 #include "display/SSurfaceDesc.h"
 #include "game/GamePacks.h"
+#include "game/SStageScript.h"
 #include "game/SceneSprites.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/SprTypes.h"
@@ -101,17 +102,15 @@ TEST_F(ScenePictures, EventPicturesHaveTheSequencesTheScriptsShow)
 
 TEST_F(ScenePictures, EachPageIsSpokenByTheFaceItsScriptShowsAndCarriesItsOwnMark)
 {
-    // The dialogue frame the stage scripts show on each page, opening pages
+    // The dialogue frame the stage script shows on each page, opening pages
     // then closing ones.
-    const std::map<int, std::vector<int>> frames = {
-        {0, {0, 1, 0, 0, 1, 0}},       {1, {1, 0, 2, 0, 2, 1, 2}},    {2, {0, 1, 0, 1, 0, 1, 0, 1}},
-        {3, {0, 1, 3, 0, 3, 0, 3, 1}}, {4, {0, 1, 0, 0, 1, 8, 0, 1}}, {5, {0, 1, 0, 4, 0, 4, 1}},
-        {6, {1, 0, 1, 0, 1, 0, 1}},    {7, {5, 0, 5, 1, 5, 1, 0, 5}}, {8, {0, 1, 0, 1, 1, 0, 1}},
-        {9, {6, 0, 6, 1, 0, 6, 6, 1}}, {10, {1, 0, 1, 0, 0, 1, 0, 1}}, {11, {7, 0, 1, 7, 7, 1, 0, 7}},
-        {12, {9, 1, 0, 9, 9, 1, 0, 1, 0}}, {19, {2, 3}}, {20, {4, 5}}, {21, {6, 7}}, {22, {1, 0, 1, 0, 8}},
+    auto frames = [](const SStageScript& row) {
+        std::vector<int> f(row.openingFrames, row.openingFrames + row.openingPages);
+        f.insert(f.end(), row.closingFrames, row.closingFrames + row.closingPages);
+        return f;
     };
     Load("SPR\\Event\\Iif-2.spr", EventFile());
-    ASSERT_EQ(CEventStory::Stages().size(), frames.size());
+    ASSERT_EQ(CEventStory::Stages().size(), 17u);
     std::set<uint16_t> anims;
     for (const CEventStory::Stage& st : CEventStory::Stages()) {
         SCOPED_TRACE("stage " + std::to_string(st.stageIndex));
@@ -120,7 +119,10 @@ TEST_F(ScenePictures, EachPageIsSpokenByTheFaceItsScriptShowsAndCarriesItsOwnMar
         for (const auto* pages : {&st.opening, &st.closing})
             for (const CEventStory::Page& p : *pages)
                 speakers.push_back(p.speaker);
-        EXPECT_EQ(speakers, frames.at(st.stageIndex));
+        const SStageScript* row = StageScriptFor(st.stageIndex);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(st.anim, row->anim);
+        EXPECT_EQ(speakers, frames(*row));
 
         // Drawn where the script draws it, each page shows text, and the
         // corner mark tells it from every other page of the stage.
@@ -136,7 +138,7 @@ TEST_F(ScenePictures, EachPageIsSpokenByTheFaceItsScriptShowsAndCarriesItsOwnMar
         const std::vector<uint16_t> title = Crop(120, 200, 520, 280);
         EXPECT_GT(std::set<uint16_t>(title.begin(), title.end()).size(), 8u);
     }
-    EXPECT_EQ(anims.size(), frames.size());
+    EXPECT_EQ(anims.size(), 17u);
     EXPECT_EQ(anims.count(CEventSprites::ANIM_FRAME), 0u);
 }
 

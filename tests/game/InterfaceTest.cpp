@@ -167,6 +167,7 @@ protected:
     }
     void TearDown() override
     {
+        CPMission::SetEventMaker(nullptr);
         CGInterface::SetDrawRecorder(nullptr);
         ShellTest::TearDown();
         g_GameProc.SetHwnd(nullptr);
@@ -199,10 +200,12 @@ protected:
             clock->Advance(40);
         }
     }
-    CPMission* Start(int stage, bool onePlayer)
+    CPMission* Start(int stage, bool onePlayer, bool scripted = false)
     {
         g_pMissionCfg->m_nStage = static_cast<int16_t>(stage);
         g_pMissionCfg->m_bOnePlayer = onePlayer ? 1 : 0;
+        if (!scripted)
+            CPMission::SetEventMaker(&NoStageScript);  // these tests drive the freeze themselves
         g_GameProc.ChangeProcess(&CPMission::classCPMission);
         g_GameProc.SwitchProcess();
         return g_pMission;
@@ -830,7 +833,7 @@ TEST_F(Interface, DialogueSkipWhileFrozen)
 {
     g_skips = 0;
     CPMission::SetEventMaker(&MakeSkipEvent);
-    CPMission* m = Start(3, true);
+    CPMission* m = Start(3, true, true);
     ASSERT_NE(m->Event(), nullptr);
     m->m_bFreeze = 1;
     Key(57);

@@ -94,6 +94,8 @@ protected:
             g_pMissionCfg->m_Player[i].m_nMaxLife = 500;
         }
         g_log.clear();
+        // The stages run without their scripts unless a test sets one.
+        CPMission::SetEventMaker(&NoStageScript);
     }
     void TearDown() override
     {

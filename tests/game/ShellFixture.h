@@ -14,6 +14,10 @@
 #include "entities/CGEntityManager.h"
 #include "sprites/CGSprManager.h"
 
+class CGEvent;
+// A stage-event maker for tests that drive a stage without its script.
+inline CGEvent* NoStageScript(int) { return nullptr; }
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override

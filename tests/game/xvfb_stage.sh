@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program in an SDL window on a virtual X server, entering stage 0
-# straight from the title (TAVU_STAGE), with player 1 walking right on
-# keypad 6 and striking with slash.  A screenshot taken while the hero walks
+# straight from the title (TAVU_STAGE); Space skips the three pages of the
+# opening dialogue, then player 1 walks right on keypad 6 and strikes with
+# slash.  A screenshot taken while the hero walks
 # must show the interface's life bar and the hero's shirt (more of it than
 # the red caps of a few thugs) away from the spot where the hero came in,
 # and the program must end by itself with exit code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
@@ -10,12 +11,15 @@
 xvfb_prepare "$1" "$2" "$3"
 cat > "$out/input.txt" <<'SCRIPT'
 @100 key RETURN tap
-@150 key KP_6 down
-@400 key KP_6 up
-@180 key 0x35 tap
+@165 key SPACE tap
+@172 key SPACE tap
+@179 key SPACE tap
+@200 key KP_6 down
+@480 key KP_6 up
+@230 key 0x35 tap
 SCRIPT
 export TAVU_STAGE=0 TAVU_INPUT="$out/input.txt"
-xvfb_shoot "scene CPMission" 5 420
+xvfb_shoot "scene CPMission" 8 520
 expect_centred
 # Pixels within 8 of (R, G, B) in a WxH+X+Y part of the screenshot.
 count_in() {
