@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/Font.h"
+#include "platform/ToolWindow.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
@@ -33,54 +33,32 @@ constexpr int kRowHeight = 20;
 constexpr int kHeaderHeight = 20;
 constexpr int kColumns[3] = {170, 100, 170};  // "Name", "Size" (right-aligned), "Date/Time"
 
+#if TAVU_HAVE_SDL
 bool Inside(const Rect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
+#endif
 
 }  // namespace
 
 struct BrowseWindow::Impl {
     int scroll = 0;  // first row shown
-    std::unique_ptr<Font> font;
-#if TAVU_HAVE_SDL
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-#endif
+    std::unique_ptr<ToolWindow> window;
 };
 
 BrowseWindow::BrowseWindow(WindowHandle owner, const std::string& title, BrowseWindowHost* host)
     : m_impl(std::make_unique<Impl>()), m_host(host), m_title(title)
 {
     (void)owner;
-#if TAVU_HAVE_SDL
-    if (!Platform::IsHeadless() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        m_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          245 * kUnit, 169 * kUnit, 0);
-        if (m_impl->window != nullptr)
-            m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
-        m_impl->font.reset(Font::Create(-13, 400, "굴림"));
-    }
-#endif
+    m_impl->window = std::make_unique<ToolWindow>(title, 245 * kUnit, 169 * kUnit);
 }
 
-BrowseWindow::~BrowseWindow()
-{
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer != nullptr)
-        SDL_DestroyRenderer(m_impl->renderer);
-    if (m_impl->window != nullptr)
-        SDL_DestroyWindow(m_impl->window);
-#endif
-}
+BrowseWindow::~BrowseWindow() = default;
 
 WindowHandle BrowseWindow::Handle() const
 {
-#if TAVU_HAVE_SDL
-    return m_impl->window;
-#else
-    return nullptr;
-#endif
+    return m_impl->window->Handle();
 }
 
 void BrowseWindow::SetRows(std::vector<BrowseRow> rows)
@@ -158,97 +136,43 @@ void BrowseWindow::RunScript()
         End(false);
 }
 
-#if TAVU_HAVE_SDL
-namespace {
-
-void Fill(SDL_Renderer* r, const Rect& rc, uint32_t rgb)
-{
-    SDL_SetRenderDrawColor(r, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-    SDL_Rect s{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_RenderFillRect(r, &s);
-}
-
-void Outline(SDL_Renderer* r, const Rect& rc, uint32_t rgb)
-{
-    SDL_SetRenderDrawColor(r, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-    SDL_Rect s{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_RenderDrawRect(r, &s);
-}
-
-// One line of text in the box, vertically centred; align 0 left, 1 centre,
-// 2 right.
-void Text(SDL_Renderer* r, Font* font, const std::string& bytes, const Rect& box, int align,
-          TextEncoding encoding = TextEncoding::Utf8)
-{
-    if (font == nullptr || bytes.empty())
-        return;
-    std::u32string text = TextCodec::Decode(bytes, encoding);
-    Size size = font->Measure(text);
-    int x = box.left + 3;
-    if (align == 1)
-        x = (box.left + box.right - size.cx) / 2;
-    else if (align == 2)
-        x = box.right - 3 - size.cx;
-    const int y = (box.top + box.bottom - font->CellHeight()) / 2;
-    for (char32_t c : text) {
-        const Font::Glyph& g = font->GetGlyph(c);
-        for (int row = 0; row < g.rows; ++row)
-            for (int col = 0; col < g.width; ++col) {
-                uint8_t a = g.alpha[static_cast<size_t>(row * g.width + col)];
-                int px = x + g.left + col;
-                if (a == 0 || px < box.left || px >= box.right)
-                    continue;
-                SDL_SetRenderDrawColor(r, 0, 0, 0, a);
-                SDL_RenderDrawPoint(r, px, y + font->Ascent() - g.top + row);
-            }
-        x += g.advance;
-    }
-}
-
-}  // namespace
-#endif
 
 void BrowseWindow::Redraw()
 {
-#if TAVU_HAVE_SDL
-    SDL_Renderer* r = m_impl->renderer;
-    if (r == nullptr)
+    ToolWindow& w = *m_impl->window;
+    if (!w.IsOpen())
         return;
-    Font* f = m_impl->font.get();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    Fill(r, {0, 0, 245 * kUnit, 169 * kUnit}, 0xD4D0C8);
-    Text(r, f, "Folder", Units(7, 8, 22, 10), 0);
-    Fill(r, kFolder, 0xFFFFFF);
-    Outline(r, kFolder, 0x808080);
-    Text(r, f, m_folder, kFolder, 0, m_nameEncoding);
+    w.Fill({0, 0, 245 * kUnit, 169 * kUnit}, 0xD4D0C8);
+    w.Text("Folder", Units(7, 8, 22, 10), 0);
+    w.Fill(kFolder, 0xFFFFFF);
+    w.Outline(kFolder, 0x808080);
+    w.Text(m_folder, kFolder, 0, m_nameEncoding);
     for (const auto& [rc, label] : {std::pair{kUp, "Up"}, std::pair{kOk, "Ok"}, std::pair{kCancel, "Cancel"}}) {
-        Fill(r, rc, 0xECE9D8);
-        Outline(r, rc, 0x404040);
-        Text(r, f, label, rc, 1);
+        w.Fill(rc, 0xECE9D8);
+        w.Outline(rc, 0x404040);
+        w.Text(label, rc, 1);
     }
-    Text(r, f, "FileName (&N):", Units(7, 134, 45, 10), 0);
-    Text(r, f, "FileType (&T):", Units(7, 147, 45, 10), 0);
-    Fill(r, kName, 0xFFFFFF);
-    Outline(r, kName, 0x808080);
-    Text(r, f, m_name, kName, 0, m_nameEncoding);
-    Fill(r, kType, 0xFFFFFF);
-    Outline(r, kType, 0x808080);
-    Text(r, f, m_filter, kType, 0);
+    w.Text("FileName (&N):", Units(7, 134, 45, 10), 0);
+    w.Text("FileType (&T):", Units(7, 147, 45, 10), 0);
+    w.Fill(kName, 0xFFFFFF);
+    w.Outline(kName, 0x808080);
+    w.Text(m_name, kName, 0, m_nameEncoding);
+    w.Fill(kType, 0xFFFFFF);
+    w.Outline(kType, 0x808080);
+    w.Text(m_filter, kType, 0);
 
     // The list: a header, then owner-drawn cells.
-    Fill(r, kList, 0xFFFFFF);
+    w.Fill(kList, 0xFFFFFF);
     static const char* heads[3] = {"Name", "Size", "Date/Time"};
     int x = kList.left;
     for (int c = 0; c < 3; ++c) {
         Rect h{x, kList.top, x + kColumns[c], kList.top + kHeaderHeight};
-        Fill(r, h, 0xECE9D8);
-        Outline(r, h, 0x808080);
-        Text(r, f, heads[c], h, 0);
+        w.Fill(h, 0xECE9D8);
+        w.Outline(h, 0x808080);
+        w.Text(heads[c], h, 0);
         x += kColumns[c];
     }
-    SDL_Rect clip{kList.left, kList.top + kHeaderHeight, kList.right - kList.left,
-                  kList.bottom - kList.top - kHeaderHeight};
-    SDL_RenderSetClipRect(r, &clip);
+    w.Clip({kList.left, kList.top + kHeaderHeight, kList.right, kList.bottom});
     for (size_t i = static_cast<size_t>(m_impl->scroll); i < m_rows.size(); ++i) {
         const int top = kList.top + kHeaderHeight + static_cast<int>(i - m_impl->scroll) * kRowHeight;
         if (top >= kList.bottom)
@@ -261,17 +185,16 @@ void BrowseWindow::Redraw()
             uint32_t outline = 0xFFFFFF;
             if (static_cast<int>(i) == m_selRow)
                 outline = c == m_selCol ? 0xCCCCCC : 0x777777;
-            Fill(r, cell, 0x888888);
-            Outline(r, cell, outline);
-            Text(r, f, *cells[c], {x, top, x + kColumns[c], top + kRowHeight}, c == 1 ? 2 : 0,
+            w.Fill(cell, 0x888888);
+            w.Outline(cell, outline);
+            w.Text(*cells[c], {x, top, x + kColumns[c], top + kRowHeight}, c == 1 ? 2 : 0,
                  c == 0 ? m_nameEncoding : TextEncoding::Utf8);
             x += kColumns[c];
         }
     }
-    SDL_RenderSetClipRect(r, nullptr);
-    Outline(r, kList, 0x808080);
-    SDL_RenderPresent(r);
-#endif
+    w.ClearClip();
+    w.Outline(kList, 0x808080);
+    w.Present();
 }
 
 bool BrowseWindow::Run()
@@ -279,7 +202,7 @@ bool BrowseWindow::Run()
     m_bEnded = false;
     m_bOk = false;
 #if TAVU_HAVE_SDL
-    if (m_impl->renderer != nullptr) {
+    if (m_impl->window->IsOpen()) {
         SDL_StartTextInput();
         Redraw();
         while (!m_bEnded) {

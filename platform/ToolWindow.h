@@ -1,0 +1,42 @@
+#pragma once
+// The drawing surface of this layer's small dialogs (the patcher's dialog,
+// the browse dialog): an SDL window with a software renderer and the
+// stand-in face for "굴림", with fills, outlines and one-line texts.  On
+// the headless backend (or when no window can be made) it is closed and
+// every call does nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/MessageBox.h"
+#include "platform/Rect.h"
+#include "platform/TextCodec.h"
+
+namespace plat {
+
+class ToolWindow {
+public:
+    ToolWindow(const std::string& title, int width, int height);
+    ~ToolWindow();
+    ToolWindow(const ToolWindow&) = delete;
+    ToolWindow& operator=(const ToolWindow&) = delete;
+
+    bool IsOpen() const;
+    WindowHandle Handle() const;
+
+    void Fill(const Rect& rc, uint32_t rgb);
+    void Outline(const Rect& rc, uint32_t rgb);
+    // One line in black, vertically centred in the box and cut at its
+    // edges; align 0 left, 1 centre, 2 right.
+    void Text(const std::string& bytes, const Rect& box, int align, TextEncoding encoding = TextEncoding::Utf8);
+    // Drawing stays inside rc until ClearClip.
+    void Clip(const Rect& rc);
+    void ClearClip();
+    void Present();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace plat
