@@ -3,6 +3,7 @@
 # screenshot, and counting colours in the screenshot.
 #   . xvfb_game.sh; xvfb_prepare TAVU TAVU_TOOL OUTPUT_FOLDER
 #   xvfb_shoot "LOG LINE" SECONDS MAX_STEPS; count R G B TOLERANCE
+#   xvfb_shoot_series "LOG LINE" MAX_STEPS (screen-N.png every second)
 
 # Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
 xvfb_prepare() {
@@ -43,6 +44,37 @@ xvfb_shoot() {
     rc=$(cat "$out/rc" 2>/dev/null)
     [ "$rc" = 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
     convert "$out/screen.png" -format %c histogram:info:- > "$out/histogram.txt" || exit 1
+}
+
+# Runs the game until TAVU_MAX_STEPS ends it; from the log line on, the
+# screen is taken every second (screen-1.png, screen-2.png ...), so a check
+# can look for the moment it needs however fast the build runs.  The run
+# must end with exit code 0.
+xvfb_shoot_series() {
+    XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=sdl TAVU_WINDOWED=1 TAVU_MSGBOX=no TAVU_MAX_STEPS=$2 \
+    xvfb-run -a -s "-screen 0 800x600x24" sh -c '
+        tavu=$1; out=$2; shot=$3; line=$4
+        "$tavu" "$out/data" > "$out/game.log" 2>&1 &
+        pid=$!
+        n=0
+        while ! grep -q "$line" "$out/game.log" 2>/dev/null && [ $n -lt 600 ] && kill -0 $pid 2>/dev/null; do
+            sleep 0.1; n=$((n+1))
+        done
+        i=0
+        while kill -0 $pid 2>/dev/null && [ $i -lt 120 ]; do
+            i=$((i+1))
+            if [ "$shot" = import ]; then import -window root "$out/screen-$i.png" 2>/dev/null
+            else xwd -root -silent > "$out/screen.xwd" && convert "xwd:$out/screen.xwd" "$out/screen-$i.png"
+            fi
+            sleep 1
+        done
+        wait $pid
+        echo $? > "$out/rc"
+    ' sh "$tavu" "$out" "$shot" "$1"
+    grep -q "$1" "$out/game.log" || { echo "never logged \"$1\":"; cat "$out/game.log"; exit 1; }
+    rc=$(cat "$out/rc" 2>/dev/null)
+    [ "$rc" = 0 ] || { echo "exit code $rc"; cat "$out/game.log"; exit 1; }
+    ls "$out"/screen-*.png >/dev/null 2>&1 || { echo "no screenshot was taken"; exit 1; }
 }
 
 # Pixels of the screenshot within TOLERANCE of (R, G, B) in every channel.

@@ -2,10 +2,10 @@
 # The real program in an SDL window on a virtual X server, entering stage 0
 # straight from the title (TAVU_STAGE); Space skips the three pages of the
 # opening dialogue, then player 1 walks right on keypad 6 and strikes with
-# slash.  A screenshot taken while the hero walks
-# must show the interface's life bar and the hero's shirt (more of it than
-# the red caps of a few thugs) away from the spot where the hero came in,
-# and the program must end by itself with exit code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
+# slash, then stands.  One of the screenshots taken every second must show
+# the interface's life bar and the hero's shirt (more of it than the red
+# caps of a few thugs) away from the spot where the hero came in, and the
+# program must end by itself with exit code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
 #   xvfb_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
 xvfb_prepare "$1" "$2" "$3"
@@ -19,8 +19,7 @@ cat > "$out/input.txt" <<'SCRIPT'
 @230 key 0x35 tap
 SCRIPT
 export TAVU_STAGE=0 TAVU_INPUT="$out/input.txt"
-xvfb_shoot "scene CPMission" 8 520
-expect_centred
+xvfb_shoot_series "scene CPMission" 640
 # Pixels within 8 of (R, G, B) in a WxH+X+Y part of the screenshot.
 count_in() {
     convert "$out/screen.png" -crop "$1" -format %c histogram:info:- | awk -v r="$2" -v g="$3" -v b="$4" '
@@ -35,9 +34,17 @@ count_in() {
         END { print total + 0 }'
 }
 # The window starts at (80, 60); the hero comes in at x 50 of the stage.
-bar=$(count_in 300x80+80+60 98 218 82)
-away=$(count_in 520x200+200+220 139 28 24)
-[ "$bar" -ge 100 ] || { echo "life bar: $bar pixels"; exit 1; }
-[ "$away" -ge 120 ] || { echo "hero's shirt: $away pixels right of where it came in"; exit 1; }
-echo "screenshot $out/screen.png: life bar $bar pixels, the hero walked ($away shirt pixels)"
-exit 0
+best=0
+for f in "$out"/screen-*.png; do
+    cp "$f" "$out/screen.png"
+    bar=$(count_in 300x80+80+60 98 218 82)
+    away=$(count_in 520x200+200+220 139 28 24)
+    [ "$away" -gt "$best" ] && best=$away
+    if [ "$bar" -ge 100 ] && [ "$away" -ge 120 ]; then
+        expect_centred
+        echo "screenshot $f: life bar $bar pixels, the hero walked ($away shirt pixels)"
+        exit 0
+    fi
+done
+echo "no screenshot shows the hero walked away with the life bar (best: $best shirt pixels)"
+exit 1
