@@ -16,11 +16,6 @@
 
 namespace {
 
-int Quiet(int, const char*, const char*)
-{
-    return 1;
-}
-
 struct SState {
     CFileManagerLoader loader;
     IFileManager* pack = nullptr;
@@ -32,16 +27,10 @@ SState& State()
 {
     static SState s;
     if (s.pack == nullptr) {
-        if (!LoadPackLibraryFromBuildTree(s.loader)) {
-            std::fprintf(stderr, "fuzz_pack: %s\n", s.loader.Error().c_str());
-            std::abort();
-        }
-        s.pack = s.loader.Create(FM_TYPE_PACK);
-        s.pack->SetCallback(&Quiet);
-        std::random_device rd;
-        std::string tag = std::to_string(rd()) + std::to_string(rd());
-        s.file = plat::HostPath::RuntimeFolder() + "fuzz_pack_" + tag + ".pk2";
-        s.exportDir = plat::HostPath::RuntimeFolder() + "fuzz_pack_" + tag + "_out";
+        s.pack = CreateQuietPackFromBuildTree(s.loader, "fuzz_pack");
+        const std::string base = ScratchName("fuzz_pack_");
+        s.file = base + ".pk2";
+        s.exportDir = base + "_out";
     }
     return s;
 }

@@ -19,11 +19,6 @@
 
 namespace {
 
-int Quiet(int, const char*, const char*)
-{
-    return 1;
-}
-
 struct SState {
     CFileManagerLoader loader;
     IFileManager* pack = nullptr;
@@ -41,16 +36,10 @@ SState& State()
 {
     static SState s;
     if (s.pack == nullptr) {
-        if (!LoadPackLibraryFromBuildTree(s.loader)) {
-            std::fprintf(stderr, "fuzz_pack_writers: %s\n", s.loader.Error().c_str());
-            std::abort();
-        }
-        s.pack = s.loader.Create(FM_TYPE_PACK);
-        s.pack->SetCallback(&Quiet);
-        std::random_device rd;
-        std::string tag = std::to_string(rd()) + std::to_string(rd());
-        s.file = plat::HostPath::RuntimeFolder() + "fuzz_packw_" + tag + ".pk2";
-        s.disk = plat::HostPath::RuntimeFolder() + "fuzz_packw_" + tag + "_in/";
+        s.pack = CreateQuietPackFromBuildTree(s.loader, "fuzz_pack_writers");
+        const std::string base = ScratchName("fuzz_packw_");
+        s.file = base + ".pk2";
+        s.disk = base + "_in/";
         std::error_code ec;
         std::filesystem::create_directories(s.disk + "Folder/Sub", ec);
         WriteHost(s.disk + "new.bin", std::string(700, 'n'));

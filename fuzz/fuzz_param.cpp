@@ -49,11 +49,6 @@ void RegisterUnitTypes()
             RegisterType(&CParamFuzzUnit::classCParamFuzzUnit, t.type, t.name, false);
 }
 
-int Quiet(int, const char*, const char*)
-{
-    return 1;
-}
-
 struct SState {
     CFileManagerLoader loader;
     IFileManager* pack = nullptr;
@@ -64,14 +59,8 @@ SState& State()
 {
     static SState s;
     if (s.pack == nullptr) {
-        if (!LoadPackLibraryFromBuildTree(s.loader)) {
-            std::fprintf(stderr, "fuzz_param: %s\n", s.loader.Error().c_str());
-            std::abort();
-        }
-        s.pack = s.loader.Create(FM_TYPE_PACK);
-        s.pack->SetCallback(&Quiet);
-        std::random_device rd;
-        s.file = plat::HostPath::RuntimeFolder() + "fuzz_param_" + std::to_string(rd()) + ".pk2";
+        s.pack = CreateQuietPackFromBuildTree(s.loader, "fuzz_param");
+        s.file = ScratchName("fuzz_param_") + ".pk2";
         g_Memory.Init();
         plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
         RegisterUnitTypes();

@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Quiet(int, const char*, const char*)
-{
-    return 1;
-}
-
 void Write(const fs::path& p, const std::string& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -63,12 +58,8 @@ struct State {
     {
         plat::Platform::Force(plat::Backend::Headless);
         setenv("TAVU_MSGBOX", "ok", 1);
-        if (!LoadPackLibraryFromBuildTree(loader)) {
-            std::fprintf(stderr, "fuzz_patcher: %s\n", loader.Error().c_str());
-            std::abort();
-        }
-        std::random_device rd;
-        root = fs::path(plat::HostPath::RuntimeFolder()) / ("fuzz_patcher_" + std::to_string(rd()));
+        checker = CreateQuietPackFromBuildTree(loader, "fuzz_patcher");
+        root = ScratchName("fuzz_patcher_");
         fs::create_directories(root / "install" / "res");
         fs::create_directories(root / "patch" / "Updata");
         Write(root / "install" / "Tavu", "program");
@@ -81,8 +72,6 @@ struct State {
         Write(root / "registry", "Software\\Nalvex\\Tavu\\InstallPath=" + (root / "install").string() + "\n");
         setenv("TAVU_REGISTRY", (root / "registry").c_str(), 1);
         installed = InstalledPack();
-        checker = loader.Create(FM_TYPE_PACK);
-        checker->SetCallback(&Quiet);
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(S().root, ec);

@@ -12,9 +12,10 @@ namespace plat {
 
 namespace {
 
-// The library's own interface.  Its defaults (null specifications) are
-// what the mixer wants: interleaved 32-bit floats in and out, the high
-// quality recipe (linear phase, about 125 dB of rejection), one thread.
+// The library's own interface.  Its defaults (null io, quality and runtime
+// arguments) are what the mixer wants: interleaved 32-bit floats in and
+// out, the high quality recipe (linear phase, about 125 dB of rejection),
+// one thread.
 using SoxrCreate = void* (*)(double inRate, double outRate, unsigned channels, const char** error,
                              const void* ioSpec, const void* qualitySpec, const void* runtimeSpec);
 using SoxrDelete = void (*)(void* soxr);
