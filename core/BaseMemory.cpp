@@ -57,6 +57,7 @@ void BaseMemory::Destroy()
     MMYInfo = {0, 0, 0};
     RecordInfo = {0, 0, 0};
     m_dwPos = 0;
+    m_dwPeak = 0;
 }
 
 void BaseMemory::Take(uint32_t units)
@@ -68,6 +69,8 @@ void BaseMemory::Take(uint32_t units)
     MMYInfo.m_dwCurrentUsed += units << m_dwShift;
     if (MMYInfo.m_dwCurrentUsed > MMYInfo.m_dwTotalSize)
         MsgBox("MMYInfo.m_dwTotalSize is overhead", "MessageBox", plat::MB_YESNO);
+    if (MMYInfo.m_dwCurrentUsed > m_dwPeak)
+        m_dwPeak = MMYInfo.m_dwCurrentUsed;
     MMYInfo.m_dwCurrentFree = MMYInfo.m_dwTotalSize - MMYInfo.m_dwCurrentUsed;
 }
 

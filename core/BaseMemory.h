@@ -41,6 +41,11 @@ public:
     uint8_t* Data() const { return m_pData; }
     const uint32_t* Tags() const { return m_pTags; }
 
+    // The most bytes in use at once since creation (the cache: the furthest
+    // the ring has reached).
+    uint32_t PeakBytes() const { return m_dwPeak; }
+    void ResetPeak() { m_dwPeak = MMYInfo.m_dwCurrentUsed; }
+
     SMemInfo MMYInfo{};     // statistics in bytes
     SMemInfo RecordInfo{};  // statistics in units
 
@@ -58,4 +63,5 @@ protected:
     uint32_t m_dwShift = 2;
     uint32_t m_dwPos = 0;
     void* m_pBlock = nullptr;  // the heap block (tags, padding, data)
+    uint32_t m_dwPeak = 0;
 };

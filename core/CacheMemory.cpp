@@ -36,6 +36,8 @@ void* CacheMemory::GetHandle(std::size_t bytes, uint32_t* handle)
     }
     ++m_dwAllocs;
     m_dwPos = p + static_cast<uint32_t>(n);
+    if (const uint32_t reached = m_dwPos << m_dwShift; reached > m_dwPeak)
+        m_dwPeak = reached;
     if (handle != nullptr)
         *handle = (m_dwGeneration << 16) + p;
     return m_pData + (static_cast<std::size_t>(p) << m_dwShift);

@@ -17,6 +17,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
         "@30 joy 1 stick left\n@31 joy 2 axes 65535 0\n@32 joy 1 button 3 tap\n300 focus lost\n310 focus gained\n"
         "400 capture\n500 close\n600 quit\n");
     seeds.push_back("10 key nosuchkey down\n");
+    seeds.push_back("@5 key KP_6 down\n@9 key 0x35 tap\n@20 key KP_6 up\nloop @5 @25\n@30 key SPACE tap\n");
     seeds.push_back("@99999999999 joy 3 button 9 down\n");
 }
 

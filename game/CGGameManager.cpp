@@ -1,6 +1,9 @@
 #include "game/CGGameManager.h"
 
+#include <string_view>
+
 #include "platform/HostPath.h"
+#include "platform/Settings.h"
 
 IMPLEMENT_RTCLASS(CGGameManager, CGObj)
 
@@ -23,6 +26,9 @@ bool CGGameManager::Init()
 {
     m_LogicTimer.SetFps(25);
     SetDefaultKey();
+    // Test setting: the heroes ignore every blow.
+    const char* invincible = plat::Settings::Get("TAVU_INVINCIBLE");
+    m_bInvincible = invincible != nullptr && std::string_view(invincible) == "1" ? 1 : 0;
     return true;
 }
 

@@ -23,7 +23,9 @@
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/TerminationSignal.h"
+#include "platform/VirtualClock.h"
 #include "platform/Window.h"
+#include "core/ArenaReport.h"
 
 namespace {
 
@@ -121,6 +123,28 @@ private:
     bool m_on;
     uint32_t m_next = 0;
 };
+
+// TAVU_VIRTUAL_CLOCK=MS: the game's time moves MS milliseconds at every idle
+// turn of the loop (and by every sleep of this thread), so a scripted run
+// takes as long as the machine needs and goes the same on every machine.
+// Returns the clock, null for the real one; step is set to MS.
+plat::VirtualClock* InstallVirtualClock(uint32_t& step)
+{
+    const std::optional<long long> ms = plat::Settings::GetInt("TAVU_VIRTUAL_CLOCK");
+    if (!ms) {
+        if (plat::Settings::IsSet("TAVU_VIRTUAL_CLOCK"))
+            std::fputs("Tavu: TAVU_VIRTUAL_CLOCK is not a number; the real clock is used\n", stderr);
+        return nullptr;
+    }
+    if (*ms < 1 || *ms > 1000) {
+        std::fprintf(stderr, "Tavu: TAVU_VIRTUAL_CLOCK=%lld is outside 1..1000; the real clock is used\n", *ms);
+        return nullptr;
+    }
+    static plat::VirtualClock clock;  // made on this thread, the one whose sleeps move it
+    plat::Clock::Install(&clock);
+    step = static_cast<uint32_t>(*ms);
+    return &clock;
+}
 
 void PrintStartLine()
 {
@@ -256,6 +280,8 @@ int WinMain(int argc, char** argv)
     if (!CheckMediaVersion())
         return 0;
 
+    uint32_t virtualStep = 0;
+    plat::VirtualClock* virtualClock = InstallVirtualClock(virtualStep);
     plat::TerminationSignal::Install(&ShutdownSoundNow);
     InstallMessageHooks();
     SetShellDevices(&EngineDevices());
@@ -280,12 +306,17 @@ int WinMain(int argc, char** argv)
         const bool idle = !plat::MessageQueue::Peek(nullptr, false);
         if (!MessageLoopStep(code))
             break;
-        if (idle)
+        if (idle) {
             pacer.Wait();
+            if (virtualClock != nullptr)
+                virtualClock->Advance(virtualStep);
+        }
     }
     // Leaving: the music thread is stopped and joined and the effect device
     // released before any static object goes.
     plat::TerminationSignal::Done();
     ShellDevices()->ShutdownSound();
+    if (plat::Settings::IsSet("TAVU_MEMORY_REPORT"))
+        PrintArenaReport(stderr);
     return code;
 }

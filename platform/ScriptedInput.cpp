@@ -31,6 +31,11 @@ struct State {
     uint32_t start = 0;
     std::vector<ScriptedEvent> byTime, bySteps;
     size_t nextTime = 0, nextStep = 0;
+    // The loop: its events with times relative to the loop's start, and the
+    // step the current repetition starts at.
+    std::vector<ScriptedEvent> loop;
+    uint64_t loopPeriod = 0, loopBase = 0;
+    size_t nextLoop = 0;
 };
 
 State& S()
@@ -91,9 +96,33 @@ int Transition(std::string_view w)
     return -1;
 }
 
+// "loop @FROM @TO" into its marker event; an error text otherwise.
+const char* ParseLoop(const std::vector<std::string_view>& w, std::vector<ScriptedEvent>& out)
+{
+    long long from = 0, to = 0;
+    if (w.size() != 3 || w[1].size() < 2 || w[2].size() < 2 || w[1][0] != '@' || w[2][0] != '@' ||
+        !ToInt(w[1].substr(1), 0, static_cast<long long>(kMaxTime), from) ||
+        !ToInt(w[2].substr(1), 0, static_cast<long long>(kMaxTime), to))
+        return "loop @FROM @TO";
+    if (to <= from)
+        return "a loop must end after it starts";
+    for (const ScriptedEvent& e : out)
+        if (e.action == ScriptedEvent::Loop)
+            return "only one loop a script";
+    ScriptedEvent ev;
+    ev.byStep = true;
+    ev.action = ScriptedEvent::Loop;
+    ev.at = static_cast<uint64_t>(from);
+    ev.period = static_cast<uint64_t>(to - from);
+    out.push_back(ev);
+    return nullptr;
+}
+
 // One line into one or two events; an error text otherwise.
 const char* ParseLine(const std::vector<std::string_view>& w, std::vector<ScriptedEvent>& out)
 {
+    if (Equal(w[0], "loop"))
+        return ParseLoop(w, out);
     ScriptedEvent ev;
     std::string_view t = w[0];
     if (!t.empty() && t[0] == '@') {
@@ -282,7 +311,12 @@ void ScriptedInput::Install(std::vector<ScriptedEvent> events)
     State& s = S();
     s = State{};
     s.loaded = true;
+    const ScriptedEvent* loop = nullptr;
     for (ScriptedEvent& ev : events) {
+        if (ev.action == ScriptedEvent::Loop) {
+            loop = &ev;
+            continue;
+        }
         if (ev.event.kind == HostEvent::JoyAxes || ev.event.kind == HostEvent::JoyButton)
             Joystick::Attach(ev.event.joystick, true);
         (ev.byStep ? s.bySteps : s.byTime).push_back(ev);
@@ -290,6 +324,16 @@ void ScriptedInput::Install(std::vector<ScriptedEvent> events)
     auto byAt = [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.at < b.at; };
     std::stable_sort(s.byTime.begin(), s.byTime.end(), byAt);
     std::stable_sort(s.bySteps.begin(), s.bySteps.end(), byAt);
+    if (loop != nullptr) {
+        // The first run is the script's own; the repetitions start at TO.
+        for (const ScriptedEvent& ev : s.bySteps)
+            if (ev.at >= loop->at && ev.at - loop->at < loop->period) {
+                s.loop.push_back(ev);
+                s.loop.back().at -= loop->at;
+            }
+        s.loopPeriod = loop->period;
+        s.loopBase = loop->at + loop->period;
+    }
 }
 
 void ScriptedInput::Pump()
@@ -310,6 +354,13 @@ void ScriptedInput::Pump()
     const uint64_t steps = StepLimit::Steps();
     while (s.nextStep < s.bySteps.size() && s.bySteps[s.nextStep].at <= steps)
         Run(s.bySteps[s.nextStep++]);
+    while (!s.loop.empty() && s.loopBase + s.loop[s.nextLoop].at <= steps) {
+        Run(s.loop[s.nextLoop]);
+        if (++s.nextLoop == s.loop.size()) {
+            s.nextLoop = 0;
+            s.loopBase += s.loopPeriod;
+        }
+    }
 }
 
 void ScriptedInput::Prepare()
@@ -321,7 +372,7 @@ void ScriptedInput::Prepare()
 size_t ScriptedInput::Pending()
 {
     const State& s = S();
-    return (s.byTime.size() - s.nextTime) + (s.bySteps.size() - s.nextStep);
+    return (s.byTime.size() - s.nextTime) + (s.bySteps.size() - s.nextStep) + s.loop.size();
 }
 
 void ScriptedInput::Reset() { S() = State{}; }

@@ -20,6 +20,10 @@
 //   capture                    write the next presented frame (TAVU_CAPTURE)
 //   quit                       WM_QUIT
 //
+//   loop @FROM @TO   (no time of its own) the step-timed events from step
+//                    FROM up to TO run again every TO - FROM steps, for ever;
+//                    one loop a script; a repetition's events keep their order
+//
 // A joystick named anywhere in the script is attached from the start.  A
 // script with an error is refused as a whole with a message naming the line.
 #include <cstdint>
@@ -32,9 +36,10 @@
 namespace plat {
 
 struct ScriptedEvent {
-    enum Action : uint8_t { Host, Capture, Quit };
+    enum Action : uint8_t { Host, Capture, Quit, Loop };
     bool byStep = false;
     uint64_t at = 0;  // milliseconds or logic steps
+    uint64_t period = 0;  // Loop: the steps from "at" that repeat
     Action action = Host;
     HostEvent event;
 };
@@ -52,7 +57,7 @@ public:
     // attached before anything captures them; timing still starts at the
     // first pump.
     static void Prepare();
-    // Events still waiting.
+    // Events still waiting (a loop's events always are).
     static size_t Pending();
     // Forgets the script; the next pump loads TAVU_INPUT again.
     static void Reset();

@@ -9,7 +9,12 @@
 //   TAVU_AUDIO_RECORD=FILE (headless: the mix recorded as WAVE),
 //   TAVU_REGISTRY=FILE (the patcher's settings store),
 //   TAVU_BROWSE=SCRIPT (the headless browse dialog),
-//   TAVU_STAGE=N (the title's start items enter stage index N) (see README)
+//   TAVU_STAGE=N (the title's start items enter stage index N),
+//   TAVU_INVINCIBLE=1 (the heroes ignore every blow),
+//   TAVU_VIRTUAL_CLOCK=MS (the game's clock moves MS at every turn of the
+//   main loop instead of with real time),
+//   TAVU_MEMORY_REPORT=1 (the arenas' high-water marks on stderr at exit)
+//   (see README)
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -327,3 +327,46 @@ TEST_F(Pools, ArenaObjectNewReturnsNullWithoutConstructing)
 }
 
 }  // namespace
+
+// The high-water mark stays at the most bytes held at once: freeing, a
+// stack release and a scene's Clear lower what is in use, never the mark; a
+// new Create starts again.  The cache's mark is the furthest its ring went.
+TEST_F(Pools, PeaksKeepTheMostEverHeld)
+{
+    BlockMemory block;
+    block.Create(800, 8);
+    void* a = block.Receive(80);
+    block.Receive(160);
+    EXPECT_EQ(block.PeakBytes(), 240u);
+    block.CONFER(a);
+    EXPECT_EQ(block.MMYInfo.m_dwCurrentUsed, 0u);
+    block.Receive(40);
+    EXPECT_EQ(block.PeakBytes(), 240u);
+    block.ResetPeak();
+    EXPECT_EQ(block.PeakBytes(), 40u);
+
+    CycleMemory cycle;
+    cycle.Create(800, 8);
+    void* x = cycle.Receive(100);  // 13 units
+    void* y = cycle.Receive(8);
+    EXPECT_EQ(cycle.PeakBytes(), 112u);
+    cycle.CONFER(x);
+    cycle.CONFER(y);
+    cycle.Receive(16);
+    EXPECT_EQ(cycle.PeakBytes(), 112u);
+    cycle.Clear();
+    EXPECT_EQ(cycle.PeakBytes(), 112u);
+    cycle.Create(800, 8);
+    EXPECT_EQ(cycle.PeakBytes(), 0u);
+
+    CacheMemory cache;
+    cache.Create(1024, 256);
+    uint32_t h = 0;
+    cache.GetHandle(300, &h);  // 2 units
+    EXPECT_EQ(cache.PeakBytes(), 512u);
+    cache.GetHandle(600, &h);  // 3 units: the ring wraps
+    EXPECT_EQ(cache.PeakBytes(), 768u);
+    cache.GetHandle(10, &h);
+    EXPECT_EQ(cache.PeakBytes(), 1024u);
+    EXPECT_TRUE(Texts().empty());
+}

@@ -75,6 +75,10 @@ TEST_F(ScriptedInputs, ErrorsNameTheLine)
         {"-5 close", "line 1: bad time"},
         {"10 dance", "line 1: unknown action"},
         {"99999999999999999999999 close", "line 1: bad time"},
+        {"loop @5", "line 1: loop @FROM @TO"},
+        {"loop 5 10", "line 1: loop @FROM @TO"},
+        {"loop @10 @10", "line 1: a loop must end after it starts"},
+        {"loop @1 @3\nloop @4 @6", "line 2: only one loop a script"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptedEvent> ev;
@@ -83,6 +87,32 @@ TEST_F(ScriptedInputs, ErrorsNameTheLine)
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_TRUE(ev.empty());
     }
+}
+
+// A loop runs its stretch of step events once as written, then again every
+// period: Z goes down at steps 2, 6, 10 and up at 4, 8, 12; the events before
+// the loop run once.
+TEST_F(ScriptedInputs, LoopRepeatsItsStepsForEver)
+{
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptedInput::Parse("@0 key X down\n@1 key X up\n@2 key Z down\n@4 key Z up\nloop @2 @6\n",
+                                     events, error))
+        << error;
+    ScriptedInput::Install(std::move(events));
+    Dispatch();
+    std::string downs;
+    for (int step = 1; step <= 13; ++step) {
+        StepLimit::OnLogicStep();
+        Dispatch();
+        downs += g_InputState.IsKeyDown(0x2C) ? 'Z' : '.';
+    }
+    EXPECT_EQ(downs, ".ZZ..ZZ..ZZ..");  // steps 1..13
+    EXPECT_EQ(ScriptedInput::Pending(), 2u);
+    size_t xs = 0;
+    for (const auto& e : Drain())
+        xs += e.nValue == 0x2D ? 1 : 0;
+    EXPECT_EQ(xs, 2u);  // X down and up, once
 }
 
 TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/CMemory.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
+#include "game/CPMission.h"
 #include "game/CShellGameLinks.h"
 
 namespace {
@@ -80,6 +82,30 @@ TEST_F(Settings, ResetPlayerKeepsTypeAndTakesLivesFromDifficulty)
         EXPECT_EQ(p.m_bOut, 0);
         EXPECT_EQ(p.m_bJoined, 1);
     }
+}
+
+// TAVU_INVINCIBLE=1, and only that value, makes the stage report invincible
+// heroes (which then ignore every damage message).
+TEST_F(Settings, InvincibleOnlyWithOne)
+{
+    struct Case {
+        const char* value;  // null: unset
+        int invincible;
+    } cases[] = {{nullptr, 0}, {"1", 1}, {"0", 0}, {"yes", 0}, {"11", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        if (c.value != nullptr)
+            ::setenv("TAVU_INVINCIBLE", c.value, 1);
+        else
+            ::unsetenv("TAVU_INVINCIBLE");
+        gm->m_bInvincible = 7;
+        gm->Init();
+        EXPECT_EQ(gm->m_bInvincible, c.invincible) << (c.value != nullptr ? c.value : "(unset)");
+        CPMission* mission = new CPMission;
+        ASSERT_NE(mission, nullptr);
+        EXPECT_EQ(mission->Invincible(), c.invincible != 0) << (c.value != nullptr ? c.value : "(unset)");
+        delete mission;
+    }
+    ::unsetenv("TAVU_INVINCIBLE");
 }
 
 TEST_F(Settings, StageOrder)
