@@ -20,6 +20,7 @@
 #include "game/IShellDevices.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
+#include "platform/MessageQueue.h"
 #include "platform/Settings.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
@@ -193,9 +194,15 @@ void CGameProc::SwitchProcess()
     if (m_pNextProcess == nullptr)
         return;
     if (m_pProcess != nullptr) {
+        // Test setting TAVU_END_AFTER=SCENE: the program ends once that scene has.
+        const char* endAfter = plat::Settings::Get("TAVU_END_AFTER");
+        const bool last = endAfter != nullptr && m_pProcess->GetClass() != nullptr &&
+                          std::string(m_pProcess->GetClass()->szClassName) == endAfter;
         m_pProcess->Exit();
         delete m_pProcess;
         m_pProcess = nullptr;
+        if (last)
+            plat::MessageQueue::PostQuit(0);
     }
     g_SceneMemory.Clear();
     g_NodeMemory.Clear();

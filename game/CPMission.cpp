@@ -15,6 +15,7 @@
 #include "game/CGMissionCfg.h"
 #include "game/CProgressFile.h"
 #include "game/IShellDevices.h"
+#include "platform/FrameCapture.h"
 #include "platform/StepLimit.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
@@ -126,8 +127,9 @@ bool CPMission::Init()
         m_pEvent->SetBossMode(true);
     m_pEvent->Init();
     // For whoever follows a run on the terminal (and the play-through test).
-    std::fprintf(stderr, "Tavu: stage %d%s at step %llu\n", StageIndex(), m_pEvent->BossMode() ? "" : " duel",
-                 static_cast<unsigned long long>(plat::StepLimit::Steps()));
+    std::fprintf(stderr, "Tavu: stage %d%s at step %llu, %llu frames captured\n", StageIndex(),
+                 m_pEvent->BossMode() ? "" : " duel", static_cast<unsigned long long>(plat::StepLimit::Steps()),
+                 static_cast<unsigned long long>(plat::FrameCapture::FilesWritten()));
     return true;
 }
 

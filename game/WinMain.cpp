@@ -1,6 +1,8 @@
 #include "game/WinMain.h"
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include "core/CClassRegistry.h"
 #include "display/CGMessage.h"
@@ -22,6 +24,7 @@
 #include "platform/HostPath.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/StepLimit.h"
 #include "platform/TerminationSignal.h"
 #include "platform/VirtualClock.h"
 #include "platform/Window.h"
@@ -124,25 +127,30 @@ private:
     uint32_t m_next = 0;
 };
 
-// TAVU_VIRTUAL_CLOCK=MS: the game's time moves MS milliseconds at every idle
-// turn of the loop (and by every sleep of this thread), so a scripted run
-// takes as long as the machine needs and goes the same on every machine.
-// Returns the clock, null for the real one; step is set to MS.
-plat::VirtualClock* InstallVirtualClock(uint32_t& step)
+// TAVU_VIRTUAL_CLOCK=MS[:PACE]: the game's time moves MS milliseconds at
+// every idle turn of the loop (and by every sleep of this thread), so a
+// scripted run takes as long as the machine needs and goes the same on every
+// machine; with PACE each turn also waits PACE real milliseconds, so that a
+// screenshot taken from outside can still catch a scene.  Returns the clock,
+// null for the real one.
+plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
 {
-    const std::optional<long long> ms = plat::Settings::GetInt("TAVU_VIRTUAL_CLOCK");
-    if (!ms) {
-        if (plat::Settings::IsSet("TAVU_VIRTUAL_CLOCK"))
-            std::fputs("Tavu: TAVU_VIRTUAL_CLOCK is not a number; the real clock is used\n", stderr);
+    const char* value = plat::Settings::Get("TAVU_VIRTUAL_CLOCK");
+    if (value == nullptr)
         return nullptr;
-    }
-    if (*ms < 1 || *ms > 1000) {
-        std::fprintf(stderr, "Tavu: TAVU_VIRTUAL_CLOCK=%lld is outside 1..1000; the real clock is used\n", *ms);
+    unsigned ms = 0, wait = 0;
+    char rest = 0;
+    const int n = std::sscanf(value, "%u:%u%c", &ms, &wait, &rest);
+    const bool plain = n == 1 && std::strspn(value, "0123456789") == std::strlen(value);
+    if (!(plain || n == 2) || ms < 1 || ms > 1000 || wait > 1000) {
+        std::fprintf(stderr, "Tavu: TAVU_VIRTUAL_CLOCK=%s is not MS or MS:PACE (1..1000, 0..1000); the real clock is used\n",
+                     value);
         return nullptr;
     }
     static plat::VirtualClock clock;  // made on this thread, the one whose sleeps move it
     plat::Clock::Install(&clock);
-    step = static_cast<uint32_t>(*ms);
+    step = ms;
+    pace = wait;
     return &clock;
 }
 
@@ -280,8 +288,8 @@ int WinMain(int argc, char** argv)
     if (!CheckMediaVersion())
         return 0;
 
-    uint32_t virtualStep = 0;
-    plat::VirtualClock* virtualClock = InstallVirtualClock(virtualStep);
+    uint32_t virtualStep = 0, virtualPace = 0;
+    plat::VirtualClock* virtualClock = InstallVirtualClock(virtualStep, virtualPace);
     plat::TerminationSignal::Install(&ShutdownSoundNow);
     InstallMessageHooks();
     SetShellDevices(&EngineDevices());
@@ -308,15 +316,20 @@ int WinMain(int argc, char** argv)
             break;
         if (idle) {
             pacer.Wait();
-            if (virtualClock != nullptr)
+            if (virtualClock != nullptr) {
                 virtualClock->Advance(virtualStep);
+                if (virtualPace != 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(virtualPace));
+            }
         }
     }
     // Leaving: the music thread is stopped and joined and the effect device
     // released before any static object goes.
     plat::TerminationSignal::Done();
     ShellDevices()->ShutdownSound();
-    if (plat::Settings::IsSet("TAVU_MEMORY_REPORT"))
+    if (plat::Settings::IsSet("TAVU_MEMORY_REPORT")) {
+        std::fprintf(stderr, "Tavu: %llu logic steps\n", static_cast<unsigned long long>(plat::StepLimit::Steps()));
         PrintArenaReport(stderr);
+    }
     return code;
 }

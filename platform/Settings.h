@@ -11,9 +11,10 @@
 //   TAVU_BROWSE=SCRIPT (the headless browse dialog),
 //   TAVU_STAGE=N (the title's start items enter stage index N),
 //   TAVU_INVINCIBLE=1 (the heroes ignore every blow),
-//   TAVU_VIRTUAL_CLOCK=MS (the game's clock moves MS at every turn of the
-//   main loop instead of with real time),
-//   TAVU_MEMORY_REPORT=1 (the arenas' high-water marks on stderr at exit)
+//   TAVU_VIRTUAL_CLOCK=MS[:PACE] (the game's clock moves MS at every turn of
+//   the main loop instead of with real time; PACE real ms a turn),
+//   TAVU_MEMORY_REPORT=1 (the arenas' high-water marks on stderr at exit),
+//   TAVU_END_AFTER=SCENE (the program ends when that scene has ended)
 //   (see README)
 #include <cstdint>
 #include <optional>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 
@@ -103,6 +106,27 @@ TEST_F(GameProc, OnlySceneRecordsAreAccepted)
     Run(1, 1);
     EXPECT_EQ(g_trace.front(), "B.init");
     EXPECT_EQ(Count("A.init"), 0);
+}
+
+// TAVU_END_AFTER=SCENE: leaving that scene (and no other) posts WM_QUIT.
+TEST_F(GameProc, EndAfterSceneQuitsWhenThatSceneLeaves)
+{
+    ::setenv("TAVU_END_AFTER", "CSceneA", 1);
+    plat::MessageQueue::Clear();
+    g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
+    Run(1, 1);
+    g_GameProc.ChangeProcess(&CSceneA::classCSceneA);
+    clock->Advance(40);
+    Run(1, 1);
+    plat::Msg m;
+    EXPECT_FALSE(plat::MessageQueue::Peek(&m, false));  // B left: nothing
+    g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
+    clock->Advance(40);
+    Run(1, 1);
+    ASSERT_TRUE(plat::MessageQueue::Peek(&m, true));
+    EXPECT_EQ(m.message, plat::WM_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
+    ::unsetenv("TAVU_END_AFTER");
 }
 
 TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)

@@ -80,11 +80,13 @@ void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
     if (stage == 22)
         return;  // the final duel brings its own fighters
     const uint32_t s = static_cast<uint32_t>(stage);
-    // Props to smash and people about their business.
+    // Props to smash and people about their business, every two of them
+    // far enough apart (200 px and more) that a fighter fits between them:
+    // in a narrower gap the blocks of both sides hold him for good.
     o.entities.push_back({29 + s % 5, 430, 318, 0});
     o.entities.push_back({29 + (s + 2) % 5, 760, 300, 0});
-    o.entities.push_back({34 + s * 2 % 25, 560, 292, 0});
-    o.entities.push_back({34 + (s * 2 + 7) % 25, 880, 290, 0});
+    o.entities.push_back({34 + s * 2 % 25, 230, 292, 0});
+    o.entities.push_back({34 + (s * 2 + 7) % 25, 990, 290, 0});
     o.items.push_back({65, 300, 420});
     if (stage >= 19) {
         // Two bosses meet the heroes at once.
