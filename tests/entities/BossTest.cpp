@@ -694,15 +694,20 @@ TEST_F(BossTest, AFightReplaysFromTheSameSeed)
         em->FlushDeleted();
         CTestHero* hero = MakeHero(300, 400, 1, 300);
         hero->fight = true;
-        CTestBoss* b = BossWith(script, 520, 410);
+        const HENTITY hh = hero->m_nId, hb = BossWith(script, 520, 410)->m_nId;
         StdSrand(seed);
         std::vector<float> trace;
-        for (int i = 0; i < 400 && Alive(b->m_nId) != nullptr; ++i) {
+        for (int i = 0; i < 400; ++i) {
             Step();
+            auto* b = static_cast<CIUnit*>(Alive(hb));
+            auto* h = static_cast<CIUnit*>(Alive(hh));
+            if (b == nullptr || h == nullptr)
+                break;
             trace.insert(trace.end(), {b->m_fX, b->m_fFloorY, static_cast<float>(b->m_nState),
-                                       static_cast<float>(b->m_Param.m_nHP), hero->m_fX,
-                                       static_cast<float>(hero->m_Param.m_nHP)});
+                                       static_cast<float>(b->m_Param.m_nHP), h->m_fX,
+                                       static_cast<float>(h->m_Param.m_nHP)});
         }
+        EXPECT_GT(trace.size(), 6u * 100);
         return trace;
     };
     const std::vector<float> a = fight(77), b = fight(77), c = fight(78);
