@@ -8,6 +8,8 @@
 #include "BossFixture.h"
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "ai/StdRandom.h"
+#include "entities/heroes/CIPBrask.h"
+#include "entities/heroes/CIPVelmaron.h"
 #include "sprites/ActionName.h"
 
 namespace {
@@ -456,6 +458,12 @@ TEST_F(BossTest, SummonsMinionWaves)
     EXPECT_EQ(stage->m_EnemyList.Count(), count);
     b->SetSummon(50, 0, 1, kinds, -3);
     EXPECT_EQ(b->m_nSummonKindCount, 0);
+
+    // A wave of two billion unbound kinds ends (each one skipped).
+    const int unbound[1] = {400};
+    b->SetSummon(INT_MAX, 0, INT_MAX, unbound, 1);
+    b->SummonMinions();
+    EXPECT_EQ(stage->m_EnemyList.Count(), count);
 }
 
 TEST_F(BossTest, AuroraCyclesItsTintForEitherSpeedSign)
@@ -555,6 +563,26 @@ TEST_F(BossTest, SpeedFactorsAreFiniteAndNotNegative)
     }
 }
 
+TEST_F(BossTest, HugeSpeedsKeepTheBossInsideTheArea)
+{
+    MakeHero(300, 400, 1, 100);
+    for (const char* factor : {"3e38", "1e30", "0.001"}) {
+        CTestBoss* b = BossWith(std::string("0:(settarget:u,n)(setdest:td,1)(hyperspeed:") + factor +
+                                    ")(moveline:2000000000)(moverotate:-2000000000)(run:100)\n",
+                                700, 400);
+        for (int i = 0; i < 20; ++i) {
+            Step();
+            ASSERT_TRUE(std::isfinite(b->m_fX)) << factor;
+            ASSERT_GE(b->m_fX, 10.0f) << factor;
+            ASSERT_LE(b->m_fX, 990.0f) << factor;
+            ASSERT_GE(b->m_fFloorY, 330.0f) << factor;
+            ASSERT_LE(b->m_fFloorY, 480.0f) << factor;
+        }
+        b->DeleteSelf();
+        em->FlushDeleted();
+    }
+}
+
 TEST_F(BossTest, CountersOutsideTheRangeAreNotTouched)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");
@@ -617,6 +645,30 @@ TEST_F(BossTest, SelectTargetByPolicy)
     EXPECT_EQ(b->m_hTarget, 0u);
     b->ChooseTarget(1, 0);  // only kind 0 chooses
     EXPECT_EQ(b->m_hTarget, 0u);
+}
+
+TEST_F(BossTest, TargetsTheHeroOfAClass)
+{
+    CTestBoss* b = BossWith("0:(wait:-1)\n", 500, 400);
+    auto hero = [this](int player, int type, float x) {
+        stage->m_nNewPlayer = static_cast<int16_t>(player);
+        CIEntity* h = em->CreateEntity(GetClassByType(type), 0);
+        EXPECT_NE(h, nullptr);
+        h->m_fX = x;
+        h->m_fY = h->m_fFloorY = 400;
+        h->Init(0);
+        return h;
+    };
+    CIEntity* brask = hero(0, ETT_BRASK, 300);
+    EXPECT_EQ(b->SelectTarget(5), brask);
+    EXPECT_EQ(b->SelectTarget(6), nullptr);
+    CIEntity* velmaron = hero(1, ETT_VELMARON, 700);
+    EXPECT_EQ(b->SelectTarget(5), brask);
+    EXPECT_EQ(b->SelectTarget(6), velmaron);
+    velmaron->DeleteSelf();
+    em->FlushDeleted();
+    CIEntity* second = hero(1, ETT_BRASK, 800);
+    EXPECT_EQ(b->SelectTarget(5), second);  // the second wins when both match
 }
 
 TEST_F(BossTest, SetGoalByKind)
