@@ -39,7 +39,7 @@ public:
 
     int stage = 0, area = 0, rate = 25;
     int difficulty = 1;
-    std::string folder;  // the program folder, ending with a separator (empty: none)
+    std::string folder;  // the program folder, with its separator
     bool bossMode = true;
     bool onePlayer = true;
     SPlayerInfo info[2] = {};

@@ -39,7 +39,7 @@ public:
     static const SBossScript s_Script;  // "TestBoss<n>.txt", compiled files 40..43
 };
 
-class BossTest : public EnemyTest {
+class BossBaseTest : public EnemyTest {
 protected:
     void SetUp() override;
     void TearDown() override;

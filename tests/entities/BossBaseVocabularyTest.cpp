@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "BossFixture.h"
+#include "BossBaseFixture.h"
 #include "ai/MirelAIScript/AIScriptParser.h"
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/CAICondition.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-class BossVocabularyTest : public BossTest {
+class BossBaseVocabularyTest : public BossBaseTest {
 protected:
     void SetUp() override
     {
-        BossTest::SetUp();
+        BossBaseTest::SetUp();
         hero = MakeHero(300, 400, 1, 100);
         boss = BossWith("0:(wait:-1)\n", 500, 420);
         Step();
@@ -48,7 +48,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BossVocabularyTest, EveryCommandActsOnTheBoss)
+TEST_F(BossBaseVocabularyTest, EveryCommandActsOnTheBoss)
 {
     using Check = std::function<void(CTestBoss&)>;
     struct Row {
@@ -136,7 +136,7 @@ TEST_F(BossVocabularyTest, EveryCommandActsOnTheBoss)
     }
 }
 
-TEST_F(BossVocabularyTest, EveryConditionReadsTheBossAndItsTarget)
+TEST_F(BossBaseVocabularyTest, EveryConditionReadsTheBossAndItsTarget)
 {
     using Setup = std::function<void()>;
     struct Row {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "BossFixture.h"
+#include "BossBaseFixture.h"
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "ai/StdRandom.h"
 #include "entities/heroes/CIPBrask.h"
@@ -25,7 +25,7 @@ IMPLEMENT_RTCLASS_TYPE(CTestMinionBoss, CIEBoss, 90, "ETT_TestMinionBossEEE")
 
 }  // namespace
 
-TEST_F(BossTest, TheBaseClassIsNeverCreatedByType)
+TEST_F(BossBaseTest, TheBaseClassIsNeverCreatedByType)
 {
     EXPECT_EQ(CIEBoss::classCIEBoss.pfnCreateObject, nullptr);
     EXPECT_EQ(CIEBoss::classCIEBoss.nTypeId, 0);
@@ -44,7 +44,7 @@ TEST_F(BossTest, TheBaseClassIsNeverCreatedByType)
     plat::MessageBoxService::ClearRecord();  // the missing code's "pCore" box
 }
 
-TEST_F(BossTest, TheClassCodeIsCompiledOnceAndReleasedWithTheLastBoss)
+TEST_F(BossBaseTest, TheClassCodeIsCompiledOnceAndReleasedWithTheLastBoss)
 {
     WriteSource("0:(setcount:1,7)(wait:-1)\n");
     CTestBoss* a = MakeBoss(500, 400);
@@ -85,7 +85,7 @@ TEST_F(BossTest, TheClassCodeIsCompiledOnceAndReleasedWithTheLastBoss)
     EXPECT_EQ(g_pAIScriptManager->GetCode(BOSS_SLOT), nullptr);
 }
 
-TEST_F(BossTest, TheCompiledFileLoadsWhenNoSourceExists)
+TEST_F(BossBaseTest, TheCompiledFileLoadsWhenNoSourceExists)
 {
     struct Row {
         int difficulty;
@@ -112,7 +112,7 @@ TEST_F(BossTest, TheCompiledFileLoadsWhenNoSourceExists)
     }
 }
 
-TEST_F(BossTest, ExitEndsTheRunningCommandAndDropsTheTrail)
+TEST_F(BossBaseTest, ExitEndsTheRunningCommandAndDropsTheTrail)
 {
     // A scene change runs Exit on bosses still alive: the attack's End runs
     // and the executor, the run counter and the trail go.
@@ -134,7 +134,7 @@ TEST_F(BossTest, ExitEndsTheRunningCommandAndDropsTheTrail)
     EXPECT_FALSE(c->m_CmdState.bValid);
 }
 
-TEST_F(BossTest, WalksToItsGoalAndCirclesWithAnOrbit)
+TEST_F(BossBaseTest, WalksToItsGoalAndCirclesWithAnOrbit)
 {
     MakeHero(300, 400, 1, 100);
     CTestBoss* b = BossWith("0:(settarget:u,n)(setdest:t,100,0)(moveline:4)(run:400)\n", 700, 400);
@@ -173,7 +173,7 @@ TEST_F(BossTest, WalksToItsGoalAndCirclesWithAnOrbit)
     EXPECT_GT(most, 5.0f);
 }
 
-TEST_F(BossTest, JumpsWithAndWithoutAnAirAttack)
+TEST_F(BossBaseTest, JumpsWithAndWithoutAnAirAttack)
 {
     struct Row {
         const char* jump;
@@ -209,7 +209,7 @@ TEST_F(BossTest, JumpsWithAndWithoutAnAirAttack)
     }
 }
 
-TEST_F(BossTest, AttacksRunUntilTheBossStandsAndOutOfRangeNumbersStartNothing)
+TEST_F(BossBaseTest, AttacksRunUntilTheBossStandsAndOutOfRangeNumbersStartNothing)
 {
     CTestBoss* b = BossWith("0:(attack:1)(setcount:0,1)(wait:-1)\n");
     Step();
@@ -240,7 +240,7 @@ TEST_F(BossTest, AttacksRunUntilTheBossStandsAndOutOfRangeNumbersStartNothing)
     }
 }
 
-TEST_F(BossTest, GuardsAndShrugsOffHits)
+TEST_F(BossBaseTest, GuardsAndShrugsOffHits)
 {
     struct Row {
         const char* name;
@@ -296,7 +296,7 @@ TEST_F(BossTest, GuardsAndShrugsOffHits)
     EXPECT_LT(b->m_Param.m_nHP, life);
 }
 
-TEST_F(BossTest, APushDecaysByOnePixelAStep)
+TEST_F(BossBaseTest, APushDecaysByOnePixelAStep)
 {
     struct Row {
         float push;
@@ -317,7 +317,7 @@ TEST_F(BossTest, APushDecaysByOnePixelAStep)
     }
 }
 
-TEST_F(BossTest, TheAIIsOffWhileHitStandingUpOrDyingAndOnForAnythingElse)
+TEST_F(BossBaseTest, TheAIIsOffWhileHitStandingUpOrDyingAndOnForAnythingElse)
 {
     struct Row {
         int32_t msg;
@@ -362,7 +362,7 @@ TEST_F(BossTest, TheAIIsOffWhileHitStandingUpOrDyingAndOnForAnythingElse)
     EXPECT_GT(b->m_nCounter[0], before);
 }
 
-TEST_F(BossTest, DyingSlowsTheGameAndRemovalRestoresIt)
+TEST_F(BossBaseTest, DyingSlowsTheGameAndRemovalRestoresIt)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");
     const HENTITY h = b->m_nId;
@@ -387,7 +387,7 @@ TEST_F(BossTest, DyingSlowsTheGameAndRemovalRestoresIt)
     EXPECT_EQ(g_pAIScriptManager->GetCode(BOSS_SLOT), nullptr);
 }
 
-TEST_F(BossTest, SummonsMinionWaves)
+TEST_F(BossBaseTest, SummonsMinionWaves)
 {
     struct Row {
         const char* name;
@@ -466,7 +466,7 @@ TEST_F(BossTest, SummonsMinionWaves)
     EXPECT_EQ(stage->m_EnemyList.Count(), count);
 }
 
-TEST_F(BossTest, AuroraCyclesItsTintForEitherSpeedSign)
+TEST_F(BossBaseTest, AuroraCyclesItsTintForEitherSpeedSign)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");
     struct Row {
@@ -505,7 +505,7 @@ TEST_F(BossTest, AuroraCyclesItsTintForEitherSpeedSign)
     EXPECT_EQ(b->m_nColorPhase, 0);
 }
 
-TEST_F(BossTest, DrawModesTrailAndFlashTint)
+TEST_F(BossBaseTest, DrawModesTrailAndFlashTint)
 {
     auto tintOf = [this](uint32_t bgr) {
         spr->SetTintColor(bgr);
@@ -540,7 +540,7 @@ TEST_F(BossTest, DrawModesTrailAndFlashTint)
     b->Draw(0);
 }
 
-TEST_F(BossTest, SpeedFactorsAreFiniteAndNotNegative)
+TEST_F(BossBaseTest, SpeedFactorsAreFiniteAndNotNegative)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");
     struct Row {
@@ -563,7 +563,7 @@ TEST_F(BossTest, SpeedFactorsAreFiniteAndNotNegative)
     }
 }
 
-TEST_F(BossTest, HugeSpeedsKeepTheBossInsideTheArea)
+TEST_F(BossBaseTest, HugeSpeedsKeepTheBossInsideTheArea)
 {
     MakeHero(300, 400, 1, 100);
     for (const char* factor : {"3e38", "1e30", "0.001"}) {
@@ -583,7 +583,7 @@ TEST_F(BossTest, HugeSpeedsKeepTheBossInsideTheArea)
     }
 }
 
-TEST_F(BossTest, CountersOutsideTheRangeAreNotTouched)
+TEST_F(BossBaseTest, CountersOutsideTheRangeAreNotTouched)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");
     int v = 123;
@@ -601,7 +601,7 @@ TEST_F(BossTest, CountersOutsideTheRangeAreNotTouched)
         EXPECT_EQ(b->m_nCounter[k], 0);
 }
 
-TEST_F(BossTest, SelectTargetByPolicy)
+TEST_F(BossBaseTest, SelectTargetByPolicy)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n", 500, 400);
     EXPECT_EQ(b->SelectTarget(0), nullptr);  // no hero
@@ -647,7 +647,7 @@ TEST_F(BossTest, SelectTargetByPolicy)
     EXPECT_EQ(b->m_hTarget, 0u);
 }
 
-TEST_F(BossTest, TargetsTheHeroOfAClass)
+TEST_F(BossBaseTest, TargetsTheHeroOfAClass)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n", 500, 400);
     auto hero = [this](int player, int type, float x) {
@@ -671,7 +671,7 @@ TEST_F(BossTest, TargetsTheHeroOfAClass)
     EXPECT_EQ(b->SelectTarget(5), second);  // the second wins when both match
 }
 
-TEST_F(BossTest, SetGoalByKind)
+TEST_F(BossBaseTest, SetGoalByKind)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n", 500, 420);
     CTestHero* t = MakeHero(300, 400, 1, 80);
@@ -711,7 +711,7 @@ TEST_F(BossTest, SetGoalByKind)
     }
 }
 
-TEST_F(BossTest, FaceByGoalMode)
+TEST_F(BossBaseTest, FaceByGoalMode)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n", 500, 420);
     MakeHero(300, 400, 1, 80);
@@ -733,7 +733,7 @@ TEST_F(BossTest, FaceByGoalMode)
     }
 }
 
-TEST_F(BossTest, AFightReplaysFromTheSameSeed)
+TEST_F(BossBaseTest, AFightReplaysFromTheSameSeed)
 {
     const std::string script =
         "0:(settarget:u,r)(defense:40)(superdefense:10)(setdest:td,60)(moveline:3)"

@@ -1,4 +1,4 @@
-#include "BossFixture.h"
+#include "BossBaseFixture.h"
 
 #include <unistd.h>
 
@@ -29,7 +29,7 @@ int FileNumber(const CTestStage& stage, bool compiled)
 
 }  // namespace
 
-void BossTest::SetUp()
+void BossBaseTest::SetUp()
 {
     EnemyTest::SetUp();
     // The boss walks by its own steps: its walking frames carry no motion.
@@ -53,7 +53,7 @@ void BossTest::SetUp()
     g_pAIScriptManager->ReleaseCode(BOSS_SLOT);
 }
 
-void BossTest::TearDown()
+void BossBaseTest::TearDown()
 {
     EnemyTest::TearDown();
     g_pAIScriptManager->ReleaseCode(BOSS_SLOT);
@@ -61,13 +61,13 @@ void BossTest::TearDown()
     std::filesystem::remove_all(folder, ec);
 }
 
-void BossTest::WriteSource(const std::string& patterns)
+void BossBaseTest::WriteSource(const std::string& patterns)
 {
     std::ofstream out(folder + "TestBoss" + std::to_string(FileNumber(*stage, false)) + ".txt", std::ios::binary);
     out << kMarkers << patterns;
 }
 
-void BossTest::WriteCompiled(const std::string& patterns)
+void BossBaseTest::WriteCompiled(const std::string& patterns)
 {
     const std::string text = kMarkers + patterns;
     CAICode code;
@@ -79,7 +79,7 @@ void BossTest::WriteCompiled(const std::string& patterns)
     ASSERT_TRUE(w.Close());
 }
 
-CTestBoss* BossTest::MakeBoss(float x, float y)
+CTestBoss* BossBaseTest::MakeBoss(float x, float y)
 {
     auto* b = static_cast<CTestBoss*>(em->CreateEntity(&CTestBoss::classCTestBoss, 0));
     if (b == nullptr)
@@ -92,7 +92,7 @@ CTestBoss* BossTest::MakeBoss(float x, float y)
     return b;
 }
 
-void BossTest::Strike(CIEBoss* boss, CIUnit* attacker, int32_t id, int16_t power)
+void BossBaseTest::Strike(CIEBoss* boss, CIUnit* attacker, int32_t id, int16_t power)
 {
     CIUnit::DeliverBlow(boss, attacker, id, power, 5);
 }
