@@ -294,6 +294,15 @@ TEST_F(BossBaseTest, GuardsAndShrugsOffHits)
     b->m_nGuardRate = 100;
     Strike(b, hero, MSG_DAMAGE_N1, 16);
     EXPECT_LT(b->m_Param.m_nHP, life);
+
+    // A guarded blow of negative power (parameter data) pushes nothing.
+    b->m_nState = MSG_STAND;
+    hero->m_nState = MSG_STAND;
+    b->m_fPush = 0;
+    b->m_fY = b->m_fFloorY;
+    Strike(b, hero, MSG_DAMAGE_N1, -9);
+    EXPECT_EQ(b->m_nState, MSG_GUARD);
+    EXPECT_EQ(b->m_fPush, 0.0f);
 }
 
 TEST_F(BossBaseTest, APushDecaysByOnePixelAStep)
