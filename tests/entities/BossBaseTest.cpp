@@ -606,6 +606,12 @@ TEST_F(BossBaseTest, CountersOutsideTheRangeAreNotTouched)
     EXPECT_TRUE(b->AddCounter(99, 1));
     EXPECT_TRUE(b->GetCounter(99, &v));
     EXPECT_EQ(v, INT_MIN);
+    // What the script commands reach: a write out of range lands nowhere,
+    // a read gives 0.
+    b->m_ScriptUnit.Counter(150) = 9;
+    b->m_ScriptUnit.Counter(-1) += 4;
+    EXPECT_EQ(b->m_ScriptUnit.Counter(100), 0);
+    EXPECT_EQ(&b->m_ScriptUnit.Counter(3), &b->m_nCounter[3]);
     for (int k = 0; k < 99; ++k)
         EXPECT_EQ(b->m_nCounter[k], 0);
 }
