@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/CanvasCopyBaseline.h"
+#include "bench/StageBench.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,6 @@
 #include "core/CMemory.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
-#include "entities/effects/CIFOneDraw.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
@@ -162,14 +162,7 @@ CPMission* BusyStage()
             e->m_fX = static_cast<float>(80 + (k * 71) % 480);
             e->m_fY = e->m_fFloorY = static_cast<float>(320 + (k * 37) % 150);
         }
-    for (int i = 0; i < 40; ++i)
-        if (auto* e = static_cast<CIFOneDraw*>(g_pEntityManager->CreateEntity(GetClassByType(ETT_EFFECT_ONEDRAW), 0))) {
-            e->m_Ani.m_nSet = ETT_EFFECT_DAMAGE;
-            e->m_Ani.SetAction(static_cast<uint16_t>(i % 5), 0, 0);
-            e->m_nCountdown = 1 << 30;
-            e->m_fX = static_cast<float>((i * 53) % 640);
-            e->m_fY = static_cast<float>(300 + (i * 29) % 180);
-        }
+    AddStillEffects(40, 300, 180, 5);
     return mission;
 }
 
@@ -183,24 +176,13 @@ void BM_BusyStageFrame(benchmark::State& state)
         state.SkipWithError("the stage did not start on the generated data set");
         return;
     }
-    std::vector<uint16_t> canvas(640 * 480);
-    g_pCanvas = canvas.data();
-    g_nCanvasPitch = 1280;
-    for (auto _ : state) {
-        m->Act();
-        m->Draw(0);
-        benchmark::DoNotOptimize(g_pCanvas);
-    }
-    g_pCanvas = nullptr;
-    g_nCanvasPitch = 0;
+    StageStepsAndFrames(state, m);
     state.counters["enemies"] = 0;
     for (CHandleNode* n = m->m_EnemyList.Head(); n != nullptr; n = n->next)
         state.counters["enemies"] += 1;
     state.counters["players"] = 0;
     for (CHandleNode* n = m->m_PlayerList.Head(); n != nullptr; n = n->next)
         state.counters["players"] += 1;
-    state.counters["entities"] = static_cast<double>(g_pEntityManager->ActiveCount());
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

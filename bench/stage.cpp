@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/CanvasCopyBaseline.h"
+#include "bench/StageBench.h"
 
 #include <vector>
 
@@ -90,14 +91,7 @@ CPMission* Stage()
         u->m_fX = static_cast<float>(40 + (i * 37) % 560);
         u->m_fY = u->m_fFloorY = static_cast<float>(200 + (i * 13) % 250);
     }
-    for (int i = 0; i < 200; ++i) {
-        auto* e = static_cast<CIFOneDraw*>(g_pEntityManager->CreateEntity(GetClassByType(ETT_EFFECT_ONEDRAW), 0));
-        e->m_Ani.m_nSet = ETT_EFFECT_DAMAGE;
-        e->m_Ani.SetAction(static_cast<uint16_t>(i % 10), 0, 0);
-        e->m_nCountdown = 1 << 30;
-        e->m_fX = static_cast<float>((i * 53) % 640);
-        e->m_fY = static_cast<float>(100 + (i * 29) % 380);
-    }
+    AddStillEffects(200, 100, 380, 10);
     return mission;
 }
 
@@ -106,20 +100,8 @@ BENCHMARK(BM_CanvasCopy)->Unit(benchmark::kMicrosecond);
 
 void BM_StageStepAndFrame(benchmark::State& state)
 {
-    CPMission* m = Stage();
-    std::vector<uint16_t> canvas(640 * 480);
-    g_pCanvas = canvas.data();
-    g_nCanvasPitch = 1280;
-    for (auto _ : state) {
-        m->Act();
-        m->Draw(0);
-        benchmark::DoNotOptimize(g_pCanvas);
-    }
-    g_pCanvas = nullptr;
-    g_nCanvasPitch = 0;
+    StageStepsAndFrames(state, Stage());
     state.counters["map_grid"] = g_pWorld != nullptr && g_pWorld->m_pGrid != nullptr ? 1 : 0;
-    state.counters["entities"] = static_cast<double>(g_pEntityManager->ActiveCount());
-    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StageStepAndFrame)->Unit(benchmark::kMicrosecond);
 

@@ -61,7 +61,7 @@ if [ $stopped -eq 1 ]; then
     [ $rc -eq 143 ] || { echo "stopped run: exit code $rc (expected 143)"; tail -20 "$out/game.log"; exit 1; }
     rc=0
 fi
-grep '^Tavu: stage\|^Tavu: arena' "$out/game.log"
+grep '^Tavu: stage [0-9]*\( duel\)\? at step\|^Tavu: arena\|^Tavu: [0-9]* logic steps' "$out/game.log"
 
 # Scenes and stages in order.
 if [ -n "$stop_at" ]; then
@@ -80,7 +80,7 @@ case "$scenes" in
 *) echo "scenes: $scenes"; echo "expected: CPLoad CPMainPage [CPCharacter] CPWorldSelect $missions$tail_scenes"; exit 1 ;;
 esac
 check_run "$scenes"
-played=$(sed -n 's/^Tavu: stage \([0-9]*\).*/\1/p' "$out/game.log" | tr '\n' ' ')
+played=$(sed -n 's/^Tavu: stage \([0-9]*\)\( duel\)\{0,1\} at step .*/\1/p' "$out/game.log" | tr '\n' ' ')
 expected=$(echo $all | cut -d' ' -f1-"$n_missions")
 [ "$played" = "$expected " ] || { echo "stages: $played (expected $expected)"; exit 1; }
 if [ "$mode" = two ] && [ "$stages" -eq 17 ]; then
@@ -94,7 +94,7 @@ fi
 # The frames captured in each stage differ from each other.
 ls "$out/caps"/*.png | sort > "$out/frames.txt"
 total=$(wc -l < "$out/frames.txt")
-sed -n 's/^Tavu: stage \([0-9]*\).* \([0-9]*\) frames captured$/\1 \2/p' "$out/game.log" > "$out/marks.txt"
+sed -n 's/^Tavu: stage \([0-9]*\)\( duel\)\{0,1\} at step [0-9]*, \([0-9]*\) frames captured$/\1 \3/p' "$out/game.log" > "$out/marks.txt"
 echo "end $total" >> "$out/marks.txt"
 prev=""
 while read -r stage first; do

@@ -63,7 +63,11 @@ pick() {
 } > "$out/input1.txt"
 TAVU_INPUT="$out/input1.txt" TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=20000 shoot_scenes one
 
-{ s=150; while [ $s -le 700 ]; do echo "@$s key SPACE tap"; s=$((s + 40)); done; } > "$out/input2.txt"
+{
+    echo "@100 key RETURN tap"
+    s=200
+    while [ $s -le 800 ]; do echo "@$s key SPACE tap"; s=$((s + 40)); done
+} > "$out/input2.txt"
 TAVU_INPUT="$out/input2.txt" TAVU_STAGE=19 TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPMission TAVU_MAX_STEPS=1500 \
     shoot_scenes two
 
