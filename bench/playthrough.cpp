@@ -9,6 +9,7 @@
 //     the screen at once, effects and the interface; one logic step and one
 //     drawn frame, CPU time (the goal is under 2 ms), against copying one
 //     whole canvas.
+// "bench_playthrough --frame-only" leaves out the whole game.
 #include <benchmark/benchmark.h>
 
 #include "bench/CanvasCopyBaseline.h"
@@ -127,6 +128,7 @@ CPMission* BusyStage()
     new CGGameManager;
     g_pGameManager->Init();
     g_pGameManager->m_szPath = g_data + "/";
+    g_pGameManager->m_bInvincible = 1;  // both heroes stay in the frame however long it runs
     new CGMissionCfg;
     static CFileManagerLoader loader;
     if (!loader.Load(g_bin))
@@ -204,7 +206,8 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    PlayThroughAgainstIdle();
+    if (!(argc > 1 && std::string(argv[1]) == "--frame-only"))
+        PlayThroughAgainstIdle();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
