@@ -33,7 +33,7 @@ all="0 1 2 3 4 5 6 7 8 9 10 11 12 19 20 21 22"
 last=$(echo $all | cut -d' ' -f"$stages")
 start=$(date +%s)
 XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
-TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_CAPTURE_EVERY=100 TAVU_MAX_STEPS=900000 TAVU_SEED=1 \
+TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_CAPTURE_EVERY=100 TAVU_MAX_STEPS=300000 TAVU_SEED=1 \
 TAVU_VIRTUAL_CLOCK=40 TAVU_INVINCIBLE=1 TAVU_MEMORY_REPORT=1 TAVU_END_AFTER=CPRanking \
     "$tavu" "$out/data" > "$out/game.log" 2>&1 &
 pid=$!
@@ -77,7 +77,12 @@ while [ $i -lt $n_missions ]; do missions="${missions}CPMission "; i=$((i + 1));
 scenes=$(grep '^Tavu: scene ' "$out/game.log" | sed 's/^Tavu: scene //' | tr '\n' ' ')
 case "$scenes" in
 "CPLoad CPMainPage CPWorldSelect $missions$tail_scenes" | "CPLoad CPMainPage CPCharacter CPWorldSelect $missions$tail_scenes") ;;
-*) echo "scenes: $scenes"; echo "expected: CPLoad CPMainPage [CPCharacter] CPWorldSelect $missions$tail_scenes"; exit 1 ;;
+*)
+    echo "scenes: $scenes"
+    echo "expected: CPLoad CPMainPage [CPCharacter] CPWorldSelect $missions$tail_scenes"
+    echo "the run ended in: $(grep '^Tavu: stage [0-9]*\( duel\)\? at' "$out/game.log" | tail -1) ($(grep '^Tavu: [0-9]* logic steps' "$out/game.log"))"
+    exit 1
+    ;;
 esac
 check_run "$scenes"
 played=$(sed -n 's/^Tavu: stage \([0-9]*\)\( duel\)\{0,1\} at step .*/\1/p' "$out/game.log" | tr '\n' ' ')
