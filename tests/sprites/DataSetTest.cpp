@@ -51,8 +51,9 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
             EXPECT_EQ(seqs, CUnitSetMaker::SequencesOf(a, id)) << id << " " << a;
             for (uint16_t s = 0; s < seqs; ++s) {
                 ani.SetSequence(s, 0);
-                EXPECT_EQ(ani.m_nFrameCount, CUnitSetMaker::FramesOf(a)) << id << " " << a;
+                EXPECT_EQ(ani.m_nFrameCount, CUnitSetMaker::FramesOf(a, id)) << id << " " << a;
                 bool struck = false;
+                int twoPoints = 0;
                 for (uint16_t f = 0; f < ani.m_nFrameCount; ++f) {
                     ani.SetFrame(f);
                     ASSERT_NE(ani.m_pFrame, nullptr);
@@ -62,7 +63,9 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                         continue;
                     }
                     SSprPoint* pts = nullptr;
-                    EXPECT_GE(GetAnchorPoints(&ani, &pts), 2);
+                    const int points = GetAnchorPoints(&ani, &pts);
+                    EXPECT_GE(points, 1);
+                    twoPoints += points >= 2;
                     SSprBox* body = nullptr;
                     ASSERT_GT(GetBodyBoxes(&ani, &body), 0) << id << " " << a << " " << f;
                     EXPECT_LT(body[0].upper, body[0].lower);
@@ -82,6 +85,12 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                 if (IsAttack(a)) {
                     EXPECT_TRUE(struck) << id << " " << ACTION_NAME[a] << " " << s;
                 }
+                // Quen throws its fans from the second point, on one frame
+                // of each throw; everywhere else both points are there.
+                if (a != ACT_Shadow) {
+                    const bool quenThrows = id == 73 && (a == ACT_AttackS1 || a == ACT_AttackS2);
+                    EXPECT_EQ(twoPoints, quenThrows ? 1 : ani.m_nFrameCount) << id << " " << ACTION_NAME[a] << " " << s;
+                }
             }
         }
     }
@@ -92,9 +101,12 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 // left in the file) in the side sequences and up and down in the others;
 // the heroes walk fast enough to leave a stage at its end, and nobody walks
 // away from the viewer faster than the street's top edge holds them.
+// Bosses walk in place: their own code moves them toward their goal, so
+// motion in their frames would carry them off it.
 TEST_F(DataSet, WalkingFramesCarryTheirMotion)
 {
-    for (uint32_t id : {1u, 2u, 3u, 22u}) {
+    for (uint32_t id : {1u, 2u, 3u, 18u, 22u, 27u, 71u, 73u}) {
+        const bool boss = id >= 22;
         SSprSet* set = LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\walk" + std::to_string(id) + ".spr");
         ASSERT_EQ(set->nAnims, 27u);
         CSprAni ani;
@@ -110,6 +122,10 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
                     ani.SetFrame(f);
                     const uint32_t m = GetFrameMotion(&ani);
                     const int dx = static_cast<int16_t>(m & 0xFFFF), dy = static_cast<int16_t>(m >> 16);
+                    if (boss) {
+                        EXPECT_EQ(m, 0u) << id << " " << action << " " << d.seq;
+                        continue;
+                    }
                     EXPECT_EQ((dx > 0) - (dx < 0), d.dxSign) << id << " " << action << " " << d.seq;
                     EXPECT_EQ((dy > 0) - (dy < 0), d.dySign) << id << " " << action << " " << d.seq;
                     if (id <= 2 && d.seq == 2) {
