@@ -1,7 +1,9 @@
 // The data-set builder's sprite sets and stage maps load and carry what the
 // game needs: every action, boxes and points on the frames, layers, grids
 // and spawn waves.
+#include <algorithm>
 #include <set>
+#include <utility>
 
 #include "SpriteFixture.h"
 #include "sprites/ActionName.h"
@@ -136,6 +138,34 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
                     }
                 }
             }
+    }
+}
+
+// A boss stands taller than every common enemy (its body box, which the
+// blows are tested against, as well as its picture).
+TEST_F(DataSet, BossesStandTallerThanEveryCommonEnemy)
+{
+    auto standing = [&](uint32_t id) {
+        LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\tall" + std::to_string(id) + ".spr");
+        CSprAni ani;
+        ani.m_nSet = SCENE_SPR_SET;
+        EXPECT_TRUE(ani.SetActionById(ACT_Stand, 0, 0));
+        SSprBox* body = nullptr;
+        EXPECT_GT(GetBodyBoxes(&ani, &body), 0);
+        const SSprImage* img = manager->GetImage(manager->SetOf(SCENE_SPR_SET), ani.m_pFrame->pPieces[0].image);
+        const int box = body != nullptr ? body[0].lower - body[0].upper : 0;
+        manager->ReleaseSceneSets();
+        return std::pair{box, img != nullptr ? static_cast<int>(img->height) : 0};
+    };
+    std::pair<int, int> common{0, 0};
+    for (uint32_t id = 3; id <= 17; ++id) {
+        const auto h = standing(id);
+        common = {std::max(common.first, h.first), std::max(common.second, h.second)};
+    }
+    for (uint32_t id : {22u, 23u, 24u, 25u, 26u, 27u, 71u, 72u, 73u}) {
+        const auto h = standing(id);
+        EXPECT_GT(h.first, common.first) << id;
+        EXPECT_GT(h.second, common.second) << id;
     }
 }
 
