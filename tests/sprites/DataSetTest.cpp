@@ -2,6 +2,7 @@
 // game needs: every action, boxes and points on the frames, layers, grids
 // and spawn waves.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -33,9 +34,12 @@ bool IsAttack(int a) { return a >= ACT_AttackN1 && a <= ACT_AttackJA2; }
 // Every fighter set has every action with the frames and sequences the
 // units play, a body box and two anchor points on every frame, attack boxes
 // in front of the body on the striking frames of the attacks only (never on
-// frame 0, where no blow can land), and a blended shadow.
+// frame 0, where no blow can land), and a blended shadow.  A boss stands
+// taller than every common enemy, in its body box (which the blows are
+// tested against) as well as in its picture.
 TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 {
+    std::map<uint32_t, std::pair<int, int>> standing;  // body box and picture heights
     std::vector<uint32_t> ids;
     for (uint32_t id = 1; id <= 27; ++id)
         ids.push_back(id);
@@ -79,6 +83,10 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                         EXPECT_LT(hit[0].left, body[0].left) << "a blow reaches out in front";
                         struck = true;
                     }
+                    if (a == ACT_Stand && f == 0 && ani.m_pFrame->nPieces > 0) {
+                        const SSprImage* img = manager->GetImage(set, ani.m_pFrame->pPieces[0].image);
+                        standing[id] = {body[0].lower - body[0].upper, img != nullptr ? img->height : 0};
+                    }
                     if (ani.m_pFrame->nPieces > 0)
                         ASSERT_NE(manager->GetImage(set, ani.m_pFrame->pPieces[0].image), nullptr);
                     else
@@ -95,6 +103,13 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                 }
             }
         }
+    }
+    std::pair<int, int> common{0, 0};
+    for (uint32_t id = 3; id <= 17; ++id)
+        common = {std::max(common.first, standing[id].first), std::max(common.second, standing[id].second)};
+    for (uint32_t id : {22u, 23u, 24u, 25u, 26u, 27u, 71u, 72u, 73u}) {
+        EXPECT_GT(standing[id].first, common.first) << id;
+        EXPECT_GT(standing[id].second, common.second) << id;
     }
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
@@ -138,34 +153,6 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
                     }
                 }
             }
-    }
-}
-
-// A boss stands taller than every common enemy (its body box, which the
-// blows are tested against, as well as its picture).
-TEST_F(DataSet, BossesStandTallerThanEveryCommonEnemy)
-{
-    auto standing = [&](uint32_t id) {
-        LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\tall" + std::to_string(id) + ".spr");
-        CSprAni ani;
-        ani.m_nSet = SCENE_SPR_SET;
-        EXPECT_TRUE(ani.SetActionById(ACT_Stand, 0, 0));
-        SSprBox* body = nullptr;
-        EXPECT_GT(GetBodyBoxes(&ani, &body), 0);
-        const SSprImage* img = manager->GetImage(manager->SetOf(SCENE_SPR_SET), ani.m_pFrame->pPieces[0].image);
-        const int box = body != nullptr ? body[0].lower - body[0].upper : 0;
-        manager->ReleaseSceneSets();
-        return std::pair{box, img != nullptr ? static_cast<int>(img->height) : 0};
-    };
-    std::pair<int, int> common{0, 0};
-    for (uint32_t id = 3; id <= 17; ++id) {
-        const auto h = standing(id);
-        common = {std::max(common.first, h.first), std::max(common.second, h.second)};
-    }
-    for (uint32_t id : {22u, 23u, 24u, 25u, 26u, 27u, 71u, 72u, 73u}) {
-        const auto h = standing(id);
-        EXPECT_GT(h.first, common.first) << id;
-        EXPECT_GT(h.second, common.second) << id;
     }
 }
 
