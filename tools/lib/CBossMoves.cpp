@@ -1,5 +1,7 @@
 #include "tools/lib/CBossMoves.h"
 
+#include <cmath>
+
 #include "sprites/ActionName.h"
 #include "tools/lib/CFigurePoser.h"
 
@@ -126,17 +128,53 @@ S KorrinDive(int f)
     return p;
 }
 
-// Korrin lands out of its dive: a deep crouch, then up.
+// Each boss's own way of standing, so that its outline tells it apart
+// from the thugs who fight in the same style: the giant's wide stance with
+// hanging fists, the boss in the suit with folded arms, the officer's sabre
+// at the shoulder, the grappler's crouch with open hands, the kicker's high
+// guard, the claws held low and forward, the fan raised by the face.
+bool Stance(uint32_t id, S* out)
+{
+    switch (id) {
+    case 22:
+        *out = Limbs(8, 35, 60, 25, 55, 28, -2, -26, -30);
+        return true;
+    case 23:
+        *out = Limbs(0, 82, 176, 72, 170, 6, -4, -8, -10);
+        return true;
+    case 24:
+        *out = Limbs(2, 40, 160, 10, 20, 14, -6, -14, -20);
+        return true;
+    case 25:
+        *out = Limbs(22, 75, 60, 70, 55, 35, -20, -30, -45);
+        return true;
+    case 26:
+        *out = Limbs(-4, 95, 160, 60, 150, 22, -18, -18, -30);
+        return true;
+    case 27:
+        *out = Limbs(16, 70, 100, 40, 80, 26, -20, -18, -36);
+        return true;
+    case 73:
+        *out = Limbs(-2, 110, 170, -10, 10, 6, -2, -6, -8);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Korrin lands out of its dive: a deep crouch, then up into its stance.
 S KorrinLanding(int f)
 {
     const S crouch = Limbs(22, 40, 80, -10, 30, 70, -35, 25, -60);
+    S stance;
+    Stance(CBossMoves::KORRIN, &stance);
     if (f == 0)
         return crouch;
     if (f == 1)
-        return CFigurePoser::Lerp(crouch, S{}, 0.2f);
+        return CFigurePoser::Lerp(crouch, stance, 0.3f);
     if (f == 2)
-        return CFigurePoser::Lerp(crouch, S{}, 0.6f);
-    return CFigurePoser::Pose(ACT_Stand, 0, 0, 4, CFigurePoser::STYLE_KNIFE, true);
+        return CFigurePoser::Lerp(crouch, stance, 0.7f);
+    return stance;
 }
 
 }  // namespace
@@ -161,6 +199,15 @@ int CBossMoves::Sequences(uint32_t id, int action)
 
 bool CBossMoves::Pose(uint32_t id, int action, int seq, int frame, SFigurePose* out)
 {
+    if (action == ACT_Stand && Stance(id, out)) {
+        // Breathing: a small bob over the four frames.
+        const float b = std::sin(static_cast<float>(frame) * 1.5707963f);
+        out->thighF += 2 * b;
+        out->shinF -= 3 * b;
+        out->armF += 3 * b;
+        out->lean += 1.5f * b;
+        return true;
+    }
     if (id == TESSALO && action == ACT_AttackS2) {
         *out = TessaloThrow(frame);
         return true;

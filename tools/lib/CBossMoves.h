@@ -5,7 +5,8 @@
 // leave from anchor point 1 of the one release frame of "Attack-S1" and
 // "Attack-S2"; no other frame of those actions has a second point), and
 // Korrin's dive ("Attack-JA1" held on frame 4 while it falls, then a
-// landing "Stand-Up" in sequence 1).  Bosses walk in place: the boss code
+// landing "Stand-Up" in sequence 1), and a stance of its own for each boss
+// who is not a hero.  Bosses walk in place: the boss code
 // moves them toward their goal and only plays the walking frames.
 #include <cstdint>
 
