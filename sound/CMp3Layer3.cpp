@@ -447,6 +447,32 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     }
     const int bigEnd = g.big_values * 2;
 
+    // The read position is kept in a local, with a look-ahead word that is
+    // shifted as bits are taken and loaded again before it can run short.
+    const uint8_t* ring = r.Ring();
+    uint64_t pos = r.BitsRead();
+    uint64_t bits = CMp3Reservoir::Peek57At(ring, pos);
+    int have = 64 - static_cast<int>(pos & 7);  // bits of the look-ahead that are the stream's
+    auto take = [&](int used) {
+        bits <<= used;
+        have -= used;
+        pos += static_cast<uint64_t>(used);
+    };
+    auto ensure = [&](int need) {
+        if (have < need) {
+            bits = CMp3Reservoir::Peek57At(ring, pos);
+            have = 64 - static_cast<int>(pos & 7);
+        }
+    };
+    // v, negated when the next bit (its sign) is set; the sign bit is taken
+    // only when v is not 0.
+    auto signed_ = [&](int v) {
+        const int nz = v != 0;
+        const int neg = static_cast<int>(bits >> 63) & nz;
+        take(nz);
+        return (v ^ -neg) + neg;
+    };
+
     int* is = m_nIs;
     int i = 0;
     for (int region = 0; region < 3 && i < bigEnd; ++region) {
@@ -460,53 +486,64 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
                 is[i] = is[i + 1] = 0;
             continue;
         }
-        // One look-ahead holds the code, both escapes and both sign bits
-        // (at most 19 + 2 x (13 + 1) bits).
+        // One pair takes at most the longest code, both escapes and both
+        // sign bits.
         const int linbits = t->m_nLinbits;
+        const int need = t->m_nMaxLen + 2 * (linbits + 1);
+        if (linbits == 0) {
+            for (; i < stop; i += 2) {
+                ensure(need);
+                const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
+                take(static_cast<int>(e >> 8));
+                const int x = signed_(static_cast<int>((e >> 4) & 15));
+                const int y = signed_(static_cast<int>(e & 15));
+                is[i] = x;
+                is[i + 1] = y;
+            }
+            continue;
+        }
         for (; i < stop; i += 2) {
-            const uint64_t peek = r.Peek57();
-            const uint32_t e = t->Lookup(static_cast<uint32_t>(peek >> 32));
-            int used = static_cast<int>(e >> 8);
+            ensure(need);
+            const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
             int x = static_cast<int>((e >> 4) & 15);
             int y = static_cast<int>(e & 15);
-            if (x == 15 && linbits > 0) {
-                x += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
+            if (x == 15) {
+                x += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (x != 0) {
-                if ((peek << used) >> 63)
-                    x = -x;
-                ++used;
+            x = signed_(x);
+            if (y == 15) {
+                y += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (y == 15 && linbits > 0) {
-                y += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
-            }
-            if (y != 0) {
-                if ((peek << used) >> 63)
-                    y = -y;
-                ++used;
-            }
-            r.Skip(used);
+            y = signed_(y);
             is[i] = x;
             is[i + 1] = y;
         }
     }
 
+    // Quadruples: a code of at most 6 bits and up to 4 sign bits.
     const CMp3HuffmanTable* quad = CMp3HuffmanTable::Get(32 + (g.count1table_select & 1));
     bool quads = false;
-    while (r.BitsRead() < end && i < 576) {
-        const unsigned v = quad->Decode(r);
-        int q[4] = {static_cast<int>((v >> 3) & 1), static_cast<int>((v >> 2) & 1), static_cast<int>((v >> 1) & 1),
-                    static_cast<int>(v & 1)};
+    while (pos < end && i < 576) {
+        ensure(quad->m_nMaxLen + 4);
+        const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
+        take(static_cast<int>(e >> 8));
+        const int v = static_cast<int>(e & 15);
+        int q[4];
         for (int k = 0; k < 4; ++k)
-            if (q[k] != 0 && r.Get1Bit())
-                q[k] = -q[k];
-        for (int k = 0; k < 4 && i + k < 576; ++k)
-            is[i + k] = q[k];
+            q[k] = signed_((v >> (3 - k)) & 1);
+        if (i + 4 <= 576) {
+            std::memcpy(is + i, q, sizeof q);
+        } else {
+            for (int k = 0; i + k < 576; ++k)
+                is[i + k] = q[k];
+        }
         i += 4;
         quads = true;
     }
+    r.SetBitsRead(pos);
     if (i > 576)
         i = 576;
     const uint64_t at = r.BitsRead();
