@@ -136,8 +136,22 @@ inline float Pow43(int v)
     return static_cast<float>(std::pow(static_cast<double>(v), 4.0 / 3.0));
 }
 
-// 36-point IMDCT of 18 lines, windowed.
-__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* z)
+// x with its sign bit turned where mask has it.
+__attribute__((always_inline)) inline float FlipSign(float x, uint32_t mask)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    u ^= mask;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// 36-point IMDCT of 18 lines, windowed: the first half plus the overlap goes
+// to out (which may be in), the second half becomes the overlap.  flip is
+// the sign mask of the odd output lines (the frequency inversion of odd
+// subbands).
+__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* out, float* ov,
+                                                     uint32_t flip)
 {
     const Layer3Tables& t = Tab();
     typedef float V8 __attribute__((vector_size(32)));
@@ -158,10 +172,13 @@ __attribute__((always_inline)) inline void ImdctLong(const float* in, const floa
     std::memcpy(acc + 8, &a1, sizeof a1);
     std::memcpy(acc + 16, &a2, sizeof a2);
     for (int i = 0; i < 9; ++i) {
-        z[i] = acc[i] * win[i];
-        z[17 - i] = -acc[i] * win[17 - i];
-        z[18 + i] = acc[9 + i] * win[18 + i];
-        z[35 - i] = acc[9 + i] * win[35 - i];
+        const float lo = acc[i], hi = acc[9 + i];
+        const float first = lo * win[i] + ov[i];
+        const float last = -(lo * win[17 - i]) + ov[17 - i];
+        out[i] = FlipSign(first, (i & 1) ? flip : 0);
+        out[17 - i] = FlipSign(last, (i & 1) ? 0 : flip);
+        ov[i] = hi * win[18 + i];
+        ov[17 - i] = hi * win[35 - i];
     }
 }
 
@@ -841,7 +858,10 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     }
 
     // Subbands above the last non-zero one only give out their overlap.
-    int active = 32;
+    // Without short blocks the lines are in subband order, so only the
+    // subbands up to one past the last non-zero line's (which alias
+    // reduction may reach) can hold any.
+    int active = shortBlocks ? 32 : (used < 32 ? used + 1 : 32);
     while (active > 0) {
         const float* v = hy[active - 1];
         bool zero = true;
@@ -859,31 +879,28 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     alignas(16) float z[36];
     for (int s = 0; s < 32; ++s) {
         float* v = hy[s];
+        float* o = ov[s];
+        // Frequency inversion: every odd line of an odd subband has its sign
+        // turned.
+        const uint32_t flip = static_cast<uint32_t>(s & 1) << 31;
         if (s >= active) {
             for (int i = 0; i < 18; ++i) {
-                v[i] = ov[s][i];
-                ov[s][i] = 0.0f;
+                v[i] = FlipSign(o[i], (i & 1) ? flip : 0);
+                o[i] = 0.0f;
+            }
+            continue;
+        }
+        int bt = g.window_switching ? g.block_type : 0;
+        if (g.mixed_block && g.window_switching && s < 2)
+            bt = 0;
+        if (bt == 2) {
+            ImdctShort(v, z);
+            for (int i = 0; i < 18; ++i) {
+                v[i] = FlipSign(z[i] + o[i], (i & 1) ? flip : 0);
+                o[i] = z[18 + i];
             }
         } else {
-            int bt = g.window_switching ? g.block_type : 0;
-            if (g.mixed_block && g.window_switching && s < 2)
-                bt = 0;
-            if (bt == 2)
-                ImdctShort(v, z);
-            else
-                ImdctLong(v, t.window[bt], z);
-            for (int i = 0; i < 18; ++i) {
-                v[i] = z[i] + ov[s][i];
-                ov[s][i] = z[18 + i];
-            }
-        }
-        if (s & 1) {
-            // Frequency inversion: every odd line's sign turned.
-            uint32_t bits[18];
-            std::memcpy(bits, v, sizeof bits);
-            for (int i = 0; i < 18; ++i)
-                bits[i] ^= static_cast<uint32_t>(i & 1) << 31;
-            std::memcpy(v, bits, sizeof bits);
+            ImdctLong(v, t.window[bt], v, o, flip);
         }
     }
 
