@@ -50,11 +50,13 @@ constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 
 constexpr double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
 
+// Largest quantised value: 15 plus a 13-bit escape.
+constexpr int kPowCount = 15 + (1 << 13);
 constexpr int kGainMin = -512;  // lowest quarter-step exponent of the gain table
 constexpr int kGainCount = 600;
 
 struct Layer3Tables {
-    float pow43[512];
+    float pow43[kPowCount];  // |v|^(4/3) for every value the Huffman codes can give
     float gain[kGainCount];  // 2^(e / 4) for e = kGainMin ...
     float cs[8], ca[8];
     float isLeft[7], isRight[7];  // MPEG-1 intensity: ratio / (1 + ratio), 1 / (1 + ratio)
@@ -67,7 +69,7 @@ struct Layer3Tables {
 
     Layer3Tables()
     {
-        for (int i = 0; i < 512; ++i)
+        for (int i = 0; i < kPowCount; ++i)
             pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
         for (int i = 0; i < kGainCount; ++i)
             gain[i] = static_cast<float>(std::pow(2.0, 0.25 * (i + kGainMin)));
@@ -129,11 +131,15 @@ const Layer3Tables& Tab()
     return t;
 }
 
-inline float Pow43(int v)
+// 2^(e / 4), e clamped to the table.
+__attribute__((always_inline)) inline float Gain(int e)
 {
-    if (v < 512)
-        return Tab().pow43[v];
-    return static_cast<float>(std::pow(static_cast<double>(v), 4.0 / 3.0));
+    int index = e - kGainMin;
+    if (index < 0)
+        index = 0;
+    if (index >= kGainCount)
+        index = kGainCount - 1;
+    return Tab().gain[index];
 }
 
 // x with its sign bit turned where mask has it.
@@ -577,16 +583,6 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     m_nNonzero[ch] = i;
 }
 
-float CMp3Layer3::Gain(int e) const
-{
-    int index = e - kGainMin;
-    if (index < 0)
-        index = 0;
-    if (index >= kGainCount)
-        index = kGainCount - 1;
-    return Tab().gain[index];
-}
-
 TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
@@ -598,39 +594,23 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
+    // sign x |v|^(4/3) for every line, then each band's lines times its
+    // gain: the same product as sign x (|v|^(4/3) x gain).
     const float* pow43 = Tab().pow43;
-    // sign x |v|^(4/3) x gain for the lines [from, stop).
+    for (int i = 0; i < nonzero; ++i) {
+        const int v = is[i];
+        int m = v < 0 ? -v : v;
+        if (m >= kPowCount)
+            m = kPowCount - 1;  // not given by any code
+        // The sign bit of v turned into that of the value, without a branch.
+        xr[i] = FlipSign(pow43[m], static_cast<uint32_t>(v) & 0x80000000u);
+    }
+    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
     auto lines = [&](int from, int stop, float gain) {
-        int i = from;
-        // Eight lines at a time while all are below the table's end.
-        typedef float V8 __attribute__((vector_size(32)));
-        typedef int I8 __attribute__((vector_size(32)));
-        const V8 g8 = {gain, gain, gain, gain, gain, gain, gain, gain};
-        for (; i + 8 <= stop; i += 8) {
-            I8 v;
-            std::memcpy(&v, is + i, sizeof v);
-            const I8 m = v < 0 ? -v : v;
-            const I8 big = m > 511;
-            uint64_t any[4];
-            std::memcpy(any, &big, sizeof any);
-            if ((any[0] | any[1] | any[2] | any[3]) != 0)
-                break;
-            V8 f;
-            for (int k = 0; k < 8; ++k)
-                f[k] = pow43[m[k]];
-            f = f * g8;
-            f = v < 0 ? -f : f;
-            std::memcpy(xr + i, &f, sizeof f);
-        }
-        for (; i < stop; ++i) {
-            const int v = is[i];
-            const int m = v < 0 ? -v : v;
-            const float f = (m < 512 ? pow43[m] : Pow43(m)) * gain;
-            xr[i] = v < 0 ? -f : f;
-        }
+        for (int i = from; i < stop; ++i)
+            xr[i] *= gain;
     };
 
-    std::memset(xr, 0, sizeof(float) * 576);
     const bool shortBlocks = g.window_switching && g.block_type == 2;
     if (!shortBlocks) {
         for (int sfb = 0; sfb < 22 && lb[sfb] < nonzero; ++sfb) {
