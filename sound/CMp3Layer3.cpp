@@ -513,30 +513,27 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
         // sign bits.
         const int linbits = t->m_nLinbits;
         const int need = t->m_nMaxLen + 2 * (linbits + 1);
-        if (linbits == 0) {
-            for (; i < stop; i += 2) {
-                ensure(need);
-                const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
-                take(static_cast<int>(e >> 8));
-                const int x = signed_(static_cast<int>((e >> 4) & 15));
-                const int y = signed_(static_cast<int>(e & 15));
-                is[i] = x;
-                is[i + 1] = y;
-            }
-            continue;
-        }
+        const uint32_t* fast = t->m_signed.data();
+        const int fastShift = 64 - t->m_nSignedBits;
         for (; i < stop; i += 2) {
             ensure(need);
+            const uint32_t f = fast[bits >> fastShift];
+            if ((f & CMp3HuffmanTable::kSlow) == 0) {
+                is[i] = static_cast<int8_t>(f & 0xFF);
+                is[i + 1] = static_cast<int8_t>((f >> 8) & 0xFF);
+                take(static_cast<int>(f >> 16));
+                continue;
+            }
             const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
             take(static_cast<int>(e >> 8));
             int x = static_cast<int>((e >> 4) & 15);
             int y = static_cast<int>(e & 15);
-            if (x == 15) {
+            if (x == 15 && linbits > 0) {
                 x += static_cast<int>(bits >> (64 - linbits));
                 take(linbits);
             }
             x = signed_(x);
-            if (y == 15) {
+            if (y == 15 && linbits > 0) {
                 y += static_cast<int>(bits >> (64 - linbits));
                 take(linbits);
             }
@@ -548,15 +545,25 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
 
     // Quadruples: a code of at most 6 bits and up to 4 sign bits.
     const CMp3HuffmanTable* quad = CMp3HuffmanTable::Get(32 + (g.count1table_select & 1));
+    const int quadShift = 64 - quad->m_nSignedBits;
     bool quads = false;
     while (pos < end && i < 576) {
         ensure(quad->m_nMaxLen + 4);
-        const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
-        take(static_cast<int>(e >> 8));
-        const int v = static_cast<int>(e & 15);
         int q[4];
-        for (int k = 0; k < 4; ++k)
-            q[k] = signed_((v >> (3 - k)) & 1);
+        const size_t at = static_cast<size_t>(bits >> quadShift);
+        if (const int used = quad->m_signedLength[at]) {
+            int8_t b[4];
+            std::memcpy(b, &quad->m_signed[at], sizeof b);
+            for (int k = 0; k < 4; ++k)
+                q[k] = b[k];
+            take(used);
+        } else {
+            const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
+            const int v = static_cast<int>(e & 15);
+            for (int k = 0; k < 4; ++k)
+                q[k] = signed_((v >> (3 - k)) & 1);
+        }
         if (i + 4 <= 576) {
             std::memcpy(is + i, q, sizeof q);
         } else {
