@@ -51,12 +51,14 @@ constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 constexpr double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
 
 // Largest quantised value: 15 plus a 13-bit escape.
-constexpr int kPowCount = 15 + (1 << 13);
+constexpr int kPowMax = 15 + (1 << 13) - 1;
 constexpr int kGainMin = -512;  // lowest quarter-step exponent of the gain table
 constexpr int kGainCount = 600;
 
 struct Layer3Tables {
-    float pow43[kPowCount];  // |v|^(4/3) for every value the Huffman codes can give
+    // sign(v) x |v|^(4/3) for v from -kPowMax to kPowMax, at v + kPowMax:
+    // every value the Huffman codes can give.
+    float pow43[2 * kPowMax + 1];
     float gain[kGainCount];  // 2^(e / 4) for e = kGainMin ...
     float cs[8], ca[8];
     float isLeft[7], isRight[7];  // MPEG-1 intensity: ratio / (1 + ratio), 1 / (1 + ratio)
@@ -69,8 +71,11 @@ struct Layer3Tables {
 
     Layer3Tables()
     {
-        for (int i = 0; i < kPowCount; ++i)
-            pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+        for (int i = 0; i <= kPowMax; ++i) {
+            pow43[kPowMax + i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+            pow43[kPowMax - i] = -pow43[kPowMax + i];
+        }
+        pow43[kPowMax] = 0.0f;
         for (int i = 0; i < kGainCount; ++i)
             gain[i] = static_cast<float>(std::pow(2.0, 0.25 * (i + kGainMin)));
         for (int i = 0; i < 8; ++i) {
@@ -601,22 +606,14 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
-    // sign x |v|^(4/3) for every line, then each band's lines times its
-    // gain: the same product as sign x (|v|^(4/3) x gain).
-    const float* pow43 = Tab().pow43;
-    for (int i = 0; i < nonzero; ++i) {
-        const int v = is[i];
-        int m = v < 0 ? -v : v;
-        if (m >= kPowCount)
-            m = kPowCount - 1;  // not given by any code
-        // The sign bit of v turned into that of the value, without a branch.
-        xr[i] = FlipSign(pow43[m], static_cast<uint32_t>(v) & 0x80000000u);
-    }
-    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
+    // (sign x |v|^(4/3)) x gain for the lines [from, stop): the same as
+    // sign x (|v|^(4/3) x gain).  The values are at most kPowMax in size.
+    const float* pow43 = Tab().pow43 + kPowMax;
     auto lines = [&](int from, int stop, float gain) {
         for (int i = from; i < stop; ++i)
-            xr[i] *= gain;
+            xr[i] = pow43[is[i]] * gain;
     };
+    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
 
     const bool shortBlocks = g.window_switching && g.block_type == 2;
     if (!shortBlocks) {
