@@ -130,6 +130,7 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     //   v[32..48] = -X[16..0], v[49..63] = -X[1..15].
     V8 x[8];
     constexpr int kFrom[8] = {16, 24, 25, 17, 9, 1, 0, 8};
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k)
         std::memcpy(&x[k], X + kFrom[k], sizeof x[k]);
     x[2] = -TAVU_MP3_REVERSE8(x[2]);
@@ -138,6 +139,7 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
         const I8 keep = {0, -1, -1, -1, -1, -1, -1, -1};
         x[2] = (V8)((I8)x[2] & keep);
     }
+#pragma GCC unroll 3
     for (int k = 3; k < 6; ++k)
         x[k] = -TAVU_MP3_REVERSE8(x[k]);
     x[6] = -x[6];
