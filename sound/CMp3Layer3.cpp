@@ -589,9 +589,11 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     }
     int firstShort = 0;
     if (g.mixed_block) {
-        // Long bands below long band 8, short bands from there on.
-        const int boundary = lb[8];
-        for (int sfb = 0; sfb < 8 && lb[sfb] < nonzero; ++sfb) {
+        // Long bands in the first two subbands (MPEG-1 long bands 0 to 7, the
+        // lower sampling frequencies' 0 to 5), short bands from there on.
+        const int boundary = 36;
+        const int longBands = m_nLsf ? 6 : 8;
+        for (int sfb = 0; sfb < longBands && lb[sfb] < nonzero; ++sfb) {
             const int pre = g.preflag ? kPretab[sfb] : 0;
             const float gain = Gain(base - shift * (m_nLong[ch][sfb] + pre));
             const int stop = lb[sfb + 1] < nonzero ? lb[sfb + 1] : nonzero;
