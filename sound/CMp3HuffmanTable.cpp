@@ -6,6 +6,8 @@ using namespace mp3huff;
 
 namespace {
 
+constexpr int kFirstBits = 10;
+
 struct TableSpec {
     const uint8_t* len;
     const uint16_t* code;
@@ -42,7 +44,10 @@ void CMp3HuffmanTable::Build(const uint8_t* lengths, const uint16_t* codes, int 
     for (int i = 0; i < count; ++i)
         if (lengths[i] > maxLen)
             maxLen = lengths[i];
-    const int first = maxLen < 8 ? maxLen : 8;
+    // Most codes are resolved by the first level; the longer ones take a
+    // second look-up.
+    const int first = maxLen < kFirstBits ? maxLen : kFirstBits;
+    m_nMaxLen = maxLen;
     m_nFirstBits = first;
     m_lookup.assign(size_t(1) << first, 0);
     // Longest code behind each first-level prefix, to size its second level.

@@ -23,6 +23,7 @@ public:
     char m_szName[4] = {};
     int m_nXLen = 0;       // values per row (x and y run from 0 to m_nXLen - 1)
     int m_nLinbits = 0;
+    int m_nMaxLen = 0;     // longest code, in bits
     bool m_bHasTree = false;  // tables 4 and 14 have none
 
     // Decodes one symbol: x << 4 | y for pairs, v << 3 | w << 2 | x << 1 | y

@@ -50,11 +50,13 @@ constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 
 constexpr double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
 
+// Largest quantised value: 15 plus a 13-bit escape.
+constexpr int kPowCount = 15 + (1 << 13);
 constexpr int kGainMin = -512;  // lowest quarter-step exponent of the gain table
 constexpr int kGainCount = 600;
 
 struct Layer3Tables {
-    float pow43[512];
+    float pow43[kPowCount];  // |v|^(4/3) for every value the Huffman codes can give
     float gain[kGainCount];  // 2^(e / 4) for e = kGainMin ...
     float cs[8], ca[8];
     float isLeft[7], isRight[7];  // MPEG-1 intensity: ratio / (1 + ratio), 1 / (1 + ratio)
@@ -67,7 +69,7 @@ struct Layer3Tables {
 
     Layer3Tables()
     {
-        for (int i = 0; i < 512; ++i)
+        for (int i = 0; i < kPowCount; ++i)
             pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
         for (int i = 0; i < kGainCount; ++i)
             gain[i] = static_cast<float>(std::pow(2.0, 0.25 * (i + kGainMin)));
@@ -129,15 +131,33 @@ const Layer3Tables& Tab()
     return t;
 }
 
-inline float Pow43(int v)
+// 2^(e / 4), e clamped to the table.
+__attribute__((always_inline)) inline float Gain(int e)
 {
-    if (v < 512)
-        return Tab().pow43[v];
-    return static_cast<float>(std::pow(static_cast<double>(v), 4.0 / 3.0));
+    int index = e - kGainMin;
+    if (index < 0)
+        index = 0;
+    if (index >= kGainCount)
+        index = kGainCount - 1;
+    return Tab().gain[index];
 }
 
-// 36-point IMDCT of 18 lines, windowed.
-__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* z)
+// x with its sign bit turned where mask has it.
+__attribute__((always_inline)) inline float FlipSign(float x, uint32_t mask)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    u ^= mask;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// 36-point IMDCT of 18 lines, windowed: the first half plus the overlap goes
+// to out (which may be in), the second half becomes the overlap.  flip is
+// the sign mask of the odd output lines (the frequency inversion of odd
+// subbands).
+__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* out, float* ov,
+                                                     uint32_t flip)
 {
     const Layer3Tables& t = Tab();
     typedef float V8 __attribute__((vector_size(32)));
@@ -158,10 +178,13 @@ __attribute__((always_inline)) inline void ImdctLong(const float* in, const floa
     std::memcpy(acc + 8, &a1, sizeof a1);
     std::memcpy(acc + 16, &a2, sizeof a2);
     for (int i = 0; i < 9; ++i) {
-        z[i] = acc[i] * win[i];
-        z[17 - i] = -acc[i] * win[17 - i];
-        z[18 + i] = acc[9 + i] * win[18 + i];
-        z[35 - i] = acc[9 + i] * win[35 - i];
+        const float lo = acc[i], hi = acc[9 + i];
+        const float first = lo * win[i] + ov[i];
+        const float last = -(lo * win[17 - i]) + ov[17 - i];
+        out[i] = FlipSign(first, (i & 1) ? flip : 0);
+        out[17 - i] = FlipSign(last, (i & 1) ? 0 : flip);
+        ov[i] = hi * win[18 + i];
+        ov[17 - i] = hi * win[35 - i];
     }
 }
 
@@ -447,6 +470,32 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     }
     const int bigEnd = g.big_values * 2;
 
+    // The read position is kept in a local, with a look-ahead word that is
+    // shifted as bits are taken and loaded again before it can run short.
+    const uint8_t* ring = r.Ring();
+    uint64_t pos = r.BitsRead();
+    uint64_t bits = CMp3Reservoir::Peek57At(ring, pos);
+    int have = 64 - static_cast<int>(pos & 7);  // bits of the look-ahead that are the stream's
+    auto take = [&](int used) {
+        bits <<= used;
+        have -= used;
+        pos += static_cast<uint64_t>(used);
+    };
+    auto ensure = [&](int need) {
+        if (have < need) {
+            bits = CMp3Reservoir::Peek57At(ring, pos);
+            have = 64 - static_cast<int>(pos & 7);
+        }
+    };
+    // v, negated when the next bit (its sign) is set; the sign bit is taken
+    // only when v is not 0.
+    auto signed_ = [&](int v) {
+        const int nz = v != 0;
+        const int neg = static_cast<int>(bits >> 63) & nz;
+        take(nz);
+        return (v ^ -neg) + neg;
+    };
+
     int* is = m_nIs;
     int i = 0;
     for (int region = 0; region < 3 && i < bigEnd; ++region) {
@@ -460,53 +509,64 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
                 is[i] = is[i + 1] = 0;
             continue;
         }
-        // One look-ahead holds the code, both escapes and both sign bits
-        // (at most 19 + 2 x (13 + 1) bits).
+        // One pair takes at most the longest code, both escapes and both
+        // sign bits.
         const int linbits = t->m_nLinbits;
+        const int need = t->m_nMaxLen + 2 * (linbits + 1);
+        if (linbits == 0) {
+            for (; i < stop; i += 2) {
+                ensure(need);
+                const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
+                take(static_cast<int>(e >> 8));
+                const int x = signed_(static_cast<int>((e >> 4) & 15));
+                const int y = signed_(static_cast<int>(e & 15));
+                is[i] = x;
+                is[i + 1] = y;
+            }
+            continue;
+        }
         for (; i < stop; i += 2) {
-            const uint64_t peek = r.Peek57();
-            const uint32_t e = t->Lookup(static_cast<uint32_t>(peek >> 32));
-            int used = static_cast<int>(e >> 8);
+            ensure(need);
+            const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
             int x = static_cast<int>((e >> 4) & 15);
             int y = static_cast<int>(e & 15);
-            if (x == 15 && linbits > 0) {
-                x += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
+            if (x == 15) {
+                x += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (x != 0) {
-                if ((peek << used) >> 63)
-                    x = -x;
-                ++used;
+            x = signed_(x);
+            if (y == 15) {
+                y += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (y == 15 && linbits > 0) {
-                y += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
-            }
-            if (y != 0) {
-                if ((peek << used) >> 63)
-                    y = -y;
-                ++used;
-            }
-            r.Skip(used);
+            y = signed_(y);
             is[i] = x;
             is[i + 1] = y;
         }
     }
 
+    // Quadruples: a code of at most 6 bits and up to 4 sign bits.
     const CMp3HuffmanTable* quad = CMp3HuffmanTable::Get(32 + (g.count1table_select & 1));
     bool quads = false;
-    while (r.BitsRead() < end && i < 576) {
-        const unsigned v = quad->Decode(r);
-        int q[4] = {static_cast<int>((v >> 3) & 1), static_cast<int>((v >> 2) & 1), static_cast<int>((v >> 1) & 1),
-                    static_cast<int>(v & 1)};
+    while (pos < end && i < 576) {
+        ensure(quad->m_nMaxLen + 4);
+        const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
+        take(static_cast<int>(e >> 8));
+        const int v = static_cast<int>(e & 15);
+        int q[4];
         for (int k = 0; k < 4; ++k)
-            if (q[k] != 0 && r.Get1Bit())
-                q[k] = -q[k];
-        for (int k = 0; k < 4 && i + k < 576; ++k)
-            is[i + k] = q[k];
+            q[k] = signed_((v >> (3 - k)) & 1);
+        if (i + 4 <= 576) {
+            std::memcpy(is + i, q, sizeof q);
+        } else {
+            for (int k = 0; i + k < 576; ++k)
+                is[i + k] = q[k];
+        }
         i += 4;
         quads = true;
     }
+    r.SetBitsRead(pos);
     if (i > 576)
         i = 576;
     const uint64_t at = r.BitsRead();
@@ -523,16 +583,6 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     m_nNonzero[ch] = i;
 }
 
-float CMp3Layer3::Gain(int e) const
-{
-    int index = e - kGainMin;
-    if (index < 0)
-        index = 0;
-    if (index >= kGainCount)
-        index = kGainCount - 1;
-    return Tab().gain[index];
-}
-
 TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
@@ -544,39 +594,23 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
+    // sign x |v|^(4/3) for every line, then each band's lines times its
+    // gain: the same product as sign x (|v|^(4/3) x gain).
     const float* pow43 = Tab().pow43;
-    // sign x |v|^(4/3) x gain for the lines [from, stop).
+    for (int i = 0; i < nonzero; ++i) {
+        const int v = is[i];
+        int m = v < 0 ? -v : v;
+        if (m >= kPowCount)
+            m = kPowCount - 1;  // not given by any code
+        // The sign bit of v turned into that of the value, without a branch.
+        xr[i] = FlipSign(pow43[m], static_cast<uint32_t>(v) & 0x80000000u);
+    }
+    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
     auto lines = [&](int from, int stop, float gain) {
-        int i = from;
-        // Eight lines at a time while all are below the table's end.
-        typedef float V8 __attribute__((vector_size(32)));
-        typedef int I8 __attribute__((vector_size(32)));
-        const V8 g8 = {gain, gain, gain, gain, gain, gain, gain, gain};
-        for (; i + 8 <= stop; i += 8) {
-            I8 v;
-            std::memcpy(&v, is + i, sizeof v);
-            const I8 m = v < 0 ? -v : v;
-            const I8 big = m > 511;
-            uint64_t any[4];
-            std::memcpy(any, &big, sizeof any);
-            if ((any[0] | any[1] | any[2] | any[3]) != 0)
-                break;
-            V8 f;
-            for (int k = 0; k < 8; ++k)
-                f[k] = pow43[m[k]];
-            f = f * g8;
-            f = v < 0 ? -f : f;
-            std::memcpy(xr + i, &f, sizeof f);
-        }
-        for (; i < stop; ++i) {
-            const int v = is[i];
-            const int m = v < 0 ? -v : v;
-            const float f = (m < 512 ? pow43[m] : Pow43(m)) * gain;
-            xr[i] = v < 0 ? -f : f;
-        }
+        for (int i = from; i < stop; ++i)
+            xr[i] *= gain;
     };
 
-    std::memset(xr, 0, sizeof(float) * 576);
     const bool shortBlocks = g.window_switching && g.block_type == 2;
     if (!shortBlocks) {
         for (int sfb = 0; sfb < 22 && lb[sfb] < nonzero; ++sfb) {
@@ -813,7 +847,10 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     }
 
     // Subbands above the last non-zero one only give out their overlap.
-    int active = 32;
+    // Without short blocks the lines are in subband order, so only the
+    // subbands up to one past the last non-zero line's (which alias
+    // reduction may reach) can hold any.
+    int active = shortBlocks ? 32 : (used < 32 ? used + 1 : 32);
     while (active > 0) {
         const float* v = hy[active - 1];
         bool zero = true;
@@ -831,31 +868,28 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     alignas(16) float z[36];
     for (int s = 0; s < 32; ++s) {
         float* v = hy[s];
+        float* o = ov[s];
+        // Frequency inversion: every odd line of an odd subband has its sign
+        // turned.
+        const uint32_t flip = static_cast<uint32_t>(s & 1) << 31;
         if (s >= active) {
             for (int i = 0; i < 18; ++i) {
-                v[i] = ov[s][i];
-                ov[s][i] = 0.0f;
+                v[i] = FlipSign(o[i], (i & 1) ? flip : 0);
+                o[i] = 0.0f;
+            }
+            continue;
+        }
+        int bt = g.window_switching ? g.block_type : 0;
+        if (g.mixed_block && g.window_switching && s < 2)
+            bt = 0;
+        if (bt == 2) {
+            ImdctShort(v, z);
+            for (int i = 0; i < 18; ++i) {
+                v[i] = FlipSign(z[i] + o[i], (i & 1) ? flip : 0);
+                o[i] = z[18 + i];
             }
         } else {
-            int bt = g.window_switching ? g.block_type : 0;
-            if (g.mixed_block && g.window_switching && s < 2)
-                bt = 0;
-            if (bt == 2)
-                ImdctShort(v, z);
-            else
-                ImdctLong(v, t.window[bt], z);
-            for (int i = 0; i < 18; ++i) {
-                v[i] = z[i] + ov[s][i];
-                ov[s][i] = z[18 + i];
-            }
-        }
-        if (s & 1) {
-            // Frequency inversion: every odd line's sign turned.
-            uint32_t bits[18];
-            std::memcpy(bits, v, sizeof bits);
-            for (int i = 0; i < 18; ++i)
-                bits[i] ^= static_cast<uint32_t>(i & 1) << 31;
-            std::memcpy(v, bits, sizeof bits);
+            ImdctLong(v, t.window[bt], v, o, flip);
         }
     }
 

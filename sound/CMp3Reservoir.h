@@ -34,12 +34,17 @@ public:
         return static_cast<uint32_t>((v << (m_nBitsRead & 7)) >> 32);
     }
     // The next 57 bits (and more) at the top of a 64-bit word, without taking them.
-    uint64_t Peek57() const
+    uint64_t Peek57() const { return Peek57At(m_buf, m_nBitsRead); }
+    // The same from a ring at a bit count, for loops that keep the read
+    // position in a local and put it back with SetBitsRead.
+    static uint64_t Peek57At(const uint8_t* ring, uint64_t bit)
     {
         uint64_t v;
-        std::memcpy(&v, m_buf + ((m_nBitsRead >> 3) & (SIZE - 1)), sizeof v);
-        return __builtin_bswap64(v) << (m_nBitsRead & 7);
+        std::memcpy(&v, ring + ((bit >> 3) & (SIZE - 1)), sizeof v);
+        return __builtin_bswap64(v) << (bit & 7);
     }
+    const uint8_t* Ring() const { return m_buf; }
+    void SetBitsRead(uint64_t bits) { m_nBitsRead = bits; }
     void Skip(int n) { m_nBitsRead += static_cast<uint64_t>(n); }
 
     // n from 0 to 32 bits, most significant first.
