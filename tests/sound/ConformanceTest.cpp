@@ -3,7 +3,9 @@
 // reference decodings (rounded to 16 bits).  Our output truncates toward zero
 // after clipping, which alone costs about 0.58 LSB RMS against an exact
 // decoding and at most 1 LSB per sample; the bounds: every sample within
-// 1 LSB, RMS error below 0.75 LSB.
+// 1 LSB, RMS error below 0.75 LSB.  Measured against the truncations the
+// rounded reference allows, truncation costs nothing: most streams match
+// exactly there, the rest within 0.11 LSB RMS, so that bound is 0.15.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,7 @@ TEST_P(Conformance, WithinOneLsbOfReference)
     EXPECT_EQ(d.compared, std::min(pcm.samples.size(), ref.size()));
     EXPECT_LE(d.maxAbs, 1) << "first sample off by more than 1 LSB: " << d.firstBad;
     EXPECT_LT(d.rms, 0.75);
+    EXPECT_LT(d.rmsTruncated, 0.15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
