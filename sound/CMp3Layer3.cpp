@@ -51,12 +51,14 @@ constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 constexpr double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
 
 // Largest quantised value: 15 plus a 13-bit escape.
-constexpr int kPowCount = 15 + (1 << 13);
+constexpr int kPowMax = 15 + (1 << 13) - 1;
 constexpr int kGainMin = -512;  // lowest quarter-step exponent of the gain table
 constexpr int kGainCount = 600;
 
 struct Layer3Tables {
-    float pow43[kPowCount];  // |v|^(4/3) for every value the Huffman codes can give
+    // sign(v) x |v|^(4/3) for v from -kPowMax to kPowMax, at v + kPowMax:
+    // every value the Huffman codes can give.
+    float pow43[2 * kPowMax + 1];
     float gain[kGainCount];  // 2^(e / 4) for e = kGainMin ...
     float cs[8], ca[8];
     float isLeft[7], isRight[7];  // MPEG-1 intensity: ratio / (1 + ratio), 1 / (1 + ratio)
@@ -69,8 +71,11 @@ struct Layer3Tables {
 
     Layer3Tables()
     {
-        for (int i = 0; i < kPowCount; ++i)
-            pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+        for (int i = 0; i <= kPowMax; ++i) {
+            pow43[kPowMax + i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+            pow43[kPowMax - i] = -pow43[kPowMax + i];
+        }
+        pow43[kPowMax] = 0.0f;
         for (int i = 0; i < kGainCount; ++i)
             gain[i] = static_cast<float>(std::pow(2.0, 0.25 * (i + kGainMin)));
         for (int i = 0; i < 8; ++i) {
@@ -513,30 +518,27 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
         // sign bits.
         const int linbits = t->m_nLinbits;
         const int need = t->m_nMaxLen + 2 * (linbits + 1);
-        if (linbits == 0) {
-            for (; i < stop; i += 2) {
-                ensure(need);
-                const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
-                take(static_cast<int>(e >> 8));
-                const int x = signed_(static_cast<int>((e >> 4) & 15));
-                const int y = signed_(static_cast<int>(e & 15));
-                is[i] = x;
-                is[i + 1] = y;
-            }
-            continue;
-        }
+        const uint32_t* fast = t->m_signed.data();
+        const int fastShift = 64 - t->m_nSignedBits;
         for (; i < stop; i += 2) {
             ensure(need);
+            const uint32_t f = fast[bits >> fastShift];
+            if ((f & CMp3HuffmanTable::kSlow) == 0) {
+                is[i] = static_cast<int8_t>(f & 0xFF);
+                is[i + 1] = static_cast<int8_t>((f >> 8) & 0xFF);
+                take(static_cast<int>(f >> 16));
+                continue;
+            }
             const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
             take(static_cast<int>(e >> 8));
             int x = static_cast<int>((e >> 4) & 15);
             int y = static_cast<int>(e & 15);
-            if (x == 15) {
+            if (x == 15 && linbits > 0) {
                 x += static_cast<int>(bits >> (64 - linbits));
                 take(linbits);
             }
             x = signed_(x);
-            if (y == 15) {
+            if (y == 15 && linbits > 0) {
                 y += static_cast<int>(bits >> (64 - linbits));
                 take(linbits);
             }
@@ -548,15 +550,25 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
 
     // Quadruples: a code of at most 6 bits and up to 4 sign bits.
     const CMp3HuffmanTable* quad = CMp3HuffmanTable::Get(32 + (g.count1table_select & 1));
+    const int quadShift = 64 - quad->m_nSignedBits;
     bool quads = false;
     while (pos < end && i < 576) {
         ensure(quad->m_nMaxLen + 4);
-        const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
-        take(static_cast<int>(e >> 8));
-        const int v = static_cast<int>(e & 15);
         int q[4];
-        for (int k = 0; k < 4; ++k)
-            q[k] = signed_((v >> (3 - k)) & 1);
+        const size_t at = static_cast<size_t>(bits >> quadShift);
+        if (const int used = quad->m_signedLength[at]) {
+            int8_t b[4];
+            std::memcpy(b, &quad->m_signed[at], sizeof b);
+            for (int k = 0; k < 4; ++k)
+                q[k] = b[k];
+            take(used);
+        } else {
+            const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
+            const int v = static_cast<int>(e & 15);
+            for (int k = 0; k < 4; ++k)
+                q[k] = signed_((v >> (3 - k)) & 1);
+        }
         if (i + 4 <= 576) {
             std::memcpy(is + i, q, sizeof q);
         } else {
@@ -594,22 +606,14 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
-    // sign x |v|^(4/3) for every line, then each band's lines times its
-    // gain: the same product as sign x (|v|^(4/3) x gain).
-    const float* pow43 = Tab().pow43;
-    for (int i = 0; i < nonzero; ++i) {
-        const int v = is[i];
-        int m = v < 0 ? -v : v;
-        if (m >= kPowCount)
-            m = kPowCount - 1;  // not given by any code
-        // The sign bit of v turned into that of the value, without a branch.
-        xr[i] = FlipSign(pow43[m], static_cast<uint32_t>(v) & 0x80000000u);
-    }
-    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
+    // (sign x |v|^(4/3)) x gain for the lines [from, stop): the same as
+    // sign x (|v|^(4/3) x gain).  The values are at most kPowMax in size.
+    const float* pow43 = Tab().pow43 + kPowMax;
     auto lines = [&](int from, int stop, float gain) {
         for (int i = from; i < stop; ++i)
-            xr[i] *= gain;
+            xr[i] = pow43[is[i]] * gain;
     };
+    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
 
     const bool shortBlocks = g.window_switching && g.block_type == 2;
     if (!shortBlocks) {

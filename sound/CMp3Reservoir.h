@@ -21,8 +21,24 @@ public:
     }
     void PutBytes(const uint8_t* data, uint32_t n)
     {
-        for (uint32_t i = 0; i < n; ++i)
-            PutByte(data[i]);
+        // Beyond one turn of the ring only the last SIZE bytes stay.
+        if (n > SIZE) {
+            m_nWrite = (m_nWrite + (n - SIZE)) & (SIZE - 1);
+            m_nWritten += n - SIZE;
+            data += n - SIZE;
+            n = SIZE;
+        }
+        while (n > 0) {
+            const uint32_t w = m_nWrite;
+            const uint32_t run = n < SIZE - w ? n : SIZE - w;
+            std::memcpy(m_buf + w, data, run);
+            if (w < 8)
+                std::memcpy(m_buf + SIZE + w, data, (8 - w) < run ? 8 - w : run);
+            m_nWrite = (w + run) & (SIZE - 1);
+            m_nWritten += run;
+            data += run;
+            n -= run;
+        }
     }
 
     // The next 32 bits without taking them.

@@ -26,11 +26,12 @@ public:
     alignas(16) float m_fInput[32];
 
 private:
-    void Window(const float* X, int stride, int16_t* pcm);
+    // X: the step's 32 transform outputs and a 0 after them.
+    void Window(const float* X, int16_t* pcm);
 
     // History of the last 16 steps; each holds the 64 values the matrixing
     // of the standard gives for that step.
-    alignas(16) float m_fV[16][64];
+    alignas(32) float m_fV[16][64];
     int m_nOffset;  // slot of the newest step
     int m_nChannel;
     float m_fScale;
