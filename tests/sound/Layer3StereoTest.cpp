@@ -98,6 +98,20 @@ Levels LsfPosition(int p, int illegal, int intensityScale)
     return p % 2 == 0 ? Levels{0, sf} : Levels{sf, 0};
 }
 
+// Lines [from, to) of the intensity-coded channel l spelled out in plain
+// stereo: each channel gets them or silence, and its scale factor (a band
+// without one, the top band, takes none).
+void SpellOut(const Levels& v, const Granule& l, int from, int to, Granule& pl, Granule& pr, int* leftSf,
+              int* rightSf)
+{
+    CopyLines(pl, l, from, to, v.left >= 0);
+    CopyLines(pr, l, from, to, v.right >= 0);
+    if (leftSf != nullptr) {
+        *leftSf = v.left > 0 ? v.left : 0;
+        *rightSf = v.right > 0 ? v.right : 0;
+    }
+}
+
 struct Pair {
     std::vector<std::vector<Granule>> coded;  // frames of the coding under test
     std::vector<std::vector<Granule>> plain;  // what it must decode to
@@ -148,13 +162,8 @@ Pair Mpeg1Long()
                 const int p = pos[b < 21 ? b : 20];
                 if (b < 21)
                     r.longSf[b] = p;
-                const Levels v = Mpeg1Position(p);
-                CopyLines(pl, l, kLong44[b], kLong44[b + 1], v.left >= 0);
-                CopyLines(pr, l, kLong44[b], kLong44[b + 1], v.right >= 0);
-                if (b < 21) {
-                    pl.longSf[b] = v.left > 0 ? v.left : 0;
-                    pr.longSf[b] = v.right > 0 ? v.right : 0;
-                }
+                SpellOut(Mpeg1Position(p), l, kLong44[b], kLong44[b + 1], pl, pr, b < 21 ? &pl.longSf[b] : nullptr,
+                         &pr.longSf[b < 21 ? b : 0]);
             }
         }
         c.coded.push_back(coded);
@@ -213,11 +222,8 @@ Pair ShortBlocks(bool lsf, bool mixed, const int (&tops)[3], int longTop, const 
             }
             const int p = pos(-1, b);
             r.longSf[b] = p;
-            const Levels v = lsf ? LsfPosition(p, illegal(-1, b), intensityScale) : Mpeg1Position(p);
-            CopyLines(pl, l, lb[b], lb[b + 1], v.left >= 0);
-            CopyLines(pr, l, lb[b], lb[b + 1], v.right >= 0);
-            pl.longSf[b] = v.left > 0 ? v.left : 0;
-            pr.longSf[b] = v.right > 0 ? v.right : 0;
+            SpellOut(lsf ? LsfPosition(p, illegal(-1, b), intensityScale) : Mpeg1Position(p), l, lb[b], lb[b + 1], pl,
+                     pr, &pl.longSf[b], &pr.longSf[b]);
         }
         for (int w = 0; w < 3; ++w)
             for (int sfb = firstShort; sfb < 13; ++sfb) {
@@ -236,13 +242,8 @@ Pair ShortBlocks(bool lsf, bool mixed, const int (&tops)[3], int longTop, const 
                     r.shortSf[w][sfb] = p;
                 else if (lsf && tops[w] == 12)
                     p = 0, bad = -1;
-                const Levels v = lsf ? LsfPosition(p, bad, intensityScale) : Mpeg1Position(p);
-                CopyLines(pl, l, from, from + width, v.left >= 0);
-                CopyLines(pr, l, from, from + width, v.right >= 0);
-                if (sfb < 12) {
-                    pl.shortSf[w][sfb] = v.left > 0 ? v.left : 0;
-                    pr.shortSf[w][sfb] = v.right > 0 ? v.right : 0;
-                }
+                SpellOut(lsf ? LsfPosition(p, bad, intensityScale) : Mpeg1Position(p), l, from, from + width, pl, pr,
+                         sfb < 12 ? &pl.shortSf[w][sfb] : nullptr, &pr.shortSf[w][sfb < 12 ? sfb : 0]);
             }
     }
     c.coded.push_back(coded);
@@ -289,13 +290,8 @@ Pair LsfLong(int top, int intensityScale, const int (&pos)[21])
             r.longSf[b] = p;
         else if (top == 21)
             p = 0, illegal = -1;  // band 20 lies below the bound: position 0
-        const Levels v = LsfPosition(p, illegal, intensityScale);
-        CopyLines(pl, l, kLong22[b], kLong22[b + 1], v.left >= 0);
-        CopyLines(pr, l, kLong22[b], kLong22[b + 1], v.right >= 0);
-        if (b < 21) {
-            pl.longSf[b] = v.left > 0 ? v.left : 0;
-            pr.longSf[b] = v.right > 0 ? v.right : 0;
-        }
+        SpellOut(LsfPosition(p, illegal, intensityScale), l, kLong22[b], kLong22[b + 1], pl, pr,
+                 b < 21 ? &pl.longSf[b] : nullptr, &pr.longSf[b < 21 ? b : 0]);
     }
     c.coded.push_back(coded);
     c.plain.push_back(plain);
