@@ -396,6 +396,22 @@ const Case kCases[] = {
              },
              [](int, int sfb) { return sfb < 4 ? 7 : sfb < 8 ? 3 : 15; }, 1);
      }},
+    {"LsfMixedLongBandsBelowAnEmptyShortPart",
+     [] {
+         // Lengths 3 bits for the long bands, 2 for short bands 3 to 7 and
+         // 4 for 8 to 11.
+         const int tops[3] = {3, 3, 3};
+         return ShortBlocks(
+             true, true, tops, 2,
+             [](int w, int sfb) {
+                 if (w < 0)
+                     return sfb * 3 % 8;
+                 if (sfb == 11)
+                     return w == 1 ? 15 : 0;
+                 return sfb < 8 ? (sfb + w) % 4 : (sfb * 5 + w) % 16;
+             },
+             [](int w, int sfb) { return w < 0 ? 7 : sfb < 8 ? 3 : 15; }, 1);
+     }},
     {"Mpeg1MixedBlocks", [] { return Mixed(false); }},
     {"LsfMixedBlocks", [] { return Mixed(true); }},
 };
