@@ -65,7 +65,8 @@ struct Layer3Tables {
     float io[2][32];              // lower sampling frequencies: io^k
     float window[4][36];
     // IMDCT as a product with the distinct rows of its matrix: long blocks
-    // outputs 0..8 and 18..26, short blocks outputs 0..2 and 6..8.
+    // outputs 0..7, 19..26, then 8 and 27 (of the 36); short blocks outputs
+    // 0..2 and 6..8.
     alignas(32) float longCos[18][24];
     alignas(16) float shortCos[6][8];
 
@@ -117,9 +118,10 @@ struct Layer3Tables {
             window[3][i] = window[0][i];
         std::memset(longCos, 0, sizeof longCos);
         for (int k = 0; k < 18; ++k)
-            for (int r = 0; r < 18; ++r) {
-                int i = r < 9 ? r : r + 9;
-                longCos[k][r] = static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
+            for (int c = 0; c < 18; ++c) {
+                const int r = c < 8 ? c : c < 16 ? c + 1 : c == 16 ? 8 : 17;
+                const int i = r < 9 ? r : r + 9;
+                longCos[k][c] = static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
             }
         std::memset(shortCos, 0, sizeof shortCos);
         for (int k = 0; k < 6; ++k)
@@ -167,6 +169,7 @@ __attribute__((always_inline)) inline void ImdctLong(const float* in, const floa
     const Layer3Tables& t = Tab();
     typedef float V8 __attribute__((vector_size(32)));
     V8 a0 = {}, a1 = {}, a2 = {};
+#pragma GCC unroll 18
     for (int k = 0; k < 18; ++k) {
         const float x = in[k];
         const V8 b = {x, x, x, x, x, x, x, x};
@@ -178,19 +181,34 @@ __attribute__((always_inline)) inline void ImdctLong(const float* in, const floa
         a1 += c1 * b;
         a2 += c2 * b;
     }
-    alignas(32) float acc[24];
-    std::memcpy(acc, &a0, sizeof a0);
-    std::memcpy(acc + 8, &a1, sizeof a1);
-    std::memcpy(acc + 16, &a2, sizeof a2);
-    for (int i = 0; i < 9; ++i) {
-        const float lo = acc[i], hi = acc[9 + i];
-        const float first = lo * win[i] + ov[i];
-        const float last = -(lo * win[17 - i]) + ov[17 - i];
-        out[i] = FlipSign(first, (i & 1) ? flip : 0);
-        out[17 - i] = FlipSign(last, (i & 1) ? 0 : flip);
-        ov[i] = hi * win[18 + i];
-        ov[17 - i] = hi * win[35 - i];
-    }
+    // a0 and a1 hold the lines that, in order and reversed, give both ends
+    // of each half; a2 the two middle ones.
+    typedef int I8 __attribute__((vector_size(32)));
+    const I8 odd = {0, -1, 0, -1, 0, -1, 0, -1};
+    const I8 flips = odd & static_cast<int>(flip);
+    auto load = [](const float* p, V8& x) { std::memcpy(&x, p, sizeof x); };
+    V8 w0, w10, w18, w28, o0, o10;
+    load(win, w0);
+    load(win + 10, w10);
+    load(win + 18, w18);
+    load(win + 28, w28);
+    load(ov, o0);
+    load(ov + 10, o10);
+    // The first half plus the overlap, the second half's negated mirror.
+    const V8 first = (V8)((I8)(a0 * w0 + o0) ^ flips);
+    const V8 last = (V8)((I8)(o10 - TAVU_MP3_REVERSE8(a0) * w10) ^ flips);
+    const float mid0 = a2[0] * win[8] + ov[8];
+    const float mid1 = ov[9] - a2[0] * win[9];
+    const V8 next0 = a1 * w18, next10 = TAVU_MP3_REVERSE8(a1) * w28;
+    const float next8 = a2[1] * win[26], next9 = a2[1] * win[27];
+    std::memcpy(out, &first, sizeof first);
+    out[8] = mid0;
+    out[9] = FlipSign(mid1, flip);
+    std::memcpy(out + 10, &last, sizeof last);
+    std::memcpy(ov, &next0, sizeof next0);
+    ov[8] = next8;
+    ov[9] = next9;
+    std::memcpy(ov + 10, &next10, sizeof next10);
 }
 
 // Three overlapping 12-point IMDCTs of a short-block subband; in holds the

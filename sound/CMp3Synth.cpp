@@ -145,13 +145,15 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     x[6] = -x[6];
     x[7] = -x[7];
     std::memcpy(v, x, sizeof x);
+    std::memcpy(v + 16 * 64, x, sizeof x);
 
     // Windowing: step m back in time contributes its first half when m is
     // even, its second half when m is odd.  Eight outputs at a time, each a
     // sum over m in ascending order.
     V8 acc[4];
+    const float* now = m_fV[m_nOffset + 16];
     {
-        const float* h = m_fV[m_nOffset];
+        const float* h = now;
         for (int q = 0; q < 4; ++q) {
             V8 d, x;
             std::memcpy(&d, g_synth.window + 8 * q, sizeof d);
@@ -161,7 +163,7 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     }
 #pragma GCC unroll 16
     for (int m = 1; m < 16; ++m) {
-        const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
+        const float* h = now - 64 * m + (m & 1) * 32;
         const float* w = g_synth.window + 32 * m;
         for (int q = 0; q < 4; ++q) {
             V8 d, x;
@@ -249,6 +251,7 @@ TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18], CMp3Output& o
         for (int b = 0; b < 4; ++b) {
             V8 c[8];
             Transpose8(Y + 8 * b, c);
+#pragma GCC unroll 8
             for (int lane = 0; lane < 8; ++lane)
                 std::memcpy(X[lane] + 8 * b, &c[lane], sizeof c[lane]);
         }
