@@ -645,9 +645,11 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     }
     int firstShort = 0;
     if (g.mixed_block) {
-        // Long bands below long band 8, short bands from there on.
-        const int boundary = lb[8];
-        for (int sfb = 0; sfb < 8 && lb[sfb] < nonzero; ++sfb) {
+        // Long bands in the first two subbands (MPEG-1 long bands 0 to 7, the
+        // lower sampling frequencies' 0 to 5), short bands from there on.
+        const int boundary = 36;
+        const int longBands = m_nLsf ? 6 : 8;
+        for (int sfb = 0; sfb < longBands && lb[sfb] < nonzero; ++sfb) {
             const int pre = g.preflag ? kPretab[sfb] : 0;
             const float gain = Gain(base - shift * (m_nLong[ch][sfb] + pre));
             const int stop = lb[sfb + 1] < nonzero ? lb[sfb + 1] : nonzero;
@@ -694,6 +696,11 @@ void CMp3Layer3::StereoProcess(int gr)
             return p < 7 ? static_cast<uint8_t>(p) : NOT_CODED;
         return p == illegal || p < 0 || p > 254 ? NOT_CODED : static_cast<uint8_t>(p);
     };
+    // The top band (long 21, short 12) carries no scale factor and takes
+    // the position of the band below it.  When that band lies below the
+    // intensity bound, the lower sampling frequencies give the top band
+    // position 0 (both channels at full level); MPEG-1 takes the band
+    // below's scale factor all the same.
     const SMp3GranuleInfo& g = m_pSide->gr[gr][1];
     if (intensity) {
         const int* lb = kLongBands[m_nRow];
@@ -711,9 +718,10 @@ void CMp3Layer3::StereoProcess(int gr)
                 ++sfb;
             if (last >= 0)
                 ++sfb;
+            const int bound = sfb;
             for (; sfb < 22; ++sfb) {
                 const int b = sfb < 21 ? sfb : 20;
-                const uint8_t p = coded(m_nLong[1][b], m_nIllegalLong[b]);
+                const uint8_t p = m_nLsf && sfb == 21 && bound == 21 ? 0 : coded(m_nLong[1][b], m_nIllegalLong[b]);
                 for (int i = lb[sfb]; i < lb[sfb + 1]; ++i)
                     pos[i] = p;
             }
@@ -733,9 +741,10 @@ void CMp3Layer3::StereoProcess(int gr)
                 }
                 if (top >= 0)
                     anyShort = true;
-                for (int sfb = top >= 0 ? top + 1 : firstShort; sfb < 13; ++sfb) {
+                const int bound = top >= 0 ? top + 1 : firstShort;
+                for (int sfb = bound; sfb < 13; ++sfb) {
                     const int b = sfb < 12 ? sfb : 11;
-                    const uint8_t p = coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
+                    const uint8_t p = m_nLsf && sfb == 12 && bound == 12 ? 0 : coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
                     const int width = sb[sfb + 1] - sb[sfb];
                     const int from = sb[sfb] * 3 + w * width;
                     for (int i = from; i < from + width; ++i)
