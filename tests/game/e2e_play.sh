@@ -31,7 +31,7 @@ rm -f "$out/data/Ovlt.ssv" "$out/data/ranking.Dat"
         echo "@420 key SPACE tap"
         echo "@440 key SPACE tap"
         echo "@460 key SPACE tap"
-        start=500
+        start=530
     else
         start=700
     fi
