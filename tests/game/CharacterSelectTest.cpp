@@ -197,8 +197,11 @@ TEST_F(CharacterSelect, TheChosenFiguresJumpOutTowardsTheMiddle)
 // scene's arena does not fill up however often a side is pressed.
 TEST_F(CharacterSelect, ChoosingASideAgainReplacesItsFigure)
 {
+    PostCommand(P0, BTN_RIGHT);  // queued before the scene: dropped
     CPCharacter* s = Start(true);
     ASSERT_NE(s->m_pShow[0], nullptr);
+    EXPECT_EQ(s->m_pShow[1], nullptr);
+    EXPECT_EQ(s->m_nChoice, CPCharacter::LEFT);
     std::srand(3);
     Steps(40);  // the figure has moved on in its moves
     const CSprAni before = s->m_pShow[0]->m_Ani;
