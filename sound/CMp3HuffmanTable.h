@@ -23,6 +23,7 @@ public:
     char m_szName[4] = {};
     int m_nXLen = 0;       // values per row (x and y run from 0 to m_nXLen - 1)
     int m_nLinbits = 0;
+    int m_nMaxLen = 0;     // longest code, in bits
     bool m_bHasTree = false;  // tables 4 and 14 have none
 
     // Decodes one symbol: x << 4 | y for pairs, v << 3 | w << 2 | x << 1 | y
@@ -46,8 +47,20 @@ public:
         return e;
     }
 
+    // Whole pairs or quadruples with their sign bits, by the next
+    // m_nSignedBits bits of the stream, for codes that fit there with their
+    // signs (and, for pairs, need no escape).  Pairs: x and y as signed
+    // bytes, then the bits taken << 16, or kSlow.  Quadruples: the four
+    // values as signed bytes from v, and the bits taken in m_signedLength
+    // (0: does not fit).  The rest take Lookup and the sign bits one by one.
+    static constexpr uint32_t kSlow = 0x80000000u;
+    int m_nSignedBits = 0;
+    std::vector<uint32_t> m_signed;
+    std::vector<uint8_t> m_signedLength;
+
 private:
     static constexpr uint32_t kSub = 0x80000000u;
+    void BuildSigned(bool quadruples);
     void Build(const uint8_t* lengths, const uint16_t* codes, int count);
 
     int m_nFirstBits = 0;
