@@ -54,8 +54,8 @@ void CGStageScript::Report(const char* what, int number) const
     char n[16] = "";
     if (number >= 0)
         std::snprintf(n, sizeof n, " %d", number);
-    std::fprintf(stderr, "Tavu: stage %d: %s%s at step %llu\n", m_pScript != nullptr ? m_pScript->stage : -1, what, n,
-                 static_cast<unsigned long long>(plat::StepLimit::Steps()));
+    std::fprintf(stderr, "Tavu: event stage %d: %s%s at step %llu\n", m_pScript != nullptr ? m_pScript->stage : -1,
+                 what, n, static_cast<unsigned long long>(plat::StepLimit::Steps()));
 }
 
 void CGStageScript::ShowPage(uint16_t seq)

@@ -43,11 +43,11 @@ rc=0
 check_run "CPLoad CPMainPage CPCharacter CPWorldSelect CPMission CPMission "
 grep -q '^Tavu: stage 1 at step ' "$out/game.log" || { echo "stage 1 never started"; exit 1; }
 
-course=$(grep '^Tavu: stage 0: ' "$out/game.log" | sed 's/^Tavu: stage 0: //; s/ at step [0-9]*$//' | tr '\n' '|')
+course=$(grep '^Tavu: event stage 0: ' "$out/game.log" | sed 's/^Tavu: event stage 0: //; s/ at step [0-9]*$//' | tr '\n' '|')
 expected="opening page 1|opening page 2|opening page 3|opening ends|wave 1|wave 2|wave 3|clear|closing title|closing page 1|closing page 2|closing page 3|closing ends|"
 [ "$course" = "$expected" ] || { echo "stage 0 ran: $course"; echo "expected:    $expected"; exit 1; }
 # Steps from each opening page to the next (and from the last to the end).
-at() { grep "^Tavu: stage 0: $1 at step " "$out/game.log" | sed 's/.* at step //'; }
+at() { grep "^Tavu: event stage 0: $1 at step " "$out/game.log" | sed 's/.* at step //'; }
 p1=$(at "opening page 1"); p2=$(at "opening page 2"); p3=$(at "opening page 3"); end=$(at "opening ends")
 gaps="$((p2 - p1)) $((p3 - p2)) $((end - p3))"
 if [ "$mode" = read ]; then
