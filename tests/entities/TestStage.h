@@ -12,10 +12,10 @@ class CTestStage : public CStage {
 public:
     int StageIndex() const override { return stage; }
     int Area() const override { return area; }
-    int Difficulty() const override { return 1; }
+    int Difficulty() const override { return difficulty; }
     bool Invincible() const override { return invincible; }
     SPlayerInfo* PlayerInfo(int i) override { return i == 0 || i == 1 ? &info[i] : nullptr; }
-    std::string ProgramFolder() const override { return std::string(); }
+    std::string ProgramFolder() const override { return folder; }
     bool BossMode() const override { return bossMode; }
     bool OnePlayer() const override { return onePlayer; }
     void CreatePlayer(int) override {}
@@ -38,6 +38,8 @@ public:
     SBossGauge* BossGauge(int i) override { return i >= 0 && i < BOSS_GAUGES ? &gauge[i] : nullptr; }
 
     int stage = 0, area = 0, rate = 25;
+    int difficulty = 1;
+    std::string folder;  // the program folder, with its separator
     bool bossMode = true;
     bool onePlayer = true;
     SPlayerInfo info[2] = {};
