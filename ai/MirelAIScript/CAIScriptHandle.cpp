@@ -1,5 +1,7 @@
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
+#include "ai/MirelAIScript/CAICommand.h"
+
 CAIScriptHandle::~CAIScriptHandle() = default;
 
 void CAIScriptHandle::Attach(const CAICode* code)
@@ -8,6 +10,16 @@ void CAIScriptHandle::Attach(const CAICode* code)
     if (!CAICoreTrace::CanRun(code, true))
         return;
     m_pTrace = std::make_unique<CAICoreTrace>(code, this, m_Observer);
+}
+
+void CAIScriptHandle::Detach()
+{
+    // The executor goes first, so a command's End that reaches the handle
+    // finds no executor to step.
+    std::unique_ptr<CAICoreTrace> trace = std::move(m_pTrace);
+    if (trace != nullptr)
+        if (const CAICommand* command = trace->GetCommand())
+            command->End(this);
 }
 
 void CAIScriptHandle::Update()

@@ -21,6 +21,9 @@ public:
     // A null code, or one without a runnable pattern 0, raises its
     // assertion and leaves the handle without an executor.
     void Attach(const CAICode* code);
+    // Ends the executor, when there is one: the current command's End runs
+    // (the code must still be loaded), then the handle has no executor.
+    void Detach();
     // One step of the executor, when there is one.
     void Update();
     // Restarts the executor at a pattern, when there is one.

@@ -1,10 +1,12 @@
 #include "entities/enemies/CBossScriptUnit.h"
 
 #include "entities/enemies/CIEBoss.h"
+#include "sprites/CGSprManager.h"
+#include "sprites/CGWorld.h"
 
 void CBossScriptUnit::SetSpeed(int speed) { m_Boss.m_nSpeed = speed; }
 void CBossScriptUnit::SetOrbit(int orbit) { m_Boss.m_nOrbit = orbit; }
-void CBossScriptUnit::Stand() {}
+void CBossScriptUnit::Stand() { m_Boss.SendSelf(MSG_STAND); }
 void CBossScriptUnit::JumpStart(int speed, int angle, int delay) { m_Boss.JumpStart(speed, angle, delay); }
 bool CBossScriptUnit::JumpStep(int attack, int xmin, int xmax) { return m_Boss.JumpStep(attack, xmin, xmax); }
 void CBossScriptUnit::AttackStart(int attack) { m_Boss.BeginAttack(attack); }
@@ -42,13 +44,54 @@ int CBossScriptUnit::GetState() const { return m_Boss.m_nState; }
 int CBossScriptUnit::GetHitPoints() const { return m_Boss.m_Param.m_nHP; }
 float CBossScriptUnit::GetGoalX() const { return m_Boss.m_fGoalX; }
 float CBossScriptUnit::GetGoalY() const { return m_Boss.m_fGoalY; }
-float CBossScriptUnit::GetAreaLeft() const { return 0; }
+float CBossScriptUnit::GetAreaLeft() const { return static_cast<float>(g_rcArea.left); }
 
 bool CBossScriptUnit::HasTarget() const { return m_Boss.Target() != nullptr; }
-float CBossScriptUnit::GetTargetX() const { return 0; }
-float CBossScriptUnit::GetTargetY() const { return 0; }
-float CBossScriptUnit::GetTargetFloorY() const { return 0; }
-bool CBossScriptUnit::TargetFacesRight() const { return false; }
-int CBossScriptUnit::GetTargetState() const { return 0; }
-bool CBossScriptUnit::TargetInAir() const { return false; }
-bool CBossScriptUnit::TargetAnimationIsAction(int) const { return false; }
+float CBossScriptUnit::GetTargetX() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr ? t->m_fX : 0.0f;
+}
+
+float CBossScriptUnit::GetTargetY() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr ? t->m_fY : 0.0f;
+}
+
+float CBossScriptUnit::GetTargetFloorY() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr ? t->m_fFloorY : 0.0f;
+}
+
+bool CBossScriptUnit::TargetFacesRight() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr && t->m_Ani.m_bFlip != 0;
+}
+
+int CBossScriptUnit::GetTargetState() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr ? t->m_nState : 0;
+}
+
+bool CBossScriptUnit::TargetInAir() const
+{
+    const CIUnit* t = m_Boss.Target();
+    return t != nullptr && t->m_bFlying != 0;
+}
+
+bool CBossScriptUnit::TargetAnimationIsAction(int action) const
+{
+    const CIUnit* t = m_Boss.Target();
+    const SSprSet* set = t != nullptr && g_pSprManager != nullptr ? g_pSprManager->SetOf(t->m_Ani.m_nSet) : nullptr;
+    if (set == nullptr)
+        return false;
+    // The first action bound to the animation shown.
+    for (int a = 0; a < SPR_ACTION_COUNT; ++a)
+        if (set->actionMap[a] == static_cast<int>(t->m_Ani.m_nAnim))
+            return a == action;
+    return false;
+}

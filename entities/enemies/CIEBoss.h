@@ -84,6 +84,9 @@ public:
     // hero); the live players only.
     void ChooseTarget(int kind, int policy);
     CIEntity* SelectTarget(int policy);
+    // An entity that is one of the stage's heroes and still in the entity
+    // table.
+    static bool IsLivePlayer(const CIEntity* e);
     // The target, resolved from its handle; null when none or gone.
     CIUnit* Target() const;
     void SetTarget(CIEntity* target);

@@ -109,6 +109,12 @@ void CIUnit::PushTrail()
         ++m_nTrailCount;
 }
 
+void CIUnit::ClearTrail()
+{
+    m_nTrailHead = 0;
+    m_nTrailCount = 0;
+}
+
 const STrailRecord& CIUnit::TrailAt(int i) const
 {
     static const STrailRecord none{};

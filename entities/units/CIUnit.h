@@ -84,6 +84,7 @@ public:
     // The trail ring.
     void SetTrailLength(int n);  // clamped to 0..TRAIL_MAX
     void PushTrail();            // records the current frame
+    void ClearTrail();           // no records
     int TrailCount() const { return m_nTrailCount; }
     const STrailRecord& TrailAt(int i) const;  // 0 = oldest
 
