@@ -70,6 +70,9 @@ void BossTest::SetUp()
     EnemyTest::SetUp();
     const std::vector<uint8_t> set = BossSet();
     uint32_t slot = 240;
+    // The test hero too: it lies (ten frames) while it is lifted and thrown.
+    pack->Put("Spr\\hero.spr", set);
+    spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(HERO)), "Spr\\hero.spr");
     for (const SBossClassRow& c : kBossClasses) {
         const std::string path = "Spr\\boss" + std::to_string(c.type) + ".spr";
         pack->Put(path, set);

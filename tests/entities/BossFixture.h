@@ -1,6 +1,6 @@
 #pragma once
 // The boss harness: the enemy harness with a ten-frame, three-sequence
-// fighter set on every boss type, and a program folder of its own for the
+// fighter set on every boss type and on the test hero, and a program folder of its own for the
 // bosses' script files (removed after the test).  Files are named as the
 // game names them ("Quen2.txt", "res\25.dat").
 #include <string>
