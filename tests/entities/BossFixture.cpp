@@ -13,6 +13,7 @@
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "core/CClassRegistry.h"
+#include "display/SSurfaceDesc.h"
 #include "tools/lib/DataSetModule.h"
 
 namespace fs = std::filesystem;
@@ -91,10 +92,14 @@ void BossTest::SetUp()
     fs::create_directories(dir / "res");
     folder = dir.string() + "/";
     stage->folder = folder;
+    canvas.assign(640 * 480, 0);
+    g_pCanvas = canvas.data();
+    g_nCanvasPitch = 640 * 2;
 }
 
 void BossTest::TearDown()
 {
+    g_pCanvas = nullptr;
     EnemyTest::TearDown();
     // Every boss has gone, and with the last of each class its code.
     for (const SBossClassRow& c : kBossClasses)
@@ -167,6 +172,14 @@ void BossTest::Destroy(CIEntity* e)
 {
     e->DeleteSelf();
     em->FlushDeleted();
+}
+
+void BossTest::Frame(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        em->Act();
+        em->Draw(0);
+    }
 }
 
 std::vector<std::string> BossTest::TakeBoxes()

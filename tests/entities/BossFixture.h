@@ -8,6 +8,7 @@
 
 #include "EnemyFixture.h"
 #include "entities/enemies/CIEBoss.h"
+#include "platform/VirtualClock.h"
 
 // The nine boss classes: type, code slot, source word, first compiled
 // file, numbered by difficulty and players.
@@ -48,8 +49,14 @@ protected:
     CIEBoss* SpawnBoss(int type, float x, float y, int facing = 0);
     // Exit and destruction, as at the end of a step.
     void Destroy(CIEntity* e);
+    // One logic step and one drawn frame of every entity (a boss's flash
+    // and trail count down as they are drawn).
+    void Frame(int n = 1);
     // The boxes shown so far (texts), and forgets them.
     std::vector<std::string> TakeBoxes();
 
+    // Bosses seed the C library generator from the clock: a fixed one.
+    plat::ScopedVirtualClock clock;
     std::string folder;  // host form, with its separator
+    std::vector<uint16_t> canvas;
 };
