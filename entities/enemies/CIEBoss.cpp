@@ -32,17 +32,27 @@ CIEBoss::~CIEBoss() = default;
 
 // ---------------------------------------------------------------- script
 
+namespace {
+
+// The number of a numbered class's files beyond its first: the difficulty,
+// plus 1 in a two-player game.
+int FileOffset()
+{
+    const int d = g_pStage != nullptr ? g_pStage->Difficulty() : 1;
+    return d + (g_pStage != nullptr && !g_pStage->OnePlayer() ? 1 : 0);
+}
+
+std::string ProgramFolder() { return g_pStage != nullptr ? g_pStage->ProgramFolder() : std::string(); }
+
+}  // namespace
+
 std::string CIEBoss::SourcePath() const
 {
     if (m_pScript == nullptr || m_pScript->pszWord == nullptr)
         return {};
-    std::string path = g_pStage != nullptr ? g_pStage->ProgramFolder() : std::string();
-    path += m_pScript->pszWord;
-    if (m_pScript->bNumbered) {
-        const int d = g_pStage != nullptr ? g_pStage->Difficulty() : 1;
-        const int p = g_pStage != nullptr && !g_pStage->OnePlayer() ? 1 : 0;
-        path += std::to_string(d + p + 1);
-    }
+    std::string path = ProgramFolder() + m_pScript->pszWord;
+    if (m_pScript->bNumbered)
+        path += std::to_string(FileOffset() + 1);
     return path + ".txt";
 }
 
@@ -50,14 +60,8 @@ std::string CIEBoss::CompiledPath() const
 {
     if (m_pScript == nullptr)
         return {};
-    int number = m_pScript->nFirstFile;
-    if (m_pScript->bNumbered) {
-        const int d = g_pStage != nullptr ? g_pStage->Difficulty() : 1;
-        const int p = g_pStage != nullptr && !g_pStage->OnePlayer() ? 1 : 0;
-        number += d + p;
-    }
-    std::string path = g_pStage != nullptr ? g_pStage->ProgramFolder() : std::string();
-    return path + "res\\" + std::to_string(number) + ".dat";
+    const int number = m_pScript->nFirstFile + (m_pScript->bNumbered ? FileOffset() : 0);
+    return ProgramFolder() + "res\\" + std::to_string(number) + ".dat";
 }
 
 void CIEBoss::LoadScript(uint32_t param)

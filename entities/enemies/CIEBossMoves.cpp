@@ -310,7 +310,10 @@ void CIEBoss::SummonMinions()
         return;
     const int stage = g_pStage->StageIndex();
     const bool leftOnly = stage == 3 || stage == 5 || stage == 7;
-    for (int i = 0; i < m_nSummonPerWave; ++i) {
+    // However many a wave asks for, the entity table holds at most
+    // MAX_ENTITY; a minion that cannot be created ends the wave.
+    const int64_t perWave = m_nSummonPerWave < static_cast<int32_t>(MAX_ENTITY) ? m_nSummonPerWave : MAX_ENTITY;
+    for (int64_t i = 0; i < perWave; ++i) {
         if (static_cast<int64_t>(g_pStage->m_EnemyList.Count()) > m_nSummonMax)
             break;
         const int kind = m_nSummonKind[StdRand() % m_nSummonKindCount];
@@ -326,7 +329,7 @@ void CIEBoss::SummonMinions()
             continue;
         CIEntity* minion = g_pEntityManager->CreateEntity(record, 0);
         if (minion == nullptr)
-            continue;
+            break;
         minion->m_fX = x;
         minion->m_fY = y;
         minion->Init(0);

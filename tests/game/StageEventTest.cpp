@@ -10,6 +10,7 @@
 #include "ShellFixture.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/enemies/CIEBoss.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGStageScript.h"
 #include "game/CPMission.h"
@@ -35,6 +36,15 @@ public:
     void OnMessage(SMessage*) override {}
 };
 IMPLEMENT_RTCLASS(CWaveEnemy, CIUnit)
+
+// A boss without a script that only takes messages.
+class CStillBoss : public CIEBoss {
+    DECLARE_RTCLASS(CStillBoss)
+
+public:
+    void Act() override {}
+};
+IMPLEMENT_RTCLASS(CStillBoss, CIEBoss)
 
 const std::vector<uint8_t>& EventFile()
 {
@@ -362,6 +372,30 @@ TEST_F(StageEvent, BossStageClearsByTheBossAlone)
     g_pEntityManager->FlushDeleted();
     EXPECT_EQ(StepsUntil([&] { return m->m_bClear != 0; }, 100), 27);
     EXPECT_EQ(g_pGameManager->m_LogicTimer.GetFps(), 24u);
+}
+
+// A boss's death runs the game at 18 steps a second until the boss is
+// removed; the stage counts it as a boss while it lies dying.
+TEST_F(StageEvent, ADyingBossSlowsTheGameUntilItIsRemoved)
+{
+    CPMission* m = Start(1);
+    auto* boss = static_cast<CStillBoss*>(g_pEntityManager->CreateEntity(&CStillBoss::classCStillBoss, 0));
+    ASSERT_NE(boss, nullptr);
+    boss->SetType(3);
+    boss->Init(0);
+    m->Act();
+    EXPECT_FALSE(m->IsBossAllDead());
+    boss->SendSelf(MSG_DYING);
+    m->Act();
+    EXPECT_EQ(g_pGameManager->m_LogicTimer.GetFps(), 18u);
+    EXPECT_FALSE(m->IsBossAllDead());
+    boss->SendSelf(MSG_REMOVE);
+    EXPECT_EQ(g_pGameManager->m_LogicTimer.GetFps(), 25u);
+    m->Act();
+    EXPECT_EQ(g_pGameManager->m_LogicTimer.GetFps(), 25u);
+    boss->DeleteSelf();
+    g_pEntityManager->FlushDeleted();
+    EXPECT_TRUE(m->IsBossAllDead());
 }
 
 // The final stage: the fight music tells whether the last opening page was
