@@ -504,3 +504,29 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     Destroy(h);
     Destroy(k);
 }
+
+// A crouch shorter than three frames leaps from its last frame: the dive
+// still ends instead of holding the boss crouched for ever.
+TEST_F(BossClass, KorrinLeapsFromAShortCrouch)
+{
+    PutQuietCodes();
+    CTestFighterSet shortSet;
+    shortSet.frames = 2;
+    pack->Put("Spr\\short.spr", shortSet.Build());
+    spr->LoadSpr(spr->SetOf(27), "Spr\\short.spr");
+    auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, 1));
+    ASSERT_NE(k, nullptr);
+    Step();
+    k->AttackStart(1);
+    ASSERT_EQ(k->m_nState, MSG_JUMP);
+    int steps = 0;
+    bool rose = false;
+    for (; steps < 400 && !k->IsAttackEnd(); ++steps) {
+        rose = rose || k->m_bFlying;
+        Step();
+    }
+    EXPECT_TRUE(rose);
+    EXPECT_LT(steps, 400);
+    EXPECT_EQ(k->m_nState, MSG_STAND);
+    Destroy(k);
+}
