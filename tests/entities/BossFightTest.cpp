@@ -94,8 +94,11 @@ protected:
             h->follow = true;
             Frame();
             // The hero deals with the minions at once and keeps to the boss.
-            for (HENTITY e = 1; e < MAX_ENTITY; ++e)
-                if (CIEntity* o = em->GetEntity(e); o != nullptr && seen.insert(e).second) {
+            for (const CHandleList* list : {&stage->m_EnemyList, &stage->m_OrnamentList})
+                for (CHandleNode* n = list->Head(); n != nullptr; n = n->next) {
+                    CIEntity* o = em->GetEntity(n->value);
+                    if (o == nullptr || !seen.insert(n->value).second)
+                        continue;
                     if (o->GetClass() == &CIOQuenWeapon::classCIOQuenWeapon) {
                         ++log.blades;
                     } else if ((o->m_dwFlags & EF_ENEMY) != 0) {
