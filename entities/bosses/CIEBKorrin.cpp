@@ -76,14 +76,7 @@ void CIEBKorrin::OnMessage(SMessage* msg)
     }
     if (msg->m_nMsg == MSG_HIT_CONFIRM && m_nState == MSG_ATTACK_JA1 && msg->m_pSender != nullptr &&
         msg->m_pSender->GetClass()->IsKindOf(&CIUnit::classCIUnit)) {
-        auto* victim = static_cast<CIUnit*>(msg->m_pSender);
-        victim->m_nState = 0;
-        SMessage down{};
-        down.m_nMsg = MSG_DAMAGE_D;
-        down.m_nValue = 30;
-        down.m_wArg = m_Ani.m_bFlip;
-        down.m_pSender = this;
-        victim->OnMessage(&down);
+        KnockDown(static_cast<CIUnit*>(msg->m_pSender), 30);
     }
     CIEBoss::OnMessage(msg);
 }

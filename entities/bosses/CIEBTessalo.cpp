@@ -50,19 +50,12 @@ bool CIEBTessalo::IsAttackEnd()
         t->m_fY = Whole(m_fFloorY - up);
     };
     switch (stage) {
-    case 0: {
-        t->m_nState = 0;
-        SMessage m{};
-        m.m_nMsg = MSG_DAMAGE_D;
-        m.m_nValue = 20;
-        m.m_wArg = m_Ani.m_bFlip;
-        m.m_pSender = this;
-        t->OnMessage(&m);
+    case 0:
+        KnockDown(t, 20);
         place(80.0f, 0.0f);
         t->m_fFloorY = Whole(m_fFloorY);
         t->m_bFlying = 1;
         break;
-    }
     case 1:
         place(80.0f, 50.0f);
         break;

@@ -16,6 +16,17 @@ int CIEBossClass::AnimOfAction(uint16_t action) const
     return set != nullptr ? set->actionMap[mapped] : -1;
 }
 
+void CIEBossClass::KnockDown(CIUnit* victim, int16_t power)
+{
+    victim->m_nState = 0;
+    SMessage m{};
+    m.m_nMsg = MSG_DAMAGE_D;
+    m.m_nValue = power;
+    m.m_wArg = m_Ani.m_bFlip;
+    m.m_pSender = this;
+    victim->OnMessage(&m);
+}
+
 void CIEBossClass::Sound(int id)
 {
     if (g_pStage != nullptr)

@@ -21,6 +21,9 @@ protected:
     // The animation the sprite set binds to an action (through the unit's
     // own action map), or -1 when the set has none.
     int AnimOfAction(uint16_t action) const;
+    // Knocks a fighter down (whatever it was doing): "Damage-D" of the
+    // power, facing as the boss faces, the boss as the attacker.
+    void KnockDown(CIUnit* victim, int16_t power);
     // A sound effect of the stage.
     static void Sound(int id);
     // A position truncated to whole pixels (not finite or huge: kept in

@@ -99,13 +99,7 @@ protected:
                 ASSERT_TRUE(m->build(out)) << name;
             }
         }
-        savedPack = g_pPackFile;
-        g_pPackFile = &pack;
-        ASSERT_NE(new CGSprManager, nullptr);
-        g_pSprManager->ResetSprList();
-        g_pSprManager->Init();
-        ASSERT_NE(new CGEntityManager, nullptr);
-        g_Message.ClearEvents();
+        savedPack = MakeStageServices(&pack);
         g_pGameManager->m_nDifficulty = 1;
         g_pGameManager->m_szPath = folder;
         g_pMissionCfg->m_nChapter = 8;  // no progress is saved
