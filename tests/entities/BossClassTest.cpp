@@ -36,6 +36,21 @@ bool HasBox(const std::vector<std::string>& boxes, const std::string& text)
     return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; });
 }
 
+// An entity that is no fighter, with room behind it where a fighter's
+// fields would lie: a write through a fighter's view of it shows there.
+class CPlainThing : public CIEntity {
+    DECLARE_RTCLASS(CPlainThing)
+
+public:
+    CPlainThing() { std::fill(std::begin(room), std::end(room), 0xAB); }
+    bool Untouched() const
+    {
+        return std::all_of(std::begin(room), std::end(room), [](uint8_t b) { return b == 0xAB; });
+    }
+    uint8_t room[sizeof(CIUnit)];
+};
+IMPLEMENT_RTCLASS(CPlainThing, CIEntity)
+
 class BossClass : public BossTest {
 protected:
     // The live blades and their sequences.
@@ -481,8 +496,8 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     ASSERT_NE(k, nullptr);
     CTestHero* h = MakeHero(360, 400, 0, 1000);
     ASSERT_NE(h, nullptr);
-    CIEntity* item = em->CreateEntity(GetClassByType(ETT_ITEM), 0);
-    ASSERT_NE(item, nullptr);
+    auto* thing = static_cast<CPlainThing*>(em->CreateEntity(&CPlainThing::classCPlainThing, 0));
+    ASSERT_NE(thing, nullptr);
     Step();
     // Outside the dive: nothing happens to the hero.
     SMessage m = Msg(MSG_HIT_CONFIRM, h);
@@ -490,8 +505,9 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     EXPECT_EQ(h->m_nState, MSG_STAND);
     // In the dive's strike.
     k->m_nState = MSG_ATTACK_JA1;
-    m = Msg(MSG_HIT_CONFIRM, item);
+    m = Msg(MSG_HIT_CONFIRM, thing);
     k->OnMessage(&m);
+    EXPECT_TRUE(thing->Untouched());
     m = Msg(MSG_HIT_CONFIRM, nullptr);
     k->OnMessage(&m);
     EXPECT_EQ(h->m_nState, MSG_STAND);
@@ -500,7 +516,7 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     EXPECT_EQ(h->m_Param.m_nHP, 970);
     EXPECT_EQ(h->m_Ani.m_bFlip, 1);  // the boss's facing
     EXPECT_TRUE(k->m_bHitLanded);
-    Destroy(item);
+    Destroy(thing);
     Destroy(h);
     Destroy(k);
 }
