@@ -71,4 +71,41 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
         }
         seeds.push_back(file);
     }
+    // Layer III frames with content: intensity (and middle/side) stereo on
+    // long, short and mixed blocks, MPEG-1 and the lower sampling
+    // frequencies.
+    for (int version = 0; version < 2; ++version) {
+        W::Header h;
+        h.layer = 3;
+        h.version = version;
+        h.bitrateIndex = 14;
+        h.mode = 1;
+        h.modeExt = version ? 3 : 1;
+        h.crc = version == 1;
+        std::string file;
+        for (int frame = 0; frame < 3; ++frame) {
+            std::vector<W::Granule> granules(version ? 4 : 2);
+            for (size_t k = 0; k < granules.size(); ++k) {
+                W::Granule& g = granules[k];
+                g.globalGain = 170 + static_cast<int>(k);
+                g.blockType = frame == 0 ? 0 : 2;
+                g.mixed = frame == 2;
+                g.slen[0] = g.slen[1] = 3;
+                g.slen[2] = version ? 0 : 2;
+                for (int& sf : g.longSf)
+                    sf = static_cast<int>(rng() % 8);
+                for (auto& w : g.shortSf)
+                    for (int& sf : w)
+                        sf = static_cast<int>(rng() % 4);
+                g.longSf[21] = 0;
+                for (auto& w : g.shortSf)
+                    w[12] = 0;
+                const int top = k % 2 == 1 ? 200 : 576;  // the right channel ends early
+                for (int i = 0; i < top; ++i)
+                    g.lines[i] = static_cast<int>(rng() % 3) - 1;
+            }
+            file += W::Layer3Frame(h, granules);
+        }
+        seeds.push_back(file);
+    }
 }

@@ -14,18 +14,29 @@
 
 namespace scene {
 
+namespace {
+
+std::string g_ScenePath;  // the file of the scene set, for its damage report
+
+void ReportDamage(const std::string& why)
+{
+    const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
+    MsgBox(text.c_str(), g_ScenePath.c_str(), plat::MB_OK);
+}
+
+}  // namespace
+
 void LoadSet(const char* path)
 {
     if (g_pSprManager == nullptr)
         return;
+    g_ScenePath = path;
     g_pSprManager->LoadSceneSet(path);
     // A damaged file leaves the scene without pictures: say so once, in a
     // box named after the file, as the pack does for a missing one.
     const std::string& why = g_pSprManager->LastLoadError();
-    if (!why.empty() && why != CGSprManager::LOAD_ERROR_NO_FILE) {
-        const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
-        MsgBox(text.c_str(), path, plat::MB_OK);
-    }
+    if (!why.empty() && why != CGSprManager::LOAD_ERROR_NO_FILE)
+        ReportDamage(why);
 }
 
 void SetUp(CSprAni& ani, uint16_t anim, uint16_t seq)
@@ -40,8 +51,16 @@ void SetUp(CSprAni& ani, uint16_t anim, uint16_t seq)
 
 void Draw(CSprAni& ani, float x, float y)
 {
-    if (g_pSprManager != nullptr && g_pCanvas != nullptr)
-        g_pSprManager->DrawSprite(&ani, x, y, SPR_DRAW_NORMAL, 0, 0, 0, true);
+    if (g_pSprManager == nullptr || g_pCanvas == nullptr)
+        return;
+    g_pSprManager->DrawSprite(&ani, x, y, SPR_DRAW_NORMAL, 0, 0, 0, true);
+    // Damage that shows only when a picture is first drawn gets the same
+    // one box as damage found at loading.
+    if (ani.m_nSet == SCENE_SPR_SET) {
+        const std::string why = g_pSprManager->TakeFillError(SCENE_SPR_SET);
+        if (!why.empty())
+            ReportDamage(why);
+    }
 }
 
 void DrawPicture(uint16_t anim, uint16_t seq, float x, float y)

@@ -1,6 +1,8 @@
 #include "sound/CMp3BufferOutput.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 CMp3BufferOutput::CMp3BufferOutput(int channels, FrameSink sink)
@@ -27,13 +29,34 @@ void CMp3BufferOutput::AppendBlock(int channel, const int16_t* samples, int coun
     const int ch = channel == 1 && m_nChannels == 2 ? 1 : 0;
     const size_t step = static_cast<size_t>(m_nChannels);
     size_t p = m_pos[ch];
-    const size_t last = p + (static_cast<size_t>(count) - 1) * step;
+    // The last sample written, or for two channels the end of the last
+    // sample frame (both its samples may be rewritten as one word).
+    const size_t last = step == 2 ? p - static_cast<size_t>(ch) + 2 * static_cast<size_t>(count) - 1
+                                  : p + static_cast<size_t>(count) - 1;
     if (last >= m_samples.size())
         m_samples.resize(last + 1 + 1152 * step, 0);
     int16_t* out = m_samples.data();
     if (step == 2) {
         int16_t* o = out + p;
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight sample frames at a time: each is one 32-bit word, the
+            // left sample in its low half.
+            typedef uint32_t U8 __attribute__((vector_size(32)));
+            typedef uint16_t H8 __attribute__((vector_size(16)));
+            int16_t* frames = o - ch;
+            const uint32_t keep = ch == 0 ? 0xFFFF0000u : 0x0000FFFFu;
+            const int shift = 16 * ch;
+            for (; i + 8 <= count; i += 8) {
+                U8 w;
+                H8 h;
+                std::memcpy(&w, frames + 2 * i, sizeof w);
+                std::memcpy(&h, samples + i, sizeof h);
+                w = (w & keep) | (__builtin_convertvector(h, U8) << shift);
+                std::memcpy(frames + 2 * i, &w, sizeof w);
+            }
+        }
+        for (; i < count; ++i)
             o[2 * i] = samples[i];
         p += 2 * static_cast<size_t>(count);
     } else {

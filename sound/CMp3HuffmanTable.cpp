@@ -6,6 +6,8 @@ using namespace mp3huff;
 
 namespace {
 
+constexpr int kFirstBits = 10;
+
 struct TableSpec {
     const uint8_t* len;
     const uint16_t* code;
@@ -42,7 +44,10 @@ void CMp3HuffmanTable::Build(const uint8_t* lengths, const uint16_t* codes, int 
     for (int i = 0; i < count; ++i)
         if (lengths[i] > maxLen)
             maxLen = lengths[i];
-    const int first = maxLen < 8 ? maxLen : 8;
+    // Most codes are resolved by the first level; the longer ones take a
+    // second look-up.
+    const int first = maxLen < kFirstBits ? maxLen : kFirstBits;
+    m_nMaxLen = maxLen;
     m_nFirstBits = first;
     m_lookup.assign(size_t(1) << first, 0);
     // Longest code behind each first-level prefix, to size its second level.
@@ -83,6 +88,53 @@ void CMp3HuffmanTable::Build(const uint8_t* lengths, const uint16_t* codes, int 
     }
 }
 
+void CMp3HuffmanTable::BuildSigned(bool quadruples)
+{
+    const int bits = m_nMaxLen + (quadruples ? 4 : 2) < kFirstBits ? m_nMaxLen + (quadruples ? 4 : 2) : kFirstBits;
+    m_nSignedBits = bits;
+    m_signed.assign(size_t(1) << bits, kSlow);
+    m_signedLength.assign(size_t(1) << bits, 0);
+    for (uint32_t p = 0; p < (1u << bits); ++p) {
+        const uint32_t e = Lookup(p << (32 - bits));
+        int used = static_cast<int>(e >> 8);
+        if (used == 0 || used > bits)
+            continue;
+        // The values, each followed by its sign bit when it is not 0.
+        const int count = quadruples ? 4 : 2;
+        int v[4];
+        if (quadruples) {
+            for (int k = 0; k < 4; ++k)
+                v[k] = static_cast<int>((e >> (3 - k)) & 1);
+        } else {
+            v[0] = static_cast<int>((e >> 4) & 15);
+            v[1] = static_cast<int>(e & 15);
+            if (m_nLinbits > 0 && (v[0] == 15 || v[1] == 15))
+                continue;
+        }
+        bool fits = true;
+        for (int k = 0; k < count && fits; ++k) {
+            if (v[k] == 0)
+                continue;
+            if (used >= bits) {
+                fits = false;
+                break;
+            }
+            if ((p >> (bits - 1 - used)) & 1)
+                v[k] = -v[k];
+            ++used;
+        }
+        if (!fits)
+            continue;
+        uint32_t entry = 0;
+        for (int k = 0; k < count; ++k)
+            entry |= static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int8_t>(v[k]))) << (8 * k);
+        if (!quadruples)
+            entry |= static_cast<uint32_t>(used) << 16;
+        m_signed[p] = entry;
+        m_signedLength[p] = static_cast<uint8_t>(used);
+    }
+}
+
 const CMp3HuffmanTable* CMp3HuffmanTable::Get(int number)
 {
     static const AllTables tables([](CMp3HuffmanTable& t, int n) {
@@ -107,6 +159,7 @@ const CMp3HuffmanTable* CMp3HuffmanTable::Get(int number)
                 }
             }
         }
+        t.BuildSigned(n >= 32);
     });
     if (number < 0 || number > 33)
         return nullptr;

@@ -50,25 +50,33 @@ constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 
 
 constexpr double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
 
+// Largest quantised value: 15 plus a 13-bit escape.
+constexpr int kPowMax = 15 + (1 << 13) - 1;
 constexpr int kGainMin = -512;  // lowest quarter-step exponent of the gain table
 constexpr int kGainCount = 600;
 
 struct Layer3Tables {
-    float pow43[512];
+    // sign(v) x |v|^(4/3) for v from -kPowMax to kPowMax, at v + kPowMax:
+    // every value the Huffman codes can give.
+    float pow43[2 * kPowMax + 1];
     float gain[kGainCount];  // 2^(e / 4) for e = kGainMin ...
     float cs[8], ca[8];
     float isLeft[7], isRight[7];  // MPEG-1 intensity: ratio / (1 + ratio), 1 / (1 + ratio)
     float io[2][32];              // lower sampling frequencies: io^k
     float window[4][36];
     // IMDCT as a product with the distinct rows of its matrix: long blocks
-    // outputs 0..8 and 18..26, short blocks outputs 0..2 and 6..8.
+    // outputs 0..7, 19..26, then 8 and 27 (of the 36); short blocks outputs
+    // 0..2 and 6..8.
     alignas(32) float longCos[18][24];
     alignas(16) float shortCos[6][8];
 
     Layer3Tables()
     {
-        for (int i = 0; i < 512; ++i)
-            pow43[i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+        for (int i = 0; i <= kPowMax; ++i) {
+            pow43[kPowMax + i] = static_cast<float>(std::pow(static_cast<double>(i), 4.0 / 3.0));
+            pow43[kPowMax - i] = -pow43[kPowMax + i];
+        }
+        pow43[kPowMax] = 0.0f;
         for (int i = 0; i < kGainCount; ++i)
             gain[i] = static_cast<float>(std::pow(2.0, 0.25 * (i + kGainMin)));
         for (int i = 0; i < 8; ++i) {
@@ -110,9 +118,10 @@ struct Layer3Tables {
             window[3][i] = window[0][i];
         std::memset(longCos, 0, sizeof longCos);
         for (int k = 0; k < 18; ++k)
-            for (int r = 0; r < 18; ++r) {
-                int i = r < 9 ? r : r + 9;
-                longCos[k][r] = static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
+            for (int c = 0; c < 18; ++c) {
+                const int r = c < 8 ? c : c < 16 ? c + 1 : c == 16 ? 8 : 17;
+                const int i = r < 9 ? r : r + 9;
+                longCos[k][c] = static_cast<float>(std::cos(kPi / 72.0 * (2 * i + 19) * (2 * k + 1)));
             }
         std::memset(shortCos, 0, sizeof shortCos);
         for (int k = 0; k < 6; ++k)
@@ -129,19 +138,38 @@ const Layer3Tables& Tab()
     return t;
 }
 
-inline float Pow43(int v)
+// 2^(e / 4), e clamped to the table.
+__attribute__((always_inline)) inline float Gain(int e)
 {
-    if (v < 512)
-        return Tab().pow43[v];
-    return static_cast<float>(std::pow(static_cast<double>(v), 4.0 / 3.0));
+    int index = e - kGainMin;
+    if (index < 0)
+        index = 0;
+    if (index >= kGainCount)
+        index = kGainCount - 1;
+    return Tab().gain[index];
 }
 
-// 36-point IMDCT of 18 lines, windowed.
-__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* z)
+// x with its sign bit turned where mask has it.
+__attribute__((always_inline)) inline float FlipSign(float x, uint32_t mask)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    u ^= mask;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// 36-point IMDCT of 18 lines, windowed: the first half plus the overlap goes
+// to out (which may be in), the second half becomes the overlap.  flip is
+// the sign mask of the odd output lines (the frequency inversion of odd
+// subbands).
+__attribute__((always_inline)) inline void ImdctLong(const float* in, const float* win, float* out, float* ov,
+                                                     uint32_t flip)
 {
     const Layer3Tables& t = Tab();
     typedef float V8 __attribute__((vector_size(32)));
     V8 a0 = {}, a1 = {}, a2 = {};
+#pragma GCC unroll 18
     for (int k = 0; k < 18; ++k) {
         const float x = in[k];
         const V8 b = {x, x, x, x, x, x, x, x};
@@ -153,16 +181,34 @@ __attribute__((always_inline)) inline void ImdctLong(const float* in, const floa
         a1 += c1 * b;
         a2 += c2 * b;
     }
-    alignas(32) float acc[24];
-    std::memcpy(acc, &a0, sizeof a0);
-    std::memcpy(acc + 8, &a1, sizeof a1);
-    std::memcpy(acc + 16, &a2, sizeof a2);
-    for (int i = 0; i < 9; ++i) {
-        z[i] = acc[i] * win[i];
-        z[17 - i] = -acc[i] * win[17 - i];
-        z[18 + i] = acc[9 + i] * win[18 + i];
-        z[35 - i] = acc[9 + i] * win[35 - i];
-    }
+    // a0 and a1 hold the lines that, in order and reversed, give both ends
+    // of each half; a2 the two middle ones.
+    typedef int I8 __attribute__((vector_size(32)));
+    const I8 odd = {0, -1, 0, -1, 0, -1, 0, -1};
+    const I8 flips = odd & static_cast<int>(flip);
+    auto load = [](const float* p, V8& x) { std::memcpy(&x, p, sizeof x); };
+    V8 w0, w10, w18, w28, o0, o10;
+    load(win, w0);
+    load(win + 10, w10);
+    load(win + 18, w18);
+    load(win + 28, w28);
+    load(ov, o0);
+    load(ov + 10, o10);
+    // The first half plus the overlap, the second half's negated mirror.
+    const V8 first = (V8)((I8)(a0 * w0 + o0) ^ flips);
+    const V8 last = (V8)((I8)(o10 - TAVU_MP3_REVERSE8(a0) * w10) ^ flips);
+    const float mid0 = a2[0] * win[8] + ov[8];
+    const float mid1 = ov[9] - a2[0] * win[9];
+    const V8 next0 = a1 * w18, next10 = TAVU_MP3_REVERSE8(a1) * w28;
+    const float next8 = a2[1] * win[26], next9 = a2[1] * win[27];
+    std::memcpy(out, &first, sizeof first);
+    out[8] = mid0;
+    out[9] = FlipSign(mid1, flip);
+    std::memcpy(out + 10, &last, sizeof last);
+    std::memcpy(ov, &next0, sizeof next0);
+    ov[8] = next8;
+    ov[9] = next9;
+    std::memcpy(ov + 10, &next10, sizeof next10);
 }
 
 // Three overlapping 12-point IMDCTs of a short-block subband; in holds the
@@ -447,6 +493,32 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     }
     const int bigEnd = g.big_values * 2;
 
+    // The read position is kept in a local, with a look-ahead word that is
+    // shifted as bits are taken and loaded again before it can run short.
+    const uint8_t* ring = r.Ring();
+    uint64_t pos = r.BitsRead();
+    uint64_t bits = CMp3Reservoir::Peek57At(ring, pos);
+    int have = 64 - static_cast<int>(pos & 7);  // bits of the look-ahead that are the stream's
+    auto take = [&](int used) {
+        bits <<= used;
+        have -= used;
+        pos += static_cast<uint64_t>(used);
+    };
+    auto ensure = [&](int need) {
+        if (have < need) {
+            bits = CMp3Reservoir::Peek57At(ring, pos);
+            have = 64 - static_cast<int>(pos & 7);
+        }
+    };
+    // v, negated when the next bit (its sign) is set; the sign bit is taken
+    // only when v is not 0.
+    auto signed_ = [&](int v) {
+        const int nz = v != 0;
+        const int neg = static_cast<int>(bits >> 63) & nz;
+        take(nz);
+        return (v ^ -neg) + neg;
+    };
+
     int* is = m_nIs;
     int i = 0;
     for (int region = 0; region < 3 && i < bigEnd; ++region) {
@@ -460,53 +532,71 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
                 is[i] = is[i + 1] = 0;
             continue;
         }
-        // One look-ahead holds the code, both escapes and both sign bits
-        // (at most 19 + 2 x (13 + 1) bits).
+        // One pair takes at most the longest code, both escapes and both
+        // sign bits.
         const int linbits = t->m_nLinbits;
+        const int need = t->m_nMaxLen + 2 * (linbits + 1);
+        const uint32_t* fast = t->m_signed.data();
+        const int fastShift = 64 - t->m_nSignedBits;
         for (; i < stop; i += 2) {
-            const uint64_t peek = r.Peek57();
-            const uint32_t e = t->Lookup(static_cast<uint32_t>(peek >> 32));
-            int used = static_cast<int>(e >> 8);
+            ensure(need);
+            const uint32_t f = fast[bits >> fastShift];
+            if ((f & CMp3HuffmanTable::kSlow) == 0) {
+                is[i] = static_cast<int8_t>(f & 0xFF);
+                is[i + 1] = static_cast<int8_t>((f >> 8) & 0xFF);
+                take(static_cast<int>(f >> 16));
+                continue;
+            }
+            const uint32_t e = t->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
             int x = static_cast<int>((e >> 4) & 15);
             int y = static_cast<int>(e & 15);
             if (x == 15 && linbits > 0) {
-                x += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
+                x += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (x != 0) {
-                if ((peek << used) >> 63)
-                    x = -x;
-                ++used;
-            }
+            x = signed_(x);
             if (y == 15 && linbits > 0) {
-                y += static_cast<int>((peek << used) >> (64 - linbits));
-                used += linbits;
+                y += static_cast<int>(bits >> (64 - linbits));
+                take(linbits);
             }
-            if (y != 0) {
-                if ((peek << used) >> 63)
-                    y = -y;
-                ++used;
-            }
-            r.Skip(used);
+            y = signed_(y);
             is[i] = x;
             is[i + 1] = y;
         }
     }
 
+    // Quadruples: a code of at most 6 bits and up to 4 sign bits.
     const CMp3HuffmanTable* quad = CMp3HuffmanTable::Get(32 + (g.count1table_select & 1));
+    const int quadShift = 64 - quad->m_nSignedBits;
     bool quads = false;
-    while (r.BitsRead() < end && i < 576) {
-        const unsigned v = quad->Decode(r);
-        int q[4] = {static_cast<int>((v >> 3) & 1), static_cast<int>((v >> 2) & 1), static_cast<int>((v >> 1) & 1),
-                    static_cast<int>(v & 1)};
-        for (int k = 0; k < 4; ++k)
-            if (q[k] != 0 && r.Get1Bit())
-                q[k] = -q[k];
-        for (int k = 0; k < 4 && i + k < 576; ++k)
-            is[i + k] = q[k];
+    while (pos < end && i < 576) {
+        ensure(quad->m_nMaxLen + 4);
+        int q[4];
+        const size_t at = static_cast<size_t>(bits >> quadShift);
+        if (const int used = quad->m_signedLength[at]) {
+            int8_t b[4];
+            std::memcpy(b, &quad->m_signed[at], sizeof b);
+            for (int k = 0; k < 4; ++k)
+                q[k] = b[k];
+            take(used);
+        } else {
+            const uint32_t e = quad->Lookup(static_cast<uint32_t>(bits >> 32));
+            take(static_cast<int>(e >> 8));
+            const int v = static_cast<int>(e & 15);
+            for (int k = 0; k < 4; ++k)
+                q[k] = signed_((v >> (3 - k)) & 1);
+        }
+        if (i + 4 <= 576) {
+            std::memcpy(is + i, q, sizeof q);
+        } else {
+            for (int k = 0; i + k < 576; ++k)
+                is[i + k] = q[k];
+        }
         i += 4;
         quads = true;
     }
+    r.SetBitsRead(pos);
     if (i > 576)
         i = 576;
     const uint64_t at = r.BitsRead();
@@ -523,16 +613,6 @@ void CMp3Layer3::HuffmanDecode(int gr, int ch, uint64_t part2Start)
     m_nNonzero[ch] = i;
 }
 
-float CMp3Layer3::Gain(int e) const
-{
-    int index = e - kGainMin;
-    if (index < 0)
-        index = 0;
-    if (index >= kGainCount)
-        index = kGainCount - 1;
-    return Tab().gain[index];
-}
-
 TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
 {
     const SMp3GranuleInfo& g = m_pSide->gr[gr][ch];
@@ -544,39 +624,15 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     const int* lb = kLongBands[m_nRow];
     const int* sb = kShortBands[m_nRow];
 
-    const float* pow43 = Tab().pow43;
-    // sign x |v|^(4/3) x gain for the lines [from, stop).
+    // (sign x |v|^(4/3)) x gain for the lines [from, stop): the same as
+    // sign x (|v|^(4/3) x gain).  The values are at most kPowMax in size.
+    const float* pow43 = Tab().pow43 + kPowMax;
     auto lines = [&](int from, int stop, float gain) {
-        int i = from;
-        // Eight lines at a time while all are below the table's end.
-        typedef float V8 __attribute__((vector_size(32)));
-        typedef int I8 __attribute__((vector_size(32)));
-        const V8 g8 = {gain, gain, gain, gain, gain, gain, gain, gain};
-        for (; i + 8 <= stop; i += 8) {
-            I8 v;
-            std::memcpy(&v, is + i, sizeof v);
-            const I8 m = v < 0 ? -v : v;
-            const I8 big = m > 511;
-            uint64_t any[4];
-            std::memcpy(any, &big, sizeof any);
-            if ((any[0] | any[1] | any[2] | any[3]) != 0)
-                break;
-            V8 f;
-            for (int k = 0; k < 8; ++k)
-                f[k] = pow43[m[k]];
-            f = f * g8;
-            f = v < 0 ? -f : f;
-            std::memcpy(xr + i, &f, sizeof f);
-        }
-        for (; i < stop; ++i) {
-            const int v = is[i];
-            const int m = v < 0 ? -v : v;
-            const float f = (m < 512 ? pow43[m] : Pow43(m)) * gain;
-            xr[i] = v < 0 ? -f : f;
-        }
+        for (int i = from; i < stop; ++i)
+            xr[i] = pow43[is[i]] * gain;
     };
+    std::memset(xr + nonzero, 0, sizeof(float) * static_cast<size_t>(576 - nonzero));
 
-    std::memset(xr, 0, sizeof(float) * 576);
     const bool shortBlocks = g.window_switching && g.block_type == 2;
     if (!shortBlocks) {
         for (int sfb = 0; sfb < 22 && lb[sfb] < nonzero; ++sfb) {
@@ -589,9 +645,11 @@ TAVU_MP3_CLONES void CMp3Layer3::Requantize(int gr, int ch)
     }
     int firstShort = 0;
     if (g.mixed_block) {
-        // Long bands below long band 8, short bands from there on.
-        const int boundary = lb[8];
-        for (int sfb = 0; sfb < 8 && lb[sfb] < nonzero; ++sfb) {
+        // Long bands in the first two subbands (MPEG-1 long bands 0 to 7, the
+        // lower sampling frequencies' 0 to 5), short bands from there on.
+        const int boundary = 36;
+        const int longBands = m_nLsf ? 6 : 8;
+        for (int sfb = 0; sfb < longBands && lb[sfb] < nonzero; ++sfb) {
             const int pre = g.preflag ? kPretab[sfb] : 0;
             const float gain = Gain(base - shift * (m_nLong[ch][sfb] + pre));
             const int stop = lb[sfb + 1] < nonzero ? lb[sfb + 1] : nonzero;
@@ -638,6 +696,11 @@ void CMp3Layer3::StereoProcess(int gr)
             return p < 7 ? static_cast<uint8_t>(p) : NOT_CODED;
         return p == illegal || p < 0 || p > 254 ? NOT_CODED : static_cast<uint8_t>(p);
     };
+    // The top band (long 21, short 12) carries no scale factor and takes
+    // the position of the band below it.  When that band lies below the
+    // intensity bound, the lower sampling frequencies give the top band
+    // position 0 (both channels at full level); MPEG-1 takes the band
+    // below's scale factor all the same.
     const SMp3GranuleInfo& g = m_pSide->gr[gr][1];
     if (intensity) {
         const int* lb = kLongBands[m_nRow];
@@ -655,9 +718,10 @@ void CMp3Layer3::StereoProcess(int gr)
                 ++sfb;
             if (last >= 0)
                 ++sfb;
+            const int bound = sfb;
             for (; sfb < 22; ++sfb) {
                 const int b = sfb < 21 ? sfb : 20;
-                const uint8_t p = coded(m_nLong[1][b], m_nIllegalLong[b]);
+                const uint8_t p = m_nLsf && sfb == 21 && bound == 21 ? 0 : coded(m_nLong[1][b], m_nIllegalLong[b]);
                 for (int i = lb[sfb]; i < lb[sfb + 1]; ++i)
                     pos[i] = p;
             }
@@ -677,9 +741,10 @@ void CMp3Layer3::StereoProcess(int gr)
                 }
                 if (top >= 0)
                     anyShort = true;
-                for (int sfb = top >= 0 ? top + 1 : firstShort; sfb < 13; ++sfb) {
+                const int bound = top >= 0 ? top + 1 : firstShort;
+                for (int sfb = bound; sfb < 13; ++sfb) {
                     const int b = sfb < 12 ? sfb : 11;
-                    const uint8_t p = coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
+                    const uint8_t p = m_nLsf && sfb == 12 && bound == 12 ? 0 : coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
                     const int width = sb[sfb + 1] - sb[sfb];
                     const int from = sb[sfb] * 3 + w * width;
                     for (int i = from; i < from + width; ++i)
@@ -804,7 +869,10 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     }
 
     // Subbands above the last non-zero one only give out their overlap.
-    int active = 32;
+    // Without short blocks the lines are in subband order, so only the
+    // subbands up to one past the last non-zero line's (which alias
+    // reduction may reach) can hold any.
+    int active = shortBlocks ? 32 : (used < 32 ? used + 1 : 32);
     while (active > 0) {
         const float* v = hy[active - 1];
         bool zero = true;
@@ -822,31 +890,28 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
     alignas(16) float z[36];
     for (int s = 0; s < 32; ++s) {
         float* v = hy[s];
+        float* o = ov[s];
+        // Frequency inversion: every odd line of an odd subband has its sign
+        // turned.
+        const uint32_t flip = static_cast<uint32_t>(s & 1) << 31;
         if (s >= active) {
             for (int i = 0; i < 18; ++i) {
-                v[i] = ov[s][i];
-                ov[s][i] = 0.0f;
+                v[i] = FlipSign(o[i], (i & 1) ? flip : 0);
+                o[i] = 0.0f;
+            }
+            continue;
+        }
+        int bt = g.window_switching ? g.block_type : 0;
+        if (g.mixed_block && g.window_switching && s < 2)
+            bt = 0;
+        if (bt == 2) {
+            ImdctShort(v, z);
+            for (int i = 0; i < 18; ++i) {
+                v[i] = FlipSign(z[i] + o[i], (i & 1) ? flip : 0);
+                o[i] = z[18 + i];
             }
         } else {
-            int bt = g.window_switching ? g.block_type : 0;
-            if (g.mixed_block && g.window_switching && s < 2)
-                bt = 0;
-            if (bt == 2)
-                ImdctShort(v, z);
-            else
-                ImdctLong(v, t.window[bt], z);
-            for (int i = 0; i < 18; ++i) {
-                v[i] = z[i] + ov[s][i];
-                ov[s][i] = z[18 + i];
-            }
-        }
-        if (s & 1) {
-            // Frequency inversion: every odd line's sign turned.
-            uint32_t bits[18];
-            std::memcpy(bits, v, sizeof bits);
-            for (int i = 0; i < 18; ++i)
-                bits[i] ^= static_cast<uint32_t>(i & 1) << 31;
-            std::memcpy(v, bits, sizeof bits);
+            ImdctLong(v, t.window[bt], v, o, flip);
         }
     }
 

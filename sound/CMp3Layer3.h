@@ -61,7 +61,6 @@ private:
     void Requantize(int gr, int ch);
     void StereoProcess(int gr);
     void Hybrid(int gr, int ch, CMp3Synth* synth);
-    float Gain(int exponent) const;
 
     // The derived layout of the stream.
     void Configure();

@@ -21,8 +21,24 @@ public:
     }
     void PutBytes(const uint8_t* data, uint32_t n)
     {
-        for (uint32_t i = 0; i < n; ++i)
-            PutByte(data[i]);
+        // Beyond one turn of the ring only the last SIZE bytes stay.
+        if (n > SIZE) {
+            m_nWrite = (m_nWrite + (n - SIZE)) & (SIZE - 1);
+            m_nWritten += n - SIZE;
+            data += n - SIZE;
+            n = SIZE;
+        }
+        while (n > 0) {
+            const uint32_t w = m_nWrite;
+            const uint32_t run = n < SIZE - w ? n : SIZE - w;
+            std::memcpy(m_buf + w, data, run);
+            if (w < 8)
+                std::memcpy(m_buf + SIZE + w, data, (8 - w) < run ? 8 - w : run);
+            m_nWrite = (w + run) & (SIZE - 1);
+            m_nWritten += run;
+            data += run;
+            n -= run;
+        }
     }
 
     // The next 32 bits without taking them.
@@ -34,12 +50,17 @@ public:
         return static_cast<uint32_t>((v << (m_nBitsRead & 7)) >> 32);
     }
     // The next 57 bits (and more) at the top of a 64-bit word, without taking them.
-    uint64_t Peek57() const
+    uint64_t Peek57() const { return Peek57At(m_buf, m_nBitsRead); }
+    // The same from a ring at a bit count, for loops that keep the read
+    // position in a local and put it back with SetBitsRead.
+    static uint64_t Peek57At(const uint8_t* ring, uint64_t bit)
     {
         uint64_t v;
-        std::memcpy(&v, m_buf + ((m_nBitsRead >> 3) & (SIZE - 1)), sizeof v);
-        return __builtin_bswap64(v) << (m_nBitsRead & 7);
+        std::memcpy(&v, ring + ((bit >> 3) & (SIZE - 1)), sizeof v);
+        return __builtin_bswap64(v) << (bit & 7);
     }
+    const uint8_t* Ring() const { return m_buf; }
+    void SetBitsRead(uint64_t bits) { m_nBitsRead = bits; }
     void Skip(int n) { m_nBitsRead += static_cast<uint64_t>(n); }
 
     // n from 0 to 32 bits, most significant first.

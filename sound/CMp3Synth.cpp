@@ -119,27 +119,41 @@ void CMp3Synth::Reset()
 
 // Matrixing of one step's 32 transform outputs into the history, then the
 // windowing into 32 PCM samples.
-__attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int stride, int16_t* pcm)
+__attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int16_t* pcm)
 {
+    typedef int I8 __attribute__((vector_size(32)));
     m_nOffset = (m_nOffset + 1) & 15;
     float* v = m_fV[m_nOffset];
-    // The 64 values of the matrixing, from the 32 transform outputs.
-    for (int j = 0; j < 16; ++j)
-        v[j] = X[(16 + j) * stride];
-    v[16] = 0.0f;
-    for (int j = 17; j < 32; ++j)
-        v[j] = -X[(48 - j) * stride];
-    for (int j = 0; j <= 16; ++j)
-        v[32 + j] = -X[(16 - j) * stride];
-    for (int j = 17; j < 32; ++j)
-        v[32 + j] = -X[(j - 16) * stride];
+    // The 64 values of the matrixing, eight at a time from the transform
+    // outputs:
+    //   v[0..15] = X[16..31], v[16] = 0, v[17..31] = -X[31..17],
+    //   v[32..48] = -X[16..0], v[49..63] = -X[1..15].
+    V8 x[8];
+    constexpr int kFrom[8] = {16, 24, 25, 17, 9, 1, 0, 8};
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k)
+        std::memcpy(&x[k], X + kFrom[k], sizeof x[k]);
+    x[2] = -TAVU_MP3_REVERSE8(x[2]);
+    {
+        // X[32] is 0: its lane becomes v[16], and the mask makes it +0.
+        const I8 keep = {0, -1, -1, -1, -1, -1, -1, -1};
+        x[2] = (V8)((I8)x[2] & keep);
+    }
+#pragma GCC unroll 3
+    for (int k = 3; k < 6; ++k)
+        x[k] = -TAVU_MP3_REVERSE8(x[k]);
+    x[6] = -x[6];
+    x[7] = -x[7];
+    std::memcpy(v, x, sizeof x);
+    std::memcpy(v + 16 * 64, x, sizeof x);
 
     // Windowing: step m back in time contributes its first half when m is
     // even, its second half when m is odd.  Eight outputs at a time, each a
     // sum over m in ascending order.
     V8 acc[4];
+    const float* now = m_fV[m_nOffset + 16];
     {
-        const float* h = m_fV[m_nOffset];
+        const float* h = now;
         for (int q = 0; q < 4; ++q) {
             V8 d, x;
             std::memcpy(&d, g_synth.window + 8 * q, sizeof d);
@@ -149,7 +163,7 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
     }
 #pragma GCC unroll 16
     for (int m = 1; m < 16; ++m) {
-        const float* h = m_fV[(m_nOffset - m) & 15] + (m & 1) * 32;
+        const float* h = now - 64 * m + (m & 1) * 32;
         const float* w = g_synth.window + 32 * m;
         for (int q = 0; q < 4; ++q) {
             V8 d, x;
@@ -183,20 +197,51 @@ __attribute__((always_inline)) inline void CMp3Synth::Window(const float* X, int
 // same operations in the same order.
 TAVU_MP3_CLONES void CMp3Synth::Compute(int16_t* pcm)
 {
-    float X[32];
+    float X[33];
     Dct<32, float>(m_fInput, X);
-    Window(X, 1, pcm);
+    X[32] = 0.0f;
+    Window(X, pcm);
     std::memset(m_fInput, 0, sizeof m_fInput);
 }
+
+namespace {
+
+typedef int I8 __attribute__((vector_size(32)));
+
+// The 8 x 8 block r[0..7] (row k: output k of eight steps) transposed into
+// the columns c[0..7] (column l: eight outputs of step l).
+__attribute__((always_inline)) inline void Transpose8(const V8* r, V8* c)
+{
+    V8 t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = TAVU_MP3_SHUFFLE2(r[k], r[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[k + 1] = TAVU_MP3_SHUFFLE2(r[k], r[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = TAVU_MP3_SHUFFLE2(t[k], t[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 1] = TAVU_MP3_SHUFFLE2(t[k], t[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[k + 2] = TAVU_MP3_SHUFFLE2(t[k + 1], t[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 3] = TAVU_MP3_SHUFFLE2(t[k + 1], t[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    for (int k = 0; k < 4; ++k) {
+        c[k] = TAVU_MP3_SHUFFLE2(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        c[k + 4] = TAVU_MP3_SHUFFLE2(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+}
+
+}  // namespace
 
 // The transforms of eight steps at a time, one per vector lane (the same
 // operations as one step's); steps 16 and 17 come from the lanes 6 and 7 of
 // a group starting at step 10.
-TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18],
-                                                                             CMp3Output& output)
+TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18], CMp3Output& output)
 {
-    alignas(32) float X[32][8];
-    int16_t pcm[32];
+    // Each step's 32 outputs, then the 0 the matrixing reads after them.
+    alignas(32) float X[8][40];
+    for (int lane = 0; lane < 8; ++lane)
+        std::memset(X[lane] + 32, 0, sizeof(float) * 8);
+    int16_t pcm[18 * 32];  // all 18 steps, handed on as one block
+    int16_t* next = pcm;
     constexpr int kStart[3] = {0, 8, 10};
     constexpr int kFirstLane[3] = {0, 0, 6};
     for (int g = 0; g < 3; ++g) {
@@ -204,12 +249,19 @@ TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18],
         for (int s = 0; s < 32; ++s)
             std::memcpy(&x[s], in[s] + kStart[g], sizeof x[s]);
         Dct<32, V8>(x, Y);
-        std::memcpy(X, Y, sizeof X);
+        for (int b = 0; b < 4; ++b) {
+            V8 c[8];
+            Transpose8(Y + 8 * b, c);
+#pragma GCC unroll 8
+            for (int lane = 0; lane < 8; ++lane)
+                std::memcpy(X[lane] + 8 * b, &c[lane], sizeof c[lane]);
+        }
         for (int lane = kFirstLane[g]; lane < 8; ++lane) {
-            Window(&X[0][lane], 8, pcm);
-            output.AppendBlock(m_nChannel, pcm, 32);
+            Window(X[lane], next);
+            next += 32;
         }
     }
+    output.AppendBlock(m_nChannel, pcm, 18 * 32);
     std::memset(m_fInput, 0, sizeof m_fInput);
 }
 

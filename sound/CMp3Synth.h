@@ -15,7 +15,8 @@ public:
     void Output(CMp3Output& output);
     // As Output, into a caller's array of 32 samples.
     void Compute(int16_t* pcm);
-    // 18 steps to the output; the input of step t in subband s is in[s][t].
+    // 18 steps to the output, as one block of 576 samples; the input of
+    // step t in subband s is in[s][t].
     // The input array is left cleared, as after Output.
     void OutputSteps(const float (*in)[18], CMp3Output& output);
 
@@ -26,11 +27,14 @@ public:
     alignas(16) float m_fInput[32];
 
 private:
-    void Window(const float* X, int stride, int16_t* pcm);
+    // X: the step's 32 transform outputs and a 0 after them.
+    void Window(const float* X, int16_t* pcm);
 
     // History of the last 16 steps; each holds the 64 values the matrixing
-    // of the standard gives for that step.
-    alignas(16) float m_fV[16][64];
+    // of the standard gives for that step.  Every step is kept twice, in
+    // slots n and n + 16, so that the 16 steps back from any slot from 16 on
+    // lie at fixed distances below it.
+    alignas(32) float m_fV[32][64];
     int m_nOffset;  // slot of the newest step
     int m_nChannel;
     float m_fScale;

@@ -291,6 +291,10 @@ void CGSprManager::ReleaseSlot(SSprSet* slot)
 {
     if (slot == nullptr)
         return;
+    if (slot >= m_Sets && slot < m_Sets + MAX_SPR_SET) {
+        m_FillError[slot - m_Sets].clear();
+        m_FillTaken[slot - m_Sets] = false;
+    }
     if (slot->nFileId != -1 && g_pPackFile != nullptr)
         g_pPackFile->CloseFile(slot->nFileId);
     ClearSet(slot);
@@ -400,20 +404,22 @@ SSprImage* CGSprManager::GetImage(SSprSet* set, int index)
         void* block = g_CacheMemory.GetHandle(ref.size, &handle);
         if (block == nullptr)
             return nullptr;
+        auto damaged = [&](const char* why) -> SSprImage* {
+            ref.bad = 1;
+            if (set >= m_Sets && set < m_Sets + MAX_SPR_SET && m_FillError[set - m_Sets].empty())
+                m_FillError[set - m_Sets] = why;
+            return nullptr;
+        };
         uint32_t got = 0;
         if (pack->SetFilePointer(set->nFileId, static_cast<int>(ref.offset), FILE_BEGIN) != static_cast<int>(ref.offset) ||
-            !pack->ReadFile(set->nFileId, block, ref.size, &got) || got != ref.size) {
-            ref.bad = 1;
-            return nullptr;
-        }
+            !pack->ReadFile(set->nFileId, block, ref.size, &got) || got != ref.size)
+            return damaged("an image cannot be read");
         img = static_cast<SSprImage*>(block);
         // Checked once per cache fill: the rows must stay inside the block
         // and inside the image's width, so no blitter can leave its rectangle.
         if (img->dataSize != ref.size - SPR_FILE_IMAGE_HEADER || img->dataSize < 4 ||
-            !RleRows::Check(img->Data() + 4, img->dataSize - 4, img->height, img->width)) {
-            ref.bad = 1;
-            return nullptr;
-        }
+            !RleRows::Check(img->Data() + 4, img->dataSize - 4, img->height, img->width))
+            return damaged("an image's rows do not hold");
         img->format = SPR_FORMAT_565;
         ref.handle = handle;
     }
@@ -422,6 +428,15 @@ SSprImage* CGSprManager::GetImage(SSprSet* set, int index)
         img->format = want;
     }
     return img;
+}
+
+std::string CGSprManager::TakeFillError(uint32_t id)
+{
+    const uint32_t slot = SlotOf(id);
+    if (slot == 0 || m_FillTaken[slot] || m_FillError[slot].empty())
+        return {};
+    m_FillTaken[slot] = true;
+    return m_FillError[slot];
 }
 
 SSprSet* CGSprManager::SetOf(uint32_t id)

@@ -80,6 +80,10 @@ public:
     // reported that itself).
     static constexpr const char* LOAD_ERROR_NO_FILE = "cannot open the file";
     const std::string& LastLoadError() const { return m_LastError; }
+    // Damage found only when an image of the set mapped to id was first read
+    // into the cache (a short read, rows that do not hold): the first reason
+    // since the set was loaded, handed out once; "" otherwise.
+    std::string TakeFillError(uint32_t id);
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }
 
 protected:
@@ -100,6 +104,9 @@ protected:
     uint32_t m_IdToSlot[MAX_SPR_SET] = {};
     uint16_t m_wTint = 0;
     std::string m_LastError;
+    // Per slot: the first cache-fill damage and whether it was handed out.
+    std::string m_FillError[MAX_SPR_SET];
+    bool m_FillTaken[MAX_SPR_SET] = {};
 };
 
 extern CGSprManager* g_pSprManager;

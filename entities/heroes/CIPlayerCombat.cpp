@@ -108,13 +108,17 @@ void CIPlayer::OnHeroDamage(SMessage* msg)
         return;
     }
     case MSG_DAMAGE_D:
+        // Only a new knock-down falls and holds the last frame until it
+        // lands; knocked down again while lying, the hero plays the fall
+        // out and stands up (a hold with no landing to come would keep it
+        // down for good).
         if (m_nState != MSG_DAMAGE_D) {
             m_nLightHits = 0;
             m_Motion.Reset();
             m_bFlying = 1;
         }
         SetAction(ACT_DamageD, 0);
-        m_Ani.m_bHold = 1;
+        m_Ani.m_bHold = m_nState != MSG_DAMAGE_D ? 1 : 0;
         Enter(id);
         m_Ani.m_bFlip = facing;
         if (duel) {

@@ -10,6 +10,7 @@
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackPattern.h"
 #include "platform/HostPath.h"
+#include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,22 @@ struct SPackOpScope {
 private:
     CPackFileManager* m_self;
 };
+
+namespace {
+
+// Disk names here are UTF-8 and pack names CP949 (the game's Korean
+// names): an imported file or folder is stored under its name in CP949,
+// or under its bytes as they are when they are no UTF-8 or CP949 lacks a
+// character of them.
+std::string PackNameOf(const std::string& diskName)
+{
+    std::string out;
+    if (plat::TextCodec::Utf8ToCp949(diskName, &out))
+        return out;
+    return diskName;
+}
+
+}  // namespace
 
 namespace {
 
@@ -1822,13 +1839,14 @@ bool CPackFileManager::CheckExportName(const std::string& name)
 int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite)
 {
     SPackOpScope scope(this);
-    std::string n = name != nullptr ? name : "";
+    const std::string diskName = name != nullptr ? name : "";
+    std::string n = PackNameOf(diskName);
     if (n.size() >= PACK_NAME_MAX + 1 || n.empty())
         return 0;
     if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckExportName(n))
         return 0;
     std::string dFolder = diskFolder != nullptr ? diskFolder : "";
-    std::string diskPath = JoinDisk(dFolder, n);
+    std::string diskPath = JoinDisk(dFolder, diskName);
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
         !SetCurrentDirectory(packFolder))
         return 0;
@@ -1911,9 +1929,10 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
 }
 
 int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::string& packParent,
-                                     const std::string& name, bool overwrite, int depth)
+                                     const std::string& diskName, bool overwrite, int depth)
 {
-    std::string diskFolder = JoinDisk(diskParent, name);
+    std::string diskFolder = JoinDisk(diskParent, diskName);
+    const std::string name = PackNameOf(diskName);
     std::error_code ec;
     fs::file_status st = fs::symlink_status(diskFolder, ec);
     if (ec || !fs::is_directory(st))

@@ -150,7 +150,7 @@ private:
     bool FillFind(SPackFind* find, SPackFindData* data);
     int ExportFolderAt(const std::string& packFolder, const std::string& diskParent, const std::string& name,
                        bool overwrite, int depth, std::vector<uint64_t>& ancestors);
-    int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& name,
+    int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& diskName,
                        bool overwrite, int depth);
     bool CheckExportName(const std::string& name);
     bool ExportOpened(int id, const std::string& diskFolder, const std::string& name);

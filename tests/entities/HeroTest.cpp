@@ -356,6 +356,22 @@ TEST_F(HeroTest, EnemyBlowsHurtKnockDownAndTheHeroStandsUp)
     }
     EXPECT_EQ(states, (std::vector<int>{MSG_DAMAGE_D, MSG_STAND_UP, MSG_STAND}));
 
+    // Knocked down again while it lies on the street: the fall is over, so
+    // the animation is not held on its last frame; it plays out and the
+    // hero stands up.
+    Send(h, MSG_DAMAGE_D, 0, nullptr, 5);
+    for (int i = 0; i < 40 && h->m_bFlying; ++i)
+        Step();
+    ASSERT_EQ(h->m_nState, MSG_DAMAGE_D);
+    ASSERT_FALSE(h->m_bFlying);
+    Send(h, MSG_DAMAGE_D, 0, nullptr, 5);
+    EXPECT_EQ(h->m_nState, MSG_DAMAGE_D);
+    EXPECT_EQ(h->m_Ani.m_nFrame, 0);
+    EXPECT_EQ(h->m_Ani.m_bHold, 0);
+    for (int i = 0; i < 80 && h->m_nState != MSG_STAND; ++i)
+        Step();
+    EXPECT_EQ(h->m_nState, MSG_STAND);
+
     // A light hit in the air is a knock-down.
     Press(h, BTN_A);
     Step();

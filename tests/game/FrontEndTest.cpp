@@ -115,7 +115,8 @@ TEST_F(FrontEnd, ScenePicturesAreDrawnInTheScreensFormat)
 }
 
 // A damaged scene sprite file is reported once, in a box named after the
-// file (as the pack reports a missing one), and the scene goes on.
+// file (as the pack reports a missing one), and the scene goes on; damage
+// that shows only when a picture is first drawn gives the same one box.
 TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
 {
     struct Scene {
@@ -130,7 +131,16 @@ TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
         std::vector<uint8_t> hugeCount = sc.good;
         hugeCount[3] = 0x7F;  // the image count claims more than the file holds
         std::vector<uint8_t> cut(sc.good.begin(), sc.good.begin() + sc.good.size() / 3);
-        for (const std::vector<uint8_t>* bytes : {&shortFile, &hugeCount, &cut}) {
+        // Sound tables, but every picture claims more rows than its data
+        // holds: found only when a picture is first drawn.
+        std::vector<uint8_t> rows = sc.good;
+        const auto u32 = [&](size_t at) {
+            return uint32_t(rows[at]) | uint32_t(rows[at + 1]) << 8 | uint32_t(rows[at + 2]) << 16 |
+                   uint32_t(rows[at + 3]) << 24;
+        };
+        for (uint32_t i = 0, at = 8, n = u32(0); i < n; ++i, at += 16 + u32(at + 8))
+            rows[at] = rows[at + 1] = 0xFF;
+        for (const std::vector<uint8_t>* bytes : {&shortFile, &hugeCount, &cut, &rows}) {
             SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
             pack.Put(sc.path, *bytes);
             plat::MessageBoxService::ClearRecord();

@@ -207,6 +207,35 @@ TEST_F(PackToolTest, KoreanNamesAreTypedAndShownAsUtf8)
     EXPECT_EQ(GetFile(fm, "\xC8\xBF\xB0\xFA\\\xBC\xD2\xB8\xAE.txt"), "sound");
 }
 
+// Disk names are UTF-8 too: a folder's Korean children are stored in CP949,
+// under the folder's own name and under a new one, and adding again
+// replaces them rather than adding a second copy.
+TEST_F(PackToolTest, KoreanDiskNamesAreStoredAsCp949)
+{
+    std::filesystem::create_directories(Path("mod/효과"));
+    WriteHostFile(Path("mod/효과/소리.txt"), "sound");
+    WriteHostFile(Path("mod/음악.txt"), "music");
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    for (const std::string target : {"", " copy", " copy"}) {
+        ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("mod") + target), 0) << m_err;
+        EXPECT_EQ(m_err, "");
+    }
+    ASSERT_EQ(Run("list " + Q("t.pk2")), 0) << m_err;
+    const std::string tree = "d          0 {}\\\nd          0 {}\\효과\\\nf          5 {}\\효과\\소리.txt\n"
+                             "f          5 {}\\음악.txt\n";
+    std::string expected;
+    for (const char* top : {"mod", "copy"}) {
+        std::string t = tree;
+        for (size_t at; (at = t.find("{}")) != std::string::npos;)
+            t.replace(at, 2, top);
+        expected += t;
+    }
+    EXPECT_EQ(m_out, expected);
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
+    EXPECT_EQ(GetFile(fm, "mod\\\xC8\xBF\xB0\xFA\\\xBC\xD2\xB8\xAE.txt"), "sound");
+    EXPECT_EQ(GetFile(fm, "copy\\\xC0\xBD\xBE\xC7.txt"), "music");
+}
 
 TEST_F(PackToolTest, FailedAddTakesBackWhatItMade)
 {

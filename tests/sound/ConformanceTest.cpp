@@ -1,8 +1,11 @@
-// The decoder against the ISO/IEC 11172-4 conformance streams and their
+// The decoder against the ISO/IEC 11172-4 conformance streams (and one
+// lower-sampling-frequency stream of ISO/IEC 13818-4) and their
 // reference decodings (rounded to 16 bits).  Our output truncates toward zero
 // after clipping, which alone costs about 0.58 LSB RMS against an exact
 // decoding and at most 1 LSB per sample; the bounds: every sample within
-// 1 LSB, RMS error below 0.75 LSB.
+// 1 LSB, RMS error below 0.75 LSB.  Measured against the truncations the
+// rounded reference allows, truncation costs nothing: most streams match
+// exactly there, the rest within 0.11 LSB RMS, so that bound is 0.15.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +43,7 @@ TEST_P(Conformance, WithinOneLsbOfReference)
     EXPECT_EQ(d.compared, std::min(pcm.samples.size(), ref.size()));
     EXPECT_LE(d.maxAbs, 1) << "first sample off by more than 1 LSB: " << d.firstBad;
     EXPECT_LT(d.rms, 0.75);
+    EXPECT_LT(d.rmsTruncated, 0.15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
@@ -53,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
                                            Vector{"l3-he_32khz", 32000, 1}, Vector{"l3-he_44khz", 44100, 1},
                                            Vector{"l3-he_48khz", 48000, 1}, Vector{"l3-hecommon", 44100, 2},
                                            Vector{"l3-si", 44100, 1}, Vector{"l3-si_block", 44100, 1},
-                                           Vector{"l3-si_huff", 44100, 1}, Vector{"l3-sin1k0db", 44100, 2}),
+                                           Vector{"l3-si_huff", 44100, 1}, Vector{"l3-sin1k0db", 44100, 2},
+                                           // 22.05 kHz joint stereo with intensity coding: long and
+                                           // short blocks, bounds moving up and down to the top band.
+                                           Vector{"l3-test45", 22050, 2}),
                          [](const ::testing::TestParamInfo<Vector>& i) {
                              std::string n = i.param.name;
                              for (char& c : n)
@@ -61,28 +68,5 @@ INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
                                      c = '_';
                              return n;
                          });
-
-// MPEG-2 (22.05 kHz) intensity stereo as ISO/IEC 13818-3 has it: the scale
-// from the right channel's scalefac_compress and an illegal position per
-// scale factor length.  Taking both from the MPEG-1 rules (channel 0's bit,
-// position 7) gives an RMS error of several hundred LSB.  Still open: 24 of
-// the 822 granules differ by more than 1 LSB (all on long blocks right after
-// the intensity bound moves down a band).
-TEST(Conformance, Mpeg2IntensityStereo)
-{
-    const std::string bit = kDir + "l3-test45.bit";
-    if (!std::filesystem::exists(bit))
-        GTEST_SKIP() << "conformance data not found: " << bit;
-    DecodedPcm pcm = DecodeBytes(ReadHostFile(bit));
-    ASSERT_TRUE(pcm.opened);
-    EXPECT_EQ(pcm.rate, 22050);
-    EXPECT_EQ(pcm.channels, 2);
-    std::vector<int16_t> ref = ToSamples(ReadHostFile(kDir + "l3-test45.pcm"));
-    PcmDiff d = ComparePcm(pcm.samples, ref);
-    EXPECT_EQ(d.compared, ref.size());
-    EXPECT_LT(d.rms, 45.0);
-    // Within 1 LSB up to the first granule of the open difference.
-    EXPECT_GE(d.firstBad, 260u * 576u * 2u);
-}
 
 }  // namespace

@@ -57,14 +57,23 @@ struct PcmDiff {
     int maxAbs = 0;
     double rms = 0.0;
     size_t firstBad = static_cast<size_t>(-1);  // first sample more than 1 LSB off
+    // Against a rounded reference: how far each of our truncated samples
+    // lies from the truncations the reference allows (a rounded r > 0 comes
+    // from r - 1/2 .. r + 1/2, which truncates to r - 1 or r; r < 0 to r or
+    // r + 1; 0 to 0).  Truncation itself costs nothing here.
+    double rmsTruncated = 0.0;
 };
 
 inline PcmDiff ComparePcm(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref)
 {
     PcmDiff d;
     d.compared = ours.size() < ref.size() ? ours.size() : ref.size();
-    double sum = 0.0;
+    double sum = 0.0, sumTruncated = 0.0;
     for (size_t i = 0; i < d.compared; ++i) {
+        const int r = ref[i], o = ours[i];
+        const int lo = r > 0 ? r - 1 : r, hi = r < 0 ? r + 1 : r;
+        const int t = o < lo ? lo - o : o > hi ? o - hi : 0;
+        sumTruncated += double(t) * double(t);
         int e = std::abs(int(ours[i]) - int(ref[i]));
         if (e > d.maxAbs)
             d.maxAbs = e;
@@ -73,5 +82,6 @@ inline PcmDiff ComparePcm(const std::vector<int16_t>& ours, const std::vector<in
         sum += double(e) * double(e);
     }
     d.rms = d.compared > 0 ? std::sqrt(sum / double(d.compared)) : 0.0;
+    d.rmsTruncated = d.compared > 0 ? std::sqrt(sumTruncated / double(d.compared)) : 0.0;
     return d;
 }

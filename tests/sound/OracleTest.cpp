@@ -72,6 +72,9 @@ TEST_P(Oracle, MatchesLibmpg123)
     PcmDiff d = ComparePcm(ours.samples, ref.samples);
     EXPECT_LE(d.maxAbs, 1) << "first sample off by more than 1 LSB: " << d.firstBad;
     EXPECT_LT(d.rms, 0.75);
+    // libmpg123 rounds: against the truncations its samples allow, every
+    // file matches exactly today.
+    EXPECT_LT(d.rmsTruncated, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mp3, Oracle, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<OracleCase>& i) {

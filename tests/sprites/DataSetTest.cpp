@@ -1,7 +1,10 @@
 // The data-set builder's sprite sets and stage maps load and carry what the
 // game needs: every action, boxes and points on the frames, layers, grids
 // and spawn waves.
+#include <algorithm>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "SpriteFixture.h"
 #include "sprites/ActionName.h"
@@ -31,9 +34,12 @@ bool IsAttack(int a) { return a >= ACT_AttackN1 && a <= ACT_AttackJA2; }
 // Every fighter set has every action with the frames and sequences the
 // units play, a body box and two anchor points on every frame, attack boxes
 // in front of the body on the striking frames of the attacks only (never on
-// frame 0, where no blow can land), and a blended shadow.
+// frame 0, where no blow can land), and a blended shadow.  A boss stands
+// taller than every common enemy, in its body box (which the blows are
+// tested against) as well as in its picture.
 TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 {
+    std::map<uint32_t, std::pair<int, int>> standing;  // body box and picture heights
     std::vector<uint32_t> ids;
     for (uint32_t id = 1; id <= 27; ++id)
         ids.push_back(id);
@@ -51,8 +57,9 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
             EXPECT_EQ(seqs, CUnitSetMaker::SequencesOf(a, id)) << id << " " << a;
             for (uint16_t s = 0; s < seqs; ++s) {
                 ani.SetSequence(s, 0);
-                EXPECT_EQ(ani.m_nFrameCount, CUnitSetMaker::FramesOf(a)) << id << " " << a;
+                EXPECT_EQ(ani.m_nFrameCount, CUnitSetMaker::FramesOf(a, id)) << id << " " << a;
                 bool struck = false;
+                int twoPoints = 0;
                 for (uint16_t f = 0; f < ani.m_nFrameCount; ++f) {
                     ani.SetFrame(f);
                     ASSERT_NE(ani.m_pFrame, nullptr);
@@ -62,7 +69,9 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                         continue;
                     }
                     SSprPoint* pts = nullptr;
-                    EXPECT_GE(GetAnchorPoints(&ani, &pts), 2);
+                    const int points = GetAnchorPoints(&ani, &pts);
+                    EXPECT_GE(points, 1);
+                    twoPoints += points >= 2;
                     SSprBox* body = nullptr;
                     ASSERT_GT(GetBodyBoxes(&ani, &body), 0) << id << " " << a << " " << f;
                     EXPECT_LT(body[0].upper, body[0].lower);
@@ -74,6 +83,10 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                         EXPECT_LT(hit[0].left, body[0].left) << "a blow reaches out in front";
                         struck = true;
                     }
+                    if (a == ACT_Stand && f == 0 && ani.m_pFrame->nPieces > 0) {
+                        const SSprImage* img = manager->GetImage(set, ani.m_pFrame->pPieces[0].image);
+                        standing[id] = {body[0].lower - body[0].upper, img != nullptr ? img->height : 0};
+                    }
                     if (ani.m_pFrame->nPieces > 0)
                         ASSERT_NE(manager->GetImage(set, ani.m_pFrame->pPieces[0].image), nullptr);
                     else
@@ -82,8 +95,21 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
                 if (IsAttack(a)) {
                     EXPECT_TRUE(struck) << id << " " << ACTION_NAME[a] << " " << s;
                 }
+                // Quen throws its fans from the second point, on one frame
+                // of each throw; everywhere else both points are there.
+                if (a != ACT_Shadow) {
+                    const bool quenThrows = id == 73 && (a == ACT_AttackS1 || a == ACT_AttackS2);
+                    EXPECT_EQ(twoPoints, quenThrows ? 1 : ani.m_nFrameCount) << id << " " << ACTION_NAME[a] << " " << s;
+                }
             }
         }
+    }
+    std::pair<int, int> common{0, 0};
+    for (uint32_t id = 3; id <= 17; ++id)
+        common = {std::max(common.first, standing[id].first), std::max(common.second, standing[id].second)};
+    for (uint32_t id : {22u, 23u, 24u, 25u, 26u, 27u, 71u, 72u, 73u}) {
+        EXPECT_GT(standing[id].first, common.first) << id;
+        EXPECT_GT(standing[id].second, common.second) << id;
     }
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
@@ -92,9 +118,12 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 // left in the file) in the side sequences and up and down in the others;
 // the heroes walk fast enough to leave a stage at its end, and nobody walks
 // away from the viewer faster than the street's top edge holds them.
+// Bosses walk in place: their own code moves them toward their goal, so
+// motion in their frames would carry them off it.
 TEST_F(DataSet, WalkingFramesCarryTheirMotion)
 {
-    for (uint32_t id : {1u, 2u, 3u, 22u}) {
+    for (uint32_t id : {1u, 2u, 3u, 18u, 22u, 27u, 71u, 73u}) {
+        const bool boss = id >= 22;
         SSprSet* set = LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\walk" + std::to_string(id) + ".spr");
         ASSERT_EQ(set->nAnims, 27u);
         CSprAni ani;
@@ -110,6 +139,10 @@ TEST_F(DataSet, WalkingFramesCarryTheirMotion)
                     ani.SetFrame(f);
                     const uint32_t m = GetFrameMotion(&ani);
                     const int dx = static_cast<int16_t>(m & 0xFFFF), dy = static_cast<int16_t>(m >> 16);
+                    if (boss) {
+                        EXPECT_EQ(m, 0u) << id << " " << action << " " << d.seq;
+                        continue;
+                    }
                     EXPECT_EQ((dx > 0) - (dx < 0), d.dxSign) << id << " " << action << " " << d.seq;
                     EXPECT_EQ((dy > 0) - (dy < 0), d.dySign) << id << " " << action << " " << d.seq;
                     if (id <= 2 && d.seq == 2) {

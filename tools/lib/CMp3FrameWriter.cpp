@@ -1,5 +1,7 @@
 #include "tools/lib/CMp3FrameWriter.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kBitrates[2][3][16] = {
@@ -216,6 +218,157 @@ std::string CMp3FrameWriter::Layer3SilentFrame(const Header& h)
     if (h.crc)
         w.Put(0, 16);
     std::string out = w.Bytes();
+    out.resize(static_cast<size_t>(FrameLength(h)), '\0');
+    return out;
+}
+
+namespace {
+
+// Scale factor bands per partition at the lower sampling frequencies: by
+// table (0 for scalefac_compress below 400, 3 for the right channel of an
+// intensity frame) and block kind (long, short, mixed).
+constexpr int kLsfPartitions[2][3][4] = {
+    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},
+    {{7, 7, 7, 0}, {12, 12, 12, 0}, {6, 15, 12, 0}},
+};
+constexpr int kSlenPairs[16][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {3, 0}, {1, 1}, {1, 2}, {1, 3},
+                                   {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}, {4, 2}, {4, 3}};
+
+// The scale factors of a granule in stream order, each with its length.
+// False when the lengths cannot be coded.
+bool ScaleFactors(const CMp3FrameWriter::Header& h, const CMp3FrameWriter::Granule& g, bool intensityRight,
+                  std::vector<std::pair<int, int>>& out, int& compress)
+{
+    const bool shortBlocks = g.blockType == 2;
+    std::vector<int> values;
+    if (shortBlocks && g.mixed)
+        for (int sfb = 0; sfb < (h.version == 1 ? 8 : 6); ++sfb)
+            values.push_back(g.longSf[sfb]);
+    if (shortBlocks) {
+        for (int sfb = g.mixed ? 3 : 0; sfb < 12; ++sfb)
+            for (int w = 0; w < 3; ++w)
+                values.push_back(g.shortSf[w][sfb]);
+    } else {
+        for (int sfb = 0; sfb < 21; ++sfb)
+            values.push_back(g.longSf[sfb]);
+    }
+    std::vector<int> lengths;
+    if (h.version == 1) {
+        compress = -1;
+        for (int i = 0; i < 16; ++i)
+            if (kSlenPairs[i][0] == g.slen[0] && kSlenPairs[i][1] == g.slen[1])
+                compress = i;
+        if (compress < 0)
+            return false;
+        // slen1 up to long band 10 or short band 5 (the long bands of a mixed
+        // block included), slen2 above.
+        const size_t first = shortBlocks ? (g.mixed ? 8 + 3 * 3 : 6 * 3) : 11;
+        for (size_t i = 0; i < values.size(); ++i)
+            lengths.push_back(i < first ? g.slen[0] : g.slen[1]);
+    } else {
+        const int kind = shortBlocks ? (g.mixed ? 2 : 1) : 0;
+        const int* parts = kLsfPartitions[intensityRight ? 1 : 0][kind];
+        if (intensityRight) {
+            if (g.slen[0] > 5 || g.slen[1] > 5 || g.slen[2] > 5 || g.slen[3] != 0)
+                return false;
+            compress = ((g.slen[0] * 36 + g.slen[1] * 6 + g.slen[2]) << 1) | (g.intensityScale & 1);
+        } else {
+            if (g.slen[0] > 4 || g.slen[1] > 4 || g.slen[2] > 3 || g.slen[3] > 3)
+                return false;
+            compress = ((g.slen[0] * 5 + g.slen[1]) << 4) + (g.slen[2] << 2) + g.slen[3];
+        }
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < parts[p]; ++i)
+                lengths.push_back(g.slen[p]);
+        lengths.resize(values.size(), 0);
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        out.emplace_back(values[i], lengths[i]);
+    return true;
+}
+
+}  // namespace
+
+std::string CMp3FrameWriter::Layer3Frame(const Header& h, const std::vector<Granule>& granules)
+{
+    const bool lsf = h.version != 1;
+    const int nGranules = lsf ? 1 : 2;
+    const int channels = h.mode == 3 ? 1 : 2;
+    if (granules.size() != static_cast<size_t>(nGranules * channels))
+        return {};
+    const bool intensity = h.mode == 1 && (h.modeExt & 1) != 0;
+
+    // Main data first: it gives each granule's part2_3_length.
+    CMp3FrameWriter main;
+    std::vector<int> lengths;
+    std::vector<int> compress;
+    for (size_t k = 0; k < granules.size(); ++k) {
+        const Granule& g = granules[k];
+        const size_t start = main.BitCount();
+        std::vector<std::pair<int, int>> sf;
+        int c = 0;
+        if (!ScaleFactors(h, g, lsf && intensity && k % 2 == 1, sf, c))
+            return {};
+        for (const auto& [value, bits] : sf)
+            main.Put(static_cast<unsigned>(value), bits);
+        int end = 576;
+        while (end > 0 && g.lines[end - 1] == 0)
+            --end;
+        for (int i = 0; i < end; i += 4) {
+            unsigned code = 0;
+            for (int j = 0; j < 4; ++j)
+                code = code << 1 | (i + j < 576 && g.lines[i + j] != 0 ? 1u : 0u);
+            main.Put(15u - code, 4);  // table B: the four bits inverted
+            for (int j = 0; j < 4 && i + j < 576; ++j)
+                if (g.lines[i + j] != 0)
+                    main.Put(g.lines[i + j] < 0 ? 1u : 0u, 1);
+        }
+        lengths.push_back(static_cast<int>(main.BitCount() - start));
+        compress.push_back(c);
+    }
+
+    CMp3FrameWriter side;
+    side.Put(0, lsf ? 8 : 9);  // main_data_begin
+    side.Put(0, lsf ? (channels == 1 ? 1 : 2) : (channels == 1 ? 5 : 3));
+    if (!lsf)
+        side.Put(0, 4 * channels);  // scfsi
+    for (int gr = 0; gr < nGranules; ++gr)
+        for (int ch = 0; ch < channels; ++ch) {
+            const size_t k = static_cast<size_t>(gr * channels + ch);
+            const Granule& g = granules[k];
+            side.Put(static_cast<unsigned>(lengths[k]), 12);
+            side.Put(0, 9);  // big_values: everything is in the count-1 region
+            side.Put(static_cast<unsigned>(g.globalGain), 8);
+            side.Put(static_cast<unsigned>(compress[k]), lsf ? 9 : 4);
+            if (g.blockType != 0) {
+                side.Put(1, 1);
+                side.Put(static_cast<unsigned>(g.blockType), 2);
+                side.Put(g.mixed ? 1 : 0, 1);
+                side.Put(0, 10);  // table_select of two regions
+                for (int w = 0; w < 3; ++w)
+                    side.Put(static_cast<unsigned>(g.subblockGain[w]), 3);
+            } else {
+                side.Put(0, 1);
+                side.Put(0, 15 + 4 + 3);  // table_select of three regions, region counts
+            }
+            if (!lsf)
+                side.Put(g.preflag ? 1 : 0, 1);
+            side.Put(g.scalefacScale ? 1 : 0, 1);
+            side.Put(1, 1);  // count1table_select: table B
+        }
+
+    CMp3FrameWriter w;
+    w.Put(HeaderWord(h), 32);
+    if (h.crc) {
+        uint16_t crc = Crc(0xFFFF, HeaderWord(h) & 0xFFFFu, 16);
+        const std::string bytes = side.Bytes();
+        for (size_t i = 0; i < side.BitCount(); ++i)
+            crc = Crc(crc, (static_cast<uint8_t>(bytes[i / 8]) >> (7 - i % 8)) & 1u, 1);
+        w.Put(crc, 16);
+    }
+    std::string out = w.Bytes() + side.Bytes() + main.Bytes();
+    if (out.size() > static_cast<size_t>(FrameLength(h)))
+        return {};
     out.resize(static_cast<size_t>(FrameLength(h)), '\0');
     return out;
 }

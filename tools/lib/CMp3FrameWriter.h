@@ -1,7 +1,8 @@
 #pragma once
 // Writes MPEG audio frames bit by bit, for tests and fuzz seeds: headers,
-// Layer I and II frames with a correct CRC, and Layer III frames with
-// silent side information.
+// Layer I and II frames with a correct CRC, Layer III frames with silent
+// side information, and Layer III frames of given scale factors and
+// quantised lines.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,33 @@ public:
         unsigned sample = 5;
         bool corruptCrc = false;
     };
+
+    // One channel of one Layer III granule.  The lines are the quantised
+    // values in the decoder's order (long blocks by frequency, short blocks
+    // band by band with the three windows one after the other); each is -1,
+    // 0 or 1 and they are coded in the count-1 region with table B, up to
+    // the last non-zero one.  Scale factors are written with the given
+    // lengths: MPEG-1 slen1 and slen2 (a pair of its scalefac_compress
+    // table); the lower sampling frequencies the four partitions' lengths
+    // (slen[3] 0 on the right channel of an intensity frame).
+    struct Granule {
+        int globalGain = 210;
+        int blockType = 0;  // 0 long without window switching; 1 to 3 with it
+        bool mixed = false;
+        int subblockGain[3] = {0, 0, 0};
+        bool scalefacScale = false;
+        bool preflag = false;    // MPEG-1 only
+        int intensityScale = 0;  // lower sampling frequencies, right channel of an intensity frame
+        int slen[4] = {0, 0, 0, 0};
+        int longSf[22] = {};
+        int shortSf[3][13] = {};
+        int lines[576] = {};
+    };
+
+    // A Layer III frame with its main data in the frame itself
+    // (main_data_begin 0); granules[gr * channels + ch].  Empty when the
+    // data does not fit the frame or a length has no scalefac_compress.
+    static std::string Layer3Frame(const Header& h, const std::vector<Granule>& granules);
 
     static uint32_t HeaderWord(const Header& h);
     // Frame length in bytes, header included.

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sprites/ActionName.h"
+#include "tools/lib/CBossMoves.h"
 #include "tools/lib/CFigurePainter.h"
 #include "tools/lib/CFigurePoser.h"
 #include "tools/lib/CFigureStyles.h"
@@ -121,8 +122,10 @@ bool Backward(int seq) { return kDir[seq][0] > 0; }
 
 }  // namespace
 
-int CUnitSetMaker::FramesOf(int a)
+int CUnitSetMaker::FramesOf(int a, uint32_t id)
 {
+    if (const int boss = CBossMoves::Frames(id, a); boss > 0)
+        return boss;
     switch (a) {
     case ACT_Stand:
     case ACT_StandUp:
@@ -157,6 +160,8 @@ int CUnitSetMaker::FramesOf(int a)
 
 int CUnitSetMaker::SequencesOf(int a, uint32_t id)
 {
+    if (const int boss = CBossMoves::Sequences(id, a); boss > 0)
+        return boss;
     switch (a) {
     case ACT_MoveN:
     case ACT_MoveD:
@@ -193,7 +198,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
     for (int a = 1; a < ACTION_NAME_COUNT; ++a) {
         CSprBuilder::Anim anim;
         anim.name = ACTION_NAME[a];
-        const int frames = FramesOf(a), seqs = SequencesOf(a, id);
+        const int frames = FramesOf(a, id), seqs = SequencesOf(a, id);
         for (int s = 0; s < seqs; ++s) {
             CSprBuilder::Seq seq;
             seq.delay = static_cast<int16_t>(Delay(a));
@@ -214,8 +219,15 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 SFigurePose pose = CFigurePoser::Pose(a, poseSeq, poseFrame, frames, fighting, armed);
                 if (a == ACT_Effect || a == ACT_Weapon)
                     pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
+                CBossMoves::Pose(id, a, poseSeq, poseFrame, &pose);
                 CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
-                if (moving) {
+                // Quen's fans leave from the second point of the release
+                // frame only, so that one throw gives one volley.
+                if (CBossMoves::IsThrow(id, a) && !CBossMoves::ReleaseFrame(id, a, f) && fr.points.size() > 1)
+                    fr.points.resize(1);
+                if (moving && CBossMoves::IsBoss(id)) {
+                    // A boss walks in place: its own code moves it.
+                } else if (moving) {
                     // Away from the viewer one pixel a frame: the street's top
                     // edge pushes back as much (see the stage maps).
                     // Backing off goes at three quarters of the pace.

@@ -14,7 +14,7 @@ public:
     static std::vector<uint8_t> Townsperson(uint32_t setId, bool mirrored);
 
     // Frames and sequences of an action of a fighter set.
-    static int FramesOf(int action);
+    static int FramesOf(int action, uint32_t setId);
     static int SequencesOf(int action, uint32_t setId);
     // Walking speed of a set in pixels per frame (running: twice and a bit).
     static int WalkSpeed(uint32_t setId);
