@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "ShellFixture.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/bosses/CIEBTessalo.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/heroes/CIPlayer.h"
 #include "game/CGEvent.h"
@@ -240,7 +242,9 @@ TEST(BossMaps, MapsPlaceTheirBosses)
 }
 
 // Every boss stage, 5,000 logic steps through the main loop against the
-// scripted hero, with no box.  Once the bosses are in, the stage is not
+// scripted hero, with no box.  The bosses fight with their scripts (each
+// shows its own attack; Tessalo throws a hero right through).  Once the
+// bosses are in, the stage is not
 // cleared while one of them stands; from step 4,400 on the hero lands its
 // last blows, the game runs at 18 steps a second while a boss
 // dies and at 25 again once it is gone, and the stage clears.
@@ -263,6 +267,8 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
         int withBosses = 0, clearedWithBoss = 0, alone = 0;
         bool slowed = false, clear = false, left = false, attacked = false;
         int steps = 0;
+        std::map<int, std::set<int>> states;
+        int throwStage = 0;
         for (int step = 0; step < 5000 && !left; ++step, ++steps) {
             Tick(step);
             if (g_pMission != m)
@@ -282,6 +288,9 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
                 standing = true;
                 auto* u = static_cast<CIUnit*>(e);
                 attacked = attacked || (u->m_nState >= MSG_ATTACK_N1 && u->m_nState <= MSG_ATTACK_CA);
+                states[static_cast<int>(e->Type())].insert(u->m_nState);
+                if (e->GetClass()->IsKindOf(&CIEBTessalo::classCIEBTessalo))
+                    throwStage = std::max(throwStage, static_cast<CIEBTessalo*>(e)->m_nThrowStage);
                 if (bosses.insert(e->m_nId).second)
                     seen.insert(static_cast<int>(e->Type()));
                 if (step >= 4400)
@@ -296,6 +305,14 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
             clear = clear || m->m_bClear;
             left = g_GameProc.GetNextProcess() != nullptr;
         }
+        // Each boss's own attack shows: the shoulder charge, the flying
+        // kick, the grab (thrown right through), the dash, the dive, the fan.
+        const std::map<int, int> own = {{22, MSG_ATTACK_S1}, {23, MSG_ATTACK_S1}, {24, MSG_ATTACK_JA2},
+                                        {25, MSG_ATTACK_S2}, {26, MSG_ATTACK_DA}, {27, MSG_ATTACK_JA1},
+                                        {73, MSG_ATTACK_S2}, {72, MSG_ATTACK_S2}};
+        for (int t : c.bosses)
+            EXPECT_TRUE(states[t].count(own.at(t))) << t;
+        EXPECT_EQ(throwStage, c.bosses.count(25) ? 5 : 0);
         EXPECT_EQ(seen, c.bosses);
         EXPECT_TRUE(attacked);  // the bosses' scripts run
         EXPECT_EQ(clearedWithBoss, 0);
