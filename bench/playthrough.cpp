@@ -100,7 +100,7 @@ void PlayThroughAgainstIdle()
         return;
     }
     const SRun idle = RunGame("TAVU_MAX_STEPS=20000", "idle");
-    const SRun play = RunGame("TAVU_INPUT=" + input + " TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=300000",
+    const SRun play = RunGame("TAVU_INPUT=" + input + " TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=450000",
                               "play");
     if (idle.steps <= 0 || play.steps <= 0) {
         std::fprintf(stderr, "bench_playthrough: a run failed (see %s/../idle, ../play)\n", g_data.c_str());

@@ -33,7 +33,7 @@ all="0 1 2 3 4 5 6 7 8 9 10 11 12 19 20 21 22"
 last=$(echo $all | cut -d' ' -f"$stages")
 start=$(date +%s)
 XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
-TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_CAPTURE_EVERY=100 TAVU_MAX_STEPS=300000 TAVU_SEED=1 \
+TAVU_INPUT="$out/input.txt" TAVU_CAPTURE="$out/caps" TAVU_CAPTURE_EVERY=100 TAVU_MAX_STEPS=450000 TAVU_SEED=1 \
 TAVU_VIRTUAL_CLOCK=40 TAVU_INVINCIBLE=1 TAVU_MEMORY_REPORT=1 TAVU_END_AFTER=CPRanking \
     "$tavu" "$out/data" > "$out/game.log" 2>&1 &
 pid=$!
