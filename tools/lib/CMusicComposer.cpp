@@ -611,7 +611,7 @@ void RenderDrums(CLoopMix& mix, const std::vector<SHit>& hits, double level, uin
             case Kick:
                 phase += (46.0 + 120.0 * sw) * dtS;
                 Wrap(phase);
-                v = 1.1 * (Sin1(phase) * d * std::min(1.0, k * dtS * 2000.0) + 0.25 * rng.Noise() * click.Next());
+                v = 0.8 * (Sin1(phase) * d * std::min(1.0, k * dtS * 2000.0) + 0.25 * rng.Noise() * click.Next());
                 break;
             case Snare: {
                 phase += 185.0 * dtS;
@@ -708,10 +708,10 @@ std::vector<int16_t> CMusicComposer::Compose(const SStyle& st, uint32_t seed, ui
     const SScore sc = BuildScore(st, seed);
     const size_t frames = static_cast<size_t>(std::llround(sc.seconds * rate));
     CLoopMix mix(frames, rate);
-    RenderLead(mix, sc.lead, st.lead, 0.30, 1.0, 0.9);
+    RenderLead(mix, sc.lead, st.lead, 0.36, 1.0, 0.9);
     RenderLead(mix, sc.counter, st.lead == ELead::Flute ? ELead::Flute : ELead::Pluck, 0.16, 1.0, 0.6);
     RenderPads(mix, sc.pads, st.pad, st.pad == EPad::Organ ? 0.05 : 0.06);
-    RenderBass(mix, sc.bass, 0.42);
+    RenderBass(mix, sc.bass, 0.30);
     RenderArp(mix, sc.arp, 0.09);
     RenderDrums(mix, sc.drums, st.drums == EDrums::Soft ? 0.45 : 0.6, seed);
     AddEcho(mix, st.bpm);
