@@ -733,11 +733,17 @@ std::vector<int16_t> CMusicComposer::Compose(const SStyle& st, uint32_t seed, ui
             a = 0.7 + 0.27 * std::tanh((a - 0.7) / 0.27);
         return static_cast<int16_t>(std::lround(std::copysign(a, x) * 32767.0));
     };
+    // The encoded file opens and closes on a few hundredths of a second of
+    // silence (the encoder's delay and padding), so the seam is faded over a
+    // few milliseconds: a short breath at the loop rather than a click.
+    const size_t fade = std::min<size_t>(frames / 2, rate / 200);
     std::vector<int16_t> pcm(frames * static_cast<size_t>(ch));
     for (size_t i = 0; i < frames; ++i) {
-        pcm[i * ch] = shape(mix.L[i]);
+        const size_t edge = std::min(i, frames - 1 - i);
+        const float f = edge < fade ? static_cast<float>(edge) / static_cast<float>(fade) : 1.0f;
+        pcm[i * ch] = shape(mix.L[i] * f);
         if (ch == 2)
-            pcm[i * ch + 1] = shape(mix.R[i]);
+            pcm[i * ch + 1] = shape(mix.R[i] * f);
     }
     return pcm;
 }
