@@ -120,7 +120,7 @@ bool BuildMusic(DataSetWriter& out)
             o.rate = t.rate;
             o.channels = t.channels;
             o.bitrate = t.rate < 32000 ? 64 : 128;
-            o.quality = 7;  // lame's fast mode: a third of the time of its default
+            o.quality = 7;  // lame's fast mode: well under half the time of its default
             const std::vector<int16_t> pcm =
                 CMusicComposer::Compose(t.style, static_cast<uint32_t>(i + 1), t.rate, t.channels);
             mp3[i] = CMusicSynth::EncodeMp3(pcm, o, temp, &errors[i]);
