@@ -315,50 +315,47 @@ SListen Listen(const std::vector<double>& x, int rate)
     return out;
 }
 
-}  // namespace
-
-// The shipped tracks are tunes a player can listen to: each a minute or
-// more, at the game's level with room to spare, and sounding like a band --
-// bass and drums under a moving tune, a beat in the level -- rather than
-// silence, a hum or one held tone.  Six seconds from the start and six from
-// the middle of each are decoded by the game's decoder.
-TEST_F(DataSetList, ShippedTracksAreMinuteLongMusic)
+// A shipped track is a tune a player can listen to: a minute or more, at
+// the game's level with room to spare, and sounding like a band -- bass and
+// drums under a moving tune, a beat in the level -- rather than silence, a
+// hum or one held tone.  Six seconds from the start and six from the middle
+// are decoded by the game's decoder.  Returns the level in dB.
+double CheckTrackIsMusic(IFileManager* pack, const std::string& path)
 {
-    std::vector<double> levels;
-    for (const char* m : kMusic) {
-        const std::string path = std::string("Bgm\\") + m + ".mp3";
-        CMp3Decoder dec;
-        ASSERT_TRUE(dec.Open(m_music, path.c_str())) << path;
-        const int rate = dec.GetSampleRate(), channels = dec.GetChannels();
-        const double seconds = ReadAll(m_music, path).size() * 8.0 / dec.GetHeader()->GetBitrate();
-        EXPECT_GE(seconds, 60.0) << path;
-        std::vector<double> mono;
-        CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t count) {
-            for (size_t i = 0; i + channels <= count; i += channels)
-                mono.push_back((channels == 2 ? (s[i] + s[i + 1]) / 2.0 : s[i]) / 32768.0);
-        });
-        const long part = static_cast<long>(6.0 * rate / dec.GetHeader()->GetSamplesPerFrame());
-        dec.DecodeAll(sink, part);
-        ASSERT_TRUE(dec.Seek(static_cast<int>(seconds / 2 * rate / dec.GetHeader()->GetSamplesPerFrame()))) << path;
-        dec.DecodeAll(sink, part);
-        ASSERT_GE(mono.size(), static_cast<size_t>(10 * rate)) << path;
-        const SListen l = Listen(mono, rate);
-        EXPECT_LT(l.peak, 0.99) << path << ": clipped";
-        EXPECT_LT(std::fabs(l.dc), 0.002) << path;
-        EXPECT_GT(l.rmsDb, -24.0) << path;
-        EXPECT_LT(l.rmsDb, -12.0) << path;
-        EXPECT_GT(l.low, 0.05) << path << ": no bass";
-        EXPECT_GT(l.mid, 0.05) << path << ": no tune or chords";
-        EXPECT_GT(l.high, 0.0005) << path << ": no cymbals";
-        EXPECT_GE(l.pitches, 6) << path << ": one tone";
-        EXPECT_GT(l.pulse, 0.15) << path << ": no beat";
-        levels.push_back(l.rmsDb);
-        std::printf("%-5s %5.1f s  %6.1f dB  peak %.2f  low %.2f mid %.2f high %.4f  %d pitches  pulse %.2f\n", m,
-                    seconds, l.rmsDb, l.peak, l.low, l.mid, l.high, l.pitches, l.pulse);
-    }
-    // Loudness alike from scene to scene.
-    EXPECT_LT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 4.0);
+    CMp3Decoder dec;
+    EXPECT_TRUE(dec.Open(pack, path.c_str())) << path;
+    const int rate = dec.GetSampleRate(), channels = dec.GetChannels();
+    if (rate <= 0 || dec.GetHeader()->GetBitrate() <= 0)
+        return -200;
+    const double seconds = ReadAll(pack, path).size() * 8.0 / dec.GetHeader()->GetBitrate();
+    EXPECT_GE(seconds, 60.0) << path;
+    std::vector<double> mono;
+    CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t count) {
+        for (size_t i = 0; i + channels <= count; i += channels)
+            mono.push_back((channels == 2 ? (s[i] + s[i + 1]) / 2.0 : s[i]) / 32768.0);
+    });
+    const int perFrame = dec.GetHeader()->GetSamplesPerFrame();
+    const long part = static_cast<long>(6.0 * rate / perFrame);
+    dec.DecodeAll(sink, part);
+    EXPECT_TRUE(dec.Seek(static_cast<int>(seconds / 2 * rate / perFrame))) << path;
+    dec.DecodeAll(sink, part);
+    EXPECT_GE(mono.size(), static_cast<size_t>(10 * rate)) << path;
+    const SListen l = Listen(mono, rate);
+    EXPECT_LT(l.peak, 0.99) << path << ": clipped";
+    EXPECT_LT(std::fabs(l.dc), 0.002) << path;
+    EXPECT_GT(l.rmsDb, -24.0) << path;
+    EXPECT_LT(l.rmsDb, -12.0) << path;
+    EXPECT_GT(l.low, 0.05) << path << ": no bass";
+    EXPECT_GT(l.mid, 0.05) << path << ": no tune or chords";
+    EXPECT_GT(l.high, 0.0005) << path << ": no cymbals";
+    EXPECT_GE(l.pitches, 6) << path << ": one tone";
+    EXPECT_GT(l.pulse, 0.15) << path << ": no beat";
+    std::printf("%-16s %5.1f s  %6.1f dB  peak %.2f  low %.2f mid %.2f high %.4f  %d pitches  pulse %.2f\n",
+                path.c_str(), seconds, l.rmsDb, l.peak, l.low, l.mid, l.high, l.pitches, l.pulse);
+    return l.rmsDb;
 }
+
+}  // namespace
 
 TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
 {
@@ -464,14 +461,18 @@ TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
         EXPECT_EQ(b[12] | b[13] << 8, 1) << path;  // PCM
     }
 
-    // Music: MPEG audio under the names asked for, case as asked.
+    // Music: MPEG audio under the names asked for, case as asked; each
+    // track music to listen to, at a loudness alike from scene to scene.
+    std::vector<double> levels;
     for (const char* m : kMusic) {
         const std::string path = std::string("Bgm\\") + m + ".mp3";
         const std::vector<uint8_t> b = ReadAll(m_music, path);
         ASSERT_GE(b.size(), 4u) << path;
         const bool id3 = std::memcmp(b.data(), "ID3", 3) == 0;
         EXPECT_TRUE(id3 || (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) << path;
+        levels.push_back(CheckTrackIsMusic(m_music, path));
     }
+    EXPECT_LT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 4.0);
 
     // The program folder: boss script sources and their compiled code, and
     // the movies.
