@@ -31,7 +31,11 @@ for f in "$root"/tests/data/mpeg-audio/*.bit; do
     cp "$f" "$work/in/"
 done
 
-"$new" data "$work/data" --only music >/dev/null 2>&1
+if ! "$new" data "$work/data" --only music >"$work/data.log" 2>&1; then
+    echo "$0: $new data failed:" >&2
+    cat "$work/data.log" >&2
+    exit 2
+fi
 "$new" pack list "$work/data/res/music.pk2" | while read -r kind size name; do
     [ "$kind" = f ] || continue
     out=$(printf '%s' "$name" | tr '\\' '_')

@@ -1,7 +1,10 @@
 #include "game/CGStageScript.h"
 
+#include <cstdio>
+
 #include "game/CPMission.h"
 #include "game/SceneSprites.h"
+#include "platform/StepLimit.h"
 #include "sprites/CGWorld.h"
 
 IMPLEMENT_RTCLASS(CGStageScript, CGEvent)
@@ -46,6 +49,15 @@ void CGStageScript::Act()
         WaveStep();
 }
 
+void CGStageScript::Report(const char* what, int number) const
+{
+    char n[16] = "";
+    if (number >= 0)
+        std::snprintf(n, sizeof n, " %d", number);
+    std::fprintf(stderr, "Tavu: event stage %d: %s%s at step %llu\n", m_pScript != nullptr ? m_pScript->stage : -1,
+                 what, n, static_cast<unsigned long long>(plat::StepLimit::Steps()));
+}
+
 void CGStageScript::ShowPage(uint16_t seq)
 {
     scene::SetUp(m_Page, m_pScript->anim, seq);
@@ -66,10 +78,12 @@ void CGStageScript::DialogueStep()
             m_bMusic = 1;
             m_bBannerA = 1;
             m_bTitle = 1;
+            Report("closing title");
             scene::PlayBgm(StageMusicName(s.closingMusic));
             return;
         } else {
             // No closing dialogue: banner B ends the stage at once.
+            Report("no closing dialogue");
             ++m_nDialogue;
             m_nPageTimer = 0;
             m_bBannerA = 0;
@@ -81,6 +95,10 @@ void CGStageScript::DialogueStep()
     const int16_t pages = opening ? s.openingPages : s.closingPages;
     if (m_nPage < 0 || m_nPage >= pages || pages > SStageScript::MAX_PAGES)
         return;
+    if (m_nReportedPage != m_nDialogue * SStageScript::MAX_PAGES + m_nPage) {
+        m_nReportedPage = m_nDialogue * SStageScript::MAX_PAGES + m_nPage;
+        Report(opening ? "opening page" : "closing page", m_nPage + 1);
+    }
     const uint16_t* frames = opening ? s.openingFrames : s.closingFrames;
     m_Frame.SetAction(ANIM_FRAME, frames[m_nPage], 0);
     // On the final stage the first and third opening pages face the other way.
@@ -105,6 +123,7 @@ void CGStageScript::DialogueStep()
     m_bBannerA = 0;
     m_bBannerB = 1;
     m_bMusic = 0;
+    Report(opening ? "opening ends" : "closing ends");
     if (opening) {
         m_nDialogue = 1;
         ShowPage(static_cast<uint16_t>(s.openingPages + 1));
@@ -125,6 +144,7 @@ void CGStageScript::WaveStep()
         if (!g_pMission->IsEnemyAllDead())
             return;
         ++m_nWave;
+        Report("wave", m_nWave);
         if (CGWorld* world = g_pMission->World())
             world->SpawnArea(m_nWave);
         if (m_nWave == 3 && kind == EStageKind::WavesBoss)
@@ -149,6 +169,7 @@ void CGStageScript::CountToClear()
         return;
     m_nCounter = 0;
     m_nWave = 4;
+    Report("clear");
     SendClear();
     // From the first boss on the game runs at 24 steps a second.
     if (m_pScript->stage == 1)

@@ -32,6 +32,10 @@ private:
     void CountToClear();
     void SendClear();
     void ShowPage(uint16_t seq);
+    // One line on the diagnostic output for whoever follows a run (the
+    // end-to-end tests check the course of a stage by them).
+    void Report(const char* what, int number = -1) const;
 
     const SStageScript* m_pScript = nullptr;
+    int m_nReportedPage = -1;  // dialogue * MAX_PAGES + page last reported
 };

@@ -114,19 +114,7 @@ void CPMainPage::Choose()
     }
 }
 
-const char* CPMainPage::StartScene()
-{
-    if (scene::SceneRecord("CPCharacter") != nullptr)
-        return "CPCharacter";
-    // Without the hero choice the chapters follow at once, with the heroes
-    // the choice gives when nobody presses anything: the first player the
-    // first hero, the second player the second.
-    if (g_pMissionCfg != nullptr) {
-        g_pMissionCfg->m_Player[0].m_nType = 1;
-        g_pMissionCfg->m_Player[1].m_nType = 2;
-    }
-    return "CPWorldSelect";
-}
+const char* CPMainPage::StartScene() { return "CPCharacter"; }
 
 bool CPMainPage::EnterStageAtOnce()
 {

@@ -31,7 +31,7 @@ public:
 private:
     void Choose();
     void Leave();
-    // The scene the start items lead to: the hero choice, or the chapters.
+    // The scene the start items lead to: the hero choice.
     static const char* StartScene();
     // TAVU_STAGE=N names a stage index: the start items go there at once.
     bool EnterStageAtOnce();

@@ -107,9 +107,7 @@ void CPWorldSelect::Choose()
     SInputEvent e;
     while (scene::NextInput(e)) {
         if (e.byKind == IE_KEYBOARD && e.wCode == 1 && e.nValue == SCAN_ESCAPE) {
-            // Back to the hero choice, or to the title in a program that
-            // goes from the title straight to the chapters.
-            Leave(scene::SceneRecord("CPCharacter") != nullptr ? "CPCharacter" : "CPMainPage");
+            Leave("CPCharacter");  // back to the hero choice
             return;
         }
         if (e.byKind != IE_COMMAND || (e.wCode != 0 && e.wCode != 2))

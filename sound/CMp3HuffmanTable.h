@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/CMp3Reservoir.h"
-
 namespace mp3huff {
 extern const uint8_t kLen1[4], kLen2[9], kLen3[9], kLen5[16], kLen6[16], kLen7[36], kLen8[36], kLen9[36],
     kLen10[64], kLen11[64], kLen12[64], kLen13[256], kLen15[256], kLen16[256], kLen24[256], kLen32[16], kLen33[16];
@@ -26,17 +24,9 @@ public:
     int m_nMaxLen = 0;     // longest code, in bits
     bool m_bHasTree = false;  // tables 4 and 14 have none
 
-    // Decodes one symbol: x << 4 | y for pairs, v << 3 | w << 2 | x << 1 | y
-    // for quadruples.  A table without codes takes no bits and gives 0.
-    unsigned Decode(CMp3Reservoir& r) const
-    {
-        if (m_nFirstBits == 0)
-            return 0;
-        const uint32_t e = Lookup(r.Peek32());
-        r.Skip(static_cast<int>(e >> 8));
-        return e & 0xFF;
-    }
-    // The code at the top of 32 look-ahead bits: its length << 8 | symbol.
+    // The code at the top of 32 look-ahead bits: its length << 8 | symbol
+    // (x << 4 | y for pairs, v << 3 | w << 2 | x << 1 | y for quadruples);
+    // 0 when no code matches.  Only for tables with codes.
     uint32_t Lookup(uint32_t peek) const
     {
         uint32_t e = m_lookup[peek >> (32 - m_nFirstBits)];

@@ -240,7 +240,8 @@ TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18], CMp3Output& o
     alignas(32) float X[8][40];
     for (int lane = 0; lane < 8; ++lane)
         std::memset(X[lane] + 32, 0, sizeof(float) * 8);
-    int16_t pcm[32];
+    int16_t pcm[18 * 32];  // all 18 steps, handed on as one block
+    int16_t* next = pcm;
     constexpr int kStart[3] = {0, 8, 10};
     constexpr int kFirstLane[3] = {0, 0, 6};
     for (int g = 0; g < 3; ++g) {
@@ -256,10 +257,11 @@ TAVU_MP3_CLONES void CMp3Synth::OutputSteps(const float (*in)[18], CMp3Output& o
                 std::memcpy(X[lane] + 8 * b, &c[lane], sizeof c[lane]);
         }
         for (int lane = kFirstLane[g]; lane < 8; ++lane) {
-            Window(X[lane], pcm);
-            output.AppendBlock(m_nChannel, pcm, 32);
+            Window(X[lane], next);
+            next += 32;
         }
     }
+    output.AppendBlock(m_nChannel, pcm, 18 * 32);
     std::memset(m_fInput, 0, sizeof m_fInput);
 }
 

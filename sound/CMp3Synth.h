@@ -15,7 +15,8 @@ public:
     void Output(CMp3Output& output);
     // As Output, into a caller's array of 32 samples.
     void Compute(int16_t* pcm);
-    // 18 steps to the output; the input of step t in subband s is in[s][t].
+    // 18 steps to the output, as one block of 576 samples; the input of
+    // step t in subband s is in[s][t].
     // The input array is left cleared, as after Output.
     void OutputSteps(const float (*in)[18], CMp3Output& output);
 

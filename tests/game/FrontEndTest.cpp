@@ -5,11 +5,11 @@
 #include "ShellFixture.h"
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
+#include "game/CPCharacter.h"
 #include "game/CPLoad.h"
 #include "game/CPMainPage.h"
 #include "game/CPOption.h"
 #include "game/CPQuit.h"
-#include "game/CPWorldSelect.h"
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
@@ -198,10 +198,9 @@ TEST_F(FrontEnd, TitleMenuLeadsToOptionsWithFlashAndFade)
     EXPECT_GE(plat::Clock::TimeGetTime() - start, 1600u);
 }
 
-TEST_F(FrontEnd, StartItemsLeadToTheChaptersWhileThereIsNoHeroChoice)
+TEST_F(FrontEnd, StartItemsLeadToTheHeroChoice)
 {
     for (int item : {0, 1}) {
-        g_pMissionCfg->m_Player[0].m_nType = g_pMissionCfg->m_Player[1].m_nType = 0;
         CPMainPage* t = Title();
         if (item == 1)
             PostKey(SCAN_DOWN);
@@ -209,11 +208,8 @@ TEST_F(FrontEnd, StartItemsLeadToTheChaptersWhileThereIsNoHeroChoice)
         for (int i = 0; i < 200 && g_GameProc.GetNextProcess() == nullptr; ++i)
             Steps(1);
         EXPECT_EQ(t->m_nItem, item);
-        EXPECT_EQ(g_GameProc.GetNextProcess(), &CPWorldSelect::classCPWorldSelect) << "item " << item;
+        EXPECT_EQ(g_GameProc.GetNextProcess(), &CPCharacter::classCPCharacter) << "item " << item;
         EXPECT_EQ(g_pMissionCfg->m_bOnePlayer, item == 0 ? 1 : 0);
-        // The heroes an unattended hero choice gives.
-        EXPECT_EQ(g_pMissionCfg->m_Player[0].m_nType, 1);
-        EXPECT_EQ(g_pMissionCfg->m_Player[1].m_nType, 2);
         g_GameProc.ReleaseProcess();
     }
 }

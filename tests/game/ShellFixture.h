@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
@@ -43,6 +44,20 @@ protected:
         delete g_pGameManager;
     }
 
+    // A stage's services over a pack: the pack installed (the one before
+    // is returned), the sprite and entity managers made, the queued input
+    // events dropped.
+    static IFileManager* MakeStageServices(IFileManager* pack)
+    {
+        IFileManager* before = g_pPackFile;
+        g_pPackFile = pack;
+        EXPECT_NE(new CGSprManager, nullptr);
+        g_pSprManager->ResetSprList();
+        g_pSprManager->Init();
+        EXPECT_NE(new CGEntityManager, nullptr);
+        g_Message.ClearEvents();
+        return before;
+    }
     // Idle steps of one logic step each.
     void Steps(int n)
     {

@@ -11,7 +11,7 @@
 #include "ShellFixture.h"
 #include "TempFolder.h"
 #include "display/CGMessage.h"
-#include "game/CPMainPage.h"
+#include "game/CPCharacter.h"
 #include "game/CPMission.h"
 #include "game/CPWorldSelect.h"
 #include "game/CProgressFile.h"
@@ -265,8 +265,7 @@ TEST_F(WorldSelect, EscapeLeadsBackWhileChoosing)
     PostKey(SCAN_ESCAPE);
     for (int i = 0; i < 50 && g_GameProc.GetNextProcess() == nullptr; ++i)
         Steps(1);
-    // There is no hero choice in this program: back to the title.
-    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
+    EXPECT_EQ(g_GameProc.GetNextProcess(), &CPCharacter::classCPCharacter);
     EXPECT_EQ(g_pMissionCfg->m_nStage, 0);
 }
 

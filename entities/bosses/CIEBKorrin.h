@@ -1,0 +1,28 @@
+#pragma once
+// The boss of type 27: scripts "Korrin1..4.txt", compiled files 20 to 23,
+// slot 5.  Its attack 1 is a dive: it crouches ("Jump-N"), leaps straight
+// up out of sight, and on the way down reappears 100 pixels behind a
+// random hero, falling on it with "Attack-JA1"; it lands into "Stand-Up".
+// A hero its dive strikes is knocked down.
+#include "entities/bosses/CIEBossClass.h"
+
+class CIEBKorrin : public CIEBossClass {
+    DECLARE_RTCLASS(CIEBKorrin)
+
+public:
+    CIEBKorrin();
+
+    // The dive's landing becomes a stand-up; a blow of the dive knocks its
+    // victim down; then the boss's handling.
+    void OnMessage(SMessage* msg) override;
+    void AttackStart(int attack) override;
+    // The dive runs here: the leap, the reappearance and the landing.
+    bool IsAttackEnd() override;
+
+    // Bosses of the class alive and initialised (their code is loaded).
+    static int Instances() { return s_nInstances; }
+    static const SBossScript kScript;
+
+private:
+    static int s_nInstances;
+};

@@ -1,0 +1,23 @@
+#include "entities/bosses/CIEBVelmaron.h"
+
+#include "sprites/ActionName.h"
+
+IMPLEMENT_RTCLASS_TYPE(CIEBVelmaron, CIEBossClass, 72, "ETT_VelmaronEEE")
+
+int CIEBVelmaron::s_nInstances = 0;
+const SBossScript CIEBVelmaron::kScript = {8, "Velmaron", 29, false, &CIEBVelmaron::s_nInstances};
+
+CIEBVelmaron::CIEBVelmaron() : CIEBossClass(&kScript) {}
+
+void CIEBVelmaron::AttackStart(int attack)
+{
+    if (attack != 7) {
+        SendAttackMessage(attack);
+        return;
+    }
+    // "Attack-CA" without the message's checks and its price in life.
+    Enter(MSG_ATTACK_CA);
+    SetAction(ACT_AttackCA, 0);
+    m_bAttacking = 1;
+    Sound(15);
+}

@@ -1,0 +1,326 @@
+// The boss stages on the generated data set, in the mission scene through
+// the main loop: the maps place their bosses (area map 3 of the one-boss
+// stages, two bosses in the main maps of 19 to 21, the final stage's boss
+// made by the mission), every boss stage runs 5,000 steps against a
+// scripted hero with no box, the game slows to 18 steps a second while a
+// boss dies, and a boss stage clears only once its bosses are dead.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "core/CUnitParam.h"
+#include "core/GamePackFiles.h"
+#include "entities/bosses/CIEBTessalo.h"
+#include "entities/enemies/CIEBoss.h"
+#include "entities/heroes/CIPlayer.h"
+#include "game/CGEvent.h"
+#include "game/CPMission.h"
+#include "sprites/CGWorld.h"
+#include "sprites/CSylReader.h"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/DataSetModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The data set without its music and movies: pack files in memory, the
+// program-folder files (the bosses' scripts) in a folder.
+class CStageDataWriter final : public DataSetWriter {
+public:
+    CStageDataWriter(CBytesFileManager& pack, std::string folder) : m_Pack(pack), m_Folder(std::move(folder)) {}
+    bool AddMain(const std::string& packPath, const std::vector<uint8_t>& bytes) override
+    {
+        m_Pack.Put(packPath, bytes);
+        return true;
+    }
+    bool AddMusic(const std::string&, const std::vector<uint8_t>&) override { return true; }
+    bool AddDiskFile(const std::string& relPath, const std::vector<uint8_t>& bytes) override
+    {
+        std::string rel = relPath;
+        for (char& c : rel)
+            if (c == '\\')
+                c = '/';
+        const fs::path p = fs::path(m_Folder) / rel;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+        return true;
+    }
+    std::string OutDir() const override { return m_Folder; }
+    std::string TempDir() override { return m_Folder + "tmp/"; }
+
+private:
+    CBytesFileManager& m_Pack;
+    std::string m_Folder;
+};
+
+// The boss types a stage's map of an area places (difficulty 1).
+std::multiset<int> BossesOnMap(int stage, int area)
+{
+    std::multiset<int> out;
+    const std::vector<uint8_t> bytes = CStageMapMaker::Make(stage, area, 1);
+    SMapData d;
+    CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+    EXPECT_TRUE(reader.Read(&d, area == 0 ? CSylReader::KEEP_ALL : CSylReader::KEEP_AREA, false)) << reader.Error();
+    for (int i = 0; i < d.object.nEntities; ++i) {
+        const int type = static_cast<int>(d.object.pEntities[i].type);
+        if ((type >= 22 && type <= 27) || (type >= 71 && type <= 73))
+            out.insert(type);
+    }
+    g_BlockMemory.Reset();
+    return out;
+}
+
+class BossStage : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = (fs::temp_directory_path() / ("tavu-boss-stage-" + std::string(info->name()) + "-" +
+                                                std::to_string(getpid())))
+                     .string() +
+                 "/";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CStageDataWriter out(pack, folder);
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
+            const std::string name = m->name;
+            if (name != "music" && name != "movies") {
+                ASSERT_TRUE(m->build(out)) << name;
+            }
+        }
+        savedPack = MakeStageServices(&pack);
+        g_pGameManager->m_nDifficulty = 1;
+        g_pGameManager->m_szPath = folder;
+        g_pMissionCfg->m_nChapter = 8;  // no progress is saved
+        for (int i = 0; i < 2; ++i) {
+            g_pMissionCfg->m_Player[i].m_nType = i + 1;
+            g_pMissionCfg->ResetPlayerInfo(i);
+        }
+        plat::MessageBoxService::ClearRecord();
+    }
+    void TearDown() override
+    {
+        for (const auto& box : plat::MessageBoxService::Record())
+            ADD_FAILURE() << "box: " << box.caption << ": " << box.text;
+        ShellTest::TearDown();
+        g_pPackFile = savedPack;
+        ResetUnitParams();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    CPMission* Start(int stage)
+    {
+        g_pMissionCfg->m_nStage = static_cast<int16_t>(stage);
+        g_pMissionCfg->m_bOnePlayer = 1;
+        g_GameProc.ChangeProcess(&CPMission::classCPMission);
+        g_GameProc.SwitchProcess();
+        return g_pMission;
+    }
+    template <class F>
+    void ForEach(const CHandleList& list, F f)
+    {
+        for (CHandleNode* n = list.Head(); n != nullptr; n = n->next)
+            if (CIEntity* e = g_pEntityManager->GetEntity(n->value))
+                f(e);
+    }
+    // The scripted hero: it walks to the nearest enemy (a boss first),
+    // strikes when close, and jumps now and then.  Its keys reach it as the
+    // interface hands them on.
+    void Drive(CIPlayer* h, int step)
+    {
+        CIEntity* near = nullptr;
+        bool boss = false;
+        ForEach(g_pMission->m_EnemyList, [&](CIEntity* e) {
+            const bool b = (e->m_dwFlags & EF_BOSS) != 0;
+            if (near == nullptr || (b && !boss) ||
+                (b == boss && std::fabs(e->m_fX - h->m_fX) < std::fabs(near->m_fX - h->m_fX))) {
+                near = e;
+                boss = b;
+            }
+        });
+        int held = 0;
+        if (near != nullptr) {
+            const float dx = near->m_fX - h->m_fX, dz = near->m_fFloorY - h->m_fFloorY;
+            if (std::fabs(dx) > 55.0f)
+                held |= 1 << (dx < 0 ? BTN_LEFT : BTN_RIGHT);
+            if (std::fabs(dz) > 6.0f)
+                held |= 1 << (dz < 0 ? BTN_UP : BTN_DOWN);
+        } else if (step % 400 < 300) {
+            held |= 1 << BTN_RIGHT;  // on through the street
+        }
+        // Held up by a prop: it strikes it and steps off the line.
+        const bool across = (held & (1 << BTN_LEFT | 1 << BTN_RIGHT)) != 0;
+        m_nStuck = across && std::fabs(h->m_fX - m_fLastX) < 0.5f ? m_nStuck + 1 : 0;
+        m_fLastX = h->m_fX;
+        if (m_nStuck > 15) {
+            held = (held & ~(1 << BTN_UP)) | 1 << BTN_DOWN;
+            if (step % 5 == 0)
+                Key(h, BTN_A, true);
+        }
+        for (int b = 0; b < 4; ++b)
+            Key(h, b, (held & (1 << b)) != 0);
+        if (near != nullptr && held == 0 && step % 5 == 0)
+            Key(h, BTN_A, true);
+        if (step % 97 == 0)
+            Key(h, BTN_B, true);
+    }
+    static void Key(CIPlayer* h, int button, bool down)
+    {
+        SMessage m{};
+        m.m_nMsg = MSG_KEY + button;
+        m.m_wArg = down ? 1 : 0;
+        h->OnMessage(&m);
+        h->m_bKeyDown[button] = down ? 1 : 0;
+    }
+    // One logic step, the dialogue pages skipped as a player would.
+    void Tick(int step)
+    {
+        if (step % 40 == 0) {
+            SMessage k{};
+            k.m_nMsg = MSG_KEY_DOWN;
+            g_pMission->OnMessage(&k);
+        }
+        CIEntity* hero = g_pMission->m_PlayerList.Head() != nullptr
+                             ? g_pEntityManager->GetEntity(g_pMission->m_PlayerList.Head()->value)
+                             : nullptr;
+        if (hero != nullptr && hero->GetClass()->IsKindOf(&CIPlayer::classCIPlayer))
+            Drive(static_cast<CIPlayer*>(hero), step);
+        // Through the main loop, drawn, one step in eight; the others are
+        // the scene's logic step alone.
+        if (step % 8 == 0) {
+            Steps(1);
+        } else {
+            g_pMission->Act();
+            clock->Advance(40);
+        }
+    }
+
+    CBytesFileManager pack;
+    IFileManager* savedPack = nullptr;
+    std::string folder;
+    float m_fLastX = 0;
+    int m_nStuck = 0;
+};
+
+}  // namespace
+
+// Area map 3 of the one-boss stages holds the stage's boss; the main maps
+// of 19 to 21 two bosses each; the final stage's map none (the mission
+// makes the other hero's boss form).
+TEST(BossMaps, MapsPlaceTheirBosses)
+{
+    g_Memory.Init();
+    const std::map<int, std::multiset<int>> bosses = {
+        {1, {22}}, {3, {23}}, {5, {24}}, {7, {25}}, {9, {26}}, {11, {27}}, {12, {73}},
+    };
+    for (const auto& [stage, types] : bosses) {
+        SCOPED_TRACE(stage);
+        for (int area = 0; area < 3; ++area)
+            EXPECT_TRUE(BossesOnMap(stage, area).empty()) << area;
+        EXPECT_EQ(BossesOnMap(stage, 3), types);
+    }
+    EXPECT_EQ(BossesOnMap(19, 0), (std::multiset<int>{22, 23}));
+    EXPECT_EQ(BossesOnMap(20, 0), (std::multiset<int>{24, 25}));
+    EXPECT_EQ(BossesOnMap(21, 0), (std::multiset<int>{26, 27}));
+    EXPECT_TRUE(BossesOnMap(22, 0).empty());
+    for (int stage : {0, 2, 4, 6, 8, 10})
+        for (int area = 0; area < 4; ++area)
+            EXPECT_TRUE(BossesOnMap(stage, area).empty()) << stage << " " << area;
+}
+
+// Every boss stage, 5,000 logic steps through the main loop against the
+// scripted hero, with no box.  The bosses fight with their scripts (each
+// shows its own attack; Tessalo throws a hero right through).  Once the
+// bosses are in, the stage is not
+// cleared while one of them stands; from step 4,400 on the hero lands its
+// last blows, the game runs at 18 steps a second while a boss
+// dies and at 25 again once it is gone, and the stage clears.
+TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
+{
+    struct Case {
+        int stage;
+        std::multiset<int> bosses;
+    } cases[] = {
+        {1, {22}},      {3, {23}},      {5, {24}},      {7, {25}}, {9, {26}}, {11, {27}}, {12, {73}},
+        {19, {22, 23}}, {20, {24, 25}}, {21, {26, 27}}, {22, {72}},
+    };
+    g_pGameManager->m_bInvincible = 1;  // the hero lasts the whole run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        CPMission* m = Start(c.stage);
+        ASSERT_NE(m, nullptr);
+        std::multiset<int> seen;
+        std::set<HENTITY> bosses;
+        int withBosses = 0, clearedWithBoss = 0, alone = 0;
+        bool slowed = false, clear = false, left = false, attacked = false;
+        int steps = 0;
+        std::map<int, std::set<int>> states;
+        int throwStage = 0;
+        for (int step = 0; step < 5000 && !left; ++step, ++steps) {
+            Tick(step);
+            if (g_pMission != m)
+                break;
+            bool standing = false;
+            ForEach(m->m_EnemyList, [&](CIEntity* e) {
+                if ((e->m_dwFlags & EF_BOSS) == 0) {
+                    // The hero's friends keep the streets clear before the
+                    // bosses come.
+                    if (bosses.empty() && step % 60 == 59) {
+                        SMessage d{};
+                        d.m_nMsg = MSG_DYING;
+                        e->OnMessage(&d);
+                    }
+                    return;
+                }
+                standing = true;
+                auto* u = static_cast<CIUnit*>(e);
+                attacked = attacked || (u->m_nState >= MSG_ATTACK_N1 && u->m_nState <= MSG_ATTACK_CA);
+                states[static_cast<int>(e->Type())].insert(u->m_nState);
+                if (e->GetClass()->IsKindOf(&CIEBTessalo::classCIEBTessalo))
+                    throwStage = std::max(throwStage, static_cast<CIEBTessalo*>(e)->m_nThrowStage);
+                if (bosses.insert(e->m_nId).second)
+                    seen.insert(static_cast<int>(e->Type()));
+                if (step >= 4400)
+                    static_cast<CIUnit*>(e)->m_Param.m_nHP = 0;  // the last blows
+            });
+            if (!bosses.empty())
+                ++withBosses;
+            if (standing && m->m_bClear)
+                ++clearedWithBoss;
+            alone += !bosses.empty() && !standing;
+            slowed = slowed || g_pGameManager->m_LogicTimer.GetFps() == 18;
+            clear = clear || m->m_bClear;
+            left = g_GameProc.GetNextProcess() != nullptr;
+        }
+        // Each boss's own attack shows: the shoulder charge, the flying
+        // kick, the grab (thrown right through), the dash, the dive, the fan.
+        const std::map<int, int> own = {{22, MSG_ATTACK_S1}, {23, MSG_ATTACK_S1}, {24, MSG_ATTACK_JA2},
+                                        {25, MSG_ATTACK_S2}, {26, MSG_ATTACK_DA}, {27, MSG_ATTACK_JA1},
+                                        {73, MSG_ATTACK_S2}, {72, MSG_ATTACK_S2}};
+        for (int t : c.bosses)
+            EXPECT_TRUE(states[t].count(own.at(t))) << t;
+        EXPECT_EQ(throwStage, c.bosses.count(25) ? 5 : 0);
+        EXPECT_EQ(seen, c.bosses);
+        EXPECT_TRUE(attacked);  // the bosses' scripts run
+        EXPECT_EQ(clearedWithBoss, 0);
+        EXPECT_TRUE(slowed);
+        EXPECT_GT(alone, 0);
+        EXPECT_TRUE(clear || left);
+        EXPECT_NE(g_pGameManager->m_LogicTimer.GetFps(), 18u);
+        g_GameProc.ReleaseProcess();
+        g_pGameManager->m_LogicTimer.SetFps(25);
+    }
+}
