@@ -13,19 +13,9 @@
 namespace {
 
 using Style = CMusicComposer::SStyle;
-
-Style Make(double bpm, CMusicComposer::EDrums drums, CMusicComposer::ELead lead, bool arpeggio, bool busy,
-           double minSeconds = 60.0)
-{
-    Style s;
-    s.bpm = bpm;
-    s.drums = drums;
-    s.lead = lead;
-    s.arpeggio = arpeggio;
-    s.busy = busy;
-    s.minSeconds = minSeconds;
-    return s;
-}
+using Drums = CMusicComposer::EDrums;
+using Lead = CMusicComposer::ELead;
+using Bass = CMusicComposer::EBass;
 
 double Rms(const std::vector<int16_t>& pcm, size_t from, size_t to)
 {
@@ -43,17 +33,12 @@ struct SCase {
 };
 
 const SCase kCases[] = {
-    {"slow, mono", Make(68, CMusicComposer::EDrums::Soft, CMusicComposer::ELead::Flute, false, false), 16000, 1},
-    {"exactly four sections", Make(128, CMusicComposer::EDrums::Drive, CMusicComposer::ELead::Square, true, true),
+    {"slow, mono", Style{.bpm = 68, .drums = Drums::Soft, .lead = Lead::Flute, .bass = Bass::Whole}, 16000, 1},
+    {"exactly four sections", Style{.bpm = 128, .drums = Drums::Drive, .lead = Lead::Square, .arpeggio = true, .busy = true},
      16000, 2},
-    {"fast, short ask", Make(160, CMusicComposer::EDrums::March, CMusicComposer::ELead::Saw, true, true, 20.0), 22050,
-     2},
-    {"swung", [] {
-         Style s = Make(112, CMusicComposer::EDrums::Break, CMusicComposer::ELead::Pluck, false, true);
-         s.swing = 0.2;
-         return s;
-     }(),
-     16000, 1},
+    {"fast, short ask",
+     Style{.bpm = 160, .drums = Drums::March, .arpeggio = true, .busy = true, .minSeconds = 20.0}, 22050, 2},
+    {"swung", Style{.bpm = 112, .drums = Drums::Break, .lead = Lead::Pluck, .busy = true, .swing = 0.2}, 16000, 1},
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -46,61 +45,62 @@ struct STrack {
     Style style;
 };
 
-Style MakeStyle(double bpm, int root, Scale scale, std::initializer_list<int> a, std::initializer_list<int> b,
-                Drums drums, Lead lead, Bass bass, Pad pad, bool arpeggio, bool busy, double swing = 0.0)
-{
-    Style s;
-    s.bpm = bpm;
-    s.root = root;
-    s.scale = scale;
-    std::copy(a.begin(), a.end(), s.chordsA);
-    std::copy(b.begin(), b.end(), s.chordsB);
-    s.drums = drums;
-    s.lead = lead;
-    s.bass = bass;
-    s.pad = pad;
-    s.arpeggio = arpeggio;
-    s.busy = busy;
-    s.swing = swing;
-    return s;
-}
-
 // clang-format off
 const STrack kTracks[] = {
     // Title: a bold theme, minor with a lift in the chorus.
-    {"b-1", 44100, 2, MakeStyle(124, 40, Scale::Minor, {0, 5, 2, 6}, {3, 4, 5, 6}, Drums::Pop, Lead::Saw, Bass::Eighths, Pad::Strings, true, false)},
+    {"b-1", 44100, 2, Style{.bpm = 124, .root = 40, .scale = Scale::Minor, .chordsA = {0, 5, 2, 6}, .chordsB = {3, 4, 5, 6},
+                      .drums = Drums::Pop, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // Ranking: bright, swung and pleased with itself.
-    {"B-2", 44100, 2, MakeStyle(112, 41, Scale::Major, {0, 4, 5, 3}, {3, 4, 2, 5}, Drums::Break, Lead::Square, Bass::Syncopated, Pad::Organ, false, true, 0.18)},
+    {"B-2", 44100, 2, Style{.bpm = 112, .root = 41, .scale = Scale::Major, .chordsA = {0, 4, 5, 3}, .chordsB = {3, 4, 2, 5},
+                      .drums = Drums::Break, .lead = Lead::Square, .bass = Bass::Syncopated, .pad = Pad::Organ, .arpeggio = false, .busy = true, .swing = 0.18}},
     // Chapter select and options: an easy mixolydian groove.
-    {"b-3", 44100, 2, MakeStyle(100, 43, Scale::Mixolydian, {0, 6, 3, 0}, {5, 3, 4, 4}, Drums::Pop, Lead::Flute, Bass::Quarters, Pad::Strings, true, false, 0.1)},
+    {"b-3", 44100, 2, Style{.bpm = 100, .root = 43, .scale = Scale::Mixolydian, .chordsA = {0, 6, 3, 0}, .chordsB = {5, 3, 4, 4},
+                      .drums = Drums::Pop, .lead = Lead::Flute, .bass = Bass::Quarters, .pad = Pad::Strings, .arpeggio = true, .busy = false, .swing = 0.1}},
     // Character select, and the talk before a boss-only stage: eager, pushing on.
-    {"B-4", 44100, 2, MakeStyle(128, 38, Scale::Dorian, {0, 3, 0, 3}, {5, 6, 4, 4}, Drums::Drive, Lead::Square, Bass::Eighths, Pad::Strings, true, true)},
+    {"B-4", 44100, 2, Style{.bpm = 128, .root = 38, .scale = Scale::Dorian, .chordsA = {0, 3, 0, 3}, .chordsB = {5, 6, 4, 4},
+                      .drums = Drums::Drive, .lead = Lead::Square, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
     // Game over, and the quiet before the final fight: slow and sad.
-    {"B-5", 22050, 1, MakeStyle(68, 45, Scale::HarmonicMinor, {0, 3, 4, 0}, {5, 3, 1, 4}, Drums::Soft, Lead::Flute, Bass::Whole, Pad::Organ, false, false)},
+    {"B-5", 22050, 1, Style{.bpm = 68, .root = 45, .scale = Scale::HarmonicMinor, .chordsA = {0, 3, 4, 0}, .chordsB = {5, 3, 1, 4},
+                      .drums = Drums::Soft, .lead = Lead::Flute, .bass = Bass::Whole, .pad = Pad::Organ, .arpeggio = false, .busy = false}},
     // Story: a calm, hopeful talk before the fight.
-    {"B-7", 44100, 2, MakeStyle(84, 46, Scale::Major, {0, 3, 5, 4}, {5, 3, 0, 4}, Drums::Soft, Lead::Pluck, Bass::Halves, Pad::Strings, true, false)},
+    {"B-7", 44100, 2, Style{.bpm = 84, .root = 46, .scale = Scale::Major, .chordsA = {0, 3, 5, 4}, .chordsB = {5, 3, 0, 4},
+                      .drums = Drums::Soft, .lead = Lead::Pluck, .bass = Bass::Halves, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // After the fight: thoughtful, a little tired.
-    {"B-8", 48000, 2, MakeStyle(90, 47, Scale::Minor, {0, 5, 3, 4}, {5, 6, 2, 4}, Drums::Soft, Lead::Pluck, Bass::Quarters, Pad::Organ, false, false, 0.15)},
+    {"B-8", 48000, 2, Style{.bpm = 90, .root = 47, .scale = Scale::Minor, .chordsA = {0, 5, 3, 4}, .chordsB = {5, 6, 2, 4},
+                      .drums = Drums::Soft, .lead = Lead::Pluck, .bass = Bass::Quarters, .pad = Pad::Organ, .arpeggio = false, .busy = false, .swing = 0.15}},
     // Chapter won, and the ending: warm and proud.
-    {"B-9", 44100, 2, MakeStyle(104, 36, Scale::Major, {0, 5, 3, 4}, {3, 4, 2, 5}, Drums::Pop, Lead::Saw, Bass::Quarters, Pad::Strings, true, false)},
+    {"B-9", 44100, 2, Style{.bpm = 104, .root = 36, .scale = Scale::Major, .chordsA = {0, 5, 3, 4}, .chordsB = {3, 4, 2, 5},
+                      .drums = Drums::Pop, .lead = Lead::Saw, .bass = Bass::Quarters, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // A boss is near: dark and uneasy.
-    {"B-10", 44100, 2, MakeStyle(92, 42, Scale::Phrygian, {0, 1, 0, 6}, {5, 1, 6, 3}, Drums::HalfTime, Lead::Square, Bass::Halves, Pad::Strings, true, false)},
+    {"B-10", 44100, 2, Style{.bpm = 92, .root = 42, .scale = Scale::Phrygian, .chordsA = {0, 1, 0, 6}, .chordsB = {5, 1, 6, 3},
+                      .drums = Drums::HalfTime, .lead = Lead::Square, .bass = Bass::Halves, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // Street fights of the first chapters.
-    {"B-11", 32000, 2, MakeStyle(136, 45, Scale::Minor, {0, 6, 5, 6}, {3, 4, 5, 6}, Drums::Drive, Lead::Saw, Bass::Eighths, Pad::Strings, false, true)},
-    {"B-12", 44100, 2, MakeStyle(140, 40, Scale::Minor, {0, 2, 6, 5}, {3, 5, 4, 4}, Drums::Break, Lead::Square, Bass::Syncopated, Pad::Strings, true, true)},
+    {"B-11", 32000, 2, Style{.bpm = 136, .root = 45, .scale = Scale::Minor, .chordsA = {0, 6, 5, 6}, .chordsB = {3, 4, 5, 6},
+                      .drums = Drums::Drive, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = false, .busy = true}},
+    {"B-12", 44100, 2, Style{.bpm = 140, .root = 40, .scale = Scale::Minor, .chordsA = {0, 2, 6, 5}, .chordsB = {3, 5, 4, 4},
+                      .drums = Drums::Break, .lead = Lead::Square, .bass = Bass::Syncopated, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
     // The hardest street fights, and the final fight when its talk ran out.
-    {"B-13", 44100, 2, MakeStyle(146, 38, Scale::HarmonicMinor, {0, 5, 3, 4}, {3, 0, 5, 4}, Drums::Drive, Lead::Saw, Bass::Eighths, Pad::Strings, true, true)},
-    {"B-14", 44100, 2, MakeStyle(132, 43, Scale::Dorian, {0, 3, 0, 6}, {2, 3, 4, 3}, Drums::Pop, Lead::Square, Bass::Syncopated, Pad::Organ, false, true)},
-    {"B-15", 48000, 1, MakeStyle(128, 47, Scale::Minor, {0, 5, 2, 6}, {3, 6, 5, 4}, Drums::Break, Lead::Pluck, Bass::Eighths, Pad::Strings, true, true)},
-    {"B-16", 44100, 2, MakeStyle(138, 36, Scale::Minor, {0, 6, 5, 4}, {5, 3, 6, 4}, Drums::Drive, Lead::Saw, Bass::Syncopated, Pad::Strings, false, true)},
+    {"B-13", 44100, 2, Style{.bpm = 146, .root = 38, .scale = Scale::HarmonicMinor, .chordsA = {0, 5, 3, 4}, .chordsB = {3, 0, 5, 4},
+                      .drums = Drums::Drive, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
+    {"B-14", 44100, 2, Style{.bpm = 132, .root = 43, .scale = Scale::Dorian, .chordsA = {0, 3, 0, 6}, .chordsB = {2, 3, 4, 3},
+                      .drums = Drums::Pop, .lead = Lead::Square, .bass = Bass::Syncopated, .pad = Pad::Organ, .arpeggio = false, .busy = true}},
+    {"B-15", 48000, 1, Style{.bpm = 128, .root = 47, .scale = Scale::Minor, .chordsA = {0, 5, 2, 6}, .chordsB = {3, 6, 5, 4},
+                      .drums = Drums::Break, .lead = Lead::Pluck, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
+    {"B-16", 44100, 2, Style{.bpm = 138, .root = 36, .scale = Scale::Minor, .chordsA = {0, 6, 5, 4}, .chordsB = {5, 3, 6, 4},
+                      .drums = Drums::Drive, .lead = Lead::Saw, .bass = Bass::Syncopated, .pad = Pad::Strings, .arpeggio = false, .busy = true}},
     // Boss fights: heavy half time, then march and drive.
-    {"B-17", 24000, 2, MakeStyle(150, 40, Scale::Phrygian, {0, 1, 0, 1}, {3, 5, 6, 1}, Drums::HalfTime, Lead::Square, Bass::Eighths, Pad::Strings, false, true)},
-    {"B-18", 44100, 2, MakeStyle(144, 42, Scale::HarmonicMinor, {0, 0, 5, 4}, {3, 4, 5, 4}, Drums::March, Lead::Saw, Bass::Eighths, Pad::Strings, true, true)},
-    {"B-19", 44100, 2, MakeStyle(156, 37, Scale::Minor, {0, 5, 6, 4}, {5, 6, 0, 0}, Drums::Drive, Lead::Square, Bass::Eighths, Pad::Strings, true, true)},
+    {"B-17", 24000, 2, Style{.bpm = 150, .root = 40, .scale = Scale::Phrygian, .chordsA = {0, 1, 0, 1}, .chordsB = {3, 5, 6, 1},
+                      .drums = Drums::HalfTime, .lead = Lead::Square, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = false, .busy = true}},
+    {"B-18", 44100, 2, Style{.bpm = 144, .root = 42, .scale = Scale::HarmonicMinor, .chordsA = {0, 0, 5, 4}, .chordsB = {3, 4, 5, 4},
+                      .drums = Drums::March, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
+    {"B-19", 44100, 2, Style{.bpm = 156, .root = 37, .scale = Scale::Minor, .chordsA = {0, 5, 6, 4}, .chordsB = {5, 6, 0, 0},
+                      .drums = Drums::Drive, .lead = Lead::Square, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
     // Suspense: a trap is set.
-    {"B-21", 44100, 2, MakeStyle(80, 43, Scale::Minor, {0, 3, 5, 4}, {3, 4, 0, 0}, Drums::HalfTime, Lead::Flute, Bass::Halves, Pad::Strings, true, false)},
+    {"B-21", 44100, 2, Style{.bpm = 80, .root = 43, .scale = Scale::Minor, .chordsA = {0, 3, 5, 4}, .chordsB = {3, 4, 0, 0},
+                      .drums = Drums::HalfTime, .lead = Lead::Flute, .bass = Bass::Halves, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // The final fight.
-    {"B-22", 44100, 2, MakeStyle(160, 38, Scale::HarmonicMinor, {0, 5, 1, 4}, {3, 4, 5, 4}, Drums::March, Lead::Saw, Bass::Eighths, Pad::Strings, true, true)},
+    {"B-22", 44100, 2, Style{.bpm = 160, .root = 38, .scale = Scale::HarmonicMinor, .chordsA = {0, 5, 1, 4}, .chordsB = {3, 4, 5, 4},
+                      .drums = Drums::March, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = true}},
 };
 // clang-format on
 
