@@ -47,7 +47,7 @@ struct STrack {
 
 // clang-format off
 const STrack kTracks[] = {
-    // Title: a bold theme, minor with a lift in the chorus.
+    // Title: a bold theme, minor with a lift in section B.
     {"b-1", 44100, 2, Style{.bpm = 124, .root = 40, .scale = Scale::Minor, .chordsA = {0, 5, 2, 6}, .chordsB = {3, 4, 5, 6},
                       .drums = Drums::Pop, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
     // Ranking: bright, swung and pleased with itself.
@@ -74,7 +74,7 @@ const STrack kTracks[] = {
     // A boss is near: dark and uneasy.
     {"B-10", 44100, 2, Style{.bpm = 92, .root = 42, .scale = Scale::Phrygian, .chordsA = {0, 1, 0, 6}, .chordsB = {5, 1, 6, 3},
                       .drums = Drums::HalfTime, .lead = Lead::Square, .bass = Bass::Halves, .pad = Pad::Strings, .arpeggio = true, .busy = false}},
-    // Street fights of the first chapters.
+    // Street fights, chapter by chapter.
     {"B-11", 32000, 2, Style{.bpm = 136, .root = 45, .scale = Scale::Minor, .chordsA = {0, 6, 5, 6}, .chordsB = {3, 4, 5, 6},
                       .drums = Drums::Drive, .lead = Lead::Saw, .bass = Bass::Eighths, .pad = Pad::Strings, .arpeggio = false, .busy = true}},
     {"B-12", 44100, 2, Style{.bpm = 140, .root = 40, .scale = Scale::Minor, .chordsA = {0, 2, 6, 5}, .chordsB = {3, 5, 4, 4},
