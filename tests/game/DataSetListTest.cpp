@@ -5,6 +5,9 @@
 // box in the game, so this list is kept true against `tavu-tool data`.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,9 @@
 #include "platform/HostPath.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "sound/CMp3BufferOutput.h"
+#include "sound/CMp3Decoder.h"
+#include "sound/CMp3Header.h"
 #include "sound/EffectTable.h"
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
@@ -224,6 +230,131 @@ void CheckNeed(CGSprManager* manager, uint32_t set, const SNeed& n, const std::s
     EXPECT_GE(two, n.twoPoints) << where;
 }
 
+// What a stretch of a track sounds like, in a few figures of its mono mix.
+struct SListen {
+    double rmsDb = -200, peak = 0, dc = 0;
+    double low = 0, mid = 0, high = 0;  // shares of the energy: below 250 Hz, 250-2500 Hz, above 5 kHz
+    int pitches = 0;                    // distinct strongest mid-band bins over the stretch
+    double pulse = 0;                   // how much the level of 20 ms slices varies (deviation / mean)
+};
+
+void Fft(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> u = 1;
+            for (size_t k = 0; k < len / 2; ++k, u *= w) {
+                const std::complex<double> x = a[i + k], y = a[i + k + len / 2] * u;
+                a[i + k] = x + y;
+                a[i + k + len / 2] = x - y;
+            }
+        }
+    }
+}
+
+SListen Listen(const std::vector<double>& x, int rate)
+{
+    SListen out;
+    if (x.empty())
+        return out;
+    double sum = 0, sq = 0;
+    for (double v : x) {
+        sum += v;
+        sq += v * v;
+        out.peak = std::max(out.peak, std::fabs(v));
+    }
+    out.dc = sum / static_cast<double>(x.size());
+    out.rmsDb = 10 * std::log10(std::max(sq / static_cast<double>(x.size()), 1e-20));
+    const size_t n = 4096;
+    std::set<size_t> peaks;
+    double bands[3] = {0, 0, 0}, all = 0;
+    for (size_t start = 0; start + n <= x.size(); start += n) {
+        std::vector<std::complex<double>> a(n);
+        for (size_t i = 0; i < n; ++i)
+            a[i] = x[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / n));
+        Fft(a);
+        size_t best = 0;
+        double bestE = 0;
+        for (size_t k = 1; k < n / 2; ++k) {
+            const double hz = static_cast<double>(k) * rate / n, e = std::norm(a[k]);
+            all += e;
+            bands[0] += hz < 250 ? e : 0;
+            bands[1] += hz >= 250 && hz < 2500 ? e : 0;
+            bands[2] += hz >= 5000 ? e : 0;
+            if (hz >= 250 && hz < 2500 && e > bestE)
+                best = k, bestE = e;
+        }
+        peaks.insert(best);
+    }
+    out.low = bands[0] / all, out.mid = bands[1] / all, out.high = bands[2] / all;
+    out.pitches = static_cast<int>(peaks.size());
+    std::vector<double> slices;
+    const size_t m = static_cast<size_t>(rate / 50);
+    for (size_t start = 0; start + m <= x.size(); start += m) {
+        double e = 0;
+        for (size_t i = start; i < start + m; ++i)
+            e += x[i] * x[i];
+        slices.push_back(std::sqrt(e / static_cast<double>(m)));
+    }
+    double mean = 0, dev = 0;
+    for (double v : slices)
+        mean += v / static_cast<double>(slices.size());
+    for (double v : slices)
+        dev += (v - mean) * (v - mean) / static_cast<double>(slices.size());
+    out.pulse = mean > 0 ? std::sqrt(dev) / mean : 0;
+    return out;
+}
+
+// A shipped track is a tune a player can listen to: a minute or more, at
+// the game's level with room to spare, and sounding like a band -- bass and
+// drums under a moving tune, a beat in the level -- rather than silence, a
+// hum or one held tone.  Six seconds from the start and six from the middle
+// are decoded by the game's decoder.  Returns the level in dB.
+double CheckTrackIsMusic(IFileManager* pack, const std::string& path)
+{
+    CMp3Decoder dec;
+    EXPECT_TRUE(dec.Open(pack, path.c_str())) << path;
+    const int rate = dec.GetSampleRate(), channels = dec.GetChannels();
+    if (rate <= 0 || dec.GetHeader()->GetBitrate() <= 0)
+        return -200;
+    const double seconds = ReadAll(pack, path).size() * 8.0 / dec.GetHeader()->GetBitrate();
+    EXPECT_GE(seconds, 60.0) << path;
+    std::vector<double> mono;
+    CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t count) {
+        for (size_t i = 0; i + channels <= count; i += channels)
+            mono.push_back((channels == 2 ? (s[i] + s[i + 1]) / 2.0 : s[i]) / 32768.0);
+    });
+    const int perFrame = dec.GetHeader()->GetSamplesPerFrame();
+    const long part = static_cast<long>(6.0 * rate / perFrame);
+    dec.DecodeAll(sink, part);
+    EXPECT_TRUE(dec.Seek(static_cast<int>(seconds / 2 * rate / perFrame))) << path;
+    dec.DecodeAll(sink, part);
+    EXPECT_GE(mono.size(), static_cast<size_t>(10 * rate)) << path;
+    const SListen l = Listen(mono, rate);
+    EXPECT_LT(l.peak, 0.99) << path << ": clipped";
+    EXPECT_LT(std::fabs(l.dc), 0.002) << path;
+    EXPECT_GT(l.rmsDb, -24.0) << path;
+    EXPECT_LT(l.rmsDb, -12.0) << path;
+    EXPECT_GT(l.low, 0.05) << path << ": no bass";
+    EXPECT_GT(l.mid, 0.05) << path << ": no tune or chords";
+    EXPECT_GT(l.high, 0.0005) << path << ": no cymbals";
+    EXPECT_GE(l.pitches, 6) << path << ": one tone";
+    EXPECT_GT(l.pulse, 0.15) << path << ": no beat";
+    std::printf("%-16s %5.1f s  %6.1f dB  peak %.2f  low %.2f mid %.2f high %.4f  %d pitches  pulse %.2f\n",
+                path.c_str(), seconds, l.rmsDb, l.peak, l.low, l.mid, l.high, l.pitches, l.pulse);
+    return l.rmsDb;
+}
+
 }  // namespace
 
 TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
@@ -330,14 +461,18 @@ TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
         EXPECT_EQ(b[12] | b[13] << 8, 1) << path;  // PCM
     }
 
-    // Music: MPEG audio under the names asked for, case as asked.
+    // Music: MPEG audio under the names asked for, case as asked; each
+    // track music to listen to, at a loudness alike from scene to scene.
+    std::vector<double> levels;
     for (const char* m : kMusic) {
         const std::string path = std::string("Bgm\\") + m + ".mp3";
         const std::vector<uint8_t> b = ReadAll(m_music, path);
         ASSERT_GE(b.size(), 4u) << path;
         const bool id3 = std::memcmp(b.data(), "ID3", 3) == 0;
         EXPECT_TRUE(id3 || (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) << path;
+        levels.push_back(CheckTrackIsMusic(m_music, path));
     }
+    EXPECT_LT(*std::max_element(levels.begin(), levels.end()) - *std::min_element(levels.begin(), levels.end()), 4.0);
 
     // The program folder: boss script sources and their compiled code, and
     // the movies.

@@ -7,7 +7,9 @@
 # the first dialogue page must differ.
 # With the virtual clock (TAVU_VIRTUAL_CLOCK) every stage index runs for
 # 2,000 logic steps, and the final stage once more with two players: it must
-# start as a fight against its boss for one player and as the duel for two.
+# start as a fight against its boss for one player (once the boss classes
+# are in the program: no clear before its opening dialogue ends) and as the
+# duel for two.
 # Without it, one stage of each kind (waves, waves and a boss, a lone boss,
 # the final stage) runs for 300 steps on the real clock.  TAVU_E2E_STAGES
 # gives any list instead ("22:2" is the final stage with two players).
@@ -52,6 +54,15 @@ for run in $stages; do
         [ "$stage" = "$run" ] || kind=" duel"
         grep -q "^Tavu: stage $stage$kind at step " "$out/game.log" ||
             { echo "stage $run: did not start as expected:"; cat "$out/game.log"; exit 1; }
+        # With the boss classes in the program the final stage is a fight:
+        # it runs its opening dialogue and is not cleared before it ends.
+        if [ "$run" = 22 ] && grep -q CIEBossClass "$tavu"; then
+            course=$(grep '^Tavu: event stage 22: \(clear\|opening ends\)' "$out/game.log" | head -1)
+            case "$course" in
+            *"opening ends"*) ;;
+            *) echo "stage 22: no boss fight for one player:"; cat "$out/game.log"; exit 1 ;;
+            esac
+        fi
     fi
     set -- $(ls "$out/caps"/*.png 2>/dev/null)
     [ $# -eq 2 ] || { echo "stage $run: expected 2 captures, got $#"; exit 1; }

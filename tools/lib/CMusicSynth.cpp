@@ -1,6 +1,7 @@
 #include "tools/lib/CMusicSynth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,7 +63,7 @@ bool CMusicSynth::HaveEncoder() { return std::system("lame --version > /dev/null
 std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, const SOptions& o,
                                             const std::string& tempDir, std::string* error)
 {
-    static int s_counter = 0;
+    static std::atomic<int> s_counter{0};
     std::string base = tempDir;
     if (!base.empty() && base.back() != '/')
         base += '/';
@@ -84,8 +85,9 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
     }
     char rate[32];
     std::snprintf(rate, sizeof rate, "%g", o.rate / 1000.0);
-    std::string cmd = "lame --quiet -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
-                      (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) + " -t " +
+    std::string cmd = "lame --quiet --noreplaygain -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
+                      (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) +
+                      (o.quality >= 0 ? " -q " + std::to_string(o.quality) : std::string()) + " -t " +
                       ShellQuote(raw) + " " + ShellQuote(mp3) + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     std::remove(raw.c_str());
