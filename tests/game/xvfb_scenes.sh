@@ -48,11 +48,27 @@ shoot_scenes() {
     [ ! -s "$out/boxes.log" ] || { echo "$1: boxes were shown:"; cat "$out/boxes.log"; exit 1; }
 }
 
-# pick NAME SCENE WHICH: a shot of that scene (first, middle or last of its shots).
+# pick NAME SCENE WHICH: the shots of that scene, the preferred one first
+# (its first, middle or last shot), then the others nearest to it.  A shot
+# can catch a fade or the window's last blank frame, so the first one with
+# more than a handful of colours is taken.
 pick() {
     grep " $2\$" "$out/$1.txt" | awk -v w="$3" '{ f[NR] = $1 } END {
         if (NR == 0) exit
-        print (w == "first" ? f[1] : w == "last" ? f[NR] : f[int((NR + 1) / 2)]) }'
+        c = (w == "first" ? 1 : w == "last" ? NR : int((NR + 1) / 2))
+        for (d = 0; d < NR; d++) {
+            if (c - d >= 1) print f[c - d]
+            if (d > 0 && c + d <= NR) print f[c + d]
+        } }'
+}
+
+# colourful FILE...: the first file with at least 32 colours in the game's screen.
+colourful() {
+    for f in "$@"; do
+        n=$(convert "$f" -crop 640x480+80+60 -format %c histogram:info:- | wc -l)
+        [ "$n" -ge 32 ] && { echo "$f $n"; return; }
+    done
+    echo "${1:-} ${n:-0}"
 }
 
 {
@@ -73,15 +89,16 @@ TAVU_INPUT="$out/input2.txt" TAVU_STAGE=19 TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPMi
 
 select_scene=CPWorldSelect
 grep -q ' CPCharacter$' "$out/one.txt" && select_scene=CPCharacter
-set -- "title:$(pick one CPMainPage first)" "select:$(pick one $select_scene middle)" \
-    "stage:$(pick one CPMission middle)" "boss:$(pick two CPMission last)" \
-    "gameover:$(pick one CPGameOver middle)" "ranking:$(pick one CPRanking middle)"
+set -- "title:one CPMainPage first" "select:one $select_scene middle" \
+    "stage:one CPMission middle" "boss:two CPMission last" \
+    "gameover:one CPGameOver middle" "ranking:one CPRanking middle"
 seen=""
 for entry in "$@"; do
     what=${entry%%:*}
-    f=${entry#*:}
+    found=$(colourful $(pick ${entry#*:}))
+    f=${found% *}
+    colours=${found##* }
     [ -n "$f" ] || { echo "no screenshot of the $what scene"; cat "$out/one.txt" "$out/two.txt" | awk '{print $2}' | uniq -c; exit 1; }
-    colours=$(convert "$f" -crop 640x480+80+60 -format %c histogram:info:- | wc -l)
     [ "$colours" -ge 32 ] || { echo "$what ($f): only $colours colours"; exit 1; }
     sum=$(convert "$f" -crop 640x480+80+60 rgb:- | md5sum | cut -d' ' -f1)
     case " $seen " in *" $sum "*) echo "$what ($f) looks like an earlier scene"; exit 1 ;; esac
