@@ -119,3 +119,5 @@ void BaseMemory::Dump()
     }
     std::fclose(f);
 }
+
+void BaseMemory::Box(const char* text) { MsgBox(text, "MessageBox", plat::MB_YESNO); }

@@ -55,6 +55,18 @@ protected:
     {
         return (static_cast<uint64_t>(bytes) + (1ull << m_dwShift) - 1) >> m_dwShift;
     }
+    // Writes the tags of a free block of len units at unit i.
+    static void MarkFree(uint32_t* tags, uint32_t i, uint32_t len)
+    {
+        if (len == 1) {
+            tags[i] = MEM_TAG_END | 1u;
+            return;
+        }
+        tags[i] = len;
+        tags[i + len - 1] = len | MEM_TAG_END;
+    }
+    // The pools' own YES/NO box.
+    static void Box(const char* text);
     void Take(uint32_t units);  // statistics of a block handed out
     void Give(uint32_t units);  // statistics of a block freed
 

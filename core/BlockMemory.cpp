@@ -5,21 +5,6 @@
 #include "core/Verify.h"
 #include "platform/MessageBox.h"
 
-namespace {
-void Box(const char* text) { MsgBox(text, "MessageBox", plat::MB_YESNO); }
-
-// Writes the tags of a free block of len units at unit i.
-void MarkFree(uint32_t* tags, uint32_t i, uint32_t len)
-{
-    if (len == 1) {
-        tags[i] = MEM_TAG_END | 1u;
-        return;
-    }
-    tags[i] = len;
-    tags[i + len - 1] = len | MEM_TAG_END;
-}
-}  // namespace
-
 void BlockMemory::Reset()
 {
     if (m_pTags == nullptr)

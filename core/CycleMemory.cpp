@@ -8,23 +8,11 @@
 
 namespace {
 
-void Box(const char* text) { MsgBox(text, "MessageBox", plat::MB_YESNO); }
-
 constexpr const char* kNotInUse = "CLmemoryCycle::CONFER(because Free_block is not....) failed...";
 
 inline bool IsFree(uint32_t tag) { return (tag >> 30) == 0; }
 inline bool IsUsed(uint32_t tag) { return (tag >> 30) == 1; }
 inline bool IsEnd(uint32_t tag) { return (tag >> 30) == 2; }
-
-void MarkFree(uint32_t* tags, uint32_t i, uint32_t len)
-{
-    if (len == 1) {
-        tags[i] = MEM_TAG_END | 1u;
-        return;
-    }
-    tags[i] = len;
-    tags[i + len - 1] = len | MEM_TAG_END;
-}
 
 }  // namespace
 

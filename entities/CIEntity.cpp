@@ -3,21 +3,13 @@
 #include <cmath>
 
 #include "core/CMemory.h"
+#include "core/FloatToInt.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 
 IMPLEMENT_RTCLASS_ABSTRACT(CIEntity, CObjChild)
-
-namespace {
-int Trunc(float v)
-{
-    if (!(v > -1073741824.0f && v < 1073741824.0f))
-        return std::isnan(v) ? 0 : (v < 0 ? -1073741824 : 1073741824);
-    return static_cast<int>(v);
-}
-}  // namespace
 
 CIEntity::CIEntity()
 {
@@ -164,7 +156,7 @@ bool CIEntity::FindProp(float px, float py, bool standOn, SPropHit* out) const
             continue;
         SSprBox* boxes = nullptr;
         const int count = GetBodyBoxes(&o->m_Ani, &boxes);
-        const float ox = static_cast<float>(Trunc(o->m_fX)), oy = static_cast<float>(Trunc(o->m_fY));
+        const float ox = static_cast<float>(TruncToInt(o->m_fX)), oy = static_cast<float>(TruncToInt(o->m_fY));
         for (int i = 0; i < count; ++i) {
             const SSprBox& b = boxes[i];
             float l = o->m_Ani.m_bFlip ? ox - b.right : ox + b.left;
@@ -188,7 +180,7 @@ float CIEntity::LimitByWalls(float dxWorld) const
         return 0.0f;
     const bool right = dxWorld > 0.0f;
     const float sign = right ? 1.0f : -1.0f;
-    const int x = Trunc(m_fX), fy = Trunc(m_fFloorY);
+    const int x = TruncToInt(m_fX), fy = TruncToInt(m_fFloorY);
     if (g_pWorld != nullptr) {
         if (g_pWorld->GetCellAttr(x, fy)) {
             const int d = std::abs(g_pWorld->DistToWall(x, fy, right));
@@ -258,7 +250,7 @@ std::pair<float, float> CIEntity::GetFartherPlayerPos() const
     if (n == 1)
         return {p[0]->m_fX, p[0]->m_fY};
     auto dist = [this](const CIEntity* e) {
-        const long long dx = Trunc(e->m_fX) - Trunc(m_fX), dy = Trunc(e->m_fY) - Trunc(m_fY);
+        const long long dx = TruncToInt(e->m_fX) - TruncToInt(m_fX), dy = TruncToInt(e->m_fY) - TruncToInt(m_fY);
         return dx * dx + dy * dy;
     };
     const CIEntity* far = dist(p[0]) > dist(p[1]) ? p[0] : p[1];
@@ -281,5 +273,5 @@ std::pair<int, int> CIEntity::StepToward(float x, float y, float speed) const
     const double len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0.0) || !std::isfinite(len))
         return {0, 0};
-    return {Trunc(static_cast<float>(dx / len * speed)), Trunc(static_cast<float>(dy / len * speed))};
+    return {TruncToInt(static_cast<float>(dx / len * speed)), TruncToInt(static_cast<float>(dy / len * speed))};
 }

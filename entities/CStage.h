@@ -85,3 +85,10 @@ public:
 };
 
 extern CStage* g_pStage;
+
+// A sound effect of the running stage; nothing when no stage runs.
+inline void PlayStageEffect(int id)
+{
+    if (g_pStage != nullptr)
+        g_pStage->PlayEffect(id);
+}

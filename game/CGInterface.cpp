@@ -14,6 +14,7 @@
 #include "game/CPMission.h"
 #include "game/IShellDevices.h"
 #include "game/SceneSprites.h"
+#include "platform/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CGInterface, CGObj)
 
@@ -22,9 +23,6 @@ CGInterface::DrawRecorder CGInterface::s_pfnRecorder = nullptr;
 
 namespace {
 
-constexpr int SCAN_ESCAPE = 1;
-constexpr int SCAN_ENTER = 28;
-constexpr int SCAN_SPACE = 57;
 constexpr int COMBO_IN_STEPS = 5;
 constexpr int COMBO_SHOWN_STEPS = 25;
 constexpr int COMBO_OUT_STEPS = 5;

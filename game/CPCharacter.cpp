@@ -6,16 +6,16 @@
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
+#include "platform/ScanCodes.h"
 #include "sprites/ActionName.h"
 
 IMPLEMENT_RTCLASS(CPCharacter, CProcess)
 
 namespace {
-constexpr uint16_t ANIM_BACKGROUND = 0, ANIM_PANEL = 1, ANIM_MARKER = 3;
+constexpr uint16_t ANIM_CHAR_BACKGROUND = 0, ANIM_PANEL = 1, ANIM_MARKER = 3;
 // Panel sequences.
 constexpr uint16_t PANEL_CHOSEN = 0, PANEL_CONFIRMED = 1, PANEL_SECOND = 2, PANEL_SECOND_CONFIRMED = 3,
                    PANEL_NOT_CHOSEN = 4;
-constexpr int SCAN_ESCAPE = 1;
 constexpr float SHOW_X[2] = {95, 548}, SHOW_Y[2] = {457, 456};
 constexpr float JUMP_FLOOR = 457;
 constexpr int16_t JUMP_ATTACK_STEP = 10, JUMP_ATTACK_SECOND_STEP = 17;
@@ -34,7 +34,7 @@ bool CPCharacter::Init()
         g_pMessage->ClearEvents();
     scene::PlayBgm("Bgm\\B-4.mp3");
     scene::LoadSet("SPR\\EIF\\Select.spr");
-    scene::SetUp(m_Background, ANIM_BACKGROUND);
+    scene::SetUp(m_Background, ANIM_CHAR_BACKGROUND);
     scene::SetUp(m_Panel[LEFT], ANIM_PANEL);
     scene::SetUp(m_Panel[RIGHT], ANIM_PANEL + 1);
     scene::SetUp(m_Marker[LEFT], ANIM_MARKER, 0);

@@ -11,7 +11,7 @@
 IMPLEMENT_RTCLASS(CPMainPage, CProcess)
 
 namespace {
-constexpr uint16_t ANIM_BACKGROUND = 0, ANIM_TITLE = 1, ANIM_ITEM = 2, ANIM_REACTION = 6, ANIM_IDLE = 10,
+constexpr uint16_t ANIM_TITLE_BACKGROUND = 0, ANIM_TITLE = 1, ANIM_ITEM = 2, ANIM_REACTION = 6, ANIM_IDLE = 10,
                    ANIM_FLASH = 12;
 // The frame of each item's reaction on which the flash starts.
 constexpr uint16_t kReactionFrame[CPMainPage::ITEMS] = {6, 4, 3, 5};
@@ -28,7 +28,7 @@ bool CPMainPage::Init()
     }
     scene::PlayBgm("Bgm\\b-1.mp3");
     scene::LoadSet("SPR\\EIF\\Main.spr");
-    scene::SetUp(m_Background, ANIM_BACKGROUND);
+    scene::SetUp(m_Background, ANIM_TITLE_BACKGROUND);
     scene::SetUp(m_Title, ANIM_TITLE);
     for (int i = 0; i < ITEMS; ++i)
         scene::SetUp(m_Item[i], static_cast<uint16_t>(ANIM_ITEM + i));

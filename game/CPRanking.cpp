@@ -16,7 +16,7 @@ IMPLEMENT_RTCLASS(CPRanking, CProcess)
 
 namespace {
 
-constexpr uint16_t ANIM_BACKGROUND = 0, ANIM_FACE = 4;
+constexpr uint16_t ANIM_RANKING_BACKGROUND = 0, ANIM_FACE = 4;
 // Digit, letter and symbol animations of old and new results.
 constexpr uint16_t kDigitAnim[2] = {6, 2}, kLetterAnim[2] = {5, 1}, kSymbolAnim[2] = {7, 3};
 constexpr uint16_t SEQ_SEPARATOR = 15, SEQ_MARKER = 4;
@@ -46,7 +46,7 @@ bool CPRanking::Init()
         g_pMessage->ClearEvents();
     scene::PlayBgm("Bgm\\B-2.mp3");
     scene::LoadSet("Spr\\EIF\\Ranking.spr");
-    scene::SetUp(m_Background, ANIM_BACKGROUND);
+    scene::SetUp(m_Background, ANIM_RANKING_BACKGROUND);
     for (int k = 0; k < 2; ++k) {
         scene::SetUp(m_Digit[k], kDigitAnim[k]);
         scene::SetUp(m_Letter[k], kLetterAnim[k]);

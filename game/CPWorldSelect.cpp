@@ -5,12 +5,12 @@
 #include "game/CGMissionCfg.h"
 #include "game/CProgressFile.h"
 #include "game/SceneSprites.h"
+#include "platform/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CPWorldSelect, CProcess)
 
 namespace {
-constexpr uint16_t ANIM_BACKGROUND = 0, ANIM_BUTTON = 1, ANIM_CURSOR = 10, ANIM_CONFIRM = 11;
-constexpr int SCAN_ESCAPE = 1;
+constexpr uint16_t ANIM_WORLD_BACKGROUND = 0, ANIM_BUTTON = 1, ANIM_CURSOR = 10, ANIM_CONFIRM = 11;
 constexpr int16_t kFirstStage[CPWorldSelect::CHAPTERS] = {0, 2, 4, 6, 8, 10, 12, 19, 22};
 }  // namespace
 
@@ -30,7 +30,7 @@ bool CPWorldSelect::Init()
         g_pMissionCfg->m_nChapter = CProgressFile::Chapter(g_pMissionCfg->m_dwProgress, difficulty);
     }
     scene::LoadSet("SPR\\EIF\\savemenu.spr");
-    scene::SetUp(m_Background, ANIM_BACKGROUND);
+    scene::SetUp(m_Background, ANIM_WORLD_BACKGROUND);
     for (int c = 0; c <= LastChapter(); ++c) {
         scene::SetUp(m_Button[c], static_cast<uint16_t>(ANIM_BUTTON + c));
         m_Button[c].SetFrame(c == 0 ? 1 : 0);

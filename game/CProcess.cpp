@@ -8,6 +8,7 @@
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
 #include "game/IShellDevices.h"
+#include "platform/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CProcess, CObjChild)
 
@@ -168,7 +169,6 @@ SInputEvent Command(SInputEvent e, int player, int button)
 
 SInputEvent CProcess::TranslateInput(SInputEvent e, bool enterIsConfirm)
 {
-    constexpr int SCAN_ENTER = 28;
     if (enterIsConfirm && e.byKind == IE_KEYBOARD && e.wCode == 1 && e.nValue == SCAN_ENTER)
         return Command(e, 0, BTN_A);
     if (g_pGameManager == nullptr)

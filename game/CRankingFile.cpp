@@ -2,31 +2,16 @@
 
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "game/CGGameManager.h"
 #include "platform/FileReplace.h"
 #include "platform/HostFile.h"
 #include "platform/HostPath.h"
 
-namespace {
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
+using le::Put16;
+using le::Put32;
+using le::U16;
+using le::U32;
 
 void CRankingFile::Decode(const uint8_t* bytes, std::size_t size, SRankRecord out[RECORDS])
 {

@@ -5,7 +5,7 @@
 namespace plat {
 
 namespace {
-int g_live = 0;
+int g_liveDibSections = 0;
 int g_failures = 0;
 }  // namespace
 
@@ -29,11 +29,11 @@ std::unique_ptr<DibSection> DibSection::Create(WindowHandle, int width, int heig
     d->m_pitch = (width * (bpp / 8) + 3) & ~3;
     d->m_pixels.assign(static_cast<size_t>(d->m_pitch) * height, 0);
     d->m_dc.SetTarget(d->m_pixels.data(), d->m_pitch, width, height, f, d->m_palette);
-    ++g_live;
+    ++g_liveDibSections;
     return d;
 }
 
-DibSection::~DibSection() { --g_live; }
+DibSection::~DibSection() { --g_liveDibSections; }
 
 void DibSection::SetColorTable(const uint8_t* bgr0)
 {
@@ -53,7 +53,7 @@ void DibSection::PresentTo(WindowHandle hwnd)
                                  m_format == PixelFormat::Index8 ? m_palette : nullptr});
 }
 
-int DibSection::LiveCount() { return g_live; }
+int DibSection::LiveCount() { return g_liveDibSections; }
 void DibSection::InjectFailure(int times) { g_failures = times; }
 
 }  // namespace plat

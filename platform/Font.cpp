@@ -13,7 +13,7 @@ namespace plat {
 
 namespace {
 
-int g_live = 0;
+int g_liveFonts = 0;
 
 FT_Library Library()
 {
@@ -72,7 +72,7 @@ Font* Font::Create(int height, int weight, const char* faceName)
         f->m_cell = height;
     f->m_weight = weight;
     f->m_file = file;
-    ++g_live;
+    ++g_liveFonts;
     return f;
 }
 
@@ -80,10 +80,10 @@ Font::~Font()
 {
     if (m_impl && m_impl->face != nullptr)
         FT_Done_Face(m_impl->face);
-    --g_live;
+    --g_liveFonts;
 }
 
-int Font::LiveCount() { return g_live; }
+int Font::LiveCount() { return g_liveFonts; }
 
 const Font::Glyph& Font::GetGlyph(char32_t c)
 {

@@ -15,14 +15,14 @@ struct Injection {
 };
 
 Injection g_inject[static_cast<int>(KeyboardCall::Count)];
-int g_live = 0;
+int g_liveKeyboardDevices = 0;
 
 }  // namespace
 
-KeyboardDevice::KeyboardDevice() { ++g_live; }
-KeyboardDevice::~KeyboardDevice() { --g_live; }
+KeyboardDevice::KeyboardDevice() { ++g_liveKeyboardDevices; }
+KeyboardDevice::~KeyboardDevice() { --g_liveKeyboardDevices; }
 
-int KeyboardDevice::LiveCount() { return g_live; }
+int KeyboardDevice::LiveCount() { return g_liveKeyboardDevices; }
 
 void KeyboardDevice::InjectFailure(KeyboardCall call, HResult result, int times)
 {

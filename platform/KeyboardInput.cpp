@@ -3,11 +3,11 @@
 namespace plat {
 
 namespace {
-int g_live = 0;
+int g_liveKeyboardInputs = 0;
 }
 
-KeyboardInput::KeyboardInput() { ++g_live; }
-KeyboardInput::~KeyboardInput() { --g_live; }
+KeyboardInput::KeyboardInput() { ++g_liveKeyboardInputs; }
+KeyboardInput::~KeyboardInput() { --g_liveKeyboardInputs; }
 
 HResult KeyboardInput::Create(KeyboardInput** out)
 {
@@ -35,6 +35,6 @@ HResult KeyboardInput::CreateKeyboard(KeyboardDevice** out)
 
 void KeyboardInput::Release() { delete this; }
 
-int KeyboardInput::LiveCount() { return g_live; }
+int KeyboardInput::LiveCount() { return g_liveKeyboardInputs; }
 
 }  // namespace plat

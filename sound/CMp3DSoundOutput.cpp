@@ -3,10 +3,7 @@
 #include <stdexcept>
 
 #include "sound/CMp3Player.h"
-
-namespace {
-plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }
-}  // namespace
+#include "sound/TheMixer.h"
 
 uint32_t CMp3DSoundOutput::BufferBytes(int channels, int layer, bool lowerRates)
 {

@@ -5,9 +5,9 @@
 
 #include "platform/Clock.h"
 #include "sound/CMp3Player.h"
+#include "sound/TheMixer.h"
 
 namespace {
-plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }
 constexpr uint32_t kRetryMs = 20;
 }  // namespace
 

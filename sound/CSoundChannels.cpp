@@ -5,12 +5,12 @@
 #include "packfile/IFileManager.h"
 #include "sound/CSssHeader.h"
 #include "core/GamePackFiles.h"
+#include "sound/TheMixer.h"
 
 int g_nEffectVolume = 0;
 CSoundChannels g_SoundChannels;
 
 namespace {
-plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }
 constexpr uint32_t kPrimaryBytes = 4096;
 }  // namespace
 

@@ -6,10 +6,7 @@
 
 #include "sound/CVoiceBuffer.h"
 #include "sound/CWavReader.h"
-
-namespace {
-plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }
-}  // namespace
+#include "sound/TheMixer.h"
 
 CSoundDevice::~CSoundDevice() { Release(); }
 

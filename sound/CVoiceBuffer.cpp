@@ -2,9 +2,7 @@
 
 #include <cstdlib>
 
-namespace {
-plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }
-}  // namespace
+#include "sound/TheMixer.h"
 
 CVoiceBuffer::CVoiceBuffer(std::vector<plat::AudioBufferId> buffers, uint32_t size,
                            std::unique_ptr<CWavReader> reader)

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "platform/HostPath.h"
-
-namespace {
-uint32_t Le32(const uint8_t* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-}  // namespace
 
 void CWavReader::Close()
 {
@@ -93,7 +87,7 @@ HRESULT CWavReader::ReadChunks()
     if (!ReadAt(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
         return E_FAIL;
     // The RIFF chunk's contents end at its size or at the end of the file.
-    uint64_t end = 8 + static_cast<uint64_t>(Le32(riff + 4));
+    uint64_t end = 8 + static_cast<uint64_t>(le::U32(riff + 4));
     if (end > m_nFileSize)
         end = m_nFileSize;
     bool haveFormat = false;
@@ -103,7 +97,7 @@ HRESULT CWavReader::ReadChunks()
         uint8_t ck[8];
         if (!ReadAt(pos, ck, 8))
             return E_FAIL;
-        uint32_t size = Le32(ck + 4);
+        uint32_t size = le::U32(ck + 4);
         uint64_t body = pos + 8;
         if (std::memcmp(ck, "fmt ", 4) == 0 && !haveFormat) {
             if (size < 16 || body + size > end)

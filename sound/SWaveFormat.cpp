@@ -1,20 +1,17 @@
 #include "sound/SWaveFormat.h"
 
-namespace {
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
-}  // namespace
+#include "core/LittleEndian.h"
 
 SWaveFormat SWaveFormat::Parse(const uint8_t* p, bool withExtra)
 {
     SWaveFormat f;
-    f.wFormatTag = Le16(p);
-    f.nChannels = Le16(p + 2);
-    f.nSamplesPerSec = Le32(p + 4);
-    f.nAvgBytesPerSec = Le32(p + 8);
-    f.nBlockAlign = Le16(p + 12);
-    f.wBitsPerSample = Le16(p + 14);
-    f.cbSize = withExtra ? Le16(p + 16) : 0;
+    f.wFormatTag = le::U16(p);
+    f.nChannels = le::U16(p + 2);
+    f.nSamplesPerSec = le::U32(p + 4);
+    f.nAvgBytesPerSec = le::U32(p + 8);
+    f.nBlockAlign = le::U16(p + 12);
+    f.wBitsPerSample = le::U16(p + 14);
+    f.cbSize = withExtra ? le::U16(p + 16) : 0;
     return f;
 }
 

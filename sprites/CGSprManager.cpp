@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/FloatToInt.h"
+#include "core/LittleEndian.h"
 #include "core/RuntimeClass.h"
 #include "display/SurfaceOps.h"
 #include "sprites/ActionName.h"
@@ -19,36 +21,16 @@
 
 IMPLEMENT_RTCLASS(CGSprManager, CGObj)
 
+using le::F32;
+using le::S16;
+using le::U32;
+
 CGSprManager* g_pSprManager = nullptr;
 plat::Rect g_rcClip = {0, 0, 639, 479};
 plat::Rect g_rcCamera = {0, 0, 639, 479};
 
 namespace {
 
-// Float to int toward zero.  Positions beyond +-2^30 (far off screen) are
-// held there and a NaN gives 0, so a wild position can neither make the
-// conversion undefined nor overflow the rectangle arithmetic.
-int Trunc(float v)
-{
-    constexpr float kLimit = 1073741824.0f;
-    if (!(v == v))
-        return 0;
-    if (v >= kLimit)
-        return 1 << 30;
-    if (v <= -kLimit)
-        return -(1 << 30);
-    return static_cast<int>(v);
-}
-
-int16_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-float F32(const uint8_t* p)
-{
-    uint32_t u = U32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
 
 // The tables after the image area, parsed from one buffer with every count
 // and length checked against the bytes that remain.  Tables come from the
@@ -573,11 +555,11 @@ bool CGSprManager::DrawSprite(CSprAni* ani, float x, float y, int mode, int leve
             continue;  // a bad index or image, or no room in the cache
         plat::Rect rc;
         if (!flip) {
-            rc.left = Trunc(X - static_cast<float>(img->xoff));
+            rc.left = TruncToInt(X - static_cast<float>(img->xoff));
             rc.right = rc.left + img->width - 1;
         } else {
-            rc.left = Trunc(X + static_cast<float>(img->xoff) - static_cast<float>(img->width));
-            rc.right = Trunc(X + static_cast<float>(img->xoff) - 1.0f);
+            rc.left = TruncToInt(X + static_cast<float>(img->xoff) - static_cast<float>(img->width));
+            rc.right = TruncToInt(X + static_cast<float>(img->xoff) - 1.0f);
         }
         // A mirrored row is written leftwards from the right edge, so the
         // left edge is where that walk ends.  The two truncations above
@@ -585,7 +567,7 @@ bool CGSprManager::DrawSprite(CSprAni* ani, float x, float y, int mode, int leve
         // come out one pixel right of the last pixel written).
         if (flip)
             rc.left = rc.right - (img->width - 1);
-        rc.top = Trunc(Y - static_cast<float>(img->yoff));
+        rc.top = TruncToInt(Y - static_cast<float>(img->yoff));
         rc.bottom = rc.top + img->height - 1;
         if (img->width == 0 || img->height == 0)
             continue;

@@ -7,6 +7,7 @@
 
 #include "core/CClassRegistry.h"
 #include "core/CMemory.h"
+#include "core/FloatToInt.h"
 #include "core/RuntimeClass.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/IGameLinks.h"
@@ -26,17 +27,6 @@ int Mod(int a, int b)
 {
     int m = a % b;
     return m < 0 ? m + b : m;
-}
-int TruncF(float v)
-{
-    constexpr float kLimit = 1073741824.0f;
-    if (!(v == v))
-        return 0;
-    if (v >= kLimit)
-        return 1 << 30;
-    if (v <= -kLimit)
-        return -(1 << 30);
-    return static_cast<int>(v);
 }
 }  // namespace
 
@@ -167,11 +157,11 @@ void CGWorld::Act()
         float centre;
         if (has1 && has2) {
             float lo = x1 < x2 ? x1 : x2;
-            centre = lo + static_cast<float>(std::abs(TruncF(x1 - x2)) / 2);
+            centre = lo + static_cast<float>(std::abs(TruncToInt(x1 - x2)) / 2);
         } else {
             centre = has1 ? x1 : x2;
         }
-        left = TruncF(centre - 320.0f);
+        left = TruncToInt(centre - 320.0f);
         right = left + 640;
         int R = g_rcArea.right;
         int mid = left + (right - left) / 2;
@@ -193,12 +183,12 @@ void CGWorld::Act()
         m_rcCameraWin = g_rcCamera;
     }
     m_fLayer1Pos += m_fSpeed[0];
-    m_rcLayer1.left = TruncF(m_fLayer1Pos);
-    m_rcLayer1.right = TruncF(m_fLayer1Pos + 640.0f);
-    m_rcLayer2.left = TruncF(static_cast<float>(m_rcLayer2.left) + m_fSpeed[1]);
-    m_rcLayer2.right = TruncF(static_cast<float>(m_rcLayer2.right) + m_fSpeed[1]);
-    m_rcLayer3.left = TruncF(static_cast<float>(m_rcLayer3.left) + m_fSpeed[2]);
-    m_rcLayer3.right = TruncF(static_cast<float>(m_rcLayer3.right) + m_fSpeed[2]);
+    m_rcLayer1.left = TruncToInt(m_fLayer1Pos);
+    m_rcLayer1.right = TruncToInt(m_fLayer1Pos + 640.0f);
+    m_rcLayer2.left = TruncToInt(static_cast<float>(m_rcLayer2.left) + m_fSpeed[1]);
+    m_rcLayer2.right = TruncToInt(static_cast<float>(m_rcLayer2.right) + m_fSpeed[1]);
+    m_rcLayer3.left = TruncToInt(static_cast<float>(m_rcLayer3.left) + m_fSpeed[2]);
+    m_rcLayer3.right = TruncToInt(static_cast<float>(m_rcLayer3.right) + m_fSpeed[2]);
 }
 
 plat::Rect* CGWorld::LayerWindow(int layer)

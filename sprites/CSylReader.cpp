@@ -2,20 +2,13 @@
 
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "sprites/RleRows.h"
 
-namespace {
-int16_t S16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-float F32(const uint8_t* p)
-{
-    uint32_t u = U32(p);
-    float f;
-    std::memcpy(&f, &u, 4);
-    return f;
-}
-}  // namespace
+using le::F32;
+using le::S16;
+using le::U16;
+using le::U32;
 
 void* CSylReader::Alloc(std::size_t bytes)
 {

@@ -9,14 +9,14 @@
 IMPLEMENT_AI_COMMAND(CAICmdColor, 15)
 
 namespace {
-const char* const kModes[] = {"normal", "aurora"};
+const char* const kColorModes[] = {"normal", "aurora"};
 }
 
 bool CAICmdColor::Compile(const char* const* args, int count)
 {
     if (count != 2)
         return false;
-    m_nMode = FindAIScriptWord(kModes, args[0]);
+    m_nMode = FindAIScriptWord(kColorModes, args[0]);
     m_nSpeed = AIScriptAtoi(args[1]);
     return m_nMode >= 0;
 }
@@ -33,5 +33,5 @@ bool CAICmdColor::Load(CAIReader& reader) { return reader.ReadI32(m_nMode) && re
 
 void CAICmdColor::FormatArguments(std::string& out) const
 {
-    out += AIScriptWordAt(kModes, m_nMode) + "," + std::to_string(m_nSpeed);
+    out += AIScriptWordAt(kColorModes, m_nMode) + "," + std::to_string(m_nSpeed);
 }

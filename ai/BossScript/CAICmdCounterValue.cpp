@@ -5,17 +5,13 @@
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-namespace {
-bool ValidCounter(int32_t k) { return k >= 0 && k < IAIScriptUnit::kCounters; }
-}  // namespace
-
 bool CAICmdCounterValue::Compile(const char* const* args, int count)
 {
     if (count != 2)
         return false;
     m_nCounter = AIScriptAtoi(args[0]);
     m_nValue = AIScriptAtoi(args[1]);
-    return ValidCounter(m_nCounter);
+    return IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 bool CAICmdCounterValue::Save(CAIWriter& writer) const
@@ -25,7 +21,7 @@ bool CAICmdCounterValue::Save(CAIWriter& writer) const
 
 bool CAICmdCounterValue::Load(CAIReader& reader)
 {
-    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nValue) && ValidCounter(m_nCounter);
+    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nValue) && IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 void CAICmdCounterValue::FormatArguments(std::string& out) const

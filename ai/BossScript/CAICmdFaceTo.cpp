@@ -8,14 +8,14 @@
 IMPLEMENT_AI_COMMAND(CAICmdFaceTo, 8)
 
 namespace {
-const char* const kModes[] = {"t", "d", "l", "r", "!", "n"};
+const char* const kFaceModes[] = {"t", "d", "l", "r", "!", "n"};
 }
 
 bool CAICmdFaceTo::Compile(const char* const* args, int count)
 {
     if (count != 1)
         return false;
-    m_nMode = FindAIScriptWord(kModes, args[0]);
+    m_nMode = FindAIScriptWord(kFaceModes, args[0]);
     return m_nMode >= 0;
 }
 
@@ -30,4 +30,4 @@ bool CAICmdFaceTo::Update(CAIScriptHandle* owner) const
 
 bool CAICmdFaceTo::Save(CAIWriter& writer) const { return writer.WriteI32(m_nMode); }
 bool CAICmdFaceTo::Load(CAIReader& reader) { return reader.ReadI32(m_nMode); }
-void CAICmdFaceTo::FormatArguments(std::string& out) const { out += AIScriptWordAt(kModes, m_nMode); }
+void CAICmdFaceTo::FormatArguments(std::string& out) const { out += AIScriptWordAt(kFaceModes, m_nMode); }

@@ -9,7 +9,7 @@
 IMPLEMENT_AI_COMMAND(CAICmdSetDest, 7)
 
 namespace {
-const char* const kKinds[] = {"a", "m", "t", "tx", "ty", "td", "ax"};
+const char* const kDestKinds[] = {"a", "m", "t", "tx", "ty", "td", "ax"};
 constexpr int kFirstOneNumberKind = 3;  // "tx" and after take one number
 }  // namespace
 
@@ -18,7 +18,7 @@ bool CAICmdSetDest::Compile(const char* const* args, int count)
     m_nKind = m_nA = m_nB = m_nC = m_nD = 0;
     if (count < 1)
         return false;
-    m_nKind = FindAIScriptWord(kKinds, args[0]);
+    m_nKind = FindAIScriptWord(kDestKinds, args[0]);
     if (m_nKind < 0)
         return false;
     int expected = m_nKind < kFirstOneNumberKind ? 3 : 2;
@@ -51,7 +51,7 @@ bool CAICmdSetDest::Load(CAIReader& reader)
 
 void CAICmdSetDest::FormatArguments(std::string& out) const
 {
-    out += AIScriptWordAt(kKinds, m_nKind) + "," + std::to_string(m_nA);
+    out += AIScriptWordAt(kDestKinds, m_nKind) + "," + std::to_string(m_nA);
     if (m_nKind < kFirstOneNumberKind)
         out += "," + std::to_string(m_nB);
 }

@@ -8,7 +8,7 @@
 IMPLEMENT_AI_COMMAND(CAICmdSetTarget, 6)
 
 namespace {
-const char* const kKinds[] = {"u"};
+const char* const kTargetKinds[] = {"u"};
 const char* const kPolicies[] = {"w", "s", "r", "n", "f", "1", "2"};
 }  // namespace
 
@@ -16,7 +16,7 @@ bool CAICmdSetTarget::Compile(const char* const* args, int count)
 {
     if (count != 2)
         return false;
-    m_nKind = FindAIScriptWord(kKinds, args[0]);
+    m_nKind = FindAIScriptWord(kTargetKinds, args[0]);
     m_nPolicy = FindAIScriptWord(kPolicies, args[1]);
     return m_nKind >= 0 && m_nPolicy >= 0;
 }
@@ -33,5 +33,5 @@ bool CAICmdSetTarget::Load(CAIReader& reader) { return reader.ReadI32(m_nKind) &
 
 void CAICmdSetTarget::FormatArguments(std::string& out) const
 {
-    out += AIScriptWordAt(kKinds, m_nKind) + "," + AIScriptWordAt(kPolicies, m_nPolicy);
+    out += AIScriptWordAt(kTargetKinds, m_nKind) + "," + AIScriptWordAt(kPolicies, m_nPolicy);
 }

@@ -7,10 +7,6 @@
 
 IMPLEMENT_AI_CONDITION(CAICondCNR, 20)
 
-namespace {
-bool ValidCounter(int32_t k) { return k >= 0 && k < IAIScriptUnit::kCounters; }
-}  // namespace
-
 bool CAICondCNR::Compile(const char* const* args, int count)
 {
     if (count != 3)
@@ -18,13 +14,13 @@ bool CAICondCNR::Compile(const char* const* args, int count)
     m_nCounter = AIScriptAtoi(args[0]);
     m_nA = AIScriptAtoi(args[1]);
     m_nB = AIScriptAtoi(args[2]);
-    return ValidCounter(m_nCounter);
+    return IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 bool CAICondCNR::Evaluate(CAIScriptHandle* owner) const
 {
     IAIScriptUnit* unit = AIScriptUnitOf(owner);
-    if (unit == nullptr || !ValidCounter(m_nCounter))
+    if (unit == nullptr || !IAIScriptUnit::ValidCounter(m_nCounter))
         return false;
     int value = unit->Counter(m_nCounter);
     return value >= m_nA && value <= m_nB;
@@ -37,7 +33,7 @@ bool CAICondCNR::Save(CAIWriter& writer) const
 
 bool CAICondCNR::Load(CAIReader& reader)
 {
-    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nA) && reader.ReadI32(m_nB) && ValidCounter(m_nCounter);
+    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nA) && reader.ReadI32(m_nB) && IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 void CAICondCNR::FormatArguments(std::string& out) const

@@ -7,30 +7,26 @@
 
 IMPLEMENT_AI_CONDITION(CAICondCNT, 19)
 
-namespace {
-bool ValidCounter(int32_t k) { return k >= 0 && k < IAIScriptUnit::kCounters; }
-}  // namespace
-
 bool CAICondCNT::Compile(const char* const* args, int count)
 {
     if (count != 2)
         return false;
     m_nCounter = AIScriptAtoi(args[0]);
     m_nValue = AIScriptAtoi(args[1]);
-    return ValidCounter(m_nCounter);
+    return IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 bool CAICondCNT::Evaluate(CAIScriptHandle* owner) const
 {
     IAIScriptUnit* unit = AIScriptUnitOf(owner);
-    return unit != nullptr && ValidCounter(m_nCounter) && unit->Counter(m_nCounter) == m_nValue;
+    return unit != nullptr && IAIScriptUnit::ValidCounter(m_nCounter) && unit->Counter(m_nCounter) == m_nValue;
 }
 
 bool CAICondCNT::Save(CAIWriter& writer) const { return writer.WriteI32(m_nCounter) && writer.WriteI32(m_nValue); }
 
 bool CAICondCNT::Load(CAIReader& reader)
 {
-    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nValue) && ValidCounter(m_nCounter);
+    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nValue) && IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 void CAICondCNT::FormatArguments(std::string& out) const

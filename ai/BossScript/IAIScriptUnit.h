@@ -7,6 +7,7 @@
 class IAIScriptUnit {
 public:
     static constexpr int kCounters = 100;
+    static bool ValidCounter(int32_t k) { return k >= 0 && k < kCounters; }
     static constexpr int kMaxSummonKinds = 6;
 
     // Commands.

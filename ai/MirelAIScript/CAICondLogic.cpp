@@ -7,12 +7,12 @@
 IMPLEMENT_AI_CONDITION(CAICondLogic, 1001)
 
 namespace {
-constexpr const char* kSource = "mirelconditionhelper";
+constexpr const char* kConditionSource = "mirelconditionhelper";
 }
 
 bool CAICondLogic::Compile(const char* const*, int)
 {
-    AI_ASSERT(false, "0", kSource);
+    AI_ASSERT(false, "0", kConditionSource);
     return false;
 }
 
@@ -26,7 +26,7 @@ bool CAICondLogic::Evaluate(CAIScriptHandle* owner) const
     case kOr:
         return m_pCondition1->Evaluate(owner) || m_pCondition2->Evaluate(owner);
     default:
-        AI_ASSERT(false, "0", kSource);
+        AI_ASSERT(false, "0", kConditionSource);
         return false;
     }
 }

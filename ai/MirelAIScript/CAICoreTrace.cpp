@@ -7,13 +7,13 @@
 #include "ai/MirelAIScript/CAIPattern.h"
 
 namespace {
-constexpr const char* kSource = "mirelaicoretrace";
+constexpr const char* kTraceSource = "mirelaicoretrace";
 }
 
 CAICoreTrace::CAICoreTrace(const CAICode* core, CAIScriptHandle* owner, BeginObserver observer)
     : pCore(core), m_pOwner(owner), m_Observer(std::move(observer))
 {
-    if (!AI_ASSERT(pCore, "pCore", kSource))
+    if (!AI_ASSERT(pCore, "pCore", kTraceSource))
         return;
     if (CanRun(pCore, false))
         Start(0);
@@ -25,20 +25,20 @@ bool CAICoreTrace::CanRun(const CAICode* core, bool showBoxes)
 {
     if (core == nullptr) {
         if (showBoxes)
-            AI_ASSERT(false, "pCore", kSource);
+            AI_ASSERT(false, "pCore", kTraceSource);
         return false;
     }
     const CAIPattern* pattern = core->FindPattern(0);
     if (pattern == nullptr) {
         if (showBoxes) {
-            AI_ASSERT(false, "nPatternID != 0", kSource);
-            AI_ASSERT(false, "m_pPattern", kSource);
+            AI_ASSERT(false, "nPatternID != 0", kTraceSource);
+            AI_ASSERT(false, "m_pPattern", kTraceSource);
         }
         return false;
     }
     if (!pattern->pCommandBlock || pattern->pCommandBlock->Empty()) {
         if (showBoxes)
-            AI_ASSERT(false, "!m_pPattern->pCommandBlock->commandlist.empty()", kSource);
+            AI_ASSERT(false, "!m_pPattern->pCommandBlock->commandlist.empty()", kTraceSource);
         return false;
     }
     return true;
@@ -96,7 +96,7 @@ void CAICoreTrace::NextCommand()
         m_pCommand->Begin(m_pOwner);
         return;
     }
-    AI_ASSERT(m_pCommand, "m_pCommand", kSource);
+    AI_ASSERT(m_pCommand, "m_pCommand", kTraceSource);
 }
 
 void CAICoreTrace::SetPattern(uint16_t number)
@@ -109,8 +109,8 @@ void CAICoreTrace::SetPattern(uint16_t number)
         if (number != 0)
             pattern = FindRunnable(0);
         else
-            AI_ASSERT(false, "nPatternID != 0", kSource);
-        AI_ASSERT(pattern, "m_pPattern", kSource);
+            AI_ASSERT(false, "nPatternID != 0", kTraceSource);
+        AI_ASSERT(pattern, "m_pPattern", kTraceSource);
     }
     m_pPattern = pattern;
     Continue(pattern ? pattern->pCommandBlock.get() : nullptr, -1);
@@ -128,7 +128,7 @@ void CAICoreTrace::EnterBlock(const CAICommandBlock* block)
 
 void CAICoreTrace::LeaveBlock()
 {
-    if (!AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kSource)) {
+    if (!AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kTraceSource)) {
         SetPattern(0);
         return;
     }
@@ -146,10 +146,10 @@ void CAICoreTrace::CallPattern(uint16_t number)
 {
     const CAIPattern* pattern = pCore ? pCore->FindPattern(number) : nullptr;
     // A call that cannot be made is skipped: execution goes on after it.
-    if (!AI_ASSERT(pattern, "m_pPattern", kSource))
+    if (!AI_ASSERT(pattern, "m_pPattern", kTraceSource))
         return;
     if (!AI_ASSERT(pattern->pCommandBlock && !pattern->pCommandBlock->Empty(),
-                   "!m_pPattern->pCommandBlock->commandlist.empty()", kSource))
+                   "!m_pPattern->pCommandBlock->commandlist.empty()", kTraceSource))
         return;
     if (m_ppbstack.empty())
         m_ppbstack.emplace_back();
@@ -163,14 +163,14 @@ void CAICoreTrace::CallPattern(uint16_t number)
 
 void CAICoreTrace::ReturnFromCall()
 {
-    if (AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kSource))
+    if (AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kTraceSource))
         m_ppbstack.pop_back();
     if (m_ppbstack.empty()) {
         SetPattern(0);
         return;
     }
     SFrame& caller = m_ppbstack.back();
-    if (!AI_ASSERT(!caller.psbstack.empty(), "!m_ppbstack.back()->psbstack.empty()", kSource)) {
+    if (!AI_ASSERT(!caller.psbstack.empty(), "!m_ppbstack.back()->psbstack.empty()", kTraceSource)) {
         SetPattern(0);
         return;
     }

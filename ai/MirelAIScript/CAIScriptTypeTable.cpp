@@ -5,7 +5,7 @@
 constinit CAIScriptTypeTable g_ScriptTypeTable;
 
 namespace {
-constexpr const char* kSource = "mirelruntimehelper";
+constexpr const char* kTypeTableSource = "mirelruntimehelper";
 }
 
 CAIScriptTypeTable::SCategory* CAIScriptTypeTable::FindCategory(uint16_t category, bool create)
@@ -36,13 +36,13 @@ const CAIScriptTypeTable::SCategory* CAIScriptTypeTable::FindCategory(uint16_t c
 uint16_t CAIScriptTypeTable::Register(uint16_t category, uint16_t id, const SAITypeRecord* record)
 {
     SCategory* ptablemap = FindCategory(category, true);
-    if (!AI_ASSERT(ptablemap != nullptr && ptablemap->count < kMaxTypes, "ptablemap != 0", kSource))
+    if (!AI_ASSERT(ptablemap != nullptr && ptablemap->count < kMaxTypes, "ptablemap != 0", kTypeTableSource))
         return id;
     int at = 0;
     while (at < ptablemap->count && ptablemap->entries[at].id < id)
         ++at;
     bool present = at < ptablemap->count && ptablemap->entries[at].id == id;
-    if (!AI_ASSERT(!present, "it2 == ptablemap->end()", kSource))
+    if (!AI_ASSERT(!present, "it2 == ptablemap->end()", kTypeTableSource))
         return id;  // the first registration stays
     for (int i = ptablemap->count; i > at; --i)
         ptablemap->entries[i] = ptablemap->entries[i - 1];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/FloatToInt.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
@@ -12,13 +13,6 @@ IMPLEMENT_RTCLASS_ABSTRACT(CIPlayer, CIUnit)
 namespace {
 constexpr int FINAL_STAGE = 22;
 constexpr int HERO_TRAIL = 3;  // after-image records kept
-
-int Trunc(float v)
-{
-    if (!(v > -1073741824.0f && v < 1073741824.0f))
-        return v < 0 ? -1073741824 : (v > 0 ? 1073741824 : 0);
-    return static_cast<int>(v);
-}
 }  // namespace
 
 CIPlayer::CIPlayer()
@@ -73,7 +67,7 @@ SPlayerInfo* CIPlayer::GetPlayerRecord() const
 
 bool CIPlayer::InDuel() { return g_pStage != nullptr && g_pStage->StageIndex() == FINAL_STAGE && !g_pStage->BossMode(); }
 
-bool CIPlayer::OnGround() const { return m_bOnProp || Trunc(m_fFloorY) == Trunc(m_fY); }
+bool CIPlayer::OnGround() const { return m_bOnProp || TruncToInt(m_fFloorY) == TruncToInt(m_fY); }
 
 bool CIPlayer::Movable() const
 {

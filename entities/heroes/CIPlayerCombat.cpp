@@ -19,12 +19,6 @@ constexpr int NEAR_STAGE = 19;      // from here enemies need the floor toleranc
 bool KnifeLike(uint32_t t) { return t == 3 || t == 4 || t == 5 || t == 26 || t == 27; }
 bool ClubLike(uint32_t t) { return t == 6 || t == 7 || t == 8 || t == 18; }
 
-void Play(int id)
-{
-    if (g_pStage != nullptr)
-        g_pStage->PlayEffect(id);
-}
-
 CIUnit* AsUnit(CIEntity* e)
 {
     return e != nullptr && e->GetClass()->IsKindOf(&CIUnit::classCIUnit) ? static_cast<CIUnit*>(e) : nullptr;
@@ -62,7 +56,7 @@ void CIPlayer::OnHeroDamage(SMessage* msg)
     if (g_pStage != nullptr) {
         const SBossGauge* g = g_pStage->BossGauge(0);
         if (g != nullptr && g->m_bShown)
-            Play((Random() & 1) != 0 ? 57 : 58);
+            PlayStageEffect((Random() & 1) != 0 ? 57 : 58);
     }
     if (info != nullptr && !info->m_bBoost)
         info->m_nGauge = static_cast<int16_t>(info->m_nGauge <= 3 ? 0 : info->m_nGauge - 3);
@@ -95,12 +89,12 @@ void CIPlayer::OnHeroDamage(SMessage* msg)
         Enter(id);
         if (duel) {
             Spark(from, brask ? 0 : 1, 0);
-            Play(id == MSG_DAMAGE_N1 ? 24 : 25);
+            PlayStageEffect(id == MSG_DAMAGE_N1 ? 24 : 25);
         } else if (KnifeLike(t)) {
-            Play(22);
+            PlayStageEffect(22);
             Spark(from, 4, facing ? 0 : 1);
         } else {
-            Play(ClubLike(t) ? 23 : brask ? 4 : 13);
+            PlayStageEffect(ClubLike(t) ? 23 : brask ? 4 : 13);
             Spark(from, 1, 0);
         }
         if (!duel && t == ETT_KORRIN)
@@ -123,12 +117,12 @@ void CIPlayer::OnHeroDamage(SMessage* msg)
         m_Ani.m_bFlip = facing;
         if (duel) {
             Spark(from, brask ? 2 : 3, 0);
-            Play(27);
+            PlayStageEffect(27);
         } else if (KnifeLike(t)) {
-            Play(22);
+            PlayStageEffect(22);
             Spark(from, 4, facing ? 0 : 1);
         } else {
-            Play(ClubLike(t) ? 23 : 27);
+            PlayStageEffect(ClubLike(t) ? 23 : 27);
             Spark(from, 3, 0);
         }
         if (!duel && t == ETT_KORRIN)
@@ -145,10 +139,10 @@ void CIPlayer::OnHeroDamage(SMessage* msg)
         m_Ani.m_bHold = 1;
         Enter(id);
         m_Ani.m_bFlip = facing;
-        Play(id == MSG_DAMAGE_SD1 ? 26 : 27);
+        PlayStageEffect(id == MSG_DAMAGE_SD1 ? 26 : 27);
         if (duel) {
             Spark(from, brask ? 2 : 3, 0);
-            Play(id == MSG_DAMAGE_SD1 ? 26 : 27);
+            PlayStageEffect(id == MSG_DAMAGE_SD1 ? 26 : 27);
         }
         return;
     default:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/FloatToInt.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
@@ -10,23 +11,6 @@
 #include "sprites/CGWorld.h"
 
 IMPLEMENT_RTCLASS_ABSTRACT(CIUnit, CIEntity)
-
-namespace {
-
-int Trunc(float v)
-{
-    if (!(v > -1073741824.0f && v < 1073741824.0f))
-        return std::isnan(v) ? 0 : (v < 0 ? -1073741824 : 1073741824);
-    return static_cast<int>(v);
-}
-
-void Play(int id)
-{
-    if (g_pStage != nullptr)
-        g_pStage->PlayEffect(id);
-}
-
-}  // namespace
 
 CIUnit::CIUnit()
 {
@@ -202,7 +186,7 @@ void CIUnit::OnMessage(SMessage* msg)
             }
             m_Ani.m_bHold = 1;
             m_bFlying = 1;
-            Play(34);
+            PlayStageEffect(34);
         }
         break;
     case MSG_ATTACK_N1:
@@ -213,9 +197,9 @@ void CIUnit::OnMessage(SMessage* msg)
                 SetAction(id == MSG_ATTACK_N1 ? ACT_AttackN1 : ACT_AttackN2, 0);
                 Enter(id);
                 if (id == MSG_ATTACK_N2 || type == 3 || type == 4 || type == 5 || type == 27)
-                    Play(19);
+                    PlayStageEffect(19);
                 else if (type == 6 || type == 7 || type == 8 || type == 18)
-                    Play(20);
+                    PlayStageEffect(20);
             }
         }
         break;
@@ -229,7 +213,7 @@ void CIUnit::OnMessage(SMessage* msg)
             static const int kS2[][2] = {{1, 8}, {2, 17}, {22, 37}, {26, 41}, {27, 42}};
             for (const auto& row : id == MSG_ATTACK_S1 ? kS1 : kS2)
                 if (static_cast<uint32_t>(row[0]) == type)
-                    Play(row[1]);
+                    PlayStageEffect(row[1]);
         }
         break;
     case MSG_DAMAGE_N1:
@@ -242,7 +226,7 @@ void CIUnit::OnMessage(SMessage* msg)
         break;
     case MSG_GUARD:
         if (m_nState != MSG_GUARD) {
-            Play(40);
+            PlayStageEffect(40);
             SetAction(ACT_Guard, 0);
             Enter(id);
         }
@@ -265,11 +249,11 @@ void CIUnit::OnMessage(SMessage* msg)
             if (IsBoss() && g_pStage != nullptr)
                 g_pStage->m_bSlowMotion = 1;
             if (type == 26)
-                Play(31);
+                PlayStageEffect(31);
             else if (type == 23 || type == 25 || type == 73)
-                Play(32);
+                PlayStageEffect(32);
             else if (type == 9 || type == 10 || type == 11)
-                Play(44);
+                PlayStageEffect(44);
         }
         break;
     default:
@@ -345,7 +329,7 @@ void CIUnit::Act()
     if (!(m_nState == MSG_DAMAGE_D && m_bFlying)) {
         if (dx != 0.0f || dy != 0.0f) {
             if (m_pRunInfo != nullptr && m_pRunInfo->m_bBoost) {
-                int k = std::abs(Trunc(dx));
+                int k = std::abs(TruncToInt(dx));
                 k = k + k * 20 / 100;
                 dx = dx < 0.0f ? -static_cast<float>(k) : static_cast<float>(k);
             }
@@ -358,9 +342,9 @@ void CIUnit::Act()
                 return;
             }
             if (m_nState >= MSG_STAND && m_nState <= MSG_STAND_UP) {
-                const int x = Trunc(m_fX);
-                if (g_pWorld != nullptr && g_pWorld->TestCell(x, Trunc(m_fY), 1) && !m_bOnProp)
-                    m_fY = m_fFloorY - static_cast<float>(g_pWorld->DistToCeiling(x, Trunc(m_fFloorY))) + 1.0f;
+                const int x = TruncToInt(m_fX);
+                if (g_pWorld != nullptr && g_pWorld->TestCell(x, TruncToInt(m_fY), 1) && !m_bOnProp)
+                    m_fY = m_fFloorY - static_cast<float>(g_pWorld->DistToCeiling(x, TruncToInt(m_fFloorY))) + 1.0f;
                 m_fFloorY = m_fY;
             }
             return;
@@ -375,8 +359,8 @@ void CIUnit::FlightStep()
     CMotion& mo = m_Motion;
     const float t = mo.m_fTime;
     auto h = [&mo](float tt) { return (mo.m_fSin * mo.m_fSpeed - 4.9f * tt) * mo.m_fScale * tt; };
-    float dxw = static_cast<float>(Trunc(mo.m_fCos * mo.m_fScale * mo.m_fSpeed * 0.04f));
-    const int dy = Trunc(h(t)) - Trunc(h(t + 0.04f));
+    float dxw = static_cast<float>(TruncToInt(mo.m_fCos * mo.m_fScale * mo.m_fSpeed * 0.04f));
+    const int dy = TruncToInt(h(t)) - TruncToInt(h(t + 0.04f));
     mo.m_fTime = t + 0.04f;
     mo.m_nLastDy = dy;
     m_bFalling = dy > 0 ? 1 : 0;
@@ -422,7 +406,7 @@ void CIUnit::FlightStep()
         return;
     }
     SendSelf(MSG_STAND);
-    Play(35);
+    PlayStageEffect(35);
 }
 
 void CIUnit::FallCheck()
@@ -445,7 +429,7 @@ void CIUnit::FallCheck()
     CMotion& mo = m_Motion;
     const float t = mo.m_fTime;
     auto h = [&mo](float tt) { return (mo.m_fSin * mo.m_fSpeed - 4.9f * tt) * mo.m_fScale * tt; };
-    const int dy = Trunc(h(t)) - Trunc(h(t + 0.04f));
+    const int dy = TruncToInt(h(t)) - TruncToInt(h(t + 0.04f));
     mo.m_fTime = t + 0.04f;
     m_fY += static_cast<float>(dy);
     if (m_fY >= m_fFloorY) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/FloatToInt.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
 #include "entities/items/CIWeapon.h"
@@ -11,29 +12,16 @@
 
 namespace {
 
-int Trunc(float v)
-{
-    if (!(v > -1073741824.0f && v < 1073741824.0f))
-        return std::isnan(v) ? 0 : (v < 0 ? -1073741824 : 1073741824);
-    return static_cast<int>(v);
-}
-
 struct SPlaced {
     int left, right, top, bottom;
 };
 
 SPlaced Place(const CIEntity* e, const SSprBox& b)
 {
-    const int x = Trunc(e->m_fX), y = Trunc(e->m_fY);
+    const int x = TruncToInt(e->m_fX), y = TruncToInt(e->m_fY);
     if (e->m_Ani.m_bFlip)
         return {x - b.right, x - b.left, y + b.upper, y + b.lower};
     return {x + b.left, x + b.right, y + b.upper, y + b.lower};
-}
-
-void Play(int id)
-{
-    if (g_pStage != nullptr)
-        g_pStage->PlayEffect(id);
 }
 
 int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
@@ -69,7 +57,7 @@ bool CIUnit::BoxesMeet(const CIEntity* a, int na, const SSprBox* ba, const CIEnt
 
 bool CIUnit::FloorsNear(const CIEntity* a, const CIEntity* b)
 {
-    return std::abs(Trunc(a->m_fFloorY - b->m_fFloorY)) <= 20;
+    return std::abs(TruncToInt(a->m_fFloorY - b->m_fFloorY)) <= 20;
 }
 
 namespace {
@@ -197,8 +185,8 @@ void CIUnit::MakeHitSpark(const SMessage* msg)
     const int id = msg->m_nMsg;
     spark->m_Ani.SetAction(id == MSG_DAMAGE_D || id == MSG_DAMAGE_SD2 ? 2 : 0, 0, 0);
     const auto p = GetHitPoint(sender->m_Ani, sender->m_fX, sender->m_fY, 1);
-    spark->m_fX = static_cast<float>(Trunc(m_fX));
-    spark->m_fY = static_cast<float>(Trunc(p.second));
+    spark->m_fX = static_cast<float>(TruncToInt(m_fX));
+    spark->m_fY = static_cast<float>(TruncToInt(p.second));
 }
 
 void CIUnit::OnDamage(SMessage* msg)
@@ -227,7 +215,7 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(ACT_DamageN1, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        Play(thug ? 45
+        PlayStageEffect(thug ? 45
                   : (type == 22 || type == 27) ? 30
                   : (type == 23 || type == 25 || type == 73) ? 29
                   : type == 26 ? 28
@@ -247,7 +235,7 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(ACT_DamageN2, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        Play(thug ? 45 : 25);
+        PlayStageEffect(thug ? 45 : 25);
         break;
     case MSG_DAMAGE_D:
         if (again)
@@ -260,7 +248,7 @@ void CIUnit::OnDamage(SMessage* msg)
         Enter(id);
         m_Ani.m_bHold = 1;
         m_Ani.m_bFlip = facing;
-        Play(thug ? 45 : 27);
+        PlayStageEffect(thug ? 45 : 27);
         break;
     case MSG_DAMAGE_SD1:
     case MSG_DAMAGE_SD2:
@@ -271,7 +259,7 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(id == MSG_DAMAGE_SD1 ? ACT_DamageSD1 : ACT_DamageSD2, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        Play(thug ? 45 : 26);
+        PlayStageEffect(thug ? 45 : 26);
         break;
     default:
         return;

@@ -23,7 +23,7 @@ namespace {
 
 CAICode* CodeOf(int slot) { return g_pAIScriptManager->GetCode(static_cast<uint16_t>(slot)); }
 
-SMessage Msg(int32_t id, CIEntity* sender = nullptr)
+SMessage FromSender(int32_t id, CIEntity* sender = nullptr)
 {
     SMessage m{};
     m.m_nMsg = id;
@@ -257,7 +257,7 @@ TEST_F(BossClass, DamagedScriptsGiveTheirBoxAndTheBossStillStands)
         EXPECT_EQ(b->m_Param.m_nHP, life);
         EXPECT_FALSE(b->m_bAttacking);
         // Still a fighter: a blow knocks it down and it gets up again.
-        SMessage hit = Msg(MSG_DAMAGE_D);
+        SMessage hit = FromSender(MSG_DAMAGE_D);
         hit.m_nValue = 10;
         b->OnMessage(&hit);
         EXPECT_EQ(b->m_Param.m_nHP, life - 10);
@@ -500,18 +500,18 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     ASSERT_NE(thing, nullptr);
     Step();
     // Outside the dive: nothing happens to the hero.
-    SMessage m = Msg(MSG_HIT_CONFIRM, h);
+    SMessage m = FromSender(MSG_HIT_CONFIRM, h);
     k->OnMessage(&m);
     EXPECT_EQ(h->m_nState, MSG_STAND);
     // In the dive's strike.
     k->m_nState = MSG_ATTACK_JA1;
-    m = Msg(MSG_HIT_CONFIRM, thing);
+    m = FromSender(MSG_HIT_CONFIRM, thing);
     k->OnMessage(&m);
     EXPECT_TRUE(thing->Untouched());
-    m = Msg(MSG_HIT_CONFIRM, nullptr);
+    m = FromSender(MSG_HIT_CONFIRM, nullptr);
     k->OnMessage(&m);
     EXPECT_EQ(h->m_nState, MSG_STAND);
-    m = Msg(MSG_HIT_CONFIRM, h);
+    m = FromSender(MSG_HIT_CONFIRM, h);
     k->OnMessage(&m);
     EXPECT_EQ(h->m_Param.m_nHP, 970);
     EXPECT_EQ(h->m_Ani.m_bFlip, 1);  // the boss's facing

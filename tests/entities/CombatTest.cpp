@@ -1,17 +1,9 @@
 #include <algorithm>
 
+#include "Messages.h"
 #include "UnitFixture.h"
 
 namespace {
-
-SMessage Msg(int32_t id, int16_t value = 0, CIEntity* sender = nullptr)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    m.m_nValue = value;
-    m.m_pSender = sender;
-    return m;
-}
 
 int Count(const std::vector<SMessage>& v, int32_t id)
 {
@@ -124,7 +116,7 @@ TEST_F(CombatTest, TheFourthLightHitKnocksDownAndCostsTwice)
     Fight(0);
     const int32_t expected[] = {MSG_DAMAGE_N1, MSG_DAMAGE_N1, MSG_DAMAGE_N1, MSG_DAMAGE_D};
     for (int32_t state : expected) {
-        SMessage m = Msg(MSG_DAMAGE_N1, 1);
+        SMessage m = Msg(MSG_DAMAGE_N1, 0, nullptr, 1);
         enemy->OnMessage(&m);
         EXPECT_EQ(enemy->m_nState, state);
         Step(3);  // the damage animation ends
@@ -136,7 +128,7 @@ TEST_F(CombatTest, ALightHitInTheAirBecomesAKnockDown)
 {
     Fight(0);
     enemy->m_bFlying = 1;
-    SMessage m = Msg(MSG_DAMAGE_N1, 5);
+    SMessage m = Msg(MSG_DAMAGE_N1, 0, nullptr, 5);
     enemy->OnMessage(&m);
     EXPECT_EQ(enemy->m_nState, MSG_DAMAGE_D);
     EXPECT_EQ(enemy->m_Param.m_nHP, 90);
@@ -146,7 +138,7 @@ TEST_F(CombatTest, KnockDownLiesThenStandsUp)
 {
     Fight(0);
     stage->sounds.clear();
-    SMessage m = Msg(MSG_DAMAGE_D, 10);
+    SMessage m = Msg(MSG_DAMAGE_D, 0, nullptr, 10);
     enemy->OnMessage(&m);  // no sender: the mission's knock-down
     EXPECT_EQ(enemy->m_nState, MSG_DAMAGE_D);
     EXPECT_TRUE(enemy->m_bFlying);
@@ -165,7 +157,7 @@ TEST_F(CombatTest, MessagesWithoutASenderAreSafe)
 {
     Fight(0);
     for (int32_t id : {MSG_DAMAGE_N1, MSG_DAMAGE_N2, MSG_DAMAGE_SD1, MSG_DAMAGE_SD2, MSG_DAMAGE_D, MSG_DYING}) {
-        SMessage m = Msg(id, 1);
+        SMessage m = Msg(id, 0, nullptr, 1);
         enemy->OnMessage(&m);
         Step();
     }
@@ -240,7 +232,7 @@ TEST_F(CombatTest, BossGaugesByStageAndTypeWithClampedLife)
             EXPECT_EQ(stage->gauge[c.gauge].m_nLife, c.life);
             EXPECT_EQ(stage->gauge[c.gauge].m_nMaxLife, c.life);
             EXPECT_EQ(stage->gauge[c.gauge].m_nPortrait, c.portrait);
-            SMessage m = Msg(MSG_DAMAGE_N2, 7);
+            SMessage m = Msg(MSG_DAMAGE_N2, 0, nullptr, 7);
             b->OnMessage(&m);
             EXPECT_EQ(stage->gauge[c.gauge].m_nDamage, 7);
             EXPECT_EQ(stage->gauge[c.gauge].m_nLife, static_cast<int16_t>(std::min(c.hp - 7, 32767)));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "EnemyFixture.h"
+#include "Messages.h"
 #include "ai/CMUnitPatternAX.h"
 #include "core/Random.h"
 #include "entities/enemies/CIECommon.h"
@@ -12,12 +13,6 @@
 
 namespace {
 
-void Send(CIEntity* e, int32_t id)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    e->OnMessage(&m);
-}
 
 // Steps only the enemy base (no decisions) until the state or sequence
 // changes; the number of steps taken.

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "EnemyFixture.h"
+#include "Messages.h"
 #include "entities/enemies/CIECommon.h"
 #include "entities/enemies/CIEMiddle.h"
 #include "entities/heroes/CIPlayer.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-SMessage Msg(int32_t id)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    return m;
-}
 
 // The generated sets are made once for the whole program.
 const std::vector<uint8_t>& GeneratedSet(int type)

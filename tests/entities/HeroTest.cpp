@@ -2,6 +2,7 @@
 #include <climits>
 #include <initializer_list>
 
+#include "Messages.h"
 #include "UnitFixture.h"
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
@@ -11,21 +12,7 @@
 
 namespace {
 
-SMessage Msg(int32_t id, uint16_t arg = 0, CIEntity* sender = nullptr, int16_t value = 0)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    m.m_wArg = arg;
-    m.m_pSender = sender;
-    m.m_nValue = value;
-    return m;
-}
 
-void Send(CIEntity* e, int32_t id, uint16_t arg = 0, CIEntity* sender = nullptr, int16_t value = 0)
-{
-    SMessage m = Msg(id, arg, sender, value);
-    e->OnMessage(&m);
-}
 
 enum : int { L = 1, R = 2, U = 4, D = 8 };  // held directions
 enum : int { BTN_A = 4, BTN_B = 5 };

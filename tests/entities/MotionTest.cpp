@@ -1,23 +1,12 @@
 #include <cmath>
 
+#include "Messages.h"
 #include "UnitFixture.h"
 #include "entities/CIOrnament.h"
 
 namespace {
 
-SMessage Msg(int32_t id, uint16_t arg = 0)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    m.m_wArg = arg;
-    return m;
-}
 
-void Send(CIEntity* e, int32_t id, uint16_t arg = 0)
-{
-    SMessage m = Msg(id, arg);
-    e->OnMessage(&m);
-}
 
 using MotionTest = UnitTest;
 

@@ -2,6 +2,7 @@
 // pattern objects, once per finished action, the walkable area, the floor
 // limit, the ambush and the enemy-only walks.
 #include "EnemyFixture.h"
+#include "Messages.h"
 #include "ai/CMUnitPatternAX.h"
 #include "core/Random.h"
 #include "entities/enemies/CIECommon.h"
@@ -10,12 +11,6 @@
 
 namespace {
 
-void Send(CIEntity* e, int32_t id)
-{
-    SMessage m{};
-    m.m_nMsg = id;
-    e->OnMessage(&m);
-}
 
 using PatternEnemy = EnemyTest;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Keys.h"
 #include "ShellFixture.h"
 #include "core/CMemory.h"
 #include "display/CGMessage.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int SCAN_ESCAPE = 1, SCAN_ENTER = 28;
 constexpr int P0 = 0, P1 = 2;  // command codes of the two players
 
 class CharacterSelect : public ShellTest {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "StageEventFile.h"
 #include "display/SSurfaceDesc.h"
 #include "game/GamePacks.h"
 #include "game/SStageScript.h"
@@ -20,13 +21,6 @@
 #include "tools/lib/CSelectSprites.h"
 
 namespace {
-
-// Made once: drawing every page takes a while under the sanitizers.
-const std::vector<uint8_t>& EventFile()
-{
-    static const std::vector<uint8_t> s_bytes = CEventSprites::Build();
-    return s_bytes;
-}
 
 class ScenePictures : public ShellTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Keys.h"
 #include "ShellFixture.h"
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int SCAN_ENTER = 28, SCAN_UP = 72, SCAN_DOWN = 80, SCAN_LEFT = 75, SCAN_RIGHT = 77;
 
 class FrontEnd : public ShellTest {
 protected:

@@ -17,6 +17,7 @@
 #include "game/CRankingFile.h"
 #include "game/GamePacks.h"
 #include "game/SceneSprites.h"
+#include "platform/ScanCodes.h"
 #include "sprites/SprTypes.h"
 #include "platform/FileReplace.h"
 #include "sprites/CGSprManager.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Default keys: player 1 on the keypad with . and /, player 2 on G J Y H Z X.
-constexpr int P1_LEFT = 75, P1_RIGHT = 77, P1_UP = 72, P1_DOWN = 80, P1_B = 53, SCAN_ENTER = 28;
+constexpr int P1_LEFT = 75, P1_RIGHT = 77, P1_UP = 72, P1_DOWN = 80, P1_B = 53;
 constexpr int P2_UP = 21, P2_RIGHT = 36, P2_DOWN = 35, P2_B = 45;
 
 SRankRecord Rec(int32_t score, uint16_t a = 0, uint16_t b = 0, uint16_t c = 0, uint16_t stage = 0, uint16_t hero = 0,

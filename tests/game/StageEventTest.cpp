@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "StageEventFile.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
 #include "entities/enemies/CIEBoss.h"
@@ -45,12 +46,6 @@ public:
     void Act() override {}
 };
 IMPLEMENT_RTCLASS(CStillBoss, CIEBoss)
-
-const std::vector<uint8_t>& EventFile()
-{
-    static const std::vector<uint8_t> s_bytes = CEventSprites::Build();
-    return s_bytes;
-}
 
 std::string Music(int n) { return StageMusicName(n); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Keys.h"
 #include "ShellFixture.h"
 #include "TempFolder.h"
 #include "display/CGMessage.h"
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SCAN_ESCAPE = 1, SCAN_ENTER = 28, SCAN_LEFT = 75, SCAN_RIGHT = 77;
 
 std::string ReadText(const fs::path& p)
 {

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr const char* SHORT_ENTRY = "팩 오브젝트 크기 만큼 읽지 못했다.";
-constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
 
 class PackDamageTest : public PackTest {
 protected:

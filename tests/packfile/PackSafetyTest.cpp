@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* CANNOT_OPEN = "팩 파일을 열수 없다.";
-constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
 
 class PackSafetyTest : public PackTest {
 protected:

@@ -13,6 +13,9 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 
+// The library's report of a pack it found damaged.
+constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
+
 struct SReport {
     int kind;
     std::string text;

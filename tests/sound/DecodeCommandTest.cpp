@@ -13,13 +13,13 @@
 
 namespace {
 
-const std::string kTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+const std::string kDecodeTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
 
 int RunDecode(const std::string& args, std::string* err = nullptr)
 {
     std::random_device rd;
     const std::string errFile = (mp3fix::Folder() / ("decode-err-" + std::to_string(rd()) + ".txt")).string();
-    const int rc = std::system((kTool + " decode " + args + " 2>'" + errFile + "'").c_str());
+    const int rc = std::system((kDecodeTool + " decode " + args + " 2>'" + errFile + "'").c_str());
     if (err != nullptr)
         *err = ReadHostFile(errFile);
     std::filesystem::remove(errFile);
@@ -49,7 +49,7 @@ std::string Layer2Frames(int n)
 
 TEST(DecodeCommand, WritesRawPcmAndWave)
 {
-    if (!std::filesystem::exists(kTool))
+    if (!std::filesystem::exists(kDecodeTool))
         GTEST_SKIP() << "tavu-tool is not built";
     const std::string bytes = Layer2Frames(6);
     const std::string in = WriteFile("decode-in.mp2", bytes);
@@ -74,7 +74,7 @@ TEST(DecodeCommand, WritesRawPcmAndWave)
 
 TEST(DecodeCommand, FailsWithoutAPlayableFrame)
 {
-    if (!std::filesystem::exists(kTool))
+    if (!std::filesystem::exists(kDecodeTool))
         GTEST_SKIP() << "tavu-tool is not built";
     const std::string junk = WriteFile("decode-junk.bin", std::string(5000, '\x42'));
     const std::string out = (mp3fix::Folder() / "decode-junk.raw").string();
@@ -87,7 +87,7 @@ TEST(DecodeCommand, FailsWithoutAPlayableFrame)
 
 TEST(DecodeCommand, NeverOverwritesTheInputNorLeavesACutOutput)
 {
-    if (!std::filesystem::exists(kTool))
+    if (!std::filesystem::exists(kDecodeTool))
         GTEST_SKIP() << "tavu-tool is not built";
     const std::string bytes = Layer2Frames(1);
     const std::string in = WriteFile("decode-self.mp2", bytes);

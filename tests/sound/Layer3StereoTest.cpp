@@ -348,7 +348,7 @@ struct Case {
     std::function<Pair()> make;
 };
 
-const Case kCases[] = {
+const Case kStereoCases[] = {
     {"Mpeg1LongBoundAndTopBand", Mpeg1Long},
     {"Mpeg1ShortBoundPerWindow",
      [] {
@@ -450,7 +450,7 @@ TEST_P(Layer3Stereo, DecodesAsTheStandardSpellsItOut)
     EXPECT_LE(d.maxAbs, tolerance) << "first sample off: " << d.firstBad;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, Layer3Stereo, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Frames, Layer3Stereo, ::testing::ValuesIn(kStereoCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -17,14 +17,6 @@ namespace {
 using Header = CMp3FrameWriter::Header;
 using Body = CMp3FrameWriter::Body;
 
-std::string Frames(const Header& h, int count, const Body& b)
-{
-    std::string s;
-    for (int i = 0; i < count; ++i)
-        s += CMp3FrameWriter::Layer12Frame(h, b);
-    return s;
-}
-
 double Energy(const std::vector<int16_t>& s)
 {
     double e = 0.0;

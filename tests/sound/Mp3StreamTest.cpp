@@ -16,14 +16,6 @@ namespace {
 using Header = CMp3FrameWriter::Header;
 using Body = CMp3FrameWriter::Body;
 
-std::string Frames(const Header& h, int count, const Body& b = Body())
-{
-    std::string s;
-    for (int i = 0; i < count; ++i)
-        s += CMp3FrameWriter::Layer12Frame(h, b);
-    return s;
-}
-
 Header Layer2Stereo()
 {
     Header h;

@@ -12,6 +12,7 @@
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/CMp3FrameWriter.h"
 
 struct DecodedPcm {
     bool opened = false;
@@ -84,4 +85,14 @@ inline PcmDiff ComparePcm(const std::vector<int16_t>& ours, const std::vector<in
     d.rms = d.compared > 0 ? std::sqrt(sum / double(d.compared)) : 0.0;
     d.rmsTruncated = d.compared > 0 ? std::sqrt(sumTruncated / double(d.compared)) : 0.0;
     return d;
+}
+
+// COUNT copies of one Layer I or II frame.
+inline std::string Frames(const CMp3FrameWriter::Header& h, int count,
+                          const CMp3FrameWriter::Body& b = CMp3FrameWriter::Body())
+{
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += CMp3FrameWriter::Layer12Frame(h, b);
+    return s;
 }

@@ -32,7 +32,7 @@ struct SCase {
     int channels;
 };
 
-const SCase kCases[] = {
+const SCase kStyleCases[] = {
     {"slow, mono", Style{.bpm = 68, .drums = Drums::Soft, .lead = Lead::Flute, .bass = Bass::Whole}, 16000, 1},
     {"exactly four sections", Style{.bpm = 128, .drums = Drums::Drive, .lead = Lead::Square, .arpeggio = true, .busy = true},
      16000, 2},
@@ -45,7 +45,7 @@ const SCase kCases[] = {
 
 TEST(MusicComposer, PiecesAreWholeSectionsPlayingUpToTheLoop)
 {
-    for (const SCase& c : kCases) {
+    for (const SCase& c : kStyleCases) {
         SCOPED_TRACE(c.what);
         const double seconds = CMusicComposer::Seconds(c.style);
         const double bars = seconds * c.style.bpm / 240.0;
@@ -74,7 +74,7 @@ TEST(MusicComposer, PiecesAreWholeSectionsPlayingUpToTheLoop)
 
 TEST(MusicComposer, SameStyleAndSeedGiveTheSameMusicAndOthersDiffer)
 {
-    const Style& style = kCases[1].style;
+    const Style& style = kStyleCases[1].style;
     const std::vector<int16_t> a = CMusicComposer::Compose(style, 5, 16000, 1);
     EXPECT_EQ(a, CMusicComposer::Compose(style, 5, 16000, 1));
     EXPECT_NE(a, CMusicComposer::Compose(style, 6, 16000, 1));

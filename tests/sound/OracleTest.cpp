@@ -25,7 +25,7 @@ struct OracleCase {
 #define BURSTS(rate) \
     "sox -n -r " #rate " -c 2 -b 16 $TMPD/s.wav synth 0.08 pinknoise pad 0 0.25 repeat 6 gain -2"
 
-const OracleCase kCases[] = {
+const OracleCase kOracleCases[] = {
     {"lame_44k_joint.mp3", "lame", TWO_TONES(44100) " && lame --quiet -t -m j -b 128 $TMPD/s.wav $OUT", 44100, 2},
     {"lame_48k_stereo.mp3", "lame", TWO_TONES(48000) " && lame --quiet -t -m s -b 192 $TMPD/s.wav $OUT", 48000, 2},
     {"lame_32k_mono.mp3", "lame", TWO_TONES(32000) " && lame --quiet -t -m m -b 64 $TMPD/s.wav $OUT", 32000, 1},
@@ -44,6 +44,8 @@ const OracleCase kCases[] = {
     {"twolame_32k_mono_crc.mp2", "twolame", TWO_TONES(32000) " && twolame --quiet -p -a -m m -b 64 $TMPD/s.wav $OUT",
      32000, 1},
 };
+#undef TWO_TONES
+#undef BURSTS
 
 class Oracle : public ::testing::TestWithParam<OracleCase> {};
 
@@ -77,7 +79,7 @@ TEST_P(Oracle, MatchesLibmpg123)
     EXPECT_LT(d.rmsTruncated, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mp3, Oracle, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<OracleCase>& i) {
+INSTANTIATE_TEST_SUITE_P(Mp3, Oracle, ::testing::ValuesIn(kOracleCases), [](const ::testing::TestParamInfo<OracleCase>& i) {
     std::string n = i.param.name;
     for (char& ch : n)
         if (ch == '.' || ch == '-')

@@ -10,11 +10,11 @@
 
 namespace {
 
-const std::string kTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+const std::string kPlayTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
 
 TEST(PlayCommand, RecordsTheTrackHeadless)
 {
-    if (!std::filesystem::exists(kTool))
+    if (!std::filesystem::exists(kPlayTool))
         GTEST_SKIP() << "tavu-tool is not built";
     if (!CMusicSynth::HaveEncoder())
         GTEST_SKIP() << "lame is not installed";
@@ -24,7 +24,7 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
     const std::string bytes = musictest::Track(44100, 2, 2.0, 7);
     std::ofstream(in, std::ios::binary) << bytes;
     std::filesystem::remove(out);
-    const std::string cmd = "TAVU_PLATFORM=headless '" + kTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
+    const std::string cmd = "TAVU_PLATFORM=headless '" + kPlayTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream f(out, std::ios::binary);
     std::string wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -42,8 +42,8 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
                                   static_cast<uint8_t>(wav[i]) | (static_cast<uint8_t>(wav[i + 1]) << 8)))));
     EXPECT_GT(peak, 2000);
     // Failures give a message and a non-zero code.
-    EXPECT_NE(std::system(("'" + kTool + "' play /nonexistent.mp3 2>/dev/null").c_str()), 0);
-    EXPECT_NE(std::system(("'" + kTool + "' play /nonexistent.pk2:Bgm\\\\x.mp3 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system(("'" + kPlayTool + "' play /nonexistent.mp3 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system(("'" + kPlayTool + "' play /nonexistent.pk2:Bgm\\\\x.mp3 2>/dev/null").c_str()), 0);
     std::filesystem::remove(in);
     std::filesystem::remove(out);
 }
@@ -52,7 +52,7 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
 // thread) on SDL's dummy audio driver, in real time.
 TEST(PlayCommand, PlaysThroughTheSdlOutput)
 {
-    if (!std::filesystem::exists(kTool))
+    if (!std::filesystem::exists(kPlayTool))
         GTEST_SKIP() << "tavu-tool is not built";
     if (!CMusicSynth::HaveEncoder())
         GTEST_SKIP() << "lame is not installed";
@@ -61,7 +61,7 @@ TEST(PlayCommand, PlaysThroughTheSdlOutput)
     const std::string out = (dir / "tavu-play-sdl.wav").string();
     std::ofstream(in, std::ios::binary) << musictest::Track(44100, 2, 2.0, 8);
     std::filesystem::remove(out);
-    const std::string cmd = "SDL_AUDIODRIVER=dummy TAVU_PLATFORM=sdl DISPLAY=${DISPLAY:-:0} '" + kTool +
+    const std::string cmd = "SDL_AUDIODRIVER=dummy TAVU_PLATFORM=sdl DISPLAY=${DISPLAY:-:0} '" + kPlayTool +
                             "' play --seconds 2 --record '" + out + "' '" + in + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream f(out, std::ios::binary);

@@ -13,3 +13,5 @@ add_custom_command(OUTPUT ${boss_script_texts}
   COMMENT "Embedding the boss scripts"
   VERBATIM)
 target_sources(tavu_tools PRIVATE ${boss_script_texts})
+# Made at build time: it cannot join a batch written at configure time.
+set_source_files_properties(${boss_script_texts} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
