@@ -29,6 +29,10 @@ function(tavu_link_whole target)
   target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${ARGN} "-Wl,--no-whole-archive" ${ARGN})
 endfunction()
 
+# The temporary folder of this build tree's tests.
+set(TAVU_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${TAVU_TEST_TMPDIR})
+
 # tavu_test(NAME LIBS lib... ) builds tests NAME from every .cpp in the
 # calling folder and registers each GoogleTest case with CTest.
 function(tavu_test name)
@@ -46,9 +50,12 @@ function(tavu_test name)
     TAVU_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     TAVU_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Each build tree's tests keep their scratch folders in its own
+  # temporary folder (tests/support/ScratchDir.h), so two trees can run
+  # their suites side by side.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes"
+    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes;TMPDIR=${TAVU_TEST_TMPDIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
