@@ -130,7 +130,8 @@ private:
 // TAVU_VIRTUAL_CLOCK=MS[:PACE]: the game's time moves MS milliseconds at
 // every idle turn of the loop (and by every sleep of this thread), so a
 // scripted run takes as long as the machine needs and goes the same on every
-// machine; with PACE each turn also waits PACE real milliseconds, so that a
+// machine; with PACE each turn also waits PACE real milliseconds, and so does
+// every sleep of this thread up to PACE (a movie's loop), so that a
 // screenshot taken from outside can still catch a scene.  Returns the clock,
 // null for the real one.
 plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
@@ -148,6 +149,7 @@ plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
         return nullptr;
     }
     static plat::VirtualClock clock;  // made on this thread, the one whose sleeps move it
+    clock.SetPace(wait);
     plat::Clock::Install(&clock);
     step = ms;
     pace = wait;
