@@ -56,6 +56,10 @@ function(tavu_script_test name)
                        SKIP_RETURN_CODE 77)
 endfunction()
 
+# Test sources per unity batch: fewer make a changed test file quicker to
+# build again, more make the whole build cheaper.
+set(TAVU_TEST_UNITY_BATCH 16 CACHE STRING "test sources per unity batch")
+
 # tavu_test(NAME LIBS lib... ) builds tests NAME from every .cpp in the
 # calling folder and registers each GoogleTest case with CTest.
 function(tavu_test name)
@@ -65,6 +69,7 @@ function(tavu_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAVU_TEST_UNITY_BATCH})
   tavu_link_whole(${name} ${A_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
