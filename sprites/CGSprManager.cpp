@@ -264,9 +264,13 @@ bool CGSprManager::Init()
         std::snprintf(path, sizeof path, "Spr\\%s%s", row->folder != nullptr ? row->folder : "", row->name);
         LoadSpr(&m_Sets[slot], path);
         // A missing file the pack has reported itself; a damaged one is
-        // said here, once, as a scene's set is.
+        // said here, once, as a scene's set is.  A resident set is always
+        // drawn: one that reads as holding no animation (its header zeroed,
+        // say) is as damaged as one that does not read.
         if (!m_LastError.empty() && m_LastError != LOAD_ERROR_NO_FILE)
             ReportDamage(path, m_LastError);
+        else if (m_LastError.empty() && m_Sets[slot].nAnims == 0)
+            ReportDamage(path, "the set holds no animation");
         if (row->id < MAX_SPR_SET)
             m_IdToSlot[row->id] = slot;
         ++slot;

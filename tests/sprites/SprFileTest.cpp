@@ -284,8 +284,12 @@ TEST_F(SprFile, DamagedResidentSetsAreReportedOnceByName)
 {
     const std::vector<uint8_t> good = HandMadeFile();
     pack->Put("Spr\\Player\\Brask.spr", std::vector<uint8_t>(good.begin(), good.end() - 3));  // cut in the tables
+    // Its first 64 bytes zeroed: no images, and an empty table read where
+    // the images were.  It loads, but a resident set with nothing to draw
+    // is as damaged as one that does not load.
     std::vector<uint8_t> zeroed = good;
-    std::fill(zeroed.begin(), zeroed.begin() + 8, uint8_t{0});  // no images, tables where the images were
+    ASSERT_GT(zeroed.size(), 64u);
+    std::fill(zeroed.begin(), zeroed.begin() + 64, uint8_t{0});
     pack->Put("Spr\\Common Unit\\KnifeAE.spr", zeroed);
     std::vector<uint8_t> badRows = good;
     badRows[29] = 3;  // row 0 runs past the image's width
@@ -298,6 +302,7 @@ TEST_F(SprFile, DamagedResidentSetsAreReportedOnceByName)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].caption, "Spr\\Player\\Brask.spr");
     EXPECT_EQ(boxes[1].caption, "Spr\\Common Unit\\KnifeAE.spr");
+    EXPECT_NE(boxes[1].text.find("(the set holds no animation)"), std::string::npos) << boxes[1].text;
     for (const auto& b : boxes) {
         EXPECT_EQ(b.text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << b.text;
         EXPECT_EQ(b.style & plat::MB_TYPEMASK, plat::MB_OK);
