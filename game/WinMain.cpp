@@ -323,6 +323,7 @@ int WinMain(int argc, char** argv)
         ReportNoData(CGGameManager::CommandLineFolder(),
                      g_GameProc.PackFailure() + " in the program folder " +
                          ShownFolder(CGGameManager::CommandLineFolder()));
+        plat::TerminationSignal::Done();
         return 1;
     }
     CGameProc::SetFirstProcess(FindScene("CPLoad"));
