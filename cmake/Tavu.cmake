@@ -60,10 +60,20 @@ endfunction()
 # build again, more make the whole build cheaper.
 set(TAVU_TEST_UNITY_BATCH 16 CACHE STRING "test sources per unity batch")
 
-# tavu_test(NAME LIBS lib... ) builds tests NAME from every .cpp in the
-# calling folder and registers each GoogleTest case with CTest.
+# How CTest runs the test programs: by default each program as one test, or
+# as SHARDS tests that each run a share of its cases (GoogleTest's
+# sharding), so a program starts a few times and not once for every case;
+# with TAVU_TEST_EACH_CASE, every case as a test of its own (`ctest -R
+# Suite.Case`; slower: every case starts the program afresh).
+option(TAVU_TEST_EACH_CASE "Register every GoogleTest case as a CTest test" OFF)
+
+# tavu_test(NAME LIBS lib... [SHARDS n] [DATA_CASES filter]) builds the test
+# program NAME from every .cpp in the calling folder and registers it with
+# CTest (label unit).  DATA_CASES: the cases (a GoogleTest filter) that read
+# the build tree's shared data set; they run as one test of their own,
+# NAME.data (label e2e), after the test that makes it.
 function(tavu_test name)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;DATA_CASES" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -81,10 +91,44 @@ function(tavu_test name)
   # Each build tree's tests keep their scratch folders in its own
   # temporary folder (tests/support/ScratchDir.h), so two trees can run
   # their suites side by side.
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes;TMPDIR=${TAVU_TEST_TMPDIR}" LABELS unit
-    DISCOVERY_TIMEOUT 60)
+  set(env "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes;TMPDIR=${TAVU_TEST_TMPDIR}")
+  set(data_env ${env} "TAVU_TEST_DATA=${TAVU_TEST_DATA}")
+  if(TAVU_TEST_EACH_CASE)
+    set(filter "")
+    if(A_DATA_CASES)
+      set(filter TEST_FILTER "-${A_DATA_CASES}")
+      gtest_discover_tests(${name} TEST_FILTER "${A_DATA_CASES}" TEST_LIST ${name}_data_cases
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "${data_env}" LABELS e2e FIXTURES_REQUIRED tavu_data
+        DISCOVERY_TIMEOUT 60)
+    endif()
+    gtest_discover_tests(${name} ${filter}
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${env}" LABELS unit
+      DISCOVERY_TIMEOUT 60)
+    return()
+  endif()
+  if(NOT A_SHARDS)
+    set(A_SHARDS 1)
+  endif()
+  set(rest "")
+  if(A_DATA_CASES)
+    set(rest "GTEST_FILTER=-${A_DATA_CASES}")
+    add_test(NAME ${name}.data COMMAND ${name} --gtest_filter=${A_DATA_CASES} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name}.data PROPERTIES ENVIRONMENT "${data_env}" LABELS e2e
+                         FIXTURES_REQUIRED tavu_data TIMEOUT 1800)
+  endif()
+  foreach(i RANGE 1 ${A_SHARDS})
+    set(test ${name})
+    set(shard_env ${env} ${rest})
+    if(A_SHARDS GREATER 1)
+      set(test ${name}.${i})
+      math(EXPR index "${i} - 1")
+      list(APPEND shard_env "GTEST_TOTAL_SHARDS=${A_SHARDS}" "GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${shard_env}" LABELS unit TIMEOUT 1800)
+  endforeach()
 endfunction()
 
 # The platform layer without SDL: the same sources, definitions and

@@ -265,8 +265,10 @@ bool CreateMainWindow()
     const plat::Rect outer = plat::Window::AdjustWindowRect({0, 0, 640, 480}, plat::WS_CAPTION);
     plat::WindowHandle hwnd = plat::Window::Create(kTitle, plat::WS_CAPTION, x, y, outer.right - outer.left,
                                                    outer.bottom - outer.top, &WndProc);
-    if (hwnd == nullptr)
+    if (hwnd == nullptr) {
+        std::fputs("Tavu: the main window cannot be made\n", stderr);
         return false;
+    }
     g_GameProc.SetHwnd(hwnd);
     plat::MessageBoxService::SetDefaultOwner(hwnd);
     plat::Window::Show(hwnd);
@@ -308,8 +310,9 @@ int WinMain(int argc, char** argv)
         std::fprintf(stderr, "Tavu: cannot use the single-instance lock %s\n", lock.Error().c_str());
         return 1;
     }
+    // A missing media layer is a failure: it has said so in its box.
     if (!CheckMediaVersion())
-        return 0;
+        return 1;
 
     uint32_t virtualStep = 0, virtualPace = 0;
     plat::VirtualClock* virtualClock = InstallVirtualClock(virtualStep, virtualPace);
@@ -318,7 +321,7 @@ int WinMain(int argc, char** argv)
     SetShellDevices(&EngineDevices());
 
     if (!CreateMainWindow())
-        return 0;
+        return 1;
     g_Screen.SetWindow(g_GameProc.GetHwnd());
     g_GameProc.Init();
     if (!g_GameProc.PackFailure().empty()) {

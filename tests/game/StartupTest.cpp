@@ -96,12 +96,13 @@ TEST_F(Startup, MediaVersionGate)
         EXPECT_EQ(boxes[0].caption, "Tavu");
         EXPECT_EQ(boxes[0].style & plat::MB_TYPEMASK, plat::MB_OK);
     }
-    // The program itself stops there with exit code 0, before any window.
+    // The program itself stops there, before any window, with the failure
+    // code.
     plat::MessageBoxService::ClearRecord();
     plat::MediaVersion::SetHeadlessAnswer(plat::MediaVersion::Status::NoLibrary, 0);
     char prog[] = "Tavu";
     char* argv[] = {prog, folder.data(), nullptr};
-    EXPECT_EQ(WinMain(2, argv), 0);
+    EXPECT_EQ(WinMain(2, argv), 1);
     EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
     EXPECT_EQ(plat::Window::Main(), nullptr);
 }
