@@ -384,6 +384,29 @@ TEST_F(PropTest, PropsBlockWalkingAndCanBeStoodOnAndSteppedOff)
     EXPECT_GT(u->m_fX, 415.0f);
 }
 
+// The heroes' walk-out at a stage's end moves without clipping: a prop in
+// the lane holds it no more than a wall or the screen edge does.
+TEST_F(PropTest, WithoutClippingAUnitWalksThroughAProp)
+{
+    CTestFighter* u = Make(FIGHTER, false, 300, 300, 1);
+    u->m_bNoClip = 1;
+    for (int i = 0; i < 60; ++i) {
+        Send(u, MSG_MOVE_RIGHT);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(u->m_fX, 300.0f + 60 * 4.0f);
+    EXPECT_FLOAT_EQ(u->m_fFloorY, 300.0f);
+    // Nor does the prop's depth band hold it walking down into its lane
+    // (the probe of a step in depth looks 30 pixels to the left).
+    u->m_fX = 430;
+    u->m_fY = u->m_fFloorY = 250;
+    for (int i = 0; i < 20; ++i) {
+        Send(u, MSG_MOVE_DOWN);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(u->m_fFloorY, 290.0f);
+}
+
 // Whatever starts a flight on a prop's top (a jump forward, a throw, a jump
 // straight up) leaves the prop: the unit comes down on the prop's floor line
 // below, or on the top again when it falls back onto it.  For each kind a

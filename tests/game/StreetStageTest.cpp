@@ -1,6 +1,6 @@
 // Stage 0 of the generated data set in the mission scene, played by a
-// scripted hero through its keys: the props of the street stand in its way
-// and can be jumped onto and off again.
+// scripted hero through its keys: the props of the street stand in its way,
+// can be jumped onto and off again, and stand in its lane at the walk-out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,6 +199,52 @@ TEST_F(StreetStage, JumpsOffTheStreetsPropsLandAndTheStageGoesOn)
     EXPECT_GE(m->Event()->m_nWave, 1);
     EXPECT_EQ(g_pMission, m);
     EXPECT_EQ(Hero(), h);
+}
+
+// Every enemy falls as it comes, the stage clears and the hero walks out to
+// the right on its own: a post box (which, unlike the crates and drums,
+// stays at the clear) standing in its lane does not hold it, and the next
+// stage starts.
+TEST_F(StreetStage, APropInTheLaneDoesNotHoldTheWalkOut)
+{
+    g_pGameManager->m_bInvincible = 1;
+    CPMission* m = Play();
+    ASSERT_NE(m, nullptr);
+    CIPlayer* h = Hero();
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(WalkTo(h, 100.0f, 320.0f));
+    CIEntity* post = g_pEntityManager->CreateEntity(GetClassByType(ETT_POSTBOX), 0);
+    ASSERT_NE(post, nullptr);
+    post->m_fX = 300.0f;
+    post->m_fY = 325.0f;
+    post->Init(0);
+    // The box holds the hero while it can still be steered.
+    for (int i = 0; i < 100; ++i) {
+        Key(h, BTN_RIGHT, true);
+        Steps(1);
+    }
+    Release(h);
+    const float held = h->m_fX;
+    EXPECT_LT(held, post->m_fX);
+    EXPECT_FLOAT_EQ(h->m_fFloorY, 320.0f);
+
+    bool cleared = false, walked = false;
+    for (int step = 0; step < 20000; ++step) {
+        ForEach(m->m_EnemyList, [](CIEntity* e) { static_cast<CIUnit*>(e)->m_Param.m_nHP = 0; });
+        if (step % 10 == 0)
+            SkipPage();
+        cleared = cleared || m->m_bClear;
+        walked = walked || h->m_bNoClip;
+        if (h->m_bNoClip && h->m_fX < post->m_fX + 100.0f)
+            EXPECT_FLOAT_EQ(h->m_fFloorY, 320.0f);  // it walks through, in its lane
+        Steps(1);
+        if (g_pMission == nullptr || g_pMission->StageIndex() != 0)
+            break;  // the scene changed: m and h are gone
+    }
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(walked);
+    ASSERT_NE(g_pMission, nullptr);
+    EXPECT_EQ(g_pMission->StageIndex(), 1);
 }
 
 }  // namespace
