@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BossFixture.h"
+#include "Messages.h"
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "ai/StdRandom.h"
@@ -486,10 +487,11 @@ TEST_F(BossClass, KorrinDivesOntoAHeroOrBackWhereItRose)
         }
 }
 
-// A blow of the dive knocks its victim down, but only a fighter's state is
-// written; a confirmation from anything else, or outside the dive, only
-// counts as a landed blow.
-TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
+// A blow that lands while Korrin runs (its script's dash) knocks its victim
+// down, in any state, the dive's strike among them; while it walks a
+// landed blow only counts as landed, the dive's too.  Only a fighter's
+// state is written: a confirmation from anything else changes nothing.
+TEST_F(BossClass, KorrinKnocksDownWhatItStrikesWhileRunning)
 {
     PutQuietCodes();
     auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, 1));
@@ -499,23 +501,42 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     auto* thing = static_cast<CPlainThing*>(em->CreateEntity(&CPlainThing::classCPlainThing, 0));
     ASSERT_NE(thing, nullptr);
     Step();
-    // Outside the dive: nothing happens to the hero.
-    SMessage m = FromSender(MSG_HIT_CONFIRM, h);
-    k->OnMessage(&m);
-    EXPECT_EQ(h->m_nState, MSG_STAND);
-    // In the dive's strike.
-    k->m_nState = MSG_ATTACK_JA1;
-    m = FromSender(MSG_HIT_CONFIRM, thing);
+    struct Case {
+        const char* name;
+        bool run;
+        int32_t state;  // Korrin's when the confirmation comes
+        bool down;
+    } cases[] = {
+        {"walking, a strike", false, MSG_ATTACK_N1, false},
+        {"walking, the dive's strike", false, MSG_ATTACK_JA1, false},
+        {"running, a strike", true, MSG_ATTACK_N1, true},
+        {"running, the dive's strike", true, MSG_ATTACK_JA1, true},
+        {"running, standing", true, MSG_STAND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(h, MSG_STAND);
+        h->m_Param.m_nHP = 1000;
+        h->m_Ani.m_bFlip = 0;
+        k->m_bRun = c.run ? 1 : 0;
+        k->m_nState = c.state;
+        k->m_bHitLanded = 0;
+        SMessage m = FromSender(MSG_HIT_CONFIRM, h);
+        k->OnMessage(&m);
+        EXPECT_TRUE(k->m_bHitLanded);
+        EXPECT_EQ(h->m_nState, c.down ? MSG_DAMAGE_D : MSG_STAND);
+        EXPECT_EQ(h->m_Param.m_nHP, c.down ? 970 : 1000);
+        EXPECT_EQ(h->m_Ani.m_bFlip, c.down ? 1 : 0);  // the boss's facing
+        Step(80);  // back on its feet
+    }
+    // Running, a confirmation from no fighter, or from nobody.
+    k->m_bRun = 1;
+    k->m_nState = MSG_ATTACK_N1;
+    SMessage m = FromSender(MSG_HIT_CONFIRM, thing);
     k->OnMessage(&m);
     EXPECT_TRUE(thing->Untouched());
     m = FromSender(MSG_HIT_CONFIRM, nullptr);
     k->OnMessage(&m);
-    EXPECT_EQ(h->m_nState, MSG_STAND);
-    m = FromSender(MSG_HIT_CONFIRM, h);
-    k->OnMessage(&m);
-    EXPECT_EQ(h->m_Param.m_nHP, 970);
-    EXPECT_EQ(h->m_Ani.m_bFlip, 1);  // the boss's facing
-    EXPECT_TRUE(k->m_bHitLanded);
     Destroy(thing);
     Destroy(h);
     Destroy(k);
