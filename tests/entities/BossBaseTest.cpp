@@ -475,6 +475,29 @@ TEST_F(BossBaseTest, SummonsMinionWaves)
     EXPECT_EQ(stage->m_EnemyList.Count(), count);
 }
 
+// A minion that cannot be made (the entity table is full) ends its wave:
+// one draw of kind, height and side is taken, nothing is made, and the
+// next wave tries again.
+TEST_F(BossBaseTest, AWaveEndsAtTheFirstMinionThatCannotBeMade)
+{
+    stage->stage = 0;
+    CTestBoss* b = BossWith("0:(wait:-1)\n");
+    ASSERT_NE(b, nullptr);
+    const int kinds[2] = {0, 1};
+    b->SetSummon(50, 0, 6, kinds, 2);
+    ASSERT_TRUE(FillEntityTable());
+    const uint32_t enemies = stage->m_EnemyList.Count();
+    for (int wave = 0; wave < 3; ++wave) {
+        StdSrand(77);
+        b->SummonMinions();
+        EXPECT_EQ(stage->m_EnemyList.Count(), enemies);
+        uint32_t after = 77;
+        for (int draw = 0; draw < 3; ++draw)
+            after = after * 214013u + 2531011u;
+        EXPECT_EQ(g_nStdRandSeed, after);
+    }
+}
+
 TEST_F(BossBaseTest, AuroraCyclesItsTintForEitherSpeedSign)
 {
     CTestBoss* b = BossWith("0:(wait:-1)\n");

@@ -410,6 +410,33 @@ TEST_F(BossClass, QuenThrowsMoreBladesAsItsLifeRunsOut)
     }
 }
 
+// With the entity table full no blade can be made: Quen still sounds its
+// throw, keeps its throw frame and ends the attack as usual.
+TEST_F(BossClass, QuenThrowsNothingWhenNoBladeCanBeMade)
+{
+    PutQuietCodes();
+    for (int attack : {2, 3}) {
+        SCOPED_TRACE(attack);
+        auto* q = static_cast<CIEBQuen*>(SpawnBoss(73, 500, 400, 1));
+        ASSERT_NE(q, nullptr);
+        Step();
+        q->m_Param.m_nHP = 1;  // five blades in the fan
+        ASSERT_TRUE(FillEntityTable());
+        stage->sounds.clear();
+        q->AttackStart(attack);
+        EXPECT_FALSE(q->IsAttackEnd());
+        EXPECT_TRUE(Blades().empty());
+        EXPECT_EQ(stage->sounds, std::vector<int>{attack == 2 ? 21 : 10});
+        EXPECT_EQ(q->m_nLastThrowFrame, 0);
+        int steps = 0;
+        for (; steps < 200 && !q->IsAttackEnd(); ++steps)
+            Step();
+        EXPECT_LT(steps, 200);
+        EXPECT_TRUE(Blades().empty());
+        Destroy(q);
+    }
+}
+
 // The fan's draws, in the order speed, angle, sequence, from the C
 // library's generator.
 TEST_F(BossClass, QuenFanDrawsSpeedAngleAndSequenceInTurn)

@@ -306,6 +306,70 @@ TEST_F(HeroTest, TheCommandAttackIsPaidWithATenthOfTheFullLife)
 
 // An enemy's blow strikes the hero on every step its box meets the body;
 // the fifth light hit knocks the hero down, and it stands up again.
+// A fighter whose current state has no attack entry (here its standing
+// frames carry an attack box) still strikes a hero, as a light hit, but with
+// no power and no score: nothing is left over from the blow before.  An
+// enemy, and the other hero in the final duel.
+TEST_F(HeroTest, ABlowWithoutAnAttackEntryHurtsNothingAndScoresNothing)
+{
+    CTestFighterSet boxed = fighterSet;
+    boxed.stateBoxInStand = true;
+    pack->Put("Spr\\boxed.spr", boxed.Build());
+    for (int t : {int{FIGHTER}, int{ETT_BRASK}})
+        spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), "Spr\\boxed.spr");
+    g_UnitParam[FIGHTER].m_Attack[0] = {10, 77, DAMAGE_N1};
+    for (bool duel : {false, true}) {
+        SCOPED_TRACE(duel ? "the other hero" : "an enemy");
+        stage->stage = duel ? 22 : 0;
+        stage->bossMode = !duel;
+        Info(0) = {};
+        Info(1) = {};
+        // The struck hero on the left; the striker on its right, facing it.
+        CIPlayer* h = Hero(duel ? 1 : 0, ETT_VELMARON, 250, 300);
+        CIUnit* striker = duel ? static_cast<CIUnit*>(Hero(0, ETT_BRASK, 300, 300))
+                               : static_cast<CIUnit*>(Make(FIGHTER, false, 300, 300, 0));
+        ASSERT_TRUE(h && striker);
+        striker->m_Ani.m_bFlip = 0;
+        // First a blow with an entry: power 10 (9 from a hero) and a score.
+        Send(striker, MSG_ATTACK_N1);
+        for (int i = 0; i < 10 && h->m_Param.m_nHP == 500; ++i)
+            Step();
+        const int life = h->m_Param.m_nHP;
+        ASSERT_EQ(life, duel ? 491 : 490);
+        const int score = Info(0).m_nScore;
+        const size_t toInterface = stage->toInterface.size();
+        if (!duel)
+            static_cast<CTestFighter*>(striker)->received.clear();
+        // Then the striker only stands, its box on the hero, for many steps.
+        for (int i = 0; i < 40; ++i) {
+            if (striker->m_nState != MSG_STAND)
+                Send(striker, MSG_STAND);
+            Step();
+        }
+        EXPECT_EQ(h->m_Param.m_nHP, life);
+        int confirmed = 0;
+        if (duel) {
+            EXPECT_EQ(Info(0).m_nScore, score);  // the striker's record
+            for (size_t k = toInterface; k < stage->toInterface.size(); ++k)
+                if (stage->toInterface[k].m_nMsg == MSG_HIT_CONFIRM) {
+                    ++confirmed;
+                    EXPECT_EQ(stage->toInterface[k].m_dwScore, 0u);
+                }
+        } else {
+            for (const SMessage& m : static_cast<CTestFighter*>(striker)->received)
+                if (m.m_nMsg == MSG_HIT_CONFIRM) {
+                    ++confirmed;
+                    EXPECT_EQ(m.m_dwScore, 0u);
+                    EXPECT_EQ(m.m_nValue, 0);
+                }
+        }
+        EXPECT_GT(confirmed, 0);
+        h->DeleteSelf();
+        striker->DeleteSelf();
+        Step();
+    }
+}
+
 TEST_F(HeroTest, EnemyBlowsHurtKnockDownAndTheHeroStandsUp)
 {
     CIPlayer* h = Hero(0, ETT_BRASK, 250, 300);
