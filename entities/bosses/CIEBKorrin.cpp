@@ -2,7 +2,7 @@
 
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBKorrin, CIEBossClass, 27, "ETT_KorrinEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBKorrin, CIEBoss, 27, "ETT_KorrinEEE")
 
 int CIEBKorrin::s_nInstances = 0;
 const SBossScript CIEBKorrin::kScript = {5, "Korrin", 20, true, &CIEBKorrin::s_nInstances};
