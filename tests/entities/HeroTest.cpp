@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Messages.h"
+#include "ai/StdRandom.h"
 #include "UnitFixture.h"
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
@@ -656,12 +657,27 @@ TEST_F(HeroTest, TheSelectFigurePlaysItsMovesOutsideAStage)
     s->m_Ani.m_bFlip = 1;
     EXPECT_EQ(s->m_Ani.m_nAction, ACT_AttackN1);
     EXPECT_FLOAT_EQ(s->m_fZ, 95.0f);
-    std::srand(7);
+    // Each new move is one draw of the C library's generator (0 to 32767):
+    // 0 to 3 the command attack, the special attacks and the dash attack,
+    // 4 to 9 the six combo sequences.
+    StdSrand(7);
+    uint32_t model = 7;
+    int draws = 0;
     int lastSeq = 0;
     bool sawOtherMove = false;
     for (int i = 0; i < 400; ++i) {
+        const uint32_t before = g_nStdRandSeed;
         s->Act();
         const uint16_t act = s->m_Ani.m_nAction;
+        if (g_nStdRandSeed != before) {
+            ++draws;
+            model = model * 214013u + 2531011u;
+            EXPECT_EQ(g_nStdRandSeed, model);
+            const int r = static_cast<int>((model >> 16) & 0x7FFFu) % 10;
+            const uint16_t kMove[4] = {ACT_AttackCA, ACT_AttackS1, ACT_AttackS2, ACT_AttackDA};
+            EXPECT_EQ(act, r < 4 ? kMove[r] : ACT_AttackN1);
+            EXPECT_EQ(s->m_nMoreSeqs, r < 4 ? 0 : 5);
+        }
         EXPECT_TRUE(act == ACT_AttackN1 || act == ACT_AttackCA || act == ACT_AttackS1 || act == ACT_AttackS2 ||
                     act == ACT_AttackDA);
         if (act == ACT_AttackN1 && s->m_Ani.m_nSeq != lastSeq) {
@@ -673,6 +689,7 @@ TEST_F(HeroTest, TheSelectFigurePlaysItsMovesOutsideAStage)
         EXPECT_FLOAT_EQ(s->m_fX, 95.0f);
     }
     EXPECT_TRUE(sawOtherMove);
+    EXPECT_GT(draws, 10);
     // Chosen: the scene's jump plays and its last frame is held.
     s->m_bChosen = 1;
     s->m_Ani.SetActionById(ACT_JumpM, 0, 0);
