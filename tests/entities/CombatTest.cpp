@@ -151,6 +151,25 @@ TEST_F(CombatTest, AStateWithoutAnAttackEntryDealsNothingAndScoresNothing)
         }
 }
 
+// An entry whose damage type is none of the three strikes an enemy with
+// nothing at all, yet the attacker is confirmed with the entry's score.
+TEST_F(CombatTest, AnEntryOfNoDamageTypeDealsNothingButStillScores)
+{
+    g_UnitParam[HERO].m_Attack[0] = {9, 150, 4};
+    Fight(0);
+    Attack(hero);
+    Step(4);
+    EXPECT_EQ(enemy->m_Param.m_nHP, 100);
+    for (int32_t id : {MSG_DAMAGE_N1, MSG_DAMAGE_N2, MSG_DAMAGE_D, MSG_DAMAGE_SD1, MSG_DAMAGE_SD2})
+        EXPECT_EQ(Count(enemy->received, id), 0) << id;
+    ASSERT_EQ(Count(hero->received, MSG_HIT_CONFIRM), 1);
+    for (const SMessage& m : hero->received)
+        if (m.m_nMsg == MSG_HIT_CONFIRM) {
+            EXPECT_EQ(m.m_dwScore, 150u);
+            EXPECT_EQ(m.m_nValue, 9);
+        }
+}
+
 TEST_F(CombatTest, TheFourthLightHitKnocksDownAndCostsTwice)
 {
     Fight(0);

@@ -371,6 +371,21 @@ TEST_F(HeroTest, ABlowWithoutAnAttackEntryHurtsNothingAndScoresNothing)
     }
 }
 
+// An enemy's entry whose damage type is none of the three strikes a hero
+// as a light hit of the entry's power.
+TEST_F(HeroTest, AnEntryOfNoDamageTypeIsALightHitForAHero)
+{
+    g_UnitParam[FIGHTER].m_Attack[0] = {12, 0, 7};
+    CIPlayer* h = Hero(0, ETT_BRASK, 250, 300);
+    CTestFighter* enemy = Make(FIGHTER, false, 300, 300, 0);
+    ASSERT_TRUE(h && enemy);
+    Send(enemy, MSG_ATTACK_N1);
+    for (int i = 0; i < 10 && h->m_Param.m_nHP == 500; ++i)
+        Step();
+    EXPECT_EQ(h->m_nState, MSG_DAMAGE_N1);
+    EXPECT_EQ(h->m_Param.m_nHP, 488);
+}
+
 TEST_F(HeroTest, EnemyBlowsHurtKnockDownAndTheHeroStandsUp)
 {
     CIPlayer* h = Hero(0, ETT_BRASK, 250, 300);
