@@ -15,10 +15,11 @@ namespace {
 
 class StreetStage : public GeneratedStage {
 protected:
-    // Stage 0 started, its opening dialogue skipped page by page until the
-    // entities move.
+    // Stage 0 started with an invincible hero, its opening dialogue skipped
+    // page by page until the entities move.
     CPMission* Play()
     {
+        g_pGameManager->m_bInvincible = 1;
         CPMission* m = Start(0);
         if (m == nullptr)
             return nullptr;
@@ -128,7 +129,6 @@ protected:
 // or before it.  Then it fights on: the stage goes on to its first wave.
 TEST_F(StreetStage, JumpsOffTheStreetsPropsLandAndTheStageGoesOn)
 {
-    g_pGameManager->m_bInvincible = 1;
     CPMission* m = Play();
     ASSERT_NE(m, nullptr);
     CIPlayer* h = Hero();
@@ -207,7 +207,6 @@ TEST_F(StreetStage, JumpsOffTheStreetsPropsLandAndTheStageGoesOn)
 // stage starts.
 TEST_F(StreetStage, APropInTheLaneDoesNotHoldTheWalkOut)
 {
-    g_pGameManager->m_bInvincible = 1;
     CPMission* m = Play();
     ASSERT_NE(m, nullptr);
     CIPlayer* h = Hero();
