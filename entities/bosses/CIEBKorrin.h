@@ -3,8 +3,8 @@
 // slot 5.  Its attack 1 is a dive: it crouches ("Jump-N"), leaps straight
 // up out of sight, and on the way down reappears 100 pixels behind a
 // random hero, falling on it with "Attack-JA1"; it lands into "Stand-Up".
-// While it runs (the dash of its script) every blow of its that lands
-// knocks the fighter it struck down.
+// While it runs (the dash of its script) every blow it lands knocks the
+// fighter it struck down.
 #include "entities/bosses/CIEBossClass.h"
 
 class CIEBKorrin : public CIEBossClass {
