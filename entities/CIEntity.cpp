@@ -206,10 +206,12 @@ bool CIEntity::MoveBy(float dx, float dy, bool noWalls)
 {
     float wdx = m_Ani.m_bFlip ? -dx : dx;
     bool whole = true;
-    // Props ahead: a depth band and a side block.
+    // Props ahead: a depth band and a side block.  A unit moving without
+    // clipping (the heroes' walk-out at a stage's end) passes through them,
+    // as it passes the walls and screen edges: nothing may hold it there.
     SPropHit p{};
     const float probeX = m_fX + wdx + (wdx > 0.0f ? 30.0f : -30.0f);
-    if (FindProp(probeX, m_fY + dy, false, &p)) {
+    if (!m_bNoClip && FindProp(probeX, m_fY + dy, false, &p)) {
         const float bandTop = p.bottom - 35.0f;
         if (dy > 0.0f && m_fFloorY < bandTop && m_fFloorY + dy > bandTop)
             dy = bandTop - m_fFloorY;

@@ -2,7 +2,7 @@
 
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBKorrin, CIEBossClass, 27, "ETT_KorrinEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBKorrin, CIEBoss, 27, "ETT_KorrinEEE")
 
 int CIEBKorrin::s_nInstances = 0;
 const SBossScript CIEBKorrin::kScript = {5, "Korrin", 20, true, &CIEBKorrin::s_nInstances};
@@ -74,7 +74,9 @@ void CIEBKorrin::OnMessage(SMessage* msg)
         m_nPrevState = MSG_STAND;
         return;
     }
-    if (msg->m_nMsg == MSG_HIT_CONFIRM && m_nState == MSG_ATTACK_JA1 && msg->m_pSender != nullptr &&
+    // A blow that lands while the boss runs (its script's dash) knocks the
+    // fighter it struck down.
+    if (msg->m_nMsg == MSG_HIT_CONFIRM && m_bRun && msg->m_pSender != nullptr &&
         msg->m_pSender->GetClass()->IsKindOf(&CIUnit::classCIUnit)) {
         KnockDown(static_cast<CIUnit*>(msg->m_pSender), 30);
     }

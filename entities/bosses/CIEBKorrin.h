@@ -3,7 +3,8 @@
 // slot 5.  Its attack 1 is a dive: it crouches ("Jump-N"), leaps straight
 // up out of sight, and on the way down reappears 100 pixels behind a
 // random hero, falling on it with "Attack-JA1"; it lands into "Stand-Up".
-// A hero its dive strikes is knocked down.
+// While it runs (the dash of its script) every blow it lands knocks the
+// fighter it struck down.
 #include "entities/bosses/CIEBossClass.h"
 
 class CIEBKorrin : public CIEBossClass {
@@ -12,8 +13,8 @@ class CIEBKorrin : public CIEBossClass {
 public:
     CIEBKorrin();
 
-    // The dive's landing becomes a stand-up; a blow of the dive knocks its
-    // victim down; then the boss's handling.
+    // The dive's landing becomes a stand-up; a blow landed while running
+    // knocks its victim down; then the boss's handling.
     void OnMessage(SMessage* msg) override;
     void AttackStart(int attack) override;
     // The dive runs here: the leap, the reappearance and the landing.

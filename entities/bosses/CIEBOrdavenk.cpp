@@ -1,6 +1,6 @@
 #include "entities/bosses/CIEBOrdavenk.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBOrdavenk, CIEBossClass, 23, "ETT_OrdavenkEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBOrdavenk, CIEBoss, 23, "ETT_OrdavenkEEE")
 
 int CIEBOrdavenk::s_nInstances = 0;
 const SBossScript CIEBOrdavenk::kScript = {1, "Ordavenk", 4, true, &CIEBOrdavenk::s_nInstances};

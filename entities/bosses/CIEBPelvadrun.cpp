@@ -1,6 +1,6 @@
 #include "entities/bosses/CIEBPelvadrun.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBPelvadrun, CIEBossClass, 22, "ETT_PelvadrunEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBPelvadrun, CIEBoss, 22, "ETT_PelvadrunEEE")
 
 int CIEBPelvadrun::s_nInstances = 0;
 const SBossScript CIEBPelvadrun::kScript = {0, "Pelvadrun", 0, true, &CIEBPelvadrun::s_nInstances};

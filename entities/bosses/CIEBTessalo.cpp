@@ -4,7 +4,7 @@
 
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBTessalo, CIEBossClass, 25, "ETT_TessaloEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBTessalo, CIEBoss, 25, "ETT_TessaloEEE")
 
 int CIEBTessalo::s_nInstances = 0;
 const SBossScript CIEBTessalo::kScript = {3, "Tessalo", 12, true, &CIEBTessalo::s_nInstances};

@@ -2,7 +2,7 @@
 
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBVelmaron, CIEBossClass, 72, "ETT_VelmaronEEE")
+IMPLEMENT_RTCLASS_TYPE(CIEBVelmaron, CIEBoss, 72, "ETT_VelmaronEEE")
 
 int CIEBVelmaron::s_nInstances = 0;
 const SBossScript CIEBVelmaron::kScript = {8, "Velmaron", 29, false, &CIEBVelmaron::s_nInstances};

@@ -5,8 +5,6 @@
 #include "entities/CStage.h"
 #include "sprites/CGSprManager.h"
 
-IMPLEMENT_RTCLASS_ABSTRACT(CIEBossClass, CIEBoss)
-
 int CIEBossClass::AnimOfAction(uint16_t action) const
 {
     const uint16_t mapped = GetActionAnim(action);

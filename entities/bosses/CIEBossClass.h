@@ -5,11 +5,11 @@
 // meaning of an attack number: attack n sends the boss the attack message
 // 25 + n, the attack has ended once the boss stands again, and nothing is
 // left to undo at its end.  A class with its own moves overrides them.
+// Shared code only, with no record of its own: the class registry knows the
+// nine classes as derived from CIEBoss.
 #include "entities/enemies/CIEBoss.h"
 
 class CIEBossClass : public CIEBoss {
-    DECLARE_RTCLASS(CIEBossClass)
-
 public:
     explicit CIEBossClass(const SBossScript* script) : CIEBoss(script) {}
 

@@ -1,7 +1,6 @@
 #include "entities/heroes/CIUShow.h"
 
-#include <cstdlib>
-
+#include "ai/StdRandom.h"
 #include "sprites/ActionName.h"
 
 IMPLEMENT_RTCLASS(CIUShow, CIUnit)
@@ -50,7 +49,8 @@ void CIUShow::NextMove()
         --m_nMoreSeqs;
         return;
     }
-    const int r = std::rand() % 10;
+    // The C library's generator, as the bosses draw from it (0 to 32767).
+    const int r = StdRand() % 10;
     static const uint16_t kMove[4] = {ACT_AttackCA, ACT_AttackS1, ACT_AttackS2, ACT_AttackDA};
     if (r < 4) {
         SetAction(kMove[r], 0);

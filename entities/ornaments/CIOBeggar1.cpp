@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOBeggar1.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOBeggar1, CIOTownsperson, 34, "ETT_Object_Beggar1")
+IMPLEMENT_RTCLASS_TYPE(CIOBeggar1, CIOrnament, 34, "ETT_Object_Beggar1")

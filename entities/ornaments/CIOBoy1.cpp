@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOBoy1.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOBoy1, CIOTownsperson, 36, "ETT_Object_Boy1")
+IMPLEMENT_RTCLASS_TYPE(CIOBoy1, CIOrnament, 36, "ETT_Object_Boy1")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOBoy4.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOBoy4, CIOTownsperson, 39, "ETT_Object_Boy4")
+IMPLEMENT_RTCLASS_TYPE(CIOBoy4, CIOrnament, 39, "ETT_Object_Boy4")

@@ -3,8 +3,6 @@
 #include "entities/units/CIUnit.h"
 #include "sprites/CGSprManager.h"
 
-IMPLEMENT_RTCLASS_ABSTRACT(CIOFlyingProp, CIOrnament)
-
 CIOFlyingProp::CIOFlyingProp() { m_dwFlags |= EF_DEPTH_SORTED; }
 
 void CIOFlyingProp::Init(uint32_t param)

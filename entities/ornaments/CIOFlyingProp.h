@@ -2,11 +2,11 @@
 // A prop that one blow sends flying (the post box and the signboard): it
 // leaves its item where it stood and flies off at 40 pixels a step in the
 // direction the hero faced, gone once it is 100 pixels beyond the camera.
+// Shared code only, with no record of its own: the class registry knows both
+// props as derived from CIOrnament.
 #include "entities/CIOrnament.h"
 
 class CIOFlyingProp : public CIOrnament {
-    DECLARE_RTCLASS(CIOFlyingProp)
-
 public:
     enum : int32_t { FLIGHT_NONE = 0, FLIGHT_RIGHT = 1, FLIGHT_LEFT = 2 };
 

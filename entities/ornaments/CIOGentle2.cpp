@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOGentle2.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOGentle2, CIOTownsperson, 41, "ETT_Object_Gentle2")
+IMPLEMENT_RTCLASS_TYPE(CIOGentle2, CIOrnament, 41, "ETT_Object_Gentle2")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOGirl5.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOGirl5, CIOTownsperson, 48, "ETT_Object_Girl5")
+IMPLEMENT_RTCLASS_TYPE(CIOGirl5, CIOrnament, 48, "ETT_Object_Girl5")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOKisaeng1.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOKisaeng1, CIOTownsperson, 49, "ETT_Object_Kisaeng1")
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng1, CIOrnament, 49, "ETT_Object_Kisaeng1")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOKisaeng2.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOKisaeng2, CIOTownsperson, 50, "ETT_Object_Kisaeng2")
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng2, CIOrnament, 50, "ETT_Object_Kisaeng2")

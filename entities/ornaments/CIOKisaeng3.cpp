@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOKisaeng3.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOKisaeng3, CIOTownsperson, 51, "ETT_Object_Kisaeng3")
+IMPLEMENT_RTCLASS_TYPE(CIOKisaeng3, CIOrnament, 51, "ETT_Object_Kisaeng3")

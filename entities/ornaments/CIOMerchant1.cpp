@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOMerchant1.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOMerchant1, CIOTownsperson, 54, "ETT_Object_Merchant1")
+IMPLEMENT_RTCLASS_TYPE(CIOMerchant1, CIOrnament, 54, "ETT_Object_Merchant1")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOMerchant2.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOMerchant2, CIOTownsperson, 55, "ETT_Object_Merchant2")
+IMPLEMENT_RTCLASS_TYPE(CIOMerchant2, CIOrnament, 55, "ETT_Object_Merchant2")

@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOSister.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOSister, CIOTownsperson, 56, "ETT_Object_Sister")
+IMPLEMENT_RTCLASS_TYPE(CIOSister, CIOrnament, 56, "ETT_Object_Sister")

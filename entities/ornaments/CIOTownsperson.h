@@ -2,11 +2,11 @@
 // A townsperson: a figure that only plays its animation.  It cannot be
 // struck, is drawn behind every unit (not depth sorted) and ignores every
 // message.  Each figure and each facing of a figure is its own type.
+// Shared code only, with no record of its own: the class registry knows the
+// townspeople as derived from CIOrnament.
 #include "entities/CIOrnament.h"
 
 class CIOTownsperson : public CIOrnament {
-    DECLARE_RTCLASS(CIOTownsperson)
-
 public:
     // Animation 0; the floor line is left as it is.
     void Init(uint32_t param) override;

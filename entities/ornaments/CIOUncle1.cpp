@@ -1,3 +1,3 @@
 #include "entities/ornaments/CIOUncle1.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOUncle1, CIOTownsperson, 57, "ETT_Object_Uncle1")
+IMPLEMENT_RTCLASS_TYPE(CIOUncle1, CIOrnament, 57, "ETT_Object_Uncle1")

@@ -356,6 +356,15 @@ void CIUnit::Act()
 
 void CIUnit::FlightStep()
 {
+    // A flight that starts on a prop's top (a jump, a throw, a fall) leaves
+    // the prop as stepping off its edge does: the flight comes down on the
+    // prop's floor line, or on a prop's top again if it meets one.
+    if (m_bOnProp) {
+        m_bOnProp = 0;
+        if (m_fPendingFloorY != 0.0f)
+            m_fFloorY = m_fPendingFloorY;
+        m_fPendingFloorY = 0.0f;
+    }
     CMotion& mo = m_Motion;
     const float t = mo.m_fTime;
     auto h = [&mo](float tt) { return (mo.m_fSin * mo.m_fSpeed - 4.9f * tt) * mo.m_fScale * tt; };
@@ -372,8 +381,7 @@ void CIUnit::FlightStep()
     if (dy > 0) {
         SPropHit p{};
         if (FindProp(nx, ny, true, &p)) {
-            const float from = (m_bOnProp && m_fPendingFloorY != 0.0f) ? m_fPendingFloorY - 1.0f : m_fFloorY;
-            if (std::fabs((p.bottom - 17.0f) - from) <= 17.0f) {
+            if (std::fabs((p.bottom - 17.0f) - m_fFloorY) <= 17.0f) {
                 m_bOnProp = 1;
                 m_fX = nx;
                 m_fY = p.top - 1.0f;
@@ -389,8 +397,6 @@ void CIUnit::FlightStep()
     }
     m_fX = nx;
     m_fY = ny;
-    if (m_bOnProp)
-        return;
     if (m_fY < m_fFloorY)
         return;
     if (m_fPendingFloorY != 0.0f) {

@@ -23,7 +23,7 @@ public:
         started.push_back(attack);
         SendAttackMessage(attack);
     }
-    bool IsAttackEnd() override { return IsBackToStand(); }
+    bool IsAttackEnd() override { return !holdAttack && IsBackToStand(); }
     void AttackEnd() override { ++ended; }
 
     // The internals the tests drive directly.
@@ -34,6 +34,7 @@ public:
 
     std::vector<int> started;  // AttackStart calls
     int ended = 0;             // AttackEnd calls
+    bool holdAttack = false;   // an attack that goes on after the boss stands
 
     static int s_nInstances;
     static const SBossScript s_Script;  // "TestBoss<n>.txt", compiled files 40..43

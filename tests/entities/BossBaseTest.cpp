@@ -209,6 +209,27 @@ TEST_F(BossBaseTest, JumpsWithAndWithoutAnAirAttack)
     }
 }
 
+// A boss that lands while its air attack still runs has finished its jump:
+// the jump command ends and the attack's end is never called.
+TEST_F(BossBaseTest, LandingEndsTheJumpWhileTheAirAttackStillRuns)
+{
+    CTestHero* hero = MakeHero(440, 400, 1, 100);
+    CTestBoss* b = BossWith("0:(settarget:u,n)(jump:6,60,1,4,0,120)(setcount:0,1)(wait:-1)\n");
+    b->holdAttack = true;
+    int steps = 0;
+    while (b->m_nCounter[0] == 0 && steps++ < 200)
+        Step();
+    EXPECT_EQ(b->m_nCounter[0], 1);
+    EXPECT_FALSE(b->m_bFlying);
+    EXPECT_EQ(b->started, std::vector<int>{4});
+    EXPECT_EQ(b->ended, 0);
+    Step(20);
+    EXPECT_EQ(b->ended, 0);  // nor later
+    b->DeleteSelf();
+    hero->DeleteSelf();
+    em->FlushDeleted();
+}
+
 TEST_F(BossBaseTest, AttacksRunUntilTheBossStandsAndOutOfRangeNumbersStartNothing)
 {
     CTestBoss* b = BossWith("0:(attack:1)(setcount:0,1)(wait:-1)\n");
@@ -305,6 +326,47 @@ TEST_F(BossBaseTest, GuardsAndShrugsOffHits)
     EXPECT_EQ(b->m_fPush, 0.0f);
 }
 
+// A guard holds for 10 steps from the blow, whatever the length of its
+// animation: at each end of the animation before then the guard is sent
+// again, which changes nothing (no new sound, the animation runs on); the
+// first end after the limit stands the boss up.
+TEST_F(BossBaseTest, AGuardHoldsUntilItsAgeLimit)
+{
+    CTestHero* hero = MakeHero(450, 400, 1, 100);
+    CTestBoss* b = BossWith("0:(wait:-1)\n");
+    Step();
+    b->m_nGuardRate = 100;
+    stage->sounds.clear();
+    Strike(b, hero, MSG_DAMAGE_N1, 16);
+    ASSERT_EQ(b->m_nState, MSG_GUARD);
+    const int until = b->m_nGuardUntil;
+    EXPECT_EQ(until, static_cast<int>(b->m_nAge) + 10);
+    int guarding = 0;
+    for (; guarding < 100 && b->m_nState == MSG_GUARD; ++guarding)
+        Step();
+    EXPECT_EQ(b->m_nState, MSG_STAND);
+    EXPECT_GE(static_cast<int>(b->m_nAge), until);
+    EXPECT_GE(guarding, 10);
+    EXPECT_LT(guarding, 10 + 4);  // the guard animation is three frames long
+    EXPECT_EQ(std::count(stage->sounds.begin(), stage->sounds.end(), 40), 1);
+}
+
+// The white flash of a shrugged-off hit counts down as the boss is drawn,
+// not as it acts.
+TEST_F(BossBaseTest, TheFlashCountsDownOnlyWhenTheBossIsDrawn)
+{
+    CTestHero* hero = MakeHero(450, 400, 1, 100);
+    CTestBoss* b = BossWith("0:(wait:-1)\n");
+    b->m_nCounterRate = 100;
+    Strike(b, hero, MSG_DAMAGE_N1, 16);
+    ASSERT_EQ(b->m_nFlash, 10);
+    Step(30);
+    EXPECT_EQ(b->m_nFlash, 10);
+    for (int i = 0; i < 10; ++i)
+        b->Draw(0);
+    EXPECT_EQ(b->m_nFlash, 0);
+}
+
 TEST_F(BossBaseTest, APushDecaysByOnePixelAStep)
 {
     struct Row {
@@ -349,6 +411,24 @@ TEST_F(BossBaseTest, TheAIIsOffWhileHitStandingUpOrDyingAndOnForAnythingElse)
         m.m_nValue = 5;
         b->OnMessage(&m);
         EXPECT_EQ(b->m_bAI != 0, r.aiAfter) << r.msg;
+        b->DeleteSelf();
+        em->FlushDeleted();
+    }
+
+    // Every other message turns it on again, also for a dying boss, whose
+    // state the message does not change.
+    for (int32_t id : {MSG_FACE_LEFT, MSG_HIT_CONFIRM, MSG_GUARD}) {
+        CTestBoss* b = BossWith("0:(wait:-1)\n");
+        SMessage dying{};
+        dying.m_nMsg = MSG_DYING;
+        b->OnMessage(&dying);
+        ASSERT_EQ(b->m_bAI, 0);
+        SMessage m{};
+        m.m_nMsg = id;
+        m.m_pSender = hero;
+        b->OnMessage(&m);
+        EXPECT_EQ(b->m_bAI, 1) << id;
+        EXPECT_EQ(b->m_nState, MSG_DYING) << id;
         b->DeleteSelf();
         em->FlushDeleted();
     }
@@ -473,6 +553,29 @@ TEST_F(BossBaseTest, SummonsMinionWaves)
     b->SetSummon(INT_MAX, 0, INT_MAX, unbound, 1);
     b->SummonMinions();
     EXPECT_EQ(stage->m_EnemyList.Count(), count);
+}
+
+// A minion that cannot be made (the entity table is full) ends its wave:
+// one draw of kind, height and side is taken, nothing is made, and the
+// next wave tries again.
+TEST_F(BossBaseTest, AWaveEndsAtTheFirstMinionThatCannotBeMade)
+{
+    stage->stage = 0;
+    CTestBoss* b = BossWith("0:(wait:-1)\n");
+    ASSERT_NE(b, nullptr);
+    const int kinds[2] = {0, 1};
+    b->SetSummon(50, 0, 6, kinds, 2);
+    ASSERT_TRUE(FillEntityTable());
+    const uint32_t enemies = stage->m_EnemyList.Count();
+    for (int wave = 0; wave < 3; ++wave) {
+        StdSrand(77);
+        b->SummonMinions();
+        EXPECT_EQ(stage->m_EnemyList.Count(), enemies);
+        uint32_t after = 77;
+        for (int draw = 0; draw < 3; ++draw)
+            after = after * 214013u + 2531011u;
+        EXPECT_EQ(g_nStdRandSeed, after);
+    }
 }
 
 TEST_F(BossBaseTest, AuroraCyclesItsTintForEitherSpeedSign)

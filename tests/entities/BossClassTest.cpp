@@ -8,6 +8,7 @@
 #include <set>
 
 #include "BossFixture.h"
+#include "Messages.h"
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "ai/StdRandom.h"
@@ -409,6 +410,33 @@ TEST_F(BossClass, QuenThrowsMoreBladesAsItsLifeRunsOut)
     }
 }
 
+// With the entity table full no blade can be made: Quen still sounds its
+// throw, keeps its throw frame and ends the attack as usual.
+TEST_F(BossClass, QuenThrowsNothingWhenNoBladeCanBeMade)
+{
+    PutQuietCodes();
+    for (int attack : {2, 3}) {
+        SCOPED_TRACE(attack);
+        auto* q = static_cast<CIEBQuen*>(SpawnBoss(73, 500, 400, 1));
+        ASSERT_NE(q, nullptr);
+        Step();
+        q->m_Param.m_nHP = 1;  // five blades in the fan
+        ASSERT_TRUE(FillEntityTable());
+        stage->sounds.clear();
+        q->AttackStart(attack);
+        EXPECT_FALSE(q->IsAttackEnd());
+        EXPECT_TRUE(Blades().empty());
+        EXPECT_EQ(stage->sounds, std::vector<int>{attack == 2 ? 21 : 10});
+        EXPECT_EQ(q->m_nLastThrowFrame, 0);
+        int steps = 0;
+        for (; steps < 200 && !q->IsAttackEnd(); ++steps)
+            Step();
+        EXPECT_LT(steps, 200);
+        EXPECT_TRUE(Blades().empty());
+        Destroy(q);
+    }
+}
+
 // The fan's draws, in the order speed, angle, sequence, from the C
 // library's generator.
 TEST_F(BossClass, QuenFanDrawsSpeedAngleAndSequenceInTurn)
@@ -486,10 +514,11 @@ TEST_F(BossClass, KorrinDivesOntoAHeroOrBackWhereItRose)
         }
 }
 
-// A blow of the dive knocks its victim down, but only a fighter's state is
-// written; a confirmation from anything else, or outside the dive, only
-// counts as a landed blow.
-TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
+// A blow that lands while Korrin runs (its script's dash) knocks its victim
+// down, in any state, the dive's strike among them; while it walks a
+// landed blow only counts as landed, the dive's too.  Only a fighter's
+// state is written: a confirmation from anything else changes nothing.
+TEST_F(BossClass, KorrinKnocksDownWhatItStrikesWhileRunning)
 {
     PutQuietCodes();
     auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, 1));
@@ -499,23 +528,42 @@ TEST_F(BossClass, KorrinKnocksDownOnlyAFighterItsDiveStruck)
     auto* thing = static_cast<CPlainThing*>(em->CreateEntity(&CPlainThing::classCPlainThing, 0));
     ASSERT_NE(thing, nullptr);
     Step();
-    // Outside the dive: nothing happens to the hero.
-    SMessage m = FromSender(MSG_HIT_CONFIRM, h);
-    k->OnMessage(&m);
-    EXPECT_EQ(h->m_nState, MSG_STAND);
-    // In the dive's strike.
-    k->m_nState = MSG_ATTACK_JA1;
-    m = FromSender(MSG_HIT_CONFIRM, thing);
+    struct Case {
+        const char* name;
+        bool run;
+        int32_t state;  // Korrin's when the confirmation comes
+        bool down;
+    } cases[] = {
+        {"walking, a strike", false, MSG_ATTACK_N1, false},
+        {"walking, the dive's strike", false, MSG_ATTACK_JA1, false},
+        {"running, a strike", true, MSG_ATTACK_N1, true},
+        {"running, the dive's strike", true, MSG_ATTACK_JA1, true},
+        {"running, standing", true, MSG_STAND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Send(h, MSG_STAND);
+        h->m_Param.m_nHP = 1000;
+        h->m_Ani.m_bFlip = 0;
+        k->m_bRun = c.run ? 1 : 0;
+        k->m_nState = c.state;
+        k->m_bHitLanded = 0;
+        SMessage m = FromSender(MSG_HIT_CONFIRM, h);
+        k->OnMessage(&m);
+        EXPECT_TRUE(k->m_bHitLanded);
+        EXPECT_EQ(h->m_nState, c.down ? MSG_DAMAGE_D : MSG_STAND);
+        EXPECT_EQ(h->m_Param.m_nHP, c.down ? 970 : 1000);
+        EXPECT_EQ(h->m_Ani.m_bFlip, c.down ? 1 : 0);  // the boss's facing
+        Step(80);  // back on its feet
+    }
+    // Running, a confirmation from no fighter, or from nobody.
+    k->m_bRun = 1;
+    k->m_nState = MSG_ATTACK_N1;
+    SMessage m = FromSender(MSG_HIT_CONFIRM, thing);
     k->OnMessage(&m);
     EXPECT_TRUE(thing->Untouched());
     m = FromSender(MSG_HIT_CONFIRM, nullptr);
     k->OnMessage(&m);
-    EXPECT_EQ(h->m_nState, MSG_STAND);
-    m = FromSender(MSG_HIT_CONFIRM, h);
-    k->OnMessage(&m);
-    EXPECT_EQ(h->m_Param.m_nHP, 970);
-    EXPECT_EQ(h->m_Ani.m_bFlip, 1);  // the boss's facing
-    EXPECT_TRUE(k->m_bHitLanded);
     Destroy(thing);
     Destroy(h);
     Destroy(k);

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "Messages.h"
 #include "UnitFixture.h"
+#include "core/CMemory.h"
 
 namespace {
 
@@ -87,11 +90,48 @@ TEST_F(CombatTest, ARememberedAttackerKeepsOthersOffUntilTheDamageEnds)
     Attack(hero);
     Step(3);  // the first blow lands here
     ASSERT_EQ(Count(enemy->received, MSG_DAMAGE_N1), 1);
-    EXPECT_EQ(enemy->m_hLastHitBy, hero->m_nId);  // a handle, not an address
     Attack(other);
     Step(5);  // the other hero's attack frame shows while the enemy still reels
     EXPECT_EQ(Count(enemy->received, MSG_DAMAGE_N1), 1);
     EXPECT_EQ(Count(other->received, MSG_HIT_CONFIRM), 0);
+}
+
+// The remembered attacker is gone and a new hero takes its place, in the
+// very memory it had: it is still another attacker, kept off with another
+// blow until the enemy's damage ends, and struck only after that.
+TEST_F(CombatTest, AnAttackerInTheMemoryOfOneThatIsGoneIsAnother)
+{
+    Fight(2);
+    Attack(hero);
+    Step(3);  // the first blow lands here
+    ASSERT_EQ(Count(enemy->received, MSG_DAMAGE_N1), 1);
+    // The scene arena filled up, so that the hero's block is the only room
+    // left once it is gone.
+    std::vector<void*> fill;
+    for (std::size_t size : {sizeof(CTestFighter), std::size_t{256}, std::size_t{64}, std::size_t{16}, std::size_t{8}})
+        while (void* p = g_SceneMemory.ReceiveSafe(size))
+            fill.push_back(p);
+    const void* where = hero;
+    hero->DeleteSelf();
+    Step();  // destroyed at the end of the step
+    CTestFighter* next = Make(HERO, true, 300, 300, 0);
+    for (void* p : fill)
+        g_SceneMemory.ConferSafe(p);
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(static_cast<const void*>(next), where);
+    g_UnitParam[HERO].m_Attack[5] = {4, 0, DAMAGE_N2};
+    SMessage n2 = Msg(MSG_ATTACK_N2);  // another blow than the remembered one
+    next->OnMessage(&n2);
+    int landed = -1;
+    for (int i = 0; i < 30 && landed < 0; ++i) {
+        const bool reeling = enemy->m_nState == MSG_DAMAGE_N1;
+        Step();
+        if (Count(enemy->received, MSG_DAMAGE_N2) > 0)
+            landed = reeling ? 0 : 1;
+        if (!next->m_bAttacking && landed < 0)
+            next->OnMessage(&n2);  // it swings again
+    }
+    EXPECT_EQ(landed, 1);  // not while the enemy still reeled from the first
 }
 
 // An attack box on a frame whose state has no attack entry: no damage, and
@@ -108,6 +148,25 @@ TEST_F(CombatTest, AStateWithoutAnAttackEntryDealsNothingAndScoresNothing)
         if (m.m_nMsg == MSG_HIT_CONFIRM) {
             EXPECT_EQ(m.m_dwScore, 0u);
             EXPECT_EQ(m.m_nValue, 0);
+        }
+}
+
+// An entry whose damage type is none of the three strikes an enemy with
+// nothing at all, yet the attacker is confirmed with the entry's score.
+TEST_F(CombatTest, AnEntryOfNoDamageTypeDealsNothingButStillScores)
+{
+    g_UnitParam[HERO].m_Attack[0] = {9, 150, 4};
+    Fight(0);
+    Attack(hero);
+    Step(4);
+    EXPECT_EQ(enemy->m_Param.m_nHP, 100);
+    for (int32_t id : {MSG_DAMAGE_N1, MSG_DAMAGE_N2, MSG_DAMAGE_D, MSG_DAMAGE_SD1, MSG_DAMAGE_SD2})
+        EXPECT_EQ(Count(enemy->received, id), 0) << id;
+    ASSERT_EQ(Count(hero->received, MSG_HIT_CONFIRM), 1);
+    for (const SMessage& m : hero->received)
+        if (m.m_nMsg == MSG_HIT_CONFIRM) {
+            EXPECT_EQ(m.m_dwScore, 150u);
+            EXPECT_EQ(m.m_nValue, 9);
         }
 }
 

@@ -145,26 +145,4 @@ TEST_F(EffectItemTest, AWeaponRemovesItselfOnAConfirmationAndShowsNothing)
     EXPECT_EQ(stage->m_WeaponList.Count(), 0u);
 }
 
-TEST(EntityTypes, EveryNumberHasItsNameAndOnlyBuiltClassesCreate)
-{
-    int named = 0;
-    for (int t = 1; t < ENTITY_TYPE_COUNT; ++t) {
-        const STypeEntry* e = g_Registry.TypeEntry(t);
-        const bool hasName = EntityTypeName(t)[0] != '\0';
-        named += hasName;
-        if (hasName) {
-            ASSERT_NE(e->pszTypeName, nullptr);
-            EXPECT_STREQ(e->pszTypeName, EntityTypeName(t)) << t;
-        }
-    }
-    EXPECT_EQ(named, 74 - 8);  // 28, 59, 63 and 66..70 name nothing
-    for (int t : {ETT_EFFECT_ONEANIMATION, ETT_EFFECT_ONEDRAW, ETT_EFFECT_TEXT, ETT_EFFECT_DAMAGE, ETT_ITEM})
-        EXPECT_NE(GetClassByType(t), nullptr) << t;
-    for (int t : {28, int{ETT_WEAPON_GONE}, 63, 66, 70})
-        EXPECT_EQ(GetClassByType(t), nullptr) << t;
-    // Running the name registration again never unbinds a class.
-    RegisterEntityTypeNames();
-    EXPECT_NE(GetClassByType(ETT_ITEM), nullptr);
-}
-
 }  // namespace

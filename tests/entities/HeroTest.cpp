@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "Messages.h"
+#include "ai/StdRandom.h"
 #include "UnitFixture.h"
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
@@ -306,6 +307,85 @@ TEST_F(HeroTest, TheCommandAttackIsPaidWithATenthOfTheFullLife)
 
 // An enemy's blow strikes the hero on every step its box meets the body;
 // the fifth light hit knocks the hero down, and it stands up again.
+// A fighter whose current state has no attack entry (here its standing
+// frames carry an attack box) still strikes a hero, as a light hit, but with
+// no power and no score: nothing is left over from the blow before.  An
+// enemy, and the other hero in the final duel.
+TEST_F(HeroTest, ABlowWithoutAnAttackEntryHurtsNothingAndScoresNothing)
+{
+    CTestFighterSet boxed = fighterSet;
+    boxed.stateBoxInStand = true;
+    pack->Put("Spr\\boxed.spr", boxed.Build());
+    for (int t : {int{FIGHTER}, int{ETT_BRASK}})
+        spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), "Spr\\boxed.spr");
+    g_UnitParam[FIGHTER].m_Attack[0] = {10, 77, DAMAGE_N1};
+    for (bool duel : {false, true}) {
+        SCOPED_TRACE(duel ? "the other hero" : "an enemy");
+        stage->stage = duel ? 22 : 0;
+        stage->bossMode = !duel;
+        Info(0) = {};
+        Info(1) = {};
+        // The struck hero on the left; the striker on its right, facing it.
+        CIPlayer* h = Hero(duel ? 1 : 0, ETT_VELMARON, 250, 300);
+        CIUnit* striker = duel ? static_cast<CIUnit*>(Hero(0, ETT_BRASK, 300, 300))
+                               : static_cast<CIUnit*>(Make(FIGHTER, false, 300, 300, 0));
+        ASSERT_TRUE(h && striker);
+        striker->m_Ani.m_bFlip = 0;
+        // First a blow with an entry: power 10 (9 from a hero) and a score.
+        Send(striker, MSG_ATTACK_N1);
+        for (int i = 0; i < 10 && h->m_Param.m_nHP == 500; ++i)
+            Step();
+        const int life = h->m_Param.m_nHP;
+        ASSERT_EQ(life, duel ? 491 : 490);
+        const int score = Info(0).m_nScore;
+        const size_t toInterface = stage->toInterface.size();
+        if (!duel)
+            static_cast<CTestFighter*>(striker)->received.clear();
+        // Then the striker only stands, its box on the hero, for many steps.
+        for (int i = 0; i < 40; ++i) {
+            if (striker->m_nState != MSG_STAND)
+                Send(striker, MSG_STAND);
+            Step();
+        }
+        EXPECT_EQ(h->m_Param.m_nHP, life);
+        int confirmed = 0;
+        if (duel) {
+            EXPECT_EQ(Info(0).m_nScore, score);  // the striker's record
+            for (size_t k = toInterface; k < stage->toInterface.size(); ++k)
+                if (stage->toInterface[k].m_nMsg == MSG_HIT_CONFIRM) {
+                    ++confirmed;
+                    EXPECT_EQ(stage->toInterface[k].m_dwScore, 0u);
+                }
+        } else {
+            for (const SMessage& m : static_cast<CTestFighter*>(striker)->received)
+                if (m.m_nMsg == MSG_HIT_CONFIRM) {
+                    ++confirmed;
+                    EXPECT_EQ(m.m_dwScore, 0u);
+                    EXPECT_EQ(m.m_nValue, 0);
+                }
+        }
+        EXPECT_GT(confirmed, 0);
+        h->DeleteSelf();
+        striker->DeleteSelf();
+        Step();
+    }
+}
+
+// An enemy's entry whose damage type is none of the three strikes a hero
+// as a light hit of the entry's power.
+TEST_F(HeroTest, AnEntryOfNoDamageTypeIsALightHitForAHero)
+{
+    g_UnitParam[FIGHTER].m_Attack[0] = {12, 0, 7};
+    CIPlayer* h = Hero(0, ETT_BRASK, 250, 300);
+    CTestFighter* enemy = Make(FIGHTER, false, 300, 300, 0);
+    ASSERT_TRUE(h && enemy);
+    Send(enemy, MSG_ATTACK_N1);
+    for (int i = 0; i < 10 && h->m_Param.m_nHP == 500; ++i)
+        Step();
+    EXPECT_EQ(h->m_nState, MSG_DAMAGE_N1);
+    EXPECT_EQ(h->m_Param.m_nHP, 488);
+}
+
 TEST_F(HeroTest, EnemyBlowsHurtKnockDownAndTheHeroStandsUp)
 {
     CIPlayer* h = Hero(0, ETT_BRASK, 250, 300);
@@ -592,12 +672,27 @@ TEST_F(HeroTest, TheSelectFigurePlaysItsMovesOutsideAStage)
     s->m_Ani.m_bFlip = 1;
     EXPECT_EQ(s->m_Ani.m_nAction, ACT_AttackN1);
     EXPECT_FLOAT_EQ(s->m_fZ, 95.0f);
-    std::srand(7);
+    // Each new move is one draw of the C library's generator (0 to 32767):
+    // 0 to 3 the command attack, the special attacks and the dash attack,
+    // 4 to 9 the six combo sequences.
+    StdSrand(7);
+    uint32_t model = 7;
+    int draws = 0;
     int lastSeq = 0;
     bool sawOtherMove = false;
     for (int i = 0; i < 400; ++i) {
+        const uint32_t before = g_nStdRandSeed;
         s->Act();
         const uint16_t act = s->m_Ani.m_nAction;
+        if (g_nStdRandSeed != before) {
+            ++draws;
+            model = model * 214013u + 2531011u;
+            EXPECT_EQ(g_nStdRandSeed, model);
+            const int r = static_cast<int>((model >> 16) & 0x7FFFu) % 10;
+            const uint16_t kMove[4] = {ACT_AttackCA, ACT_AttackS1, ACT_AttackS2, ACT_AttackDA};
+            EXPECT_EQ(act, r < 4 ? kMove[r] : ACT_AttackN1);
+            EXPECT_EQ(s->m_nMoreSeqs, r < 4 ? 0 : 5);
+        }
         EXPECT_TRUE(act == ACT_AttackN1 || act == ACT_AttackCA || act == ACT_AttackS1 || act == ACT_AttackS2 ||
                     act == ACT_AttackDA);
         if (act == ACT_AttackN1 && s->m_Ani.m_nSeq != lastSeq) {
@@ -609,6 +704,7 @@ TEST_F(HeroTest, TheSelectFigurePlaysItsMovesOutsideAStage)
         EXPECT_FLOAT_EQ(s->m_fX, 95.0f);
     }
     EXPECT_TRUE(sawOtherMove);
+    EXPECT_GT(draws, 10);
     // Chosen: the scene's jump plays and its last frame is held.
     s->m_bChosen = 1;
     s->m_Ani.SetActionById(ACT_JumpM, 0, 0);

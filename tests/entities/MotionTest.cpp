@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "Messages.h"
 #include "UnitFixture.h"
@@ -319,16 +320,34 @@ protected:
     void SetUp() override
     {
         UnitTest::SetUp();
-        if (spr->SetOf(ETT_WOODBOX) == nullptr)
-            spr->MapSet(ETT_WOODBOX, 250);
         pack->Put("Spr\\box.spr", fighterSet.Build());
-        spr->LoadSpr(spr->SetOf(ETT_WOODBOX), "Spr\\box.spr");
-        box = em->CreateEntity(&CTestBox::classCTestBox, 0);
+        for (uint32_t type : {ETT_WOODBOX, ETT_DRUMTONG}) {
+            if (spr->SetOf(type) == nullptr)
+                spr->MapSet(type, 220 + type);
+            spr->LoadSpr(spr->SetOf(type), "Spr\\box.spr");
+        }
+        box = Prop(ETT_WOODBOX, 400, 300);
         ASSERT_NE(box, nullptr);
-        box->m_Ani.m_nSet = box->m_Ani.m_nBaseSet = ETT_WOODBOX;
-        box->m_Ani.SetAction(0, 0, 0);
-        box->m_fX = 400;
-        box->m_fY = box->m_fFloorY = 300;
+    }
+    // A prop of the type at (x, y) with its floor line there.
+    CIEntity* Prop(uint32_t type, float x, float y)
+    {
+        CIEntity* p = em->CreateEntity(&CTestBox::classCTestBox, 0);
+        if (p == nullptr)
+            return nullptr;
+        p->m_Ani.m_nSet = p->m_Ani.m_nBaseSet = type;
+        p->m_Ani.SetAction(0, 0, 0);
+        p->m_fX = x;
+        p->m_fY = p->m_fFloorY = y;
+        return p;
+    }
+    // Steps while the unit flies (at most limit); the steps taken.
+    int Fly(CTestFighter* u, int limit = 100)
+    {
+        int n = 0;
+        for (; n < limit && u->m_bFlying; ++n)
+            Step();
+        return n;
     }
     CIEntity* box = nullptr;
 };
@@ -363,6 +382,107 @@ TEST_F(PropTest, PropsBlockWalkingAndCanBeStoodOnAndSteppedOff)
     EXPECT_FLOAT_EQ(u->m_fY, 300.0f);
     EXPECT_FLOAT_EQ(u->m_fFloorY, 300.0f);
     EXPECT_GT(u->m_fX, 415.0f);
+}
+
+// The heroes' walk-out at a stage's end moves without clipping: a prop in
+// the lane holds it no more than a wall or the screen edge does.
+TEST_F(PropTest, WithoutClippingAUnitWalksThroughAProp)
+{
+    CTestFighter* u = Make(FIGHTER, false, 300, 300, 1);
+    u->m_bNoClip = 1;
+    for (int i = 0; i < 60; ++i) {
+        Send(u, MSG_MOVE_RIGHT);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(u->m_fX, 300.0f + 60 * 4.0f);
+    EXPECT_FLOAT_EQ(u->m_fFloorY, 300.0f);
+    // Nor does the prop's depth band hold it walking down into its lane
+    // (the probe of a step in depth looks 30 pixels to the left).
+    u->m_fX = 430;
+    u->m_fY = u->m_fFloorY = 250;
+    for (int i = 0; i < 20; ++i) {
+        Send(u, MSG_MOVE_DOWN);
+        Step();
+    }
+    EXPECT_FLOAT_EQ(u->m_fFloorY, 290.0f);
+}
+
+// Whatever starts a flight on a prop's top (a jump forward, a throw, a jump
+// straight up) leaves the prop: the unit comes down on the prop's floor line
+// below, or on the top again when it falls back onto it.  For each kind a
+// unit can stand on; the unit's own floor line lies a little above the
+// prop's, which is the one it comes down to.
+TEST_F(PropTest, AFlightFromAPropsTopComesDownOnTheFloorBelowOrOnTheTop)
+{
+    box->DeleteSelf();
+    Step();
+    struct Case {
+        const char* name;
+        void (*leave)(CTestFighter*);
+        bool backOnTop;
+        int side;  // where it lands: 1 beyond the prop, 0 on it, -1 before it
+    } cases[] = {
+        {"a forward jump", [](CTestFighter* u) { Send(u, MSG_JUMP_MOVE); }, false, 1},
+        {"a running jump", [](CTestFighter* u) { u->m_bRunning = 1; Send(u, MSG_JUMP_MOVE); }, false, 1},
+        {"a throw backwards",
+         [](CTestFighter* u) {
+             u->m_Motion.m_fTime = 0;
+             u->m_Motion.m_fSpeed = 5.0f;
+             u->m_Motion.SetAngle(180.0f);  // facing right: backwards
+             u->m_bFlying = 1;
+         },
+         false, -1},
+        {"a jump straight up", [](CTestFighter* u) { Send(u, MSG_JUMP); }, true, 0},
+    };
+    for (uint32_t type : {ETT_WOODBOX, ETT_DRUMTONG})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " off type " + std::to_string(type));
+            CIEntity* prop = Prop(type, 400, 300);
+            ASSERT_NE(prop, nullptr);
+            CTestFighter* u = Make(FIGHTER, false, 400, 290, 1);
+            ASSERT_NE(u, nullptr);
+            Send(u, MSG_JUMP);
+            Fly(u);
+            ASSERT_TRUE(u->m_bOnProp);
+            ASSERT_FLOAT_EQ(u->m_fY, 300.0f - 90.0f - 1.0f);
+            Step(2);  // standing on the top
+            ASSERT_TRUE(u->m_bOnProp);
+
+            c.leave(u);
+            ASSERT_TRUE(u->m_bFlying);
+            const int steps = Fly(u);
+            EXPECT_LT(steps, 40);
+            EXPECT_FALSE(u->m_bFlying);
+            EXPECT_EQ(u->m_nState, MSG_STAND);
+            EXPECT_EQ(u->m_bOnProp, c.backOnTop);
+            if (c.backOnTop) {
+                EXPECT_FLOAT_EQ(u->m_fY, 300.0f - 90.0f - 1.0f);
+            } else {
+                EXPECT_FLOAT_EQ(u->m_fY, 300.0f);
+                EXPECT_FLOAT_EQ(u->m_fFloorY, 300.0f);
+            }
+            if (c.side > 0)
+                EXPECT_GT(u->m_fX, 415.0f);
+            else if (c.side < 0)
+                EXPECT_LT(u->m_fX, 385.0f);
+            else
+                EXPECT_FLOAT_EQ(u->m_fX, 400.0f);
+            // Down on the street, it walks on along it (away from the
+            // screen edge).
+            if (!c.backOnTop) {
+                const float x = u->m_fX;
+                for (int i = 0; i < 5; ++i) {
+                    Send(u, c.side > 0 ? MSG_MOVE_LEFT : MSG_MOVE_RIGHT);
+                    Step();
+                }
+                EXPECT_FLOAT_EQ(std::fabs(u->m_fX - x), 20.0f);
+                EXPECT_FLOAT_EQ(u->m_fY, 300.0f);
+                EXPECT_FALSE(u->m_bFalling);
+            }
+            u->DeleteSelf();
+            prop->DeleteSelf();
+            Step();
+        }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "EnemyFixture.h"
 #include "core/Random.h"
 #include "entities/CIOrnament.h"
+#include "entities/heroes/CIPlayer.h"
 #include "entities/items/CIItem.h"
 #include "entities/ornaments/CIOFlyingProp.h"
 #include "entities/ornaments/CIOQuenWeapon.h"
@@ -124,6 +125,47 @@ TEST_F(Ornament, EachPropLeavesItsItem)
             EXPECT_EQ(item->m_Ani.m_nAnim, 5 + (r & 3));
         EXPECT_EQ(stage->sounds.back(), c.sound);
         item->DeleteSelf();
+        em->FlushDeleted();
+    }
+}
+
+// With the entity table full no item can be made: a breakable still plays
+// its break out, sounds and is gone, and a flying prop still flies off;
+// nothing is left behind.
+TEST_F(Ornament, APropWhoseItemCannotBeMadeStillGoes)
+{
+    struct Case {
+        int type;
+        bool flies;
+        int sound;
+    } cases[] = {// (the flying props first: a full table gets back only the
+                 // handles of what is gone, and they need two)
+                 {ETT_POSTBOX, true, 55},
+                 {ETT_GANPAN, true, 54},
+                 {ETT_WOODBOX, false, 55},
+                 {ETT_DRUMTONG, false, 55},
+                 {ETT_TRAINTABLE, false, 54}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto* prop = static_cast<CIOrnament*>(Spawn(c.type, 340, 400));
+        ASSERT_NE(prop, nullptr);
+        CTestFighter* striker = nullptr;
+        if (c.flies) {
+            striker = Striker(380, 400, 0);
+            ASSERT_NE(striker, nullptr);
+        } else {
+            prop->m_nDurability = 0;
+        }
+        ASSERT_TRUE(FillEntityTable());
+        stage->sounds.clear();
+        if (c.flies) {
+            prop->Act();
+            EXPECT_EQ(static_cast<CIOFlyingProp*>(prop)->m_nFlight, CIOFlyingProp::FLIGHT_LEFT);
+            striker->DeleteSelf();
+        }
+        EXPECT_GT(ActUntilGone(prop, 40), 0);
+        EXPECT_EQ(FirstItem(), nullptr);
+        EXPECT_EQ(stage->sounds, std::vector<int>{c.sound});
         em->FlushDeleted();
     }
 }
@@ -255,6 +297,55 @@ TEST_F(Ornament, ThrownWeaponsLandOrLeave)
     ASSERT_NE(straight, nullptr);
     straight->Launch(0, 5, 3900, 300, 400, 0.0f, 1, 1000.0f, 20.0f, 0.0f);
     EXPECT_EQ(ActUntilGone(straight, 20), 6);  // 3920 .. 4000 stay, 4020 is out
+}
+
+// On stage index 12 from area 2 on, the boss's blades strike the heroes:
+// the straight throw (sequence 5) knocks a hero down with power 30, a fan
+// blade is a light hit of power 20, the hero turning toward the blade;
+// elsewhere, or from another floor line, a blade does nothing to a hero.
+TEST_F(Ornament, TheBossBladesStrikeTheHeroesFromTheBossArea)
+{
+    struct Case {
+        const char* name;
+        int stage, area;
+        uint16_t seq;
+        uint8_t facing;    // the blade's
+        float floorApart;  // the blade's floor line below the hero's
+        int32_t state;     // the hero's after the step
+        int damage;
+        uint8_t turned;    // the hero's facing after the blow
+    } cases[] = {
+        {"a straight throw", 12, 2, 5, 1, 0, MSG_DAMAGE_D, 30, 0},
+        {"a fan blade", 12, 3, 2, 0, 0, MSG_DAMAGE_N1, 20, 1},
+        {"within the floor tolerance", 12, 2, 5, 0, 20, MSG_DAMAGE_D, 30, 1},
+        {"off the floor line", 12, 2, 5, 0, 21, MSG_STAND, 0, 1},
+        {"before the boss's area", 12, 1, 5, 1, 0, MSG_STAND, 0, 1},
+        {"another stage", 11, 2, 5, 1, 0, MSG_STAND, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->stage = c.stage;
+        stage->area = c.area;
+        stage->info[0] = {};
+        stage->m_nNewPlayer = 0;
+        auto* h = static_cast<CIPlayer*>(em->CreateEntity(GetClassByType(ETT_BRASK), 0));
+        ASSERT_NE(h, nullptr);
+        h->m_fX = 400;
+        h->m_fY = h->m_fFloorY = 400;
+        h->m_Ani.m_bFlip = 1;
+        h->Init(0);
+        const int life = h->m_Param.m_nHP;
+        auto* blade = static_cast<CIOQuenWeapon*>(Spawn(WEAPON, 400, 400));
+        ASSERT_NE(blade, nullptr);
+        blade->Launch(0, c.seq, 400, 400, 400 + c.floorApart, 0.5f, c.facing, 1000.0f, 20.0f, 2.0f);
+        h->Act();
+        EXPECT_EQ(h->m_nState, c.state);
+        EXPECT_EQ(h->m_Param.m_nHP, life - c.damage);
+        EXPECT_EQ(h->m_Ani.m_bFlip, c.turned);
+        blade->DeleteSelf();
+        h->DeleteSelf();
+        em->FlushDeleted();
+    }
 }
 
 }  // namespace

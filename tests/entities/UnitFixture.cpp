@@ -118,3 +118,10 @@ int UnitTest::Effects() const
         n += em->GetEntity(h->value) != nullptr;
     return n;
 }
+
+bool UnitTest::FillEntityTable()
+{
+    for (uint32_t i = 0; i < MAX_ENTITY && em->FreeCount() > 0; ++i)
+        em->CreateEntity(&CIEntity::classCIEntity, 0);
+    return em->FreeCount() == 0;
+}

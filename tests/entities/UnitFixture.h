@@ -62,6 +62,10 @@ protected:
     void SetCell(int col, int row, uint32_t bits) { cells[static_cast<size_t>(row) * grid.width + col] = bits; }
     // The effect entities alive.
     int Effects() const;
+    // Takes every free handle (with records that create nothing), so that
+    // creating any entity fails as it does with a full entity table; true
+    // once no handle is left.
+    bool FillEntityTable();
 
     std::unique_ptr<CBytesFileManager> pack;
     CGSprManager* spr = nullptr;

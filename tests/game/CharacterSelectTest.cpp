@@ -6,6 +6,7 @@
 
 #include "Keys.h"
 #include "ShellFixture.h"
+#include "ai/StdRandom.h"
 #include "core/CMemory.h"
 #include "display/CGMessage.h"
 #include "entities/CGEntityManager.h"
@@ -202,7 +203,7 @@ TEST_F(CharacterSelect, ChoosingASideAgainReplacesItsFigure)
     ASSERT_NE(s->m_pShow[0], nullptr);
     EXPECT_EQ(s->m_pShow[1], nullptr);
     EXPECT_EQ(s->m_nChoice, CPCharacter::LEFT);
-    std::srand(3);
+    StdSrand(3);  // the figures' moves
     Steps(40);  // the figure has moved on in its moves
     const CSprAni before = s->m_pShow[0]->m_Ani;
     EXPECT_FALSE(before.m_nAction == ACT_AttackN1 && before.m_nSeq == 0 && before.m_nFrame == 0);
