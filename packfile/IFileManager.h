@@ -46,11 +46,14 @@ enum : int {
     FMCB_FOLDER = 2,    // import/export progress: the folder being copied
     FMCB_FILE = 3,      // import/export progress: the file being copied
     FMCB_PROGRESS = 4,  // import/export progress: text carries the per-mille value, see FMCB_PERMILLE
+    FMCB_REASON = 5,    // the cause of the report that follows: text in the system's words
+                        // ("No such file or directory"); expr "busy" when another open holds
+                        // the file's lock, else "system"
 };
 
 // Error and progress callback.  For FMCB_ERROR and FMCB_USAGE a nonzero
 // result suppresses the message box the library would otherwise show;
-// progress kinds never show a box.
+// progress kinds and FMCB_REASON never show a box.
 using FileManagerCallback = int (*)(int kind, const char* text, const char* expr);
 
 // The per-mille value (0..1000) an FMCB_PROGRESS call carries in its text.
@@ -194,6 +197,10 @@ public:
     virtual int OpenFile(const char* path, uint32_t access, uint32_t size) = 0;   // 9
     virtual int CreateWriteFile(const char* path, uint32_t size) = 0;             // 10
     virtual int DeleteFile(const char* name) = 0;                                 // 11
+    // A write file is stored at its close only when every write to it went
+    // in: after a failed WriteFile (a full disk, a file-size limit, or a
+    // null buffer, which a writer passes to give the file up) the close
+    // returns 0 and the pack keeps what it held (the old file of a replace).
     virtual int CloseFile(int id) = 0;                                            // 12
     virtual int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) = 0;            // 13
     virtual int WriteFile(int id, const void* buffer, uint32_t count, uint32_t* written) = 0;  // 14
@@ -225,6 +232,8 @@ public:
     virtual int ExportFile(const char* packFolder, const char* diskFolder, const char* name, int reserved) = 0;      // 40
     virtual int Access(const char* name, int mode) = 0;                           // 41: 0 or -1
     virtual int BrowseDialog(SFileDialogParam* param);                            // 42
+    // 0 when the walk could not see the whole tree: a folder it could not
+    // enter, a folder loop, or damage or a failed read met on the way.
     virtual int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user);  // 43
     virtual int Refresh() = 0;                                                    // 44
     virtual int Reserved45(int) = 0;                                              // 45
