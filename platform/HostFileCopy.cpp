@@ -45,7 +45,7 @@ bool HostFileCopy::CopyReplace(const std::string& source, const std::string& des
         errno = EISDIR;
         return fail(source);
     }
-    const std::string tmp = destination + ".tavu-new";
+    const std::string tmp = TempName(destination);
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
     if (out < 0) {
         ::close(in);
@@ -78,6 +78,45 @@ bool HostFileCopy::CopyReplace(const std::string& source, const std::string& des
     if (!ok)
         ::unlink(tmp.c_str());
     return ok;
+}
+
+bool HostFileCopy::RemoveLeftover(const std::string& destination)
+{
+    const std::string tmp = TempName(destination);
+    return ::unlink(tmp.c_str()) == 0 || errno == ENOENT;
+}
+
+bool HostFileCopy::CheckReadable(const std::string& source, std::string* error)
+{
+    auto fail = [&](int e) {
+        if (error != nullptr)
+            *error = source + ": " + std::strerror(e);
+        return false;
+    };
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno != 0 ? errno : EINVAL;
+        ::close(in);
+        return fail(e);
+    }
+    std::vector<char> buf(1 << 20);
+    for (;;) {
+        ssize_t r = ::read(in, buf.data(), buf.size());
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            const int e = errno;
+            ::close(in);
+            return fail(e);
+        }
+        if (r == 0)
+            break;
+    }
+    ::close(in);
+    return true;
 }
 
 }  // namespace plat

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "packfile/CFileManagerLoader.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +34,14 @@ public:
 
     // The standard update: program, 30 data files, and both packs.
     void MakeUpdate(int dataFiles = 30, bool packs = true);
+    // Both installed packs open, and every file they had holds its old
+    // bytes or those of the update.
+    void ExpectEveryInstalledFileOldOrNew();
+    // The installation as SetUp made it: program, data files and packs.
+    void ExpectInstallationUnchanged();
     std::vector<std::string> Boxes() const;
 
+    std::unique_ptr<ScratchDir> scratch;
     fs::path root, install, patch;
     CFileManagerLoader loader;
     PackFiles oldMusic, newMusic, oldMain, newMain;
