@@ -168,3 +168,17 @@ void PatchFixture::ExpectInstallationUnchanged()
     ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
     EXPECT_EQ(main, oldMain);
 }
+
+void PatchFixture::Start(CTavuPatchDlg& dlg)
+{
+    dlg.OnInitDialog();
+    dlg.SetOwnFolder(patch.string() + "/");
+}
+
+std::string PatchFixture::Update(CTavuPatchDlg& dlg)
+{
+    Start(dlg);
+    ::testing::internal::CaptureStderr();
+    dlg.DoUpdate();
+    return ::testing::internal::GetCapturedStderr();
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "packfile/CFileManagerLoader.h"
+#include "patcher/CTavuPatchDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/support/ScratchDir.h"
 
@@ -34,6 +35,10 @@ public:
 
     // The standard update: program, 30 data files, and both packs.
     void MakeUpdate(int dataFiles = 30, bool packs = true);
+    // The dialog opened (no window) as the patcher in the patch folder; and
+    // its start button pressed once, giving what it printed on stderr.
+    void Start(CTavuPatchDlg& dlg);
+    std::string Update(CTavuPatchDlg& dlg);
     // Both installed packs open, and every file they had holds its old
     // bytes or those of the update.
     void ExpectEveryInstalledFileOldOrNew();

@@ -170,9 +170,7 @@ TEST_F(PatchFixture, RefusalsAndStops)
         WriteFile(install / "Tavu.tavu-new", "cut program");
         WriteFile(install / "res" / "29.dat.tavu-new", "cut code");
         CTavuPatchDlg dlg;
-        dlg.OnInitDialog();
-        dlg.SetOwnFolder(patch.string() + "/");
-        dlg.DoUpdate();
+        Update(dlg);
         EXPECT_EQ(dlg.IsDone(), c.done);
         EXPECT_EQ(dlg.HasFailed(), !c.done);
         ASSERT_FALSE(Boxes().empty());
@@ -230,11 +228,7 @@ TEST_F(PatchFixture, AMissingInstallationNamesTheSettingsLine)
         MakeUpdate();
         c.prepare();
         CTavuPatchDlg dlg;
-        dlg.OnInitDialog();
-        dlg.SetOwnFolder(patch.string() + "/");
-        ::testing::internal::CaptureStderr();
-        dlg.DoUpdate();
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = Update(dlg);
         EXPECT_FALSE(dlg.IsInstalled());
         EXPECT_TRUE(dlg.HasFailed());
         ASSERT_EQ(Boxes().size(), 1u);
@@ -301,8 +295,7 @@ TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles
         c.damage(upd);
         {
             CTavuPatchDlg dlg;
-            dlg.OnInitDialog();
-            dlg.SetOwnFolder(patch.string() + "/");
+            Start(dlg);
             EXPECT_FALSE(dlg.MergePack("Tavu.pk2"));
             PackFiles main;
             ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
@@ -310,11 +303,7 @@ TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles
         }
         plat::MessageBoxService::ClearRecord();
         CTavuPatchDlg dlg;
-        dlg.OnInitDialog();
-        dlg.SetOwnFolder(patch.string() + "/");
-        ::testing::internal::CaptureStderr();
-        dlg.DoUpdate();
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = Update(dlg);
         EXPECT_FALSE(dlg.IsDone());
         EXPECT_TRUE(dlg.HasFailed());
         ASSERT_FALSE(Boxes().empty());
@@ -390,41 +379,60 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
     }
 }
 
+// Runs the patcher on a fresh installation with a fault set up by the
+// preloaded cut-off after 0, 1, 2 ... operations, until one run completes
+// (the fault then comes too late to matter); after each run every installed
+// file must hold its old or its new bytes, then `after` looks further.
+// Returns the count at which the run completed.
+int SweepFaults(PatchFixture& f, const std::function<std::vector<std::pair<std::string, std::string>>(int)>& fault,
+                const std::function<void(const SRun&)>& after)
+{
+    int completed = -1;
+    for (int cut = 0; cut < 300 && completed < 0; ++cut) {
+        SCOPED_TRACE("the fault after " + std::to_string(cut) + " operations");
+        f.TearDown();
+        f.SetUp();
+        f.MakeUpdate();
+        std::vector<std::pair<std::string, std::string>> env = {{"LD_PRELOAD", TAVU_WRITE_CUTOFF_LIB},
+                                                                {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+        for (const auto& e : fault(cut))
+            env.push_back(e);
+        const SRun r = RunPatcher(f.patch, {0, env, 0});
+        if (r.status == 0) {
+            completed = cut;
+        } else {
+            EXPECT_EQ(r.status, 1) << r.err;
+        }
+        f.ExpectEveryInstalledFileOldOrNew();
+        after(r);
+    }
+    return completed;
+}
+
 // A write into an installed pack that fails part-way (the disk full for
 // one write, at any write of the merges, or a file-size limit): the update
 // fails, every file of the installed packs keeps its old bytes or has all
 // its new ones, and a rerun completes.
 TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
 {
-    const std::string lib = TAVU_WRITE_CUTOFF_LIB;
-    if (!fs::exists(lib))
+    if (!fs::exists(TAVU_WRITE_CUTOFF_LIB))
         GTEST_SKIP() << "the write cut-off library is not built";
-    int completed = -1;
-    for (int cut = 0; cut < 200 && completed < 0; ++cut) {
-        SCOPED_TRACE("the disk full for the write after " + std::to_string(cut) + " pack writes");
-        TearDown();
-        SetUp();
-        MakeUpdate();
-        const SRun r = RunPatcher(patch, {0,
-                                          {{"LD_PRELOAD", lib},
-                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                                           {"WRITE_CUTOFF_AFTER", std::to_string(cut)},
-                                           {"WRITE_CUTOFF_ERRNO", "28"},
-                                           {"WRITE_CUTOFF_FAILS", "1"}},
-                                          0});
-        if (r.status == 0) {
-            completed = cut;
-        } else {
-            EXPECT_EQ(r.status, 1) << r.err;
-            EXPECT_NE(r.err.find("파일 복사 실패!"), std::string::npos) << r.err;
-        }
-        ExpectEveryInstalledFileOldOrNew();
-        SRun again = RunPatcher(patch);
-        ASSERT_EQ(again.status, 0) << again.err;
-        PackFiles main;
-        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
-        EXPECT_EQ(main, Merged(oldMain, newMain));
-    }
+    const int completed = SweepFaults(
+        *this,
+        [](int cut) {
+            return std::vector<std::pair<std::string, std::string>>{
+                {"WRITE_CUTOFF_AFTER", std::to_string(cut)}, {"WRITE_CUTOFF_ERRNO", "28"}, {"WRITE_CUTOFF_FAILS", "1"}};
+        },
+        [&](const SRun& r) {
+            if (r.status != 0) {
+                EXPECT_NE(r.err.find("파일 복사 실패!"), std::string::npos) << r.err;
+            }
+            SRun again = RunPatcher(patch);
+            ASSERT_EQ(again.status, 0) << again.err;
+            PackFiles main;
+            ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+            EXPECT_EQ(main, Merged(oldMain, newMain));
+        });
     EXPECT_GT(completed, 0);
 
     // ulimit -f: the new 1.5 MB sprite set cannot go in behind the data.
@@ -446,30 +454,17 @@ TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
 // ones.
 TEST_F(PatchFixture, FailedReadsOfTheUpdateKeepTheInstalledFiles)
 {
-    const std::string lib = TAVU_WRITE_CUTOFF_LIB;
-    if (!fs::exists(lib))
+    if (!fs::exists(TAVU_WRITE_CUTOFF_LIB))
         GTEST_SKIP() << "the write cut-off library is not built";
-    int completed = -1;
     bool copied = false;  // a failure came after the program was copied
-    for (int cut = 0; cut < 300 && completed < 0; ++cut) {
-        SCOPED_TRACE("the update pack unreadable after " + std::to_string(cut) + " reads");
-        TearDown();
-        SetUp();
-        MakeUpdate();
-        const SRun r = RunPatcher(patch, {0,
-                                          {{"LD_PRELOAD", lib},
-                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-                                           {"READ_CUTOFF_FILE", fs::canonical(patch / "Updata" / "Tavu.pk2").string()},
-                                           {"READ_CUTOFF_AFTER", std::to_string(cut)}},
-                                          0});
-        if (r.status == 0) {
-            completed = cut;
-        } else {
-            EXPECT_EQ(r.status, 1) << r.err;
-            copied = copied || ReadFile(install / "Tavu") == "new program";
-        }
-        ExpectEveryInstalledFileOldOrNew();
-    }
+    const int completed = SweepFaults(
+        *this,
+        [&](int cut) {
+            return std::vector<std::pair<std::string, std::string>>{
+                {"READ_CUTOFF_FILE", fs::canonical(patch / "Updata" / "Tavu.pk2").string()},
+                {"READ_CUTOFF_AFTER", std::to_string(cut)}};
+        },
+        [&](const SRun& r) { copied = copied || (r.status != 0 && ReadFile(install / "Tavu") == "new program"); });
     EXPECT_GT(completed, 0);
     EXPECT_TRUE(copied) << "no read failed during a merge";
 }
