@@ -254,8 +254,10 @@ protected:
 
 // Plain bodies of the shared operations (see above).
 namespace fm_detail {
-inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* pattern, void* user, int depth)
+// False when a folder could not be entered (or lay deeper than 64 levels).
+inline bool WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* pattern, void* user, int depth)
 {
+    bool whole = true;
     SPackFindData data{};
     SPackFind find = fm->FindFirstFile("*.*", &data);
     while (find.bFound) {
@@ -264,8 +266,10 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
             if (cb != nullptr)
                 cb(FMENUM_ENTER, &folder, user);
             if (depth < 64 && fm->SetCurrentDirectory(folder.szName)) {
-                WalkFolder(fm, cb, pattern, user, depth + 1);
+                whole = WalkFolder(fm, cb, pattern, user, depth + 1) && whole;
                 fm->SetCurrentDirectory("..");
+            } else {
+                whole = false;
             }
             if (cb != nullptr)
                 cb(FMENUM_LEAVE, nullptr, user);
@@ -275,7 +279,7 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
     }
     fm->FindClose(&find);
     if (pattern == nullptr || cb == nullptr)
-        return;
+        return whole;
     find = fm->FindFirstFile(pattern, &data);
     while (find.bFound) {
         if (data.byType != PACK_OBJ_FOLDER)
@@ -284,6 +288,7 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
             break;
     }
     fm->FindClose(&find);
+    return whole;
 }
 
 }  // namespace fm_detail
@@ -297,8 +302,7 @@ inline int IFileManager::EnumerateAll(FileEnumCallback callback, const char* pat
 {
     if (callback != nullptr)
         callback(FMENUM_BEGIN, nullptr, user);
-    fm_detail::WalkFolder(this, callback, pattern, user, 0);
-    return 1;
+    return fm_detail::WalkFolder(this, callback, pattern, user, 0) ? 1 : 0;
 }
 
 inline int IFileManager::GetVersion()
