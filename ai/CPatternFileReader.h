@@ -5,18 +5,25 @@
 // leave the arena as they found it.
 //
 // A line is a sequence of pairs, a key word and a decimal value.  The key
-// words are not compared with anything; a value that is not a number shows
-// a box naming the key ("(<word read>) <key>!!") and reads as 0 on YES.
-// The cursor is then left where the number was looked for, so the word
+// words are not compared with anything; a value that is not a number reads
+// as 0.  The cursor is then left where the number was looked for, so the word
 // becomes the next pair's key (at the end of the line the cursor goes back
 // to the line's start).
+//
+// A damaged file says so once in the run: its first value that is not a
+// number shows a box naming the key ("(<word read>) <key>!!", the word shown
+// printable and short); its other values, and every later read of the file
+// by the next enemies, go on without a box.  A file the pack does not have
+// is opened once (the pack reports it); later enemies only look whether it
+// has come, without a report.
 #include <cstddef>
+#include <string>
 
 #include "core/CLineReader.h"
 
 class CPatternFileReader {
 public:
-    // Longest key word kept for the box text (longer ones are cut).
+    // Longest key word kept (longer ones are cut).
     static constexpr std::size_t KEY_BUFFER = 1024;
 
     explicit CPatternFileReader(const char* source) : m_pSource(source) {}
@@ -34,6 +41,9 @@ public:
     // when the file has no further line.
     bool ReadLine(const char* const* keys, int count, int firstBoxLine, int* values);
 
+    // Forgets which files have told and which are missing (tests).
+    static void ForgetReports();
+
 private:
     void Release();
 
@@ -41,4 +51,6 @@ private:
     char* m_pText = nullptr;
     CLineReader m_Lines;
     bool m_bEnded = false;
+    bool m_bQuiet = false;  // this file has shown its box in this run
+    std::string m_strPath;
 };

@@ -33,6 +33,33 @@ endfunction()
 set(TAVU_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${TAVU_TEST_TMPDIR})
 
+# The data set the end-to-end tests of this build tree share, made once by
+# the test data.set (tests/support/make_data_set.sh) and kept read-only.
+set(TAVU_TEST_DATA ${CMAKE_BINARY_DIR}/test-data)
+
+# tavu_script_test(NAME SCRIPT [ARGS a...] [LABELS l...] [TIMEOUT s] [DATA]):
+# a test run by sh, in a build tree of its own's temporary folder; DATA: on
+# the shared data set (TAVU_TEST_DATA), after the test that makes it.  Exit
+# code 77 means skipped (a tool the test needs is not installed).
+function(tavu_script_test name)
+  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND sh ${A_SCRIPT} ${A_ARGS})
+  set(env "TMPDIR=${TAVU_TEST_TMPDIR}")
+  if(A_DATA)
+    list(APPEND env "TAVU_TEST_DATA=${TAVU_TEST_DATA}")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED tavu_data)
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 900)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
+                       SKIP_RETURN_CODE 77)
+endfunction()
+
+# Test sources per unity batch: fewer make a changed test file quicker to
+# build again, more make the whole build cheaper.
+set(TAVU_TEST_UNITY_BATCH 16 CACHE STRING "test sources per unity batch")
+
 # tavu_test(NAME LIBS lib... ) builds tests NAME from every .cpp in the
 # calling folder and registers each GoogleTest case with CTest.
 function(tavu_test name)
@@ -42,6 +69,7 @@ function(tavu_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAVU_TEST_UNITY_BATCH})
   tavu_link_whole(${name} ${A_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -55,7 +83,7 @@ function(tavu_test name)
   # their suites side by side.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes;TMPDIR=${TAVU_TEST_TMPDIR}"
+    PROPERTIES ENVIRONMENT "TAVU_PLATFORM=headless;TAVU_MSGBOX=yes;TMPDIR=${TAVU_TEST_TMPDIR}" LABELS unit
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

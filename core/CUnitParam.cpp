@@ -1,13 +1,20 @@
 #include "core/CUnitParam.h"
 
+#include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/CClassRegistry.h"
 #include "core/CLineReader.h"
 #include "core/CMemory.h"
+#include "core/PrintableText.h"
+#include "core/RunFailure.h"
 #include "core/SClassRecord.h"
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
+#include "platform/MessageBox.h"
 
 // The game defines the pack pointer; this one gives way to it.
 
@@ -16,6 +23,24 @@ namespace {
 // The texts' source name and the lines its boxes report.
 constexpr const char* SOURCE = "RParam";
 constexpr std::size_t NAME_BUFFER = 1024;
+
+// What the reads of this run have told: each fighter type that no file
+// names gets one box.
+struct SParamReadState {
+    bool anyFileRead = false;         // some parameter file was opened and parsed
+    bool named[MAX_UNIT_PARAM] = {};  // a line of some file filled the type's record
+    bool told[MAX_UNIT_PARAM] = {};   // its "no parameters" box was shown
+    std::vector<std::string> files;   // the files read, for that box
+};
+SParamReadState g_ParamRead;
+
+// A box of a missing piece; the name comes from the file, so it is shown
+// printable and short.
+void ParamBox(int boxLine, const char* text, const char* name)
+{
+    const std::string shown = PrintableShort(name != nullptr ? name : "");
+    VERIFYMSG_AT(false, SOURCE, boxLine, text, shown.c_str());
+}
 
 constexpr SUnitParam UnitDefault(int type)
 {
@@ -89,14 +114,14 @@ public:
     void Mark(char mark, int boxLine, const char* text)
     {
         if (!SkipTo(m_line, mark))
-            VERIFYMSG_AT(false, SOURCE, boxLine, text, m_name);
+            ParamBox(boxLine, text, m_name);
     }
     int Number(int boxLine, const char* text)
     {
         bool ok = false;
         int v = ReadNumber(m_line, &ok);
         if (!ok)
-            VERIFYMSG_AT(false, SOURCE, boxLine, text, m_name);
+            ParamBox(boxLine, text, m_name);
         return ok ? v : 0;
     }
 
@@ -121,12 +146,14 @@ void ReadLine(CTextScanner* line)
         SClassRecord* rec = GetClassByType(type);
         const STypeEntry* entry = g_Registry.TypeEntry(type);
         const char* typeName = rec != nullptr ? rec->pszTypeName : entry != nullptr ? entry->pszTypeName : nullptr;
-        if (typeName != nullptr && SameNameNoCase(typeName, name))
+        if (typeName != nullptr && SameNameNoCase(typeName, name)) {
             p = GetParam(type);
+            g_ParamRead.named[type] = true;
+        }
     }
     if (p == nullptr) {
         // Nothing to fill: the rest of the line is passed over.
-        VERIFYMSG_AT(false, SOURCE, 221, "(%s) 이라는 이름은 없습니다.", name);
+        ParamBox(221, "(%s) 이라는 이름은 없습니다.", name);
         return;
     }
 
@@ -174,6 +201,7 @@ void ResetUnitParams()
 {
     for (int t = 0; t < MAX_UNIT_PARAM; ++t)
         g_UnitParam[t] = DefaultFor(t);
+    g_ParamRead = SParamReadState{};
 }
 
 SUnitParam* GetParam(int type)
@@ -211,10 +239,40 @@ void ReadParam(IFileManager* files, const char* fileName)
     // Only what was read is parsed.
     text[got] = '\0';
 
+    const std::string file = fileName != nullptr ? fileName : "";
+    g_ParamRead.anyFileRead = true;
+    if (std::find(g_ParamRead.files.begin(), g_ParamRead.files.end(), file) == g_ParamRead.files.end())
+        g_ParamRead.files.push_back(file);
     CLineReader reader;
     reader.Init(text, static_cast<int>(got));
     while (CTextScanner* line = reader.NextLine())
         ReadLine(line);
+}
+
+const SUnitParam* GetParamForUnit(int type)
+{
+    SUnitParam* p = GetParam(type);
+    if (p == nullptr || !IsUnitType(type) || !g_ParamRead.anyFileRead || g_ParamRead.named[type] ||
+        g_ParamRead.told[type])
+        return p;
+    // A fighter that no parameter file names keeps the built-in record: it
+    // cannot hurt anyone, and the stage may never end.  Said once a type.
+    g_ParamRead.told[type] = true;
+    SClassRecord* rec = GetClassByType(type);
+    const STypeEntry* entry = g_Registry.TypeEntry(type);
+    const char* typeName = rec != nullptr ? rec->pszTypeName : entry != nullptr ? entry->pszTypeName : nullptr;
+    const std::string name = PrintableShort(typeName != nullptr ? typeName : "?");
+    std::string read;
+    for (const std::string& f : g_ParamRead.files)
+        read += (read.empty() ? "" : ", ") + PrintableShort(f);
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "No parameters for %s (type %d): no parameter file read (%s) names it, so it fights "
+                  "with %d HP and attacks of no power.",
+                  name.c_str(), type, read.c_str(), p->m_nHP);
+    runfailure::Note();
+    MsgBox(text, SOURCE, plat::MB_OK);
+    return p;
 }
 
 int GetAttack(int type, int state, short step, int* score, unsigned short* attack)

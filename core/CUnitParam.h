@@ -49,5 +49,10 @@ SUnitParam* GetParam(int type);
 // stores its power and score and returns its damage type (0 unless 1..3);
 // 0 and nothing stored when there is no entry.
 int GetAttack(int type, int state, short step, int* score, unsigned short* attack);
-// The compiled-in table (tests; the game never resets it).
+// The record a new fighter of the type copies (GetParam).  Once a parameter
+// file has been read, a type that no file read names gets one box, the
+// first time a unit of it is made in the run.
+const SUnitParam* GetParamForUnit(int type);
+// The compiled-in table, and what the reads told (tests; the game never
+// resets it).
 void ResetUnitParams();

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/RunFailure.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 
@@ -18,6 +19,8 @@ constexpr int kEndedByNo = 1;
 
 int ShowYesNo(const char* text, const char* caption)
 {
+    // A failed check is a failed run, whatever the answer.
+    runfailure::Note();
     int answer = plat::MessageBox(nullptr, text, caption, plat::MB_YESNO | plat::MB_ICONERROR);
     if (answer == plat::IDNO)
         plat::ProcessExit::Now(kEndedByNo);
@@ -52,6 +55,7 @@ int MessageOut(const char* caption, int line, const char* source, const char* fo
 
 int MsgBox(const char* text, const char* caption, unsigned style)
 {
+    runfailure::Note();
     int answer = plat::MessageBox(nullptr, text, caption, style);
     if (answer == plat::IDNO)
         plat::ProcessExit::Now(kEndedByNo);

@@ -146,14 +146,7 @@ void CGMessage::OnMouse(plat::WindowHandle hWnd, uint32_t uMsg)
     const int x = GetXLParam(m_lParam), y = GetYLParam(m_lParam);
     const uint32_t flags = LoWord(m_wParam);
     switch (uMsg) {
-    case WM_MOUSEMOVE:
-        g_InputState.SetPoint(x, y);
-        if (x != s_nLastMoveX || y != s_nLastMoveY) {
-            s_nLastMoveX = x;
-            s_nLastMoveY = y;
-            PostEvent(MakeEvent(IE_MOUSE, 10, x, y));
-        }
-        break;
+    case WM_MOUSEMOVE: OnMouseMove(x, y); break;
     case WM_LBUTTONDOWN:
         g_InputState.SetButton(0, 1);
         g_InputState.SetPoint(x, y);
@@ -197,6 +190,22 @@ void CGMessage::OnMouse(plat::WindowHandle hWnd, uint32_t uMsg)
     }
     default: break;
     }
+}
+
+void CGMessage::OnMouseMove(int x, int y)
+{
+    g_InputState.SetPoint(x, y);
+    if (x != s_nLastMoveX || y != s_nLastMoveY) {
+        s_nLastMoveX = x;
+        s_nLastMoveY = y;
+        PostEvent(MakeEvent(IE_MOUSE, 10, x, y));
+    }
+}
+
+void CGMessage::PollCursor()
+{
+    const plat::Point p = plat::Window::ScreenToClient(plat::Window::Main(), plat::Window::GetCursorPos());
+    OnMouseMove(p.x, p.y);
 }
 
 void CGMessage::OnActivate()

@@ -48,6 +48,10 @@ public:
 
     // Dispatches waiting window messages until none waits; false on WM_QUIT.
     bool PumpMessages();
+    // Reads the pointer's position into the main window's client area and
+    // treats it as a pointer move: the state record takes it, and a move
+    // event is posted when it differs from the last move's position.
+    void PollCursor();
 
     CMsgQueue& GetInputQueue() { return m_InputQueue; }
     CMsgQueue& GetDeferredQueue() { return m_DeferredQueue; }
@@ -67,6 +71,7 @@ private:
     void OnKeyDown();
     void OnKeyUp();
     void OnMouse(plat::WindowHandle hWnd, uint32_t uMsg);
+    void OnMouseMove(int x, int y);
     void OnLButtonUp(int x, int y, uint32_t flags);
     void OnRButtonUp(int x, int y, uint32_t flags);
     void OnActivate();

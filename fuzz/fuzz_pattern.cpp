@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ai/CMUnitPatternAX.h"
+#include "ai/CPatternFileReader.h"
 #include "ai/CUnitPatternAX.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
@@ -76,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_BlockMemory.Reset();
     uint32_t top = g_BlockMemory.Position();
     g_nRandSeed = static_cast<uint32_t>(size);
+    // Every input is read as the first enemy of a run would read it.
+    CPatternFileReader::ForgetReports();
 
     CUnitPatternAX common;
     common.Load("Fuzz", 1);

@@ -13,6 +13,7 @@
 #include "display/SSurfaceDesc.h"
 #include "platform/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
+#include "platform/MessageBox.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "sprites/SprFileList.h"
@@ -141,5 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     s.pack.Put(victim, SmallSet(0));
     g_pCanvas = nullptr;
+    // A damaged set gives its box at every Init: keep no record of them.
+    plat::MessageBoxService::ClearRecord();
     return 0;
 }

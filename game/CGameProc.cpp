@@ -16,6 +16,7 @@
 #include "packfile/CNullFileManager.h"
 #include "game/CProcess.h"
 #include "game/CShellGameLinks.h"
+#include "game/CPackCheck.h"
 #include "game/GamePacks.h"
 #include "game/IShellDevices.h"
 #include "platform/Clock.h"
@@ -52,7 +53,9 @@ void CGameProc::Init()
     }
 
     LoadPacks();
-    ShellDevices()->InitSound(m_hWnd);
+    // A data set the game cannot read ends the start here (WinMain says why).
+    if (m_strPackFailure.empty())
+        ShellDevices()->InitSound(m_hWnd);
 }
 
 void CGameProc::LoadPacks()
@@ -60,6 +63,7 @@ void CGameProc::LoadPacks()
     const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
     g_pPackFile = nullptr;
     g_pMusicPackFile = nullptr;
+    m_strPackFailure.clear();
 
     // The library sits beside the program.
     const std::string library = plat::HostPath::ProgramFolder() + plat::Module::LibraryFileName("VekFileManager");
@@ -81,8 +85,9 @@ void CGameProc::LoadPacks()
         IFileManager** target;
         const char* name;
         const char* expression;
-    } packs[] = {{&g_pPackFile, "res\\Tavu.pk2", "g_pPackFile"},
-                 {&g_pMusicPackFile, "res\\music.pk2", "g_pMusicPackFile"}};
+        const char* shown;
+    } packs[] = {{&g_pPackFile, "res\\Tavu.pk2", "g_pPackFile", "res/Tavu.pk2"},
+                 {&g_pMusicPackFile, "res\\music.pk2", "g_pMusicPackFile", "res/music.pk2"}};
     for (SPack& p : packs) {
         IFileManager* fm = nullptr;
         create(FM_TYPE_PACK, &fm, FILE_MANAGER_VERSION);
@@ -92,9 +97,12 @@ void CGameProc::LoadPacks()
             *p.target = CNullFileManager::Instance();
             continue;
         }
-        // A pack that does not open shows the library's own box and then
-        // answers every open with -1.
-        fm->Open(plat::HostPath::ToHost(folder + p.name).c_str(), 0, 0);
+        // The pack is opened and walked whole: one that cannot be used is
+        // said once, at start, instead of by a box at every file read.
+        std::string why;
+        if (!CPackCheck::OpenAndWalk(fm, plat::HostPath::ToHost(folder + p.name), &why) && m_strPackFailure.empty())
+            m_strPackFailure = std::string(p.shown) + " " + why;
+        fm->SetCallback(&CPackCheck::OnRunReport);
         fm->SetUserPath((folder + "Tavu_Pak\\").c_str());
         *p.target = fm;
     }
@@ -261,6 +269,11 @@ void CGameProc::OnIdle()
             dev->Unlock();
         }
         CProcess::Present();
+        // A picture of a resident set found damaged while it was drawn:
+        // one box for the file.
+        std::string path, why;
+        while (g_pSprManager != nullptr && g_pSprManager->TakeAnyFillError(&path, &why))
+            CGSprManager::ReportDamage(path, why);
     }
 
     if (!gm->m_bActive)

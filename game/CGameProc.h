@@ -2,6 +2,7 @@
 // The game object: start-up of the engine objects and packs, one idle step
 // of the frame loop, and scene changes.
 #include <cstdint>
+#include <string>
 
 #include "core/CObjChild.h"
 #include "display/CFrameTimer.h"
@@ -31,8 +32,12 @@ public:
     // its sets.
     static void SetSpriteManagerFormat(bool is565);
     // Loads the pack library and opens both packs; every failure is
-    // checked (a pack that cannot be used reads nothing).
+    // checked (a pack that cannot be used reads nothing).  Each pack is
+    // walked whole; the first that cannot be used is named by PackFailure.
     void LoadPacks();
+    // "res/Tavu.pk2 is damaged (...)", or "" when both packs can be used
+    // (or the pack library itself is missing, which has its own box).
+    const std::string& PackFailure() const { return m_strPackFailure; }
     // The first scene requested by Start (the loading scene).
     static void SetFirstProcess(SClassRecord* record) { s_pFirstProcess = record; }
 
@@ -59,6 +64,7 @@ private:
     plat::WindowHandle m_hWnd = nullptr;
     CFrameTimer m_Timer;  // kept; the settings' timers pace the loop
     uint64_t m_nLogicSteps = 0;
+    std::string m_strPackFailure;
     static SClassRecord* s_pFirstProcess;
 };
 

@@ -220,9 +220,6 @@ void CPMission::Act()
             m_bFreeze = 1;
         }
     }
-    if (m_bPause && !m_bWasPaused)
-        m_nDim = 16;
-    m_bWasPaused = m_bPause;
     // 3. World, entities, stage event.
     if (!m_bPause) {
         if (m_pWorld != nullptr)

@@ -85,7 +85,7 @@ public:
     uint8_t m_bPause = 0;
     uint8_t m_bStarting = 0;
     int16_t m_nClearDelay = 0;
-    int16_t m_nDim = 16;
+    int16_t m_nDim = 16;  // the interface sets 16 when it opens the pause
     int16_t m_nStart = 0;
     int16_t m_nSlowMotion = 0;
     uint8_t m_bPoseSound = 0;
@@ -106,7 +106,6 @@ private:
     CGInterface* m_pInterface = nullptr;
     HENTITY m_hPlayer[2] = {};
     uint8_t m_bClearTaken = 0;  // the first MSG_REMOVE arrived
-    uint8_t m_bWasPaused = 0;
     uint8_t m_bLeaving = 0;     // the scene asked for its successor
     CMissionLinks m_Links;
     static EventMaker s_pfnEventMaker;

@@ -18,11 +18,7 @@ namespace {
 
 std::string g_ScenePath;  // the file of the scene set, for its damage report
 
-void ReportDamage(const std::string& why)
-{
-    const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
-    MsgBox(text.c_str(), g_ScenePath.c_str(), plat::MB_OK);
-}
+void ReportDamage(const std::string& why) { CGSprManager::ReportDamage(g_ScenePath, why); }
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include "platform/VirtualClock.h"
 #include "platform/Window.h"
 #include "core/ArenaReport.h"
+#include "core/RunFailure.h"
 
 namespace {
 
@@ -73,31 +74,48 @@ std::string DataSetCommand(const std::string& folder)
     return tool + " data " + folder;
 }
 
+// The program folder as the user gave it, for messages.
+std::string ShownFolder(const std::string& folder)
+{
+    std::string shown = plat::HostPath::ToHost(folder);
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    return shown;
+}
+
+// A data set the game cannot use: one line and one box saying what is wrong
+// and how to make the data set.
+void ReportNoData(const std::string& folder, const std::string& why)
+{
+    const std::string make = DataSetCommand(ShownFolder(folder));
+    std::fprintf(stderr, "Tavu: %s; make the data set with: %s\n", why.c_str(), make.c_str());
+    const std::string text = "No game data: " + why + ".\n\nMake the data set with:\n" + make;
+    plat::MessageBox(nullptr, text.c_str(), kTitle, plat::MB_OK | plat::MB_ICONERROR);
+}
+
 // Without its data the game would only show a box for every file it looks
 // for: say once what is missing and how to make it.
 bool CheckDataSet(const std::string& folder)
 {
-    std::string host = plat::HostPath::ToHost(folder);
-    std::string shown = host;
-    while (shown.size() > 1 && shown.back() == '/')
-        shown.pop_back();
+    const std::string shown = ShownFolder(folder);
     std::string why;
     std::error_code ec;
-    if (!std::filesystem::is_directory(host, ec)) {
+    if (!std::filesystem::is_directory(plat::HostPath::ToHost(folder), ec)) {
         why = "the program folder " + shown + " does not exist";
     } else {
-        const std::string pack = plat::HostPath::ToHost(folder + "res\\Tavu.pk2");
-        std::ifstream f(pack, std::ios::binary);
-        char first = 0;
-        if (!std::filesystem::is_regular_file(pack, ec) || !f || !f.read(&first, 1))
-            why = "the program folder " + shown + " holds no readable res/Tavu.pk2";
+        for (const char* name : {"Tavu.pk2", "music.pk2"}) {
+            const std::string pack = plat::HostPath::ToHost(folder + "res\\" + name);
+            std::ifstream f(pack, std::ios::binary);
+            char first = 0;
+            if (!std::filesystem::is_regular_file(pack, ec) || !f || !f.read(&first, 1)) {
+                why = "the program folder " + shown + " holds no readable res/" + name;
+                break;
+            }
+        }
     }
     if (why.empty())
         return true;
-    const std::string make = DataSetCommand(shown);
-    std::fprintf(stderr, "Tavu: %s; make the data set with: %s\n", why.c_str(), make.c_str());
-    const std::string text = "No game data: " + why + ".\n\nMake the data set with:\n" + make;
-    plat::MessageBox(nullptr, text.c_str(), kTitle, plat::MB_OK | plat::MB_ICONERROR);
+    ReportNoData(folder, why);
     return false;
 }
 
@@ -130,7 +148,8 @@ private:
 // TAVU_VIRTUAL_CLOCK=MS[:PACE]: the game's time moves MS milliseconds at
 // every idle turn of the loop (and by every sleep of this thread), so a
 // scripted run takes as long as the machine needs and goes the same on every
-// machine; with PACE each turn also waits PACE real milliseconds, so that a
+// machine; with PACE each turn also waits PACE real milliseconds, and so does
+// every sleep of this thread up to PACE (a movie's loop), so that a
 // screenshot taken from outside can still catch a scene.  Returns the clock,
 // null for the real one.
 plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
@@ -148,6 +167,7 @@ plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
         return nullptr;
     }
     static plat::VirtualClock clock;  // made on this thread, the one whose sleeps move it
+    clock.SetPace(wait);
     plat::Clock::Install(&clock);
     step = ms;
     pace = wait;
@@ -276,12 +296,15 @@ int WinMain(int argc, char** argv)
     if (!CheckDataSet(CGGameManager::CommandLineFolder()))
         return 1;
 
-    // A second instance leaves at once and silently; a lock that cannot be
+    // A second instance leaves at once, saying why; a lock that cannot be
     // used is no second instance.
     plat::InstanceLock lock;
     if (!lock.Acquire(INSTANCE_NAME)) {
-        if (lock.AlreadyExists())
+        if (lock.AlreadyExists()) {
+            std::fprintf(stderr, "Tavu: another copy of the game is running (it holds %s); this one ends\n",
+                         plat::InstanceLock::LockFilePath(INSTANCE_NAME).c_str());
             return 0;
+        }
         std::fprintf(stderr, "Tavu: cannot use the single-instance lock %s\n", lock.Error().c_str());
         return 1;
     }
@@ -298,6 +321,13 @@ int WinMain(int argc, char** argv)
         return 0;
     g_Screen.SetWindow(g_GameProc.GetHwnd());
     g_GameProc.Init();
+    if (!g_GameProc.PackFailure().empty()) {
+        ReportNoData(CGGameManager::CommandLineFolder(),
+                     g_GameProc.PackFailure() + " in the program folder " +
+                         ShownFolder(CGGameManager::CommandLineFolder()));
+        plat::TerminationSignal::Done();
+        return 1;
+    }
     CGameProc::SetFirstProcess(FindScene("CPLoad"));
     g_GameProc.Start();
     PrintStartLine();
@@ -330,6 +360,12 @@ int WinMain(int argc, char** argv)
     if (plat::Settings::IsSet("TAVU_MEMORY_REPORT")) {
         std::fprintf(stderr, "Tavu: %llu logic steps\n", static_cast<unsigned long long>(plat::StepLimit::Steps()));
         PrintArenaReport(stderr);
+    }
+    // A run that met a failure (a box for damaged or missing data, a failed
+    // check) does not end as a success, however it was left.
+    if (code == 0 && runfailure::Noted()) {
+        std::fputs("Tavu: ends with exit code 1: the run reported a failure (see the boxes above)\n", stderr);
+        code = 1;
     }
     return code;
 }

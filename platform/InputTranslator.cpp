@@ -137,11 +137,16 @@ void InputTranslator::Deliver(const HostEvent& e, WindowHandle h)
             DeliverKey(e, h);
         break;
     case HostEvent::MouseMove:
+        Window::NotePointer(h, {e.x, e.y});
         Post(h, WM_SETCURSOR, reinterpret_cast<WParam>(h), 1);
         Post(h, WM_MOUSEMOVE, MouseFlags(), MakeLParam(e.x, e.y));
         break;
-    case HostEvent::MouseButton: DeliverButton(e, h); break;
+    case HostEvent::MouseButton:
+        Window::NotePointer(h, {e.x, e.y});
+        DeliverButton(e, h);
+        break;
     case HostEvent::MouseWheel: {
+        Window::NotePointer(h, {e.x, e.y});
         Point s = Window::ClientToScreen(h, {e.x, e.y});
         WParam wp = (static_cast<WParam>(static_cast<uint16_t>(static_cast<int16_t>(e.wheel * 120))) << 16) |
                     MouseFlags();

@@ -17,6 +17,8 @@ void VirtualClock::Sleep(uint32_t ms)
 {
     if (std::this_thread::get_id() == m_owner) {
         m_ms.fetch_add(ms);
+        if (m_pace != 0 && ms != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms < m_pace ? ms : m_pace));
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? 1 : 0));

@@ -32,6 +32,7 @@ struct State {
     WindowHandle focus = nullptr;
     WindowHandle capture = nullptr;
     bool cursorVisible = true;
+    Point cursor{0, 0};  // headless: where the pointer stands, on the screen
 };
 
 State& S()
@@ -340,6 +341,20 @@ Point Window::ClientToScreen(WindowHandle hwnd, Point p)
 #endif
     return {p.x + w->rect.left, p.y + w->rect.top};
 }
+
+Point Window::GetCursorPos()
+{
+#ifdef TAVU_HAVE_SDL
+    if (UseSdl() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return {x, y};
+    }
+#endif
+    return S().cursor;
+}
+
+void Window::NotePointer(WindowHandle hwnd, Point client) { S().cursor = ClientToScreen(hwnd, client); }
 
 void* Window::Native(WindowHandle hwnd)
 {

@@ -67,6 +67,12 @@ public:
     static bool IsCursorVisible();
     static Point ScreenToClient(WindowHandle hwnd, Point screen);
     static Point ClientToScreen(WindowHandle hwnd, Point client);
+    // The pointer's position on the screen (GetCursorPos).  SDL asks the
+    // host; headless it is where the last pointer event left it
+    // (NotePointer, called by the input translation with the event's
+    // window and client position).
+    static Point GetCursorPos();
+    static void NotePointer(WindowHandle hwnd, Point client);
 
     // The backend's own window (SDL_Window*), null when headless.
     static void* Native(WindowHandle hwnd);

@@ -11,6 +11,7 @@
 #include "core/FloatToInt.h"
 #include "core/LittleEndian.h"
 #include "core/RuntimeClass.h"
+#include "core/Verify.h"
 #include "display/SurfaceOps.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
@@ -18,6 +19,7 @@
 #include "sprites/RleRows.h"
 #include "sprites/SprBlit.h"
 #include "sprites/SprFileList.h"
+#include "platform/MessageBox.h"
 
 IMPLEMENT_RTCLASS(CGSprManager, CGObj)
 
@@ -261,6 +263,14 @@ bool CGSprManager::Init()
         char path[96];
         std::snprintf(path, sizeof path, "Spr\\%s%s", row->folder != nullptr ? row->folder : "", row->name);
         LoadSpr(&m_Sets[slot], path);
+        // A missing file the pack has reported itself; a damaged one is
+        // said here, once, as a scene's set is.  A resident set is always
+        // drawn: one that reads as holding no animation (its header zeroed,
+        // say) is as damaged as one that does not read.
+        if (!m_LastError.empty() && m_LastError != LOAD_ERROR_NO_FILE)
+            ReportDamage(path, m_LastError);
+        else if (m_LastError.empty() && m_Sets[slot].nAnims == 0)
+            ReportDamage(path, "the set holds no animation");
         if (row->id < MAX_SPR_SET)
             m_IdToSlot[row->id] = slot;
         ++slot;
@@ -274,6 +284,7 @@ void CGSprManager::ReleaseSlot(SSprSet* slot)
     if (slot == nullptr)
         return;
     if (slot >= m_Sets && slot < m_Sets + MAX_SPR_SET) {
+        m_SlotPath[slot - m_Sets].clear();
         m_FillError[slot - m_Sets].clear();
         m_FillTaken[slot - m_Sets] = false;
     }
@@ -287,6 +298,8 @@ bool CGSprManager::LoadSpr(SSprSet* slot, const char* path)
     m_LastError.clear();
     // A slot whose file is still open gives it back first.
     ReleaseSlot(slot);
+    if (slot >= m_Sets && slot < m_Sets + MAX_SPR_SET)
+        m_SlotPath[slot - m_Sets] = path != nullptr ? path : "";
     IFileManager* pack = g_pPackFile;
     int id = pack != nullptr ? pack->OpenFile(path, GENERIC_READ, 0) : -1;
     if (id == -1) {
@@ -419,6 +432,27 @@ std::string CGSprManager::TakeFillError(uint32_t id)
         return {};
     m_FillTaken[slot] = true;
     return m_FillError[slot];
+}
+
+bool CGSprManager::TakeAnyFillError(std::string* path, std::string* why)
+{
+    for (uint32_t slot = 1; slot < MAX_SPR_SET; ++slot) {
+        if (m_FillTaken[slot] || m_FillError[slot].empty())
+            continue;
+        m_FillTaken[slot] = true;
+        if (path != nullptr)
+            *path = m_SlotPath[slot];
+        if (why != nullptr)
+            *why = m_FillError[slot];
+        return true;
+    }
+    return false;
+}
+
+void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
+{
+    const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
+    MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
 }
 
 SSprSet* CGSprManager::SetOf(uint32_t id)

@@ -22,7 +22,9 @@ public:
     CGSprManager();
     ~CGSprManager() override;
 
-    bool Init() override;  // loads every resident set of SPR_FILE_LIST
+    // Loads every resident set of SPR_FILE_LIST; a set whose file is damaged
+    // gives its box (ReportDamage) and stays empty.
+    bool Init() override;
     void Act() override {}
     virtual bool Exit() { return true; }
 
@@ -84,6 +86,12 @@ public:
     // into the cache (a short read, rows that do not hold): the first reason
     // since the set was loaded, handed out once; "" otherwise.
     std::string TakeFillError(uint32_t id);
+    // The same for any slot, resident sets included: the reason and the
+    // slot's file, each handed out once; false when no slot has one to give.
+    bool TakeAnyFillError(std::string* path, std::string* why);
+    // The one box of a damaged sprite file: "파일읽기 실패! 파일이 손상 된듯하다.
+    // (why)" captioned with the file's path.
+    static void ReportDamage(const std::string& path, const std::string& why);
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }
 
 protected:
@@ -104,7 +112,9 @@ protected:
     uint32_t m_IdToSlot[MAX_SPR_SET] = {};
     uint16_t m_wTint = 0;
     std::string m_LastError;
-    // Per slot: the first cache-fill damage and whether it was handed out.
+    // Per slot: the file loaded, the first cache-fill damage and whether it
+    // was handed out.
+    std::string m_SlotPath[MAX_SPR_SET];
     std::string m_FillError[MAX_SPR_SET];
     bool m_FillTaken[MAX_SPR_SET] = {};
 };

@@ -31,7 +31,7 @@ void CIUnit::SetType(uint32_t type)
     m_TrailAni.m_nSet = m_TrailAni.m_nBaseSet = type;
     m_TrailAni.SetAction(0, 0, 0);
     m_Param = {};
-    if (SUnitParam* p = ::GetParam(static_cast<int>(type)))
+    if (const SUnitParam* p = ::GetParamForUnit(static_cast<int>(type)))
         m_Param = *p;
     m_nMaxHP = m_Param.m_nHP;
     ClearHitMemory();

@@ -125,14 +125,14 @@ TEST_F(PatternFile, DifficultyChoosesTheSuffix)
     EXPECT_TRUE(Boxes().empty());
 }
 
-// One line changed, the boxes it raises (text, line, source) and the
-// values that line then holds.
+// One line changed, the box it raises (text, line, source: that of its
+// first missing value) and the values that line then holds.
 struct SBadLine {
     const char* name;
     bool middle;
     int line;  // 0-based
     const char* text;
-    std::vector<SBox> boxes;
+    SBox box;
     std::vector<int> values;  // of that line, in key order
 };
 
@@ -175,47 +175,38 @@ std::vector<int> LineValues(const CUnitPatternAX& p, int line, bool middle)
     return v;
 }
 
-TEST_F(PatternFile, EachMissingValueRaisesItsOwnBox)
+// Every missing value reads as 0 with the cursor rules below; the file says
+// so once, in the box of its first missing value.
+TEST_F(PatternFile, MissingValuesReadZeroAndTheFirstRaisesTheBox)
 {
     const std::string U = "UnitPatternAX", M = "MUnitPatternAX";
     const SBadLine cases[] = {
         // A word in place of a number: the word becomes the next key, and
-        // the values after it shift one pair on.
-        {"word for R1Y", false, 0, "R1X 10 R1Y abc R2X 30 R2Y 40 R3X 50 R3Y 60",
-         {{"(R1Y) R1Y!!", 93, U}, {"(abc) R2X!!", 97, U}},
+        // the values after it shift one pair on (a second box, "(abc)
+        // R2X!!", is not shown).
+        {"word for R1Y", false, 0, "R1X 10 R1Y abc R2X 30 R2Y 40 R3X 50 R3Y 60", {"(R1Y) R1Y!!", 93, U},
          {10, 0, 0, 30, 40, 50}},
         // The last value missing at the line's end: its key is read empty.
-        {"no R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40 R3X 50", {{"() R3Y!!", 109, U}}, {10, 20, 30, 40, 50, 0}},
+        {"no R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40 R3X 50", {"() R3Y!!", 109, U}, {10, 20, 30, 40, 50, 0}},
         // Two pairs short: after the first box the cursor is back at the
         // line's start, so the last key takes the line's first value.
-        {"no R3X R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40", {{"() R3X!!", 105, U}}, {10, 20, 30, 40, 0, 10}},
-        {"key without value", false, 1, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 R3_BACK",
-         {{"(R3_BACK) R3_BACK!!", 149, U}},
+        {"no R3X R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40", {"() R3X!!", 105, U}, {10, 20, 30, 40, 0, 10}},
+        {"key without value", false, 1, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 R3_BACK", {"(R3_BACK) R3_BACK!!", 149, U},
          {1, 2, 3, 4, 5, 6, 7, 8, 0}},
         {"attack line", false, 2, "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 4 R1_AT_B 5 R2_AT_A 6 R2_AT_B 7 R3_AT_A - R3_AT_B 9",
-         {{"(R3_AT_A) R3_AT_A!!", 185, U}, {"(-) R3_AT_B!!", 189, U}},
-         {1, 2, 3, 4, 5, 6, 7, 0, 0}},
-        {"propensity line", false, 3, "p 1 q 2 r 3 s 4 t 5 u", {{"(u) R3_Propensity_S!!", 217, U}}, {1, 2, 3, 4, 5, 0}},
+         {"(R3_AT_A) R3_AT_A!!", 185, U}, {1, 2, 3, 4, 5, 6, 7, 0, 0}},
+        {"propensity line", false, 3, "p 1 q 2 r 3 s 4 t 5 u", {"(u) R3_Propensity_S!!", 217, U}, {1, 2, 3, 4, 5, 0}},
         // At the line's end the cursor goes back to its start, again and again.
-        {"middle first line", true, 0, "R1X x",
-         {{"(R1X) R1X!!", 73, M},
-          {"(x) R1Y!!", 77, M},
-          {"(R1X) R2X!!", 81, M},
-          {"(x) R2Y!!", 85, M},
-          {"(R1X) R3X!!", 89, M},
-          {"(x) R3Y!!", 93, M}},
-         {0, 0, 0, 0, 0, 0}},
+        {"middle first line", true, 0, "R1X x", {"(R1X) R1X!!", 73, M}, {0, 0, 0, 0, 0, 0}},
         {"middle attack line end", true, 2, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n 14",
-         {{"() R3_AT_S!!", 197, M}},
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0}},
-        {"middle propensity line", true, 3, "a 1 b 2 c 3 d 4 e", {{"(e) R3_Propensity_M!!", 222, M}},
-         {1, 2, 3, 4, 0, 1}},
-        {"middle reach line", true, 4, "AT_S_R 5 AT_J_R x", {{"(AT_J_R) AT_J_R!!", 238, M}}, {5, 0}},
-        {"middle reach line short", true, 4, "AT_S_R", {{"(AT_S_R) AT_S_R!!", 234, M}, {"(AT_S_R) AT_J_R!!", 238, M}},
-         {0, 0}},
+         {"() R3_AT_S!!", 197, M}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0}},
+        {"middle propensity line", true, 3, "a 1 b 2 c 3 d 4 e", {"(e) R3_Propensity_M!!", 222, M}, {1, 2, 3, 4, 0, 1}},
+        {"middle reach line", true, 4, "AT_S_R 5 AT_J_R x", {"(AT_J_R) AT_J_R!!", 238, M}, {5, 0}},
+        {"middle reach line short", true, 4, "AT_S_R", {"(AT_S_R) AT_S_R!!", 234, M}, {0, 0}},
     };
     for (const SBadLine& c : cases) {
         plat::MessageBoxService::ClearRecord();
+        CPatternFileReader::ForgetReports();
         std::vector<std::string> lines = c.middle ? Middle() : Common();
         lines[c.line] = c.text;
         std::vector<int> values;
@@ -233,9 +224,83 @@ TEST_F(PatternFile, EachMissingValueRaisesItsOwnBox)
             values = LineValues(p, c.line, false);
             EXPECT_EQ(p.m_nPropS[2], c.line == 3 ? values[5] : 5) << c.name;
         }
-        EXPECT_EQ(Boxes(), c.boxes) << c.name;
+        EXPECT_EQ(Boxes(), std::vector<SBox>{c.box}) << c.name;
         EXPECT_EQ(values, c.values) << c.name;
     }
+}
+
+// The enemies of one kind are made from one file again and again: a damaged
+// one (here bytes of no text at all) says so in one box in the run, with the
+// word it read shown printable and short, and every enemy still reads the
+// same values from it.
+TEST_F(PatternFile, DamagedFileSaysSoOnceInTheRun)
+{
+    std::string noise;
+    uint32_t seed = 7;
+    for (int i = 0; i < 6000; ++i) {
+        seed = pattern::NextSeed(seed);
+        char c = static_cast<char>(seed >> 24);
+        noise += c == '\n' || c == '\r' ? 'x' : c;  // one long line of bytes
+        if (i % 1500 == 1499)
+            noise += "\r\n";
+    }
+    Put("AX_DATA\\COMMONMOB\\KnifeA_N.txt", noise);
+    Put("AX_DATA\\MIDDLEMOB\\M_Pipe_N.txt", noise);
+    CUnitPatternAX first;
+    first.Load("KnifeA", 1);
+    for (int i = 0; i < 18; ++i) {
+        CUnitPatternAX p;
+        p.Load("KnifeA", 1);
+        EXPECT_EQ(p.m_fBox[0].x, first.m_fBox[0].x);
+        EXPECT_EQ(p.m_nPropS[2], first.m_nPropS[2]);
+        CMUnitPatternAX m;
+        m.Load("M_Pipe", CMUnitPatternAX::KIND_PIPE, 1);
+    }
+    const std::vector<SBox> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);  // one a file
+    EXPECT_EQ(boxes[0].source, "UnitPatternAX");
+    EXPECT_EQ(boxes[1].source, "MUnitPatternAX");
+    for (const SBox& b : boxes) {
+        const std::string shown = b.text.substr(1, b.text.find(") R") - 1);
+        EXPECT_LE(shown.size(), 32u * 4 + 3) << b;  // at most 32 characters, each at most \xNN
+        for (char ch : shown)
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << b;
+    }
+}
+
+// A file the pack does not have: the pack reports it at the first enemy;
+// the next ones only look whether it has come, and read it once it has.
+TEST_F(PatternFile, MissingFileIsAskedForOnce)
+{
+    class CCountingFiles final : public CNullFileManager {
+    public:
+        int OpenFile(const char* path, uint32_t access, uint32_t size) override
+        {
+            ++opens;
+            return inner.OpenFile(path, access, size);
+        }
+        int Access(const char* name, int mode) override { return inner.Access(name, mode); }
+        uint32_t GetFileSize(int id, uint32_t* high) override { return inner.GetFileSize(id, high); }
+        int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) override
+        {
+            return inner.ReadFile(id, buffer, count, read);
+        }
+        int CloseFile(int id) override { return inner.CloseFile(id); }
+        CMemoryFileManager inner;
+        int opens = 0;
+    } counting;
+    g_pPackFile = &counting;
+    for (int i = 0; i < 5; ++i) {
+        CUnitPatternAX p;
+        p.Load("JapanB", 1);
+    }
+    EXPECT_EQ(counting.opens, 1);
+    counting.inner.AddFile("AX_DATA\\COMMONMOB\\JapanB_N.txt", Join(Common()));
+    CUnitPatternAX p;
+    p.Load("JapanB", 1);
+    EXPECT_EQ(counting.opens, 2);
+    EXPECT_EQ(p.m_nPropS[2], 5);
+    g_pPackFile = &files;
 }
 
 TEST_F(PatternFile, MissingLinesAndFilesLeaveValuesAsTheyWere)
@@ -277,7 +342,7 @@ TEST_F(PatternFile, MissingLinesAndFilesLeaveValuesAsTheyWere)
 TEST_F(PatternFile, LongKeyIsCutToItsBuffer)
 {
     // A key word far longer than the key buffer: the value is still read,
-    // and a box shows the word cut to 1023 characters.
+    // and the file's one box shows the word cut short.
     std::string longKey(5000, 'K');
     std::vector<std::string> lines = Common();
     lines[0] = longKey + " 10 " + longKey + " " + std::string(3000, 'v') + " R2X 30 R2Y 40 R3X 50 R3Y 60";
@@ -286,9 +351,8 @@ TEST_F(PatternFile, LongKeyIsCutToItsBuffer)
     p.Load("BalkA", 1);
     EXPECT_EQ(p.m_fBox[0].x, 10.0f);
     std::vector<SBox> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "(" + std::string(1023, 'K') + ") R1Y!!");
-    EXPECT_EQ(boxes[1].text, "(" + std::string(1023, 'v') + ") R2X!!");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "(" + std::string(32, 'K') + "...) R1Y!!");
     EXPECT_EQ(p.m_fBox[1].y, 30.0f);
     EXPECT_EQ(p.m_nPropS[2], 5);
 }

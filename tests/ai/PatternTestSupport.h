@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/CPatternFileReader.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "core/Random.h"
@@ -48,6 +49,7 @@ protected:
         if (!g_BlockMemory.IsCreated())
             g_Memory.Init();
         g_BlockMemory.Reset();
+        CPatternFileReader::ForgetReports();
         plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
         plat::MessageBoxService::ClearRecord();
         g_pPackFile = &files;

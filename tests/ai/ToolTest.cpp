@@ -95,6 +95,31 @@ TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
     }
 }
 
+// A broken source: the compiler's log stops at the line where it found out,
+// which can be the next pattern's; the tool also names the word it does not
+// know and the line that holds it.  A source that is not there is said so,
+// and no log is left beside a name that does not exist.
+TEST_F(Tool, CompileNamesTheUnknownWordAndLeavesNoLogForAMissingSource)
+{
+    Write("Typo.txt", std::string(kHeader) + "// the boss\n0:(wait:3)\n  (if:(rnd:50),(Atack:1))\n  (call:5)\n"
+                                            "5:(moveline:4)\n");
+    EXPECT_EQ(Run("compile '" + PathOf("Typo.txt") + "'"), 1 << 8);
+    const std::string err = Read("stderr.txt");
+    // The header's two lines, the comment, the pattern's first line: line 5.
+    EXPECT_NE(err.find(PathOf("Typo.txt") + ":5: unknown word 'atack'"), std::string::npos) << err;
+    // A word the language has, in a group that is wrong otherwise: no word is blamed.
+    Write("Args.txt", std::string(kHeader) + "0:(wait:3,4,5)\n");
+    EXPECT_EQ(Run("compile '" + PathOf("Args.txt") + "'"), 1 << 8);
+    EXPECT_EQ(Read("stderr.txt").find("unknown word"), std::string::npos) << Read("stderr.txt");
+
+    EXPECT_EQ(Run("compile '" + PathOf("Nowhere.txt") + "'"), 1 << 8);
+    EXPECT_NE(Read("stderr.txt").find("cannot open " + PathOf("Nowhere.txt") + ": No such file or directory"),
+              std::string::npos)
+        << Read("stderr.txt");
+    EXPECT_FALSE(fs::exists(PathOf("Nowhere.txt.err")));
+    EXPECT_FALSE(fs::exists(PathOf("Nowhere.txt.out")));
+}
+
 TEST_F(Tool, RunPrintsEachStep)
 {
     Write("code.dat", Bytes(*CompilePatterns("0:(wait:1)(attack:2)\n").code));

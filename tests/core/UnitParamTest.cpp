@@ -9,6 +9,7 @@
 #include "core/CMemory.h"
 #include "core/CObjChild.h"
 #include "core/CUnitParam.h"
+#include "core/RunFailure.h"
 #include "core/RuntimeClass.h"
 #include "packfile/IFileManager.h"
 #include "platform/MessageBox.h"
@@ -222,12 +223,13 @@ TEST_F(UnitParamTest, LineEndingEarlyGivesEveryBoxOnce)
 
 TEST_F(UnitParamTest, UnsafeInputIsRefused)
 {
-    // A name longer than the reader's buffer names nothing.
-    Put("Long.txt", std::string(1500, 'N') + " = 5," + Groups(1) + "\r\nETT_KnifeAE = 6," + Groups(1));
+    // A name longer than the reader's buffer names nothing; the box shows
+    // it printable and short, not the kilobyte the file holds.
+    Put("Long.txt", "\xFE\xFF" + std::string(1500, 'N') + " = 5," + Groups(1) + "\r\nETT_KnifeAE = 6," + Groups(1));
     ReadParam("Long.txt");
     std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "(" + std::string(1023, 'N') + ") 이라는 이름은 없습니다. @221");
+    EXPECT_EQ(boxes[0], "(\\xFE\\xFF" + std::string(30, 'N') + "...) 이라는 이름은 없습니다. @221");
     EXPECT_EQ(GetParam(3)->m_nHP, 6);
     EXPECT_EQ(GetParam(0)->m_nHP, 0);  // nothing was stored anywhere
 
@@ -246,6 +248,50 @@ TEST_F(UnitParamTest, UnsafeInputIsRefused)
     EXPECT_EQ(GetParam(3)->m_rcLastBox.top, 0);
     EXPECT_EQ(GetParam(3)->m_rcLastBox.bottom, -1);  // 0x7FFFFFFF
     EXPECT_EQ(GetParam(3)->m_nLastSpeed, 9);
+}
+
+// A fighter that no file read names keeps the built-in record (attacks of
+// power 0: a stage it is needed in can never be won).  Its first unit says
+// so in one plain box; before any file is read nothing is said.
+TEST_F(UnitParamTest, AFighterNoFileNamesSaysSoOnce)
+{
+    auto plainBoxes = []() {
+        std::vector<std::string> out;
+        for (const auto& r : plat::MessageBoxService::Record())
+            if (r.text.find("문장 : ") == std::string::npos)
+                out.push_back(r.text);
+        return out;
+    };
+    runfailure::Clear();
+    EXPECT_EQ(GetParamForUnit(3), GetParam(3));
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+
+    Put("Named.txt", "ETT_KnifeAE = 42," + Groups(1));
+    Put("Cut.txt", "// Unit parameters: hit points, 14 attack groups\r\n");
+    ReadParam("Named.txt");
+    ReadParam("Cut.txt");
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());  // a file of comments is no damaged file
+    // Named by the earlier file: its values stand, nothing to say.
+    EXPECT_EQ(GetParamForUnit(3)->m_nHP, 42);
+    EXPECT_TRUE(plainBoxes().empty());
+    EXPECT_FALSE(runfailure::Noted());
+
+    for (int i = 0; i < 3; ++i) {
+        const SUnitParam* boss = GetParamForUnit(71);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->m_nHP, 100);
+        EXPECT_EQ(boss->m_Attack[0].m_wAttack, 0);
+    }
+    GetParamForUnit(40);  // no fighter: it has no parameters to miss
+    GetParamForUnit(75);
+    std::vector<std::string> boxes = plainBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("ETT_BossK (type 71)"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Named.txt, Cut.txt"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("100 HP"), std::string::npos) << boxes[0];
+    EXPECT_EQ(plat::MessageBoxService::Record().back().caption, "RParam");
+    EXPECT_TRUE(runfailure::Noted());
+    runfailure::Clear();
 }
 
 TEST_F(UnitParamTest, GetAttackEntries)

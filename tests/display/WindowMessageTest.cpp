@@ -131,6 +131,49 @@ TEST_F(WindowMessages, MoveToTheSamePlacePostsNothingAndWheelIsClientSided)
     EXPECT_EQ(ev[0].dwFlags, MK_CONTROL);
 }
 
+// Polling the cursor: its screen position into the main window's client
+// area, then the move rule (the state record takes it; an event only when
+// it differs from the last move's position, pointer messages included).
+TEST_F(WindowMessages, PolledCursorFollowsTheMoveRule)
+{
+    Window::SetPos(hwnd, 40, 30, 640, 480);
+    HostEvent e;
+    e.kind = HostEvent::MouseMove;
+    e.x = 30;
+    e.y = 40;
+    InputTranslator::Deliver(e);  // the pointer now stands at (70, 70) on the screen
+    EXPECT_EQ(Window::GetCursorPos().x, 70);
+    EXPECT_EQ(Window::GetCursorPos().y, 70);
+    g_Message.PollCursor();  // before the move message is dispatched
+    auto ev = Drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].byKind, IE_MOUSE);
+    EXPECT_EQ(ev[0].wCode, 10);
+    EXPECT_EQ(ev[0].nX, 30);
+    EXPECT_EQ(ev[0].nY, 40);
+    EXPECT_EQ(ev[0].dwFlags, 0u);
+    EXPECT_EQ(g_InputState.GetX(), 30);
+    EXPECT_EQ(g_InputState.GetY(), 40);
+    // The message of the same move, and a second poll, post nothing more.
+    Dispatch();
+    g_Message.PollCursor();
+    EXPECT_TRUE(Drain().empty());
+
+    // The window moves under a resting pointer: a poll sees the new client
+    // position; the state record follows even where no event is posted.
+    Window::SetPos(hwnd, 50, 20, 640, 480);
+    g_Message.PollCursor();
+    ev = Drain();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].nX, 20);
+    EXPECT_EQ(ev[0].nY, 50);
+    g_InputState.SetPoint(0, 0);
+    g_Message.PollCursor();
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(g_InputState.GetX(), 20);
+    EXPECT_EQ(g_InputState.GetY(), 50);
+}
+
 TEST_F(WindowMessages, HostMouseEventsBecomeMessages)
 {
     HostEvent e;

@@ -14,6 +14,8 @@
 #include "game/GamePacks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
+#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CSprBuilder.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/WindowMessages.h"
@@ -297,6 +299,50 @@ TEST_F(GameProc, StartTakesJoysticksAndAsksForTheFirstScene)
     EXPECT_EQ(g_pGameManager->m_bJoystick[1], 1);
     EXPECT_EQ(g_pGameManager->m_KeyConfig[1].bKeyboard, 0);
     CGameProc::SetFirstProcess(nullptr);
+}
+
+// A scene that draws a picture of a resident set (an enemy's, say) whose
+// rows turn out damaged only when the picture is first read.
+class CSceneDrawsKnife : public CProcess {
+    DECLARE_RTCLASS(CSceneDrawsKnife)
+
+public:
+    void Draw(int) override
+    {
+        if (g_pSprManager != nullptr)
+            g_pSprManager->GetImage(g_pSprManager->SetOf(4), 0);
+    }
+};
+IMPLEMENT_RTCLASS(CSceneDrawsKnife, CProcess)
+
+// The idle step reports it: one box named after the file, however many
+// frames draw it again.
+TEST_F(GameProc, ResidentPictureDamagedAtDrawingIsReportedOnce)
+{
+    CSprBuilder b;
+    CSprBuilder::Image img;
+    img.width = img.height = 1;
+    img.rows = {1, 50, 1, 0x1F, 0x00};  // one run that starts past the width
+    b.AddImage(img);
+    CSprBuilder::Anim anim;
+    anim.name = "Stand";
+    anim.seqs.push_back(CSprBuilder::ImageSeq({0}));
+    b.anims.push_back(anim);
+    CBytesFileManager pack;
+    pack.Put("Spr\\Common Unit\\KnifeBE.spr", b.Build());
+    IFileManager* before = MakeStageServices(&pack);
+    ASSERT_NE(g_pSprManager->SetOf(4), nullptr);
+    ASSERT_EQ(g_pSprManager->SetOf(4)->nImages, 1u);
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+
+    g_GameProc.ChangeProcess(&CSceneDrawsKnife::classCSceneDrawsKnife);
+    Steps(5);
+    const auto boxes = plat::MessageBoxService::Record();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Spr\\Common Unit\\KnifeBE.spr");
+    EXPECT_EQ(boxes[0].text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << boxes[0].text;
+    g_GameProc.ReleaseProcess();
+    g_pPackFile = before;
 }
 
 TEST_F(GameProc, MissingPackLibraryFallsBackToFilesThatFail)

@@ -777,6 +777,32 @@ TEST_F(Interface, PauseMenuFreezesTheStageAndReturnsToTheTitle)
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
 }
 
+// The picture darkens one level a step from the step that opens the pause,
+// each level shown once, down to 10; a second pause starts again at 15.
+TEST_F(Interface, PausedPictureDimsOneLevelAStep)
+{
+    CPMission* m = Start(3, true);
+    CGInterface* hud = m->Interface();
+    Listen(hud, 1);
+    m->m_bFreeze = 0;
+    for (int pause = 0; pause < 2; ++pause) {
+        SCOPED_TRACE(pause);
+        m->m_nDim = 12;  // whatever an earlier pause left
+        Key(1);
+        std::vector<int> dims;
+        for (int i = 0; i < 8; ++i) {
+            m->Act();
+            dims.push_back(m->m_nDim);
+        }
+        EXPECT_TRUE(m->m_bPause);
+        EXPECT_EQ(dims, (std::vector<int>{15, 14, 13, 12, 11, 10, 10, 10}));
+        Key(1);  // closed again
+        for (int i = 0; i < 100 && m->m_bPause; ++i)
+            m->Act();
+        ASSERT_FALSE(m->m_bPause);
+    }
+}
+
 TEST_F(Interface, ClosingTheMenuResumesTheStage)
 {
     CPMission* m = Start(3, true);

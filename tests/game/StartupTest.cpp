@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
+#include <memory>
 #include <string>
+
+#include "tests/support/ScratchDir.h"
 
 #include "game/WinMain.h"
 #include "platform/InstanceLock.h"
@@ -23,36 +25,47 @@ protected:
         plat::MessageBoxService::ClearRecord();
         // A lock folder of this test's own, so a game running elsewhere
         // does not count as the first instance.
-        dir = std::filesystem::temp_directory_path() /
-              ("tavu-startup-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
+        scratch = std::make_unique<ScratchDir>("startup-");
+        dir = scratch->path;
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        // The start checks only that the main pack can be read.
+        // The start checks only that both packs can be read before the lock.
         std::filesystem::create_directories(dir / "game" / "res");
-        std::FILE* f = std::fopen((dir / "game" / "res" / "Tavu.pk2").c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("pack", f);
-        std::fclose(f);
+        for (const char* pack : {"Tavu.pk2", "music.pk2"}) {
+            std::FILE* f = std::fopen((dir / "game" / "res" / pack).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs("pack", f);
+            std::fclose(f);
+        }
         folder = (dir / "game").string();
     }
     void TearDown() override
     {
         plat::MediaVersion::ClearHeadlessAnswer();
-        std::filesystem::remove_all(dir);
+        scratch.reset();
     }
+    std::unique_ptr<ScratchDir> scratch;
     std::filesystem::path dir;
     std::string folder;
 };
 
-TEST_F(Startup, SecondInstanceLeavesAtOnceAndSilently)
+// A second start ends at once, as a second instance should, but says in one
+// line why: a copy left running elsewhere would otherwise make every start
+// silently do nothing.
+TEST_F(Startup, SecondInstanceLeavesAtOnceSayingWhy)
 {
     plat::InstanceLock first;
     ASSERT_TRUE(first.Acquire(INSTANCE_NAME));
     char prog[] = "Tavu";
     char* argv[] = {prog, folder.data(), nullptr};
-    EXPECT_EQ(WinMain(2, argv), 0);
+    ::testing::internal::CaptureStderr();
+    const int code = WinMain(2, argv);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
     EXPECT_EQ(plat::Window::Main(), nullptr);  // no window was made
+    const std::string lockFile = plat::InstanceLock::LockFilePath(INSTANCE_NAME);
+    EXPECT_EQ(lockFile.rfind(dir.string(), 0), 0u) << lockFile;
+    EXPECT_EQ(said, "Tavu: another copy of the game is running (it holds " + lockFile + "); this one ends\n");
 }
 
 TEST_F(Startup, MediaVersionGate)

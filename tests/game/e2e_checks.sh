@@ -1,12 +1,15 @@
 # Steps shared by the end-to-end scripts (sourced).
+. "$(dirname "$0")/../support/data_set.sh"
+
 # prepare_run TAVU TAVU_TOOL OUTPUT_FOLDER: sets tavu, tool and out, empties
-# the run's folder and generates the data set in "$out/data".
+# the run's folder and makes "$out/data" a program folder of its own on the
+# build tree's data set.
 prepare_run() {
     tavu=$1
     tool=$2
     out=$3
     rm -rf "$out" && mkdir -p "$out/caps" "$out/run" || exit 1
-    "$tool" data "$out/data" > "$out/data.log" 2>&1 || { echo "data set not made:"; cat "$out/data.log"; exit 1; }
+    use_data_set "$tool" "$out/data"
 }
 
 # check_run EXPECTED_SCENES: the program ended with 0 ($rc), the

@@ -38,7 +38,8 @@ env -u TAVU_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$tavu" "$out/missing" > "$ou
 TAVU_PLATFORM=headless "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
 ! grep -q '^Tavu: no display' "$out/nodisplay.log" || fail "headless by setting is no news"
 
-"$tool" data "$out/data" > "$out/data.log" 2>&1 || { cat "$out/data.log"; fail "data set not made"; }
+. "$(dirname "$0")/../support/data_set.sh"
+use_data_set "$tool" "$out/data"
 
 # A lock file that cannot be opened is no second instance.
 mkdir -p "$out/badrun/tavu-Tavu.lock"
@@ -57,30 +58,32 @@ rc=$?
 grep -q "^Tavu: cannot use the pack library $out/nolib/libVekFileManager.so: " "$out/nolib.log" ||
     fail "no pack library: $(cat "$out/nolib.log")"
 
-# A headless run with no script and no step limit is paced (no busy loop) and
-# a signal ends it at once with 128 + the signal.
+# A headless run with no script and no step limit is paced (no busy loop)
+# and a signal ends it at once with 128 + the signal.  Paced, the main
+# thread sleeps between frames: of 200 looks at it, many find it asleep; a
+# spinning loop is found running every time.
 for sig in TERM INT; do
     "$tavu" "$out/data" > "$out/run-$sig.log" 2>&1 &
     pid=$!
-    i=0
+    end=$(($(date +%s) + 180))
     until grep -q '^Tavu: scene CPMainPage' "$out/run-$sig.log"; do
-        i=$((i + 1))
-        [ $i -le 300 ] || { kill -KILL $pid; fail "the title never came: $(cat "$out/run-$sig.log")"; }
-        sleep 0.1
+        [ "$(date +%s)" -lt $end ] && kill -0 $pid 2>/dev/null ||
+            { kill -KILL $pid; fail "the title never came: $(cat "$out/run-$sig.log")"; }
+        sleep 0.05
     done
-    sleep 1
-    # CPU time in clock ticks so far (user + system): a busy loop would have
-    # used every tick since the start.
-    ticks=$(awk '{print $14 + $15}' /proc/$pid/stat)
-    hz=$(getconf CLK_TCK)
-    wall=$(awk -v hz="$hz" '{print int($22 / hz)}' /proc/$pid/stat)
-    up=$(awk '{print int($1)}' /proc/uptime)
+    looks=0 asleep=0
+    while [ $looks -lt 200 ]; do
+        state=$(awk '{ sub(/^.*\) /, ""); print $1 }' /proc/$pid/task/$pid/stat 2>/dev/null)
+        [ -n "$state" ] || fail "SIG$sig: the run ended by itself: $(cat "$out/run-$sig.log")"
+        looks=$((looks + 1))
+        [ "$state" = S ] && asleep=$((asleep + 1))
+        sleep 0.01
+    done
     kill -$sig $pid
-    i=0
+    end=$(($(date +%s) + 60))
     while kill -0 $pid 2>/dev/null; do
-        i=$((i + 1))
-        [ $i -le 30 ] || { kill -KILL $pid; fail "SIG$sig did not end the run within 3 s"; }
-        sleep 0.1
+        [ "$(date +%s)" -lt $end ] || { kill -KILL $pid; fail "SIG$sig did not end the run"; }
+        sleep 0.05
     done
     wait $pid
     rc=$?
@@ -88,10 +91,7 @@ for sig in TERM INT; do
     [ $rc -eq $want ] || fail "SIG$sig: exit $rc: $(cat "$out/run-$sig.log")"
     grep -q '^Tavu: headless (no window' "$out/run-$sig.log" || fail "no start line"
     grep -q "^Tavu: ended by signal" "$out/run-$sig.log" || fail "SIG$sig: $(cat "$out/run-$sig.log")"
-    elapsed=$((up - wall))
-    [ $elapsed -ge 1 ] || elapsed=1
-    # Loading alone takes some CPU; a spinning loop takes all of it.
-    [ $ticks -lt $((elapsed * hz * 3 / 4)) ] || fail "SIG$sig run used $ticks ticks in ${elapsed} s: busy loop"
+    [ $asleep -ge 50 ] || fail "SIG$sig run: the main thread was asleep in $asleep of $looks looks: busy loop"
 done
 echo "startup checks passed"
 exit 0

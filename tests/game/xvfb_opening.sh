@@ -6,12 +6,17 @@
 # ImageMagick is missing.
 #   xvfb_opening.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
+on_virtual_screen "$0" "$@"
 xvfb_prepare "$1" "$2" "$3"
-# The opening lasts four seconds.
-xvfb_shoot "movie opening.mpg" 1.5 120
+opening_shown() {
+    colours "$1" > "$out/histogram.txt" || return 1
+    sky=$(count_colour 45 195 210 20 < "$out/histogram.txt")
+    [ "$sky" -ge 3000 ] && is_centred "$1" > /dev/null
+}
+TAVU_MAX_STEPS=120 start_game
+wait_for_line "$out/game.log" "movie opening.mpg" $pid || give_up
+shoot_until $pid "$out/screen.png" opening_shown || { echo "opening: $sky sky pixels"; is_centred "$out/screen.png"; give_up; }
+end_game
 grep -q "scene CPMainPage" "$out/game.log" || { echo "the title never came after the movies:"; cat "$out/game.log"; exit 1; }
-expect_centred
-sky=$(count 45 195 210 20)
-[ "$sky" -ge 3000 ] || { echo "opening: $sky sky pixels"; head -30 "$out/histogram.txt"; exit 1; }
 echo "screenshot $out/screen.png shows the opening ($sky sky pixels)"
 exit 0

@@ -6,13 +6,17 @@
 # xvfb-run or ImageMagick is missing.
 #   xvfb_title.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
+on_virtual_screen "$0" "$@"
 xvfb_prepare "$1" "$2" "$3"
-# The title takes input about two seconds after it comes.
-xvfb_shoot "scene CPMainPage" 2 250
-expect_centred
-gold=$(count 245 185 90 60)
-[ "$gold" -ge 2000 ] || { echo "title: $gold gold pixels"; head -30 "$out/histogram.txt"; exit 1; }
-colours=$(wc -l < "$out/histogram.txt")
-[ "$colours" -ge 200 ] || { echo "title: only $colours colours"; exit 1; }
-echo "screenshot $out/screen.png shows the title menu ($gold title pixels, $colours colours)"
+title_shown() {
+    colours "$1" > "$out/histogram.txt" || return 1
+    gold=$(count_colour 245 185 90 60 < "$out/histogram.txt")
+    n=$(wc -l < "$out/histogram.txt")
+    [ "$gold" -ge 2000 ] && [ "$n" -ge 200 ] && is_centred "$1" > /dev/null
+}
+TAVU_MAX_STEPS=400 start_game
+wait_for_line "$out/game.log" "scene CPMainPage" $pid || give_up
+shoot_until $pid "$out/screen.png" title_shown || { echo "title: $gold gold pixels, $n colours"; is_centred "$out/screen.png"; give_up; }
+end_game
+echo "screenshot $out/screen.png shows the title menu ($gold title pixels, $n colours)"
 exit 0

@@ -1,11 +1,13 @@
 // Sprite sets: the .spr reader against a file written by hand from the byte
 // layout, the builder's files, the image cache with its 565/555 conversion,
 // and damaged files.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "SpriteFixture.h"
+#include "core/RunFailure.h"
 #include "sprites/ActionName.h"
 
 namespace {
@@ -271,6 +273,57 @@ TEST_F(SprFile, BadImagesAreNeverDrawn)
         EXPECT_EQ(drawn, std::string(c.what) == "row count too low is fine") << c.what;
         EXPECT_TRUE(canvas.OutsideUntouched()) << c.what;
     }
+}
+
+// The resident sets (heroes, enemies, props) load once, at the start: a
+// damaged file gives one box named after it, as a scene's set does, and
+// stays empty; a missing one is left to the pack's own report.  Damage that
+// shows only when a picture is first read is handed out once per file,
+// with the file, for the game to report.
+TEST_F(SprFile, DamagedResidentSetsAreReportedOnceByName)
+{
+    const std::vector<uint8_t> good = HandMadeFile();
+    pack->Put("Spr\\Player\\Brask.spr", std::vector<uint8_t>(good.begin(), good.end() - 3));  // cut in the tables
+    // Its first 64 bytes zeroed: no images, and an empty table read where
+    // the images were.  It loads, but a resident set with nothing to draw
+    // is as damaged as one that does not load.
+    std::vector<uint8_t> zeroed = good;
+    ASSERT_GT(zeroed.size(), 64u);
+    std::fill(zeroed.begin(), zeroed.begin() + 64, uint8_t{0});
+    pack->Put("Spr\\Common Unit\\KnifeAE.spr", zeroed);
+    std::vector<uint8_t> badRows = good;
+    badRows[29] = 3;  // row 0 runs past the image's width
+    pack->Put("Spr\\Common Unit\\KnifeBE.spr", badRows);
+    pack->Put("Spr\\Player\\Velmaron.spr", good);
+    runfailure::Clear();
+    manager->Init();
+
+    const auto boxes = plat::MessageBoxService::Record();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, "Spr\\Player\\Brask.spr");
+    EXPECT_EQ(boxes[1].caption, "Spr\\Common Unit\\KnifeAE.spr");
+    EXPECT_NE(boxes[1].text.find("(the set holds no animation)"), std::string::npos) << boxes[1].text;
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << b.text;
+        EXPECT_EQ(b.style & plat::MB_TYPEMASK, plat::MB_OK);
+    }
+    EXPECT_TRUE(runfailure::Noted());
+    EXPECT_EQ(manager->SetOf(1)->nAnims, 0u);
+    EXPECT_EQ(manager->SetOf(3)->nAnims, 0u);
+    EXPECT_EQ(manager->SetOf(2)->nAnims, 1u);
+    ASSERT_EQ(manager->SetOf(4)->nAnims, 1u);
+
+    std::string path, why;
+    EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
+    EXPECT_EQ(manager->GetImage(manager->SetOf(4), 0), nullptr);
+    EXPECT_EQ(manager->GetImage(manager->SetOf(4), 0), nullptr);
+    ASSERT_TRUE(manager->TakeAnyFillError(&path, &why));
+    EXPECT_EQ(path, "Spr\\Common Unit\\KnifeBE.spr");
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
+    EXPECT_NE(manager->GetImage(manager->SetOf(2), 0), nullptr);
+    EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
+    runfailure::Clear();
 }
 
 TEST_F(SprFile, ShortImageReadsAndBadPieceIndicesDrawNothing)

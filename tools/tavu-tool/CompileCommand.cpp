@@ -1,17 +1,24 @@
 // tavu-tool compile: compiles a boss's AI-script source exactly as the game
 // does when it finds one (the compiled code "<source>.out" and the log
 // "<source>.err" beside it), or prints a compiled-code file as source.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ToolCommand.h"
+#include "core/PrintableText.h"
 #include "ai/MirelAIScript/AIScriptFormat.h"
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/CAIFileReader.h"
 #include "ai/MirelAIScript/CAIScriptManager.h"
+#include "ai/MirelAIScript/SAICommandKeyword.h"
+#include "ai/MirelAIScript/SAIConditionKeyword.h"
 
 namespace {
 
@@ -37,6 +44,52 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// Whether a word written as "(word:" is a command or a condition of the
+// language (conditions have three letters).
+bool IsScriptKeyword(std::string_view word)
+{
+    for (int i = 0; i < g_nAICommandKeywords; ++i)
+        if (word == g_AICommandKeywords[i].name)
+            return true;
+    if (word.size() != 3)
+        return false;
+    for (int i = 0; i < g_nAIConditionKeywords; ++i)
+        if (word == std::string_view(g_AIConditionKeywords[i].name, strnlen(g_AIConditionKeywords[i].name, 4)))
+            return true;
+    return false;
+}
+
+// The first "(word:" of the source's pattern lines that the language does
+// not know, and its line (1 = the first); false when every word is known.
+// Lines are read as the compiler reads them: blanks dropped, letters made
+// small, "//" lines passed over, and only the pattern section looked at.
+bool FindUnknownWord(const std::vector<std::string>& lines, std::string* word, size_t* lineNo)
+{
+    bool patterns = false;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        std::string text;
+        for (char c : lines[n])
+            if (c != ' ' && c != '\t' && c != '\r')
+                text += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (!text.empty() && text[0] == '#')
+            patterns = text == "#patterndata--";
+        if (!patterns || text.compare(0, 2, "//") == 0 || text[0] == '#')
+            continue;
+        for (size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1)) {
+            const size_t end = text.find_first_of("():,", at + 1);
+            if (end == std::string::npos || text[end] != ':' || end == at + 1)
+                continue;
+            const std::string w = text.substr(at + 1, end - at - 1);
+            if (!IsScriptKeyword(w)) {
+                *word = w;
+                *lineNo = n + 1;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int Dump(const char* path)
 {
     CAIFileReader reader;
@@ -55,6 +108,14 @@ int Dump(const char* path)
 
 int Compile(const char* source)
 {
+    // No source at all: said here, without a log file beside a name that
+    // is not there.
+    std::error_code ec;
+    if (!std::filesystem::exists(source, ec)) {
+        std::fprintf(stderr, "tavu-tool compile: cannot open %s: %s\n", source,
+                     ec ? ec.message().c_str() : std::strerror(ENOENT));
+        return 1;
+    }
     // A manager of our own: the same compile-then-load path as the game's.
     CAIScriptManager manager;
     bool ok = manager.CompileFile(0, source);
@@ -62,6 +123,12 @@ int Compile(const char* source)
     if (!ok) {
         std::vector<std::string> log = ReadLines(err);
         std::fprintf(stderr, "tavu-tool compile: %s did not compile (log in %s)\n", source, err.c_str());
+        // The log's last line read is where the compiler stopped, which can
+        // be the start of the pattern after the bad one: name the word.
+        std::string word;
+        size_t lineNo = 0;
+        if (FindUnknownWord(ReadLines(source), &word, &lineNo))
+            std::fprintf(stderr, "  %s:%zu: unknown word '%s'\n", source, lineNo, PrintableShort(word, 64).c_str());
         // The failing line and its messages are at the end of the log.
         size_t from = log.size() > 3 ? log.size() - 3 : 0;
         for (size_t i = from; i < log.size(); ++i)
