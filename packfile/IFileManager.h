@@ -46,11 +46,14 @@ enum : int {
     FMCB_FOLDER = 2,    // import/export progress: the folder being copied
     FMCB_FILE = 3,      // import/export progress: the file being copied
     FMCB_PROGRESS = 4,  // import/export progress: text carries the per-mille value, see FMCB_PERMILLE
+    FMCB_REASON = 5,    // the cause of the report that follows: text in the system's words
+                        // ("No such file or directory"); expr "busy" when another open holds
+                        // the file's lock, else "system"
 };
 
 // Error and progress callback.  For FMCB_ERROR and FMCB_USAGE a nonzero
 // result suppresses the message box the library would otherwise show;
-// progress kinds never show a box.
+// progress kinds and FMCB_REASON never show a box.
 using FileManagerCallback = int (*)(int kind, const char* text, const char* expr);
 
 // The per-mille value (0..1000) an FMCB_PROGRESS call carries in its text.
@@ -194,6 +197,10 @@ public:
     virtual int OpenFile(const char* path, uint32_t access, uint32_t size) = 0;   // 9
     virtual int CreateWriteFile(const char* path, uint32_t size) = 0;             // 10
     virtual int DeleteFile(const char* name) = 0;                                 // 11
+    // A write file is stored at its close only when every write to it went
+    // in: after a failed WriteFile (a full disk, a file-size limit, or a
+    // null buffer, which a writer passes to give the file up) the close
+    // returns 0 and the pack keeps what it held (the old file of a replace).
     virtual int CloseFile(int id) = 0;                                            // 12
     virtual int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) = 0;            // 13
     virtual int WriteFile(int id, const void* buffer, uint32_t count, uint32_t* written) = 0;  // 14
@@ -225,6 +232,8 @@ public:
     virtual int ExportFile(const char* packFolder, const char* diskFolder, const char* name, int reserved) = 0;      // 40
     virtual int Access(const char* name, int mode) = 0;                           // 41: 0 or -1
     virtual int BrowseDialog(SFileDialogParam* param);                            // 42
+    // 0 when the walk could not see the whole tree: a folder it could not
+    // enter, a folder loop, or damage or a failed read met on the way.
     virtual int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user);  // 43
     virtual int Refresh() = 0;                                                    // 44
     virtual int Reserved45(int) = 0;                                              // 45
@@ -245,8 +254,10 @@ protected:
 
 // Plain bodies of the shared operations (see above).
 namespace fm_detail {
-inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* pattern, void* user, int depth)
+// False when a folder could not be entered (or lay deeper than 64 levels).
+inline bool WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* pattern, void* user, int depth)
 {
+    bool whole = true;
     SPackFindData data{};
     SPackFind find = fm->FindFirstFile("*.*", &data);
     while (find.bFound) {
@@ -255,8 +266,10 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
             if (cb != nullptr)
                 cb(FMENUM_ENTER, &folder, user);
             if (depth < 64 && fm->SetCurrentDirectory(folder.szName)) {
-                WalkFolder(fm, cb, pattern, user, depth + 1);
+                whole = WalkFolder(fm, cb, pattern, user, depth + 1) && whole;
                 fm->SetCurrentDirectory("..");
+            } else {
+                whole = false;
             }
             if (cb != nullptr)
                 cb(FMENUM_LEAVE, nullptr, user);
@@ -266,7 +279,7 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
     }
     fm->FindClose(&find);
     if (pattern == nullptr || cb == nullptr)
-        return;
+        return whole;
     find = fm->FindFirstFile(pattern, &data);
     while (find.bFound) {
         if (data.byType != PACK_OBJ_FOLDER)
@@ -275,6 +288,7 @@ inline void WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
             break;
     }
     fm->FindClose(&find);
+    return whole;
 }
 
 }  // namespace fm_detail
@@ -288,8 +302,7 @@ inline int IFileManager::EnumerateAll(FileEnumCallback callback, const char* pat
 {
     if (callback != nullptr)
         callback(FMENUM_BEGIN, nullptr, user);
-    fm_detail::WalkFolder(this, callback, pattern, user, 0);
-    return 1;
+    return fm_detail::WalkFolder(this, callback, pattern, user, 0) ? 1 : 0;
 }
 
 inline int IFileManager::GetVersion()

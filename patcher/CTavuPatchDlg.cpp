@@ -64,11 +64,15 @@ bool CTavuPatchDlg::OnInitDialog()
 void CTavuPatchDlg::ReadInstallPath()
 {
     std::string folder;
-    if (!plat::RegistryStore::QueryString("Software\\Nalvex\\Tavu", "InstallPath", &folder))
+    m_strInstallProblem.clear();
+    if (!plat::RegistryStore::QueryString("Software\\Nalvex\\Tavu", "InstallPath", &folder, &m_strInstallProblem))
         return;
     m_strInstall = folder;
     m_strStatus = folder;
     m_bInstalled = plat::HostPath::FileExists(Host(folder + "\\" + kGameProgram));
+    if (!m_bInstalled)
+        m_strInstallProblem = "the folder " + folder + " (Software\\Nalvex\\Tavu\\InstallPath in " +
+                              plat::RegistryStore::FilePath() + ") holds no program " + kGameProgram;
 }
 
 void CTavuPatchDlg::GetOwnFolder()
@@ -97,9 +101,118 @@ void CTavuPatchDlg::SetPos(int pos)
         m_pWindow->SetProgress(pos);
 }
 
-void CTavuPatchDlg::Box(const char* text)
+void CTavuPatchDlg::Box(const char* text, const std::string& detail)
 {
-    plat::MessageBox(m_pWindow != nullptr ? m_pWindow->Handle() : nullptr, text, "TavuPatch", plat::MB_OK);
+    const std::string shown = detail.empty() ? std::string(text) : std::string(text) + "\n" + detail;
+    plat::MessageBox(m_pWindow != nullptr ? m_pWindow->Handle() : nullptr, shown.c_str(), "TavuPatch", plat::MB_OK);
+}
+
+std::string CTavuPatchDlg::UpdatePath(const std::string& relative) const
+{
+    return Host(m_szOwnFolder + "Updata\\" + relative);
+}
+
+std::string CTavuPatchDlg::InstalledPath(const std::string& relative) const
+{
+    return Host(m_strInstall + "\\" + relative);
+}
+
+void CTavuPatchDlg::RemoveLeftovers()
+{
+    std::vector<std::string> files{kGameProgram};
+    for (int i = 0; i < kDataFiles; ++i)
+        files.push_back("res\\" + std::to_string(i) + ".dat");
+    for (const std::string& f : files)
+        if (!plat::HostFileCopy::RemoveLeftover(InstalledPath(f)))
+            std::fprintf(stderr, "TavuPatch: cannot remove %s\n",
+                         plat::HostFileCopy::TempName(InstalledPath(f)).c_str());
+}
+
+bool CTavuPatchDlg::CheckUpdate()
+{
+    std::vector<std::string> required{kGameProgram};
+    for (int i = 0; i < kDataFiles; ++i)
+        required.push_back("res\\" + std::to_string(i) + ".dat");
+    for (const std::string& f : required) {
+        std::string error;
+        if (!plat::HostFileCopy::CheckReadable(UpdatePath(f), &error)) {
+            std::fprintf(stderr, "TavuPatch: the update is not complete: %s; nothing was changed\n", error.c_str());
+            Box("파일 복사를 실패 하였습니다.", error);
+            return false;
+        }
+    }
+    for (const char* pack : {"Music.pk2", "Tavu.pk2"}) {
+        if (!plat::HostPath::FileExists(UpdatePath(pack)))
+            continue;
+        if (!CheckPack(pack)) {
+            std::fprintf(stderr, "TavuPatch: nothing was changed\n");
+            Box("파일 복사 실패!", m_strMerging);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTavuPatchDlg::CheckPack(const char* name)
+{
+    m_strMerging = UpdatePath(name);
+    CPackLibLoader loader;
+    if (!loader.Load(m_szOwnFolder + plat::Module::LibraryFileName("VekFileManager"))) {
+        std::fprintf(stderr, "TavuPatch: %s\n", plat::Module::LastError().c_str());
+        loader.Free();
+        return false;
+    }
+    bool ok = true;
+    m_pSource = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
+    if (m_pSource == nullptr) {
+        std::fprintf(stderr, "TavuPatch: the update pack %s cannot be opened\n", m_strMerging.c_str());
+        ok = false;
+    } else {
+        // Every folder walked and every file read once.
+        m_bAbort = false;
+        if (!m_pSource->EnumerateAll(&ReadCallback, "*.*", this) || m_bAbort) {
+            std::fprintf(stderr, "TavuPatch: the update pack %s is damaged\n", m_strMerging.c_str());
+            ok = false;
+        }
+        loader.Release(m_pSource);
+        m_pSource = nullptr;
+    }
+    if (ok) {
+        const std::string destPath = InstalledPath(std::string("res\\") + name);
+        IFileManager* dest = loader.CreateObject(destPath, FM_TYPE_PACK, 1);
+        if (dest == nullptr) {
+            std::fprintf(stderr, "TavuPatch: the installed pack %s cannot be opened for writing\n", destPath.c_str());
+            m_strMerging = destPath;
+            ok = false;
+        }
+        loader.Release(dest);
+    }
+    loader.Free();
+    return ok;
+}
+
+void CTavuPatchDlg::ReadCallback(int kind, const SPackFindData* data, void* user)
+{
+    auto* self = static_cast<CTavuPatchDlg*>(user);
+    if (self->m_bAbort || kind != FMENUM_FILE || data == nullptr)
+        return;
+    const int id = self->m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
+    if (id == -1) {
+        self->m_bAbort = true;
+        return;
+    }
+    const uint32_t size = self->m_pSource->GetFileSize(id, nullptr);
+    std::vector<uint8_t> buffer(size < kCopyChunk ? size : kCopyChunk);
+    for (uint32_t done = 0; done < size;) {
+        const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
+        uint32_t got = 0;
+        if (!self->m_pSource->ReadFile(id, buffer.data(), want, &got) || got != want) {
+            self->m_bAbort = true;
+            break;
+        }
+        done += got;
+    }
+    self->m_pSource->CloseFile(id);
 }
 
 bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string& destination)
@@ -117,9 +230,11 @@ bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string&
 void CTavuPatchDlg::DoUpdate()
 {
     const std::string& install = m_strInstall;
-    ShowStatus(install + "/" + kGameProgram);
+    if (!install.empty())
+        ShowStatus(install + "/" + kGameProgram);
     if (!m_bInstalled) {
-        Box("Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오");
+        std::fprintf(stderr, "TavuPatch: %s\n", m_strInstallProblem.c_str());
+        Box("Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오", m_strInstallProblem);
         m_bFailed = true;
         return;
     }
@@ -128,6 +243,11 @@ void CTavuPatchDlg::DoUpdate()
         return;
     }
     m_bFailed = true;  // until the last step
+    RemoveLeftovers();
+    // Nothing is copied before everything the update needs is known to be
+    // there: a missing or damaged file leaves the installation as it was.
+    if (!CheckUpdate())
+        return;
     SetPos(50);
     if (!CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
         return;
@@ -146,7 +266,7 @@ void CTavuPatchDlg::DoUpdate()
             continue;
         SetPos(0);
         if (!MergePack(pack)) {
-            Box("파일 복사 실패!");
+            Box("파일 복사 실패!", m_strMerging);
             return;
         }
     }
@@ -172,6 +292,7 @@ bool CTavuPatchDlg::MergePack(const char* name)
         return false;
     }
     const std::string sourcePath = Host(m_szOwnFolder + "\\Updata\\" + name);
+    m_strMerging = sourcePath;
     m_pSource = loader.CreateObject(sourcePath, FM_TYPE_PACK, 0);
     if (m_pSource == nullptr) {
         std::fprintf(stderr, "TavuPatch: the update pack %s cannot be opened\n", sourcePath.c_str());
@@ -183,15 +304,23 @@ bool CTavuPatchDlg::MergePack(const char* name)
     m_nFileIndex = 0;
     m_nFileCount = 0;
     m_bAbort = false;
-    m_pSource->EnumerateAll(&CountCallback, "*.*", this);
-    SetRange(m_nFileCount);
-    m_pSource->EnumerateAll(&CopyCallback, "*.*", this);
+    // A walk that cannot see the whole update pack (a folder it cannot
+    // enter, a loop, damage) fails the merge; the counting walk fails it
+    // before anything is copied.
+    bool whole = m_pSource->EnumerateAll(&CountCallback, "*.*", this) != 0;
+    if (whole) {
+        SetRange(m_nFileCount);
+        whole = m_pSource->EnumerateAll(&CopyCallback, "*.*", this) != 0;
+    }
+    if (!whole)
+        std::fprintf(stderr, "TavuPatch: the update pack %s is damaged%s\n", sourcePath.c_str(),
+                     m_nFileIndex == 0 ? "; nothing of it was merged" : "");
     loader.Release(m_pDest);
     loader.Release(m_pSource);
     m_pDest = m_pSource = nullptr;
     loader.Free();
     // A merge stopped part-way is a failure: the pack holds part of the update.
-    return !m_bAbort;
+    return whole && !m_bAbort;
 }
 
 void CTavuPatchDlg::CountCallback(int kind, const SPackFindData*, void* user)
@@ -238,15 +367,16 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     ++m_nFileIndex;
     SetPos(m_nFileIndex);
     const std::string packPath = m_strFolderPath + "\\" + data->szName;
+    const char* pack = m_strMerging.c_str();
     int src = m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
     if (src == -1) {
-        std::fprintf(stderr, "TavuPatch: %s cannot be read from the update\n", packPath.c_str());
+        std::fprintf(stderr, "TavuPatch: %s: %s cannot be read from the update\n", pack, packPath.c_str());
         return false;
     }
     const uint32_t size = m_pSource->GetFileSize(src, nullptr);
     int dst = m_pDest->CreateWriteFile(packPath.c_str(), size);
-    if (dst == -1) {
-        std::fprintf(stderr, "TavuPatch: %s cannot be written into the installed pack\n", packPath.c_str());
+    if (dst <= 0) {
+        std::fprintf(stderr, "TavuPatch: %s: %s cannot be written into the installed pack\n", pack, packPath.c_str());
         m_pSource->CloseFile(src);
         return false;
     }
@@ -256,17 +386,21 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
         const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
         uint32_t got = 0, put = 0;
         if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
-            std::fprintf(stderr, "TavuPatch: %s: short read from the update\n", packPath.c_str());
+            std::fprintf(stderr, "TavuPatch: %s: %s: short read from the update\n", pack, packPath.c_str());
             ok = false;
         } else if (!m_pDest->WriteFile(dst, buffer.data(), got, &put) || put != got) {
-            std::fprintf(stderr, "TavuPatch: %s: short write into the installed pack\n", packPath.c_str());
+            std::fprintf(stderr, "TavuPatch: %s: %s: short write into the installed pack\n", pack, packPath.c_str());
             ok = false;
         }
         done += got;
     }
     m_pSource->CloseFile(src);
+    // A copy that did not go through is given up: the installed pack keeps
+    // the file it had.
+    if (!ok)
+        m_pDest->WriteFile(dst, nullptr, 0, nullptr);
     if (!m_pDest->CloseFile(dst) && ok) {
-        std::fprintf(stderr, "TavuPatch: %s: the installed pack refused the file\n", packPath.c_str());
+        std::fprintf(stderr, "TavuPatch: %s: %s: the installed pack refused the file\n", pack, packPath.c_str());
         ok = false;
     }
     return ok;

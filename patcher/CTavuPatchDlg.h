@@ -28,12 +28,18 @@ public:
     void DoUpdate();
     bool CopyUpdateFile(const std::string& source, const std::string& destination);
     bool MergePack(const char* name);
+    // Before the first copy: every required file of the update can be read,
+    // each update pack walks whole and reads, and each installed pack it
+    // goes into opens for writing.  False (with its box) when not.
+    bool CheckUpdate();
 
     bool IsInstalled() const { return m_bInstalled; }
     bool IsDone() const { return m_bDone; }
     // An update was started and did not complete.
     bool HasFailed() const { return m_bFailed; }
     const std::string& InstallFolder() const { return m_strInstall; }
+    // Why the game does not count as installed ("" when it does).
+    const std::string& InstallProblem() const { return m_strInstallProblem; }
     const std::string& OwnFolder() const { return m_szOwnFolder; }
     void SetOwnFolder(const std::string& folder) { m_szOwnFolder = folder; }
     const std::string& Status() const { return m_strStatus; }
@@ -43,11 +49,19 @@ public:
 private:
     static void CountCallback(int kind, const SPackFindData* data, void* user);
     static void CopyCallback(int kind, const SPackFindData* data, void* user);
+    static void ReadCallback(int kind, const SPackFindData* data, void* user);
     bool CopyOneFile(const SPackFindData* data);
+    bool CheckPack(const char* name);
+    // The temporary files of copies a kill cut short.
+    void RemoveLeftovers();
+    std::string UpdatePath(const std::string& relative) const;
+    std::string InstalledPath(const std::string& relative) const;
     void ShowStatus(const std::string& text);
     void SetRange(int high);
     void SetPos(int pos);
-    void Box(const char* text);
+    // The text as the system words it, and on a line of its own what it
+    // is about.
+    void Box(const char* text, const std::string& detail = "");
 
     plat::DialogWindow* m_pWindow = nullptr;
     bool m_bAbort = false;
@@ -58,6 +72,8 @@ private:
     int m_nFileCount = 0;
     std::string m_szOwnFolder;  // ends with "/"
     std::string m_strInstall;   // as the registry names it
+    std::string m_strInstallProblem;
+    std::string m_strMerging;   // the update pack being merged or checked (messages)
     bool m_bInstalled = false;
     bool m_bDone = false;
     bool m_bFailed = false;

@@ -1,5 +1,6 @@
-// Program entry of the update patcher: `TavuPatch`, run from the folder
-// that holds the update ("Updata") and the pack library.
+// Program entry of the update patcher: `TavuPatch`, which takes the update
+// from the folder "Updata" beside the program (wherever it is started from)
+// and the pack library from its own folder.
 #include <cstdio>
 #include <cstring>
 

@@ -137,13 +137,21 @@ void BrowseWindow::RunScript()
 }
 
 
+std::vector<BrowseWindow::LabelPlace> BrowseWindow::Labels()
+{
+    return {{"Folder", Units(7, 8, 22, 10)},
+            {"FileName (&N):", Units(7, 134, 45, 10)},
+            {"FileType (&T):", Units(7, 147, 45, 10)}};
+}
+
 void BrowseWindow::Redraw()
 {
     ToolWindow& w = *m_impl->window;
     if (!w.IsOpen())
         return;
     w.Fill({0, 0, 245 * kUnit, 169 * kUnit}, 0xD4D0C8);
-    w.Text("Folder", Units(7, 8, 22, 10), 0);
+    const std::vector<LabelPlace> labels = Labels();
+    w.Label(labels[0].text, labels[0].box, 0);
     w.Fill(kFolder, 0xFFFFFF);
     w.Outline(kFolder, 0x808080);
     w.Text(m_folder, kFolder, 0, m_nameEncoding);
@@ -152,8 +160,8 @@ void BrowseWindow::Redraw()
         w.Outline(rc, 0x404040);
         w.Text(label, rc, 1);
     }
-    w.Text("FileName (&N):", Units(7, 134, 45, 10), 0);
-    w.Text("FileType (&T):", Units(7, 147, 45, 10), 0);
+    for (size_t i = 1; i < labels.size(); ++i)
+        w.Label(labels[i].text, labels[i].box, 0);
     w.Fill(kName, 0xFFFFFF);
     w.Outline(kName, 0x808080);
     w.Text(m_name, kName, 0, m_nameEncoding);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Rect.h"
 #include "platform/TextCodec.h"
 
 namespace plat {
@@ -56,6 +57,13 @@ public:
     // The selected row and its clicked column (-1 for none).
     void SetSelection(int row, int column);
     int SelectedRow() const { return m_selRow; }
+
+    // The dialog's fixed labels ("&" marks a mnemonic) and their boxes.
+    struct LabelPlace {
+        const char* text;
+        Rect box;
+    };
+    static std::vector<LabelPlace> Labels();
 
     // Runs until End; true when it ended with OK.
     bool Run();

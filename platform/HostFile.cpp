@@ -6,12 +6,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace plat {
+
+void HostFile::Failed(int error)
+{
+    m_strError = std::strerror(error);
+    m_bBusy = false;
+}
 
 bool HostFile::Open(const std::string& hostPath, Mode mode)
 {
     Close();
+    m_strError.clear();
+    m_bBusy = false;
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -22,11 +31,15 @@ bool HostFile::Open(const std::string& hostPath, Mode mode)
     do {
         fd = ::open(hostPath.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        Failed(errno);
         return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
+        Failed(error);
         return false;
     }
     m_fd = fd;
@@ -78,6 +91,11 @@ bool HostFile::TryLock(bool exclusive)
     do {
         r = ::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
     } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int error = errno;
+        Failed(error);
+        m_bBusy = error == EWOULDBLOCK;
+    }
     return r == 0;
 }
 
@@ -89,6 +107,8 @@ bool HostFile::Truncate(uint64_t length)
     do {
         r = ::ftruncate(m_fd, static_cast<off_t>(length));
     } while (r != 0 && errno == EINTR);
+    if (r != 0)
+        Failed(errno);
     return r == 0;
 }
 

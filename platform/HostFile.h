@@ -37,8 +37,18 @@ public:
     // Cuts the file to the given length.
     bool Truncate(uint64_t length);
 
+    // Why the last Open, TryLock or Truncate failed, in the system's words
+    // ("No such file or directory", "Is a directory"); "" after a success.
+    const std::string& LastError() const { return m_strError; }
+    // The last TryLock failed because another open holds the lock.
+    bool LastWasBusy() const { return m_bBusy; }
+
 private:
+    void Failed(int error);
+
     int m_fd = -1;
+    std::string m_strError;
+    bool m_bBusy = false;
 };
 
 }  // namespace plat

@@ -1,6 +1,12 @@
 #include "platform/RegistryStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,10 +70,37 @@ std::string RegistryStore::FilePath()
 
 bool RegistryStore::QueryString(const std::string& key, const std::string& name, std::string* value)
 {
-    std::ifstream in(FilePath());
-    if (!in)
-        return false;
+    return QueryString(key, name, value, nullptr);
+}
+
+bool RegistryStore::QueryString(const std::string& key, const std::string& name, std::string* value,
+                                std::string* problem)
+{
+    const std::string path = FilePath();
     const std::string want = Joined(key, name);
+    // Whether the file can be read at all, and why not.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fstat(fd, &st) != 0)
+            error = errno;
+        else if (S_ISDIR(st.st_mode))
+            error = EISDIR;
+        ::close(fd);
+    }
+    if (error != 0) {
+        if (problem != nullptr)
+            *problem = "cannot read the settings store " + path + " (" + std::strerror(error) + "); it needs the line " +
+                       want + "=FOLDER";
+        return false;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        if (problem != nullptr)
+            *problem = "cannot read the settings store " + path + "; it needs the line " + want + "=FOLDER";
+        return false;
+    }
     std::string line;
     bool found = false;
     while (std::getline(in, line)) {
@@ -83,6 +116,8 @@ bool RegistryStore::QueryString(const std::string& key, const std::string& name,
             found = true;  // the last line of a name counts
         }
     }
+    if (!found && problem != nullptr)
+        *problem = "the settings store " + path + " has no line " + want + "=FOLDER";
     return found;
 }
 

@@ -14,6 +14,10 @@ public:
     static std::string FilePath();
     // False when the file, the key or the value does not exist.
     static bool QueryString(const std::string& key, const std::string& name, std::string* value);
+    // The same, telling why not in *problem: the file that cannot be read
+    // and the system's reason, or the line the file lacks.
+    static bool QueryString(const std::string& key, const std::string& name, std::string* value,
+                            std::string* problem);
     // Adds or replaces one value (written through a temporary file).
     static bool SetString(const std::string& key, const std::string& name, const std::string& value);
 };

@@ -65,40 +65,95 @@ bool DecodeUtf8(std::string_view s, std::u32string* out)
     return true;
 }
 
-// CP949 into UTF-32 through iconv; an invalid byte becomes U+FFFD and
-// reading goes on after it.
+// CP949: a byte below 0x80 is itself; a lead byte 81-FE with a trail byte
+// (41-5A, 61-7A, 81-FE) is one double-byte character, or one undecodable
+// sequence when the code page has no character there; any other byte is an
+// undecodable sequence of its own (a trail byte that follows it is read
+// again as the start of the next character).
+bool IsCp949Lead(unsigned char c)
+{
+    return c >= 0x81 && c <= 0xFE;
+}
+
+bool IsCp949Trail(unsigned char c)
+{
+    return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+}
+
+void AppendUtf32Le(const char* begin, const char* end, std::u32string& out)
+{
+    for (const char* p = begin; p + 4 <= end; p += 4) {
+        auto b = reinterpret_cast<const unsigned char*>(p);
+        out.push_back(static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24)));
+    }
+}
+
+// The whole text in one conversion; false when iconv met anything it could
+// not convert (its position after an error is not to be trusted: for some
+// pairs it has already stepped over them).
+bool ConvertWholeCp949(iconv_t cd, std::string_view s, std::u32string& out)
+{
+    std::vector<char> in(s.begin(), s.end());
+    std::vector<char> buf(4 * in.size() + 16);
+    char* src = in.data();
+    size_t left = in.size();
+    char* dst = buf.data();
+    size_t room = buf.size();
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (r == static_cast<size_t>(-1) || left != 0)
+        return false;
+    AppendUtf32Le(buf.data(), dst, out);
+    return true;
+}
+
+// One double-byte character; U+FFFD when the code page has none there.
+char32_t ConvertCp949Pair(iconv_t cd, const char* pair)
+{
+    char in[2] = {pair[0], pair[1]};
+    char buf[16];
+    char* src = in;
+    size_t left = 2;
+    char* dst = buf;
+    size_t room = sizeof buf;
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (r == static_cast<size_t>(-1) || left != 0 || dst - buf != 4)
+        return 0xFFFD;
+    std::u32string one;
+    AppendUtf32Le(buf, dst, one);
+    const char32_t c = one[0];
+    return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
+}
+
+// CP949 into UTF-32: each undecodable sequence becomes one U+FFFD and
+// reading goes on at the byte after it.
 std::u32string DecodeCp949(std::string_view s)
 {
     std::u32string out;
     iconv_t cd = iconv_open("UTF-32LE", "CP949");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        for (unsigned char c : s)
-            out.push_back(c < 0x80 ? c : 0xFFFD);
+    const bool haveIconv = cd != reinterpret_cast<iconv_t>(-1);
+    if (haveIconv && ConvertWholeCp949(cd, s, out)) {
+        iconv_close(cd);
         return out;
     }
-    std::vector<char> in(s.begin(), s.end());
-    char* src = in.data();
-    size_t left = in.size();
-    std::vector<char> buf(4 * in.size() + 16);
-    while (left > 0) {
-        char* dst = buf.data();
-        size_t room = buf.size();
-        size_t r = iconv(cd, &src, &left, &dst, &room);
-        for (char* p = buf.data(); p + 4 <= dst; p += 4) {
-            auto b = reinterpret_cast<unsigned char*>(p);
-            out.push_back(static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24)));
-        }
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ or a cut-off sequence at the end: skip one byte.
+    out.clear();
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+        } else if (IsCp949Lead(c) && i + 1 < s.size() && IsCp949Trail(static_cast<unsigned char>(s[i + 1]))) {
+            out.push_back(haveIconv ? ConvertCp949Pair(cd, s.data() + i) : char32_t{0xFFFD});
+            i += 2;
+        } else {
             out.push_back(0xFFFD);
-            ++src;
-            --left;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            ++i;
         }
     }
-    iconv_close(cd);
+    if (haveIconv)
+        iconv_close(cd);
     return out;
 }
 

@@ -14,8 +14,11 @@ enum class TextEncoding : uint8_t { Utf8, Cp949 };
 
 class TextCodec {
 public:
-    // Bytes that are not valid in the encoding become U+FFFD, one for each
-    // byte passed over, and reading goes on after them.  Never fails.
+    // Bytes that are not valid in the encoding become U+FFFD and reading
+    // goes on after them: in UTF-8 one for each byte passed over, in CP949
+    // one for each undecodable sequence (a lead byte with its trail byte
+    // where the code page has no character, or a byte that starts none).
+    // Never fails.
     static std::u32string Decode(std::string_view bytes, TextEncoding encoding);
     // The program's own texts: UTF-8 (never read as CP949, whatever the
     // bytes).

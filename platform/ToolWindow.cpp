@@ -1,5 +1,7 @@
 #include "platform/ToolWindow.h"
 
+#include <algorithm>
+
 #include "platform/Font.h"
 #include "platform/Platform.h"
 
@@ -27,7 +29,7 @@ ToolWindow::ToolWindow(const std::string& title, int width, int height) : m_impl
             m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
         if (m_impl->renderer != nullptr)
             SDL_SetRenderDrawBlendMode(m_impl->renderer, SDL_BLENDMODE_BLEND);
-        m_impl->font.reset(Font::Create(-13, 400, "굴림"));
+        m_impl->font.reset(MakeFont());
     }
 #else
     (void)title;
@@ -92,23 +94,55 @@ void ToolWindow::Outline(const Rect& rc, uint32_t rgb)
 #endif
 }
 
+Font* ToolWindow::MakeFont()
+{
+    return Font::Create(-13, 400, "굴림");
+}
+
+ToolWindow::Mnemonic ToolWindow::SplitMnemonic(const std::string& label)
+{
+    Mnemonic m;
+    const std::u32string chars = TextCodec::Decode(label);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == U'&' && i + 1 < chars.size()) {
+            ++i;
+            if (chars[i] != U'&' && m.underline < 0)
+                m.underline = static_cast<int>(m.text.size());
+        }
+        m.text.push_back(chars[i]);
+    }
+    return m;
+}
+
 void ToolWindow::Text(const std::string& bytes, const Rect& box, int align, TextEncoding encoding)
+{
+    if (bytes.empty())
+        return;
+    Line(TextCodec::Decode(bytes, encoding), box, align, -1);
+}
+
+void ToolWindow::Label(const std::string& text, const Rect& box, int align)
+{
+    const Mnemonic m = SplitMnemonic(text);
+    Line(m.text, box, align, m.underline);
+}
+
+void ToolWindow::Line(const std::u32string& text, const Rect& box, int align, int underline)
 {
 #if TAVU_HAVE_SDL
     Font* font = m_impl->font.get();
     SDL_Renderer* r = m_impl->renderer;
-    if (r == nullptr || font == nullptr || bytes.empty())
+    if (r == nullptr || font == nullptr || text.empty())
         return;
-    std::u32string text = TextCodec::Decode(bytes, encoding);
     Size size = font->Measure(text);
-    int x = box.left + 3;
+    int x = box.left + kTextInset;
     if (align == 1)
         x = (box.left + box.right - size.cx) / 2;
     else if (align == 2)
-        x = box.right - 3 - size.cx;
+        x = box.right - kTextInset - size.cx;
     const int y = (box.top + box.bottom - font->CellHeight()) / 2;
-    for (char32_t c : text) {
-        const Font::Glyph& g = font->GetGlyph(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Font::Glyph& g = font->GetGlyph(text[i]);
         for (int row = 0; row < g.rows; ++row)
             for (int col = 0; col < g.width; ++col) {
                 uint8_t a = g.alpha[static_cast<size_t>(row * g.width + col)];
@@ -118,13 +152,21 @@ void ToolWindow::Text(const std::string& bytes, const Rect& box, int align, Text
                 SDL_SetRenderDrawColor(r, 0, 0, 0, a);
                 SDL_RenderDrawPoint(r, px, y + font->Ascent() - g.top + row);
             }
+        if (static_cast<int>(i) == underline) {
+            // One pixel below the baseline, under the whole advance.
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            const int right = std::min(x + g.advance - 1, static_cast<int>(box.right) - 1);
+            if (right >= x)
+                SDL_RenderDrawLine(r, std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right,
+                                   y + font->Ascent() + 1);
+        }
         x += g.advance;
     }
 #else
-    (void)bytes;
+    (void)text;
     (void)box;
     (void)align;
-    (void)encoding;
+    (void)underline;
 #endif
 }
 

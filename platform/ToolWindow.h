@@ -14,6 +14,8 @@
 
 namespace plat {
 
+class Font;
+
 class ToolWindow {
 public:
     ToolWindow(const std::string& title, int width, int height);
@@ -29,12 +31,29 @@ public:
     // One line in black, vertically centred in the box and cut at its
     // edges; align 0 left, 1 centre, 2 right.
     void Text(const std::string& bytes, const Rect& box, int align, TextEncoding encoding = TextEncoding::Utf8);
+    // A dialog label (UTF-8): "&" marks the next character as its mnemonic,
+    // drawn underlined without the "&"; "&&" is one "&".
+    void Label(const std::string& text, const Rect& box, int align);
+
+    // A label as drawn: its text without the marks, and the index (in
+    // characters) of the underlined one, -1 for none.
+    struct Mnemonic {
+        std::u32string text;
+        int underline = -1;
+    };
+    static Mnemonic SplitMnemonic(const std::string& label);
+    // The face these windows draw with (null when no font file can be read),
+    // and the space left of a left-aligned line.
+    static Font* MakeFont();
+    static constexpr int kTextInset = 3;
     // Drawing stays inside rc until ClearClip.
     void Clip(const Rect& rc);
     void ClearClip();
     void Present();
 
 private:
+    void Line(const std::u32string& text, const Rect& box, int align, int underline);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -436,18 +436,20 @@ void CDiskFileManager::RestoreFolder(const std::string& text, uint64_t)
     m_strCurrent = text;
 }
 
-bool CDiskFileManager::EnterFound(const SPackFindData& folder)
+int CDiskFileManager::EnterFound(const SPackFindData& folder)
 {
     // The whole name lies in the work area.  Linked folders are not walked
     // into: a link back up the tree would never end.
     std::string name(reinterpret_cast<const char*>(folder.work), strnlen(reinterpret_cast<const char*>(folder.work), sizeof folder.work));
     if (name.empty() || name == "." || name == "..")
-        return false;
+        return ENTER_SKIPPED;
     std::string full = m_strCurrent + name;
     std::error_code ec;
     fs::file_status st = fs::symlink_status(full, ec);
+    if (!ec && fs::is_symlink(st))
+        return ENTER_SKIPPED;
     if (ec || !fs::is_directory(st))
-        return false;
+        return ENTER_FAILED;
     m_strCurrent = WithSlash(full);
-    return true;
+    return ENTERED;
 }

@@ -71,7 +71,7 @@ public:
 protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
     void RestoreFolder(const std::string& text, uint64_t position) override;
-    bool EnterFound(const SPackFindData& folder) override;
+    int EnterFound(const SPackFindData& folder) override;
 
 private:
     // A name of the host, in the game's form or the host's, against the

@@ -35,9 +35,16 @@ void CFileManagerBase::ReportUsage(const std::string& text, const char* caption)
 
 void CFileManagerBase::ReportError(const std::string& text, const char* expr)
 {
+    ++m_nErrorReports;
     if (m_pfnCallback != nullptr && m_pfnCallback(FMCB_ERROR, text.c_str(), expr) != 0)
         return;
     Show(text, expr);
+}
+
+void CFileManagerBase::ReportReason(const std::string& text, bool busy)
+{
+    if (m_pfnCallback != nullptr)
+        m_pfnCallback(FMCB_REASON, text.c_str(), busy ? "busy" : "system");
 }
 
 void CFileManagerBase::ReportProgress(int kind, const char* text)
@@ -75,21 +82,66 @@ void CFileManagerBase::ReportWalkError(const std::string& text, const char* expr
 
 int CFileManagerBase::WalkAll(FileEnumCallback callback, const char* pattern, void* user)
 {
-    std::string text;
-    uint64_t position = 0;
-    SaveFolder(text, position);
+    // Each folder on the way down is a frame: where it is, its sub-folders
+    // and the next one to walk.  A folder's files follow its sub-folders;
+    // leaving it follows its files.
+    struct SFrame {
+        std::string text;
+        uint64_t position = 0;
+        std::vector<SPackFindData> folders;
+        std::size_t next = 0;
+    };
+    const unsigned errorsBefore = m_nErrorReports;
+    bool complete = true;
+    std::vector<SFrame> stack(1);
+    SaveFolder(stack[0].text, stack[0].position);
+    const std::string startText = stack[0].text;
+    const uint64_t startPosition = stack[0].position;
     if (callback != nullptr)
         callback(FMENUM_BEGIN, nullptr, user);
     std::unordered_set<uint64_t> visited;
-    if (position != 0)
-        visited.insert(position);
-    WalkFolder(callback, pattern, user, 0, visited);
-    RestoreFolder(text, position);
-    return 1;
+    if (startPosition != 0)
+        visited.insert(startPosition);
+    stack[0].folders = SubFolders();
+    while (!stack.empty()) {
+        SFrame& top = stack.back();
+        if (top.next < top.folders.size()) {
+            const SPackFindData folder = top.folders[top.next++];
+            if (callback != nullptr)
+                callback(FMENUM_ENTER, &folder, user);
+            int entered = ENTER_SKIPPED;
+            if (folder.n64Position != 0 && visited.count(uint64_t{folder.n64Position}) != 0) {
+                ReportWalkError("폴더 구조가 순환 한다.", "folder visited once");
+                entered = ENTER_FAILED;
+            } else {
+                RestoreFolder(top.text, top.position);
+                entered = EnterFound(folder);
+            }
+            if (entered == ENTERED) {
+                if (folder.n64Position != 0)
+                    visited.insert(uint64_t{folder.n64Position});
+                SFrame inner;
+                SaveFolder(inner.text, inner.position);
+                inner.folders = SubFolders();
+                stack.push_back(std::move(inner));
+                continue;
+            }
+            complete = complete && entered != ENTER_FAILED;
+            if (callback != nullptr)
+                callback(FMENUM_LEAVE, nullptr, user);
+            continue;
+        }
+        RestoreFolder(top.text, top.position);
+        WalkFiles(callback, pattern, user);
+        stack.pop_back();
+        if (!stack.empty() && callback != nullptr)
+            callback(FMENUM_LEAVE, nullptr, user);
+    }
+    RestoreFolder(startText, startPosition);
+    return complete && m_nErrorReports == errorsBefore ? 1 : 0;
 }
 
-void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern, void* user, int depth,
-                                  std::unordered_set<uint64_t>& visited)
+std::vector<SPackFindData> CFileManagerBase::SubFolders()
 {
     std::vector<SPackFindData> folders;
     SPackFindData data{};
@@ -101,35 +153,15 @@ void CFileManagerBase::WalkFolder(FileEnumCallback callback, const char* pattern
             break;
     }
     FindClose(&find);
+    return folders;
+}
 
-    for (const SPackFindData& folder : folders) {
-        if (callback != nullptr)
-            callback(FMENUM_ENTER, &folder, user);
-        bool seen = folder.n64Position != 0 && visited.count(uint64_t{folder.n64Position}) != 0;
-        if (seen) {
-            ReportWalkError("폴더 구조가 순환 한다.", "folder visited once");
-        } else if (depth + 1 >= MAX_WALK_DEPTH) {
-            // Deeper than this library makes folders: the walk stops here,
-            // but depth alone is no damage.
-            ReportError("폴더가 너무 깊다.", "depth < 256");
-        } else {
-            std::string text;
-            uint64_t position = 0;
-            SaveFolder(text, position);
-            if (EnterFound(folder)) {
-                if (folder.n64Position != 0)
-                    visited.insert(uint64_t{folder.n64Position});
-                WalkFolder(callback, pattern, user, depth + 1, visited);
-            }
-            RestoreFolder(text, position);
-        }
-        if (callback != nullptr)
-            callback(FMENUM_LEAVE, nullptr, user);
-    }
-
+void CFileManagerBase::WalkFiles(FileEnumCallback callback, const char* pattern, void* user)
+{
     if (pattern == nullptr || callback == nullptr)
         return;
-    find = FindFirstFile(pattern, &data);
+    SPackFindData data{};
+    SPackFind find = FindFirstFile(pattern, &data);
     while (find.bFound) {
         if (data.byType != PACK_OBJ_FOLDER)
             callback(FMENUM_FILE, &data, user);

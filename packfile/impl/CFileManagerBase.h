@@ -29,12 +29,14 @@ public:
     }
     int CheckVersion(int version) override;
 
-    // The walk behind EnumerateAll (shared by both implementations).
+    // The walk behind EnumerateAll (shared by both implementations): any
+    // depth, with an explicit stack; 0 when it could not see the whole tree.
     int WalkAll(FileEnumCallback callback, const char* pattern, void* user);
     // A damaged structure met by a walk (pack only).
     virtual void ReportWalkError(const std::string& text, const char* expr);
 
-    // Deepest folder level that walks, exports and imports descend to.
+    // Folder levels below the root that this library makes (walks go to any
+    // depth a pack holds; older readers walk packs recursively).
     static constexpr int MAX_WALK_DEPTH = 256;
 
     // A refused operation or bad argument: callback, then (unless it answers
@@ -42,14 +44,22 @@ public:
     void ReportUsage(const std::string& text, const char* caption = "");
 
 protected:
-    // Where the walk stands, and going back there; entering a found folder.
+    // Where the walk stands, and going back there; entering a found folder:
+    // ENTERED, SKIPPED (a folder not walked on purpose, such as a link on
+    // disk) or FAILED (reported by the implementation).
+    enum { ENTER_FAILED = -1, ENTER_SKIPPED = 0, ENTERED = 1 };
     virtual void SaveFolder(std::string& text, uint64_t& position) = 0;
     virtual void RestoreFolder(const std::string& text, uint64_t position) = 0;
-    virtual bool EnterFound(const SPackFindData& folder) = 0;
+    virtual int EnterFound(const SPackFindData& folder) = 0;
 
     // A failed read or write of the file itself; expr is the failed condition
     // and the box's caption.
     void ReportError(const std::string& text, const char* expr);
+    // The system's reason for the report that comes next (FMCB_REASON):
+    // callback only.
+    void ReportReason(const std::string& text, bool busy);
+    // FMCB_ERROR reports so far: a walk that saw one did not see everything.
+    unsigned ErrorReports() const { return m_nErrorReports; }
     // Import and export progress: callback only, never a box.
     void ReportProgress(int kind, const char* text);
     void ReportPermille(int permille);
@@ -96,9 +106,13 @@ protected:
     bool m_bQuietUsage = false;
 
 private:
-    void WalkFolder(FileEnumCallback callback, const char* pattern, void* user, int depth,
-                    std::unordered_set<uint64_t>& visited);
+    // The files of the current folder that match the pattern.
+    void WalkFiles(FileEnumCallback callback, const char* pattern, void* user);
+    // The sub-folders of the current folder, in entry order.
+    std::vector<SPackFindData> SubFolders();
     void Show(const std::string& text, const char* caption);
+
+    unsigned m_nErrorReports = 0;
 
     std::string m_strModuleFolder;
     std::string m_strModuleName;

@@ -52,6 +52,10 @@ constexpr const char* TEXT_OPEN_FAILED_READ = "파일읽기 실패! 파일이 �
 constexpr const char* TEXT_NOT_OPEN = "팩 파일이 열려 있지 않다.";
 constexpr const char* TEXT_DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
 constexpr const char* TEXT_ONE_WRITE_FILE = "쓰기 파일은 1개만 지원 합니다.";
+// A walk of the tree met a folder entry it cannot enter (it points at no
+// folder block).  The walks go down by block position and never climb
+// back, so the text for failing to come back up is never needed.
+constexpr const char* TEXT_CANNOT_ENTER = "하위 폴더를 이동 하지 못했다.";
 
 std::string Format(const char* fmt, const std::string& arg)
 {
@@ -568,7 +572,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
                         continue;
                     }
                     if (!IsFolderBlock(o.n64Position)) {
-                        MarkDamaged("폴더 항목이 폴더 블록을 가리키지 않는다.", "IsFolderBlock(n64Position)");
+                        MarkDamaged(TEXT_CANNOT_ENTER, "IsFolderBlock(n64Position)");
                         continue;
                     }
                     if (!f(entryPos, o))
@@ -845,11 +849,19 @@ done:
 // ---------------------------------------------------------------------------
 // Opening and closing
 
+void CPackFileManager::ReportOpenReason()
+{
+    const bool busy = m_File.IsBusy();
+    ReportReason(busy ? "in use: another open holds it" : m_File.FailReason(), busy);
+}
+
 int CPackFileManager::Create(const char* path, int)
 {
     SPackOpScope scope(this);
     Close();
     if (path == nullptr || !m_File.Create(plat::HostPath::ToHost(path))) {
+        if (path != nullptr)
+            ReportOpenReason();
         ReportUsage("팩 파일을 만들수 없다.");
         return 0;
     }
@@ -874,6 +886,9 @@ int CPackFileManager::Open(const char* path, int, int mode)
     Close();
     std::string p = path != nullptr ? path : "";
     if (path == nullptr || !m_File.Open(plat::HostPath::ToHost(p), mode != 0)) {
+        // Why, from this very open: a second look could see another state.
+        if (path != nullptr)
+            ReportOpenReason();
         ReportUsage("팩 파일을 열수 없다.", p.c_str());
         return 0;
     }
@@ -971,6 +986,11 @@ int CPackFileManager::OpenLocked(const char* path, uint32_t access)
 
 int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
 {
+    return OpenFileAt(path, access, size, false);
+}
+
+int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t size, bool trialOnly)
+{
     SPackOpScope scope(this);
     std::string p = path != nullptr ? path : "";
     if (!m_File.IsOpen()) {
@@ -978,8 +998,12 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
         RememberFailedPath(p);
         return -1;
     }
-    if (m_bLocked)
-        return OpenLocked(p.c_str(), access);
+    if (m_bLocked) {
+        const int id = OpenLocked(p.c_str(), access);
+        if (trialOnly && id != -1)
+            CloseFile(id);
+        return trialOnly && id != -1 ? 0 : id;
+    }
     if (access != GENERIC_READ && access != GENERIC_WRITE) {
         ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
@@ -1005,7 +1029,10 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
             RememberFailedPath(p);
             return -1;
         }
-        return OpenRead(entryPos, obj, p);
+        const int id = OpenRead(entryPos, obj, p);
+        if (trialOnly && id != -1)
+            CloseFile(id);
+        return trialOnly && id != -1 ? 0 : id;
     }
 
     if (!m_bWriteMode) {
@@ -1024,19 +1051,28 @@ int CPackFileManager::OpenFile(const char* path, uint32_t access, uint32_t size)
         ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;
     }
+    // A trial stops short of the first write (a full folder would get a
+    // new block).
+    if (trialOnly)
+        return CheckWriteName(name) ? 0 : -1;
     return OpenWrite(name, size, p, nullptr, 0);
+}
+
+bool CPackFileManager::CheckWriteName(std::string_view name)
+{
+    if (name.empty() || name.size() > PACK_NAME_MAX)
+        return false;
+    if (IsDotName(name)) {
+        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
+        return false;
+    }
+    return CollectRegions();
 }
 
 int CPackFileManager::OpenWrite(std::string_view name, uint32_t size, const std::string& path,
                                 const SPackObj* replaced, uint64_t replacedPos)
 {
-    if (name.empty() || name.size() > PACK_NAME_MAX)
-        return -1;
-    if (IsDotName(name)) {
-        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
-        return -1;
-    }
-    if (!CollectRegions())
+    if (!CheckWriteName(name))
         return -1;
     uint64_t entryPos = replacedPos;
     if (replaced == nullptr && !FindFreeEntry(m_n64CurFolder, &entryPos))
@@ -1234,6 +1270,14 @@ int CPackFileManager::CloseFile(int id)
     }
     SPackOpenFile rec = std::move(it->second);
     m_mapOpenFile.erase(it);
+    if (rec.bWrite && rec.bFailed) {
+        // Not all of the data went in: no entry is written, so the pack
+        // keeps what it held (a replaced file its old content) and the space
+        // taken is free again.
+        m_bWriteFileOpen = false;
+        RemoveRegion(rec.n64DataPos, REGION_RESERVED);
+        return 0;
+    }
     if (rec.bWrite) {
         m_bWriteFileOpen = false;
         // The data is in place; writing the entry last makes the file (or
@@ -1253,6 +1297,13 @@ int CPackFileManager::CloseFile(int id)
             RemoveRegion(rec.n64OldDataPos, REGION_DATA);
     }
     return 1;
+}
+
+void CPackFileManager::GiveUpWrite(int id)
+{
+    auto it = m_mapOpenFile.find(id);
+    if (it != m_mapOpenFile.end() && it->second.bWrite)
+        it->second.bFailed = true;
 }
 
 int CPackFileManager::ReadFile(int id, void* buffer, uint32_t count, uint32_t* read)
@@ -1305,14 +1356,18 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
         ReportUsage("쓰기 모드로 열지 않고서 쓰기 시도.");
         return 0;
     }
+    // A null buffer gives the file up; after a failed write nothing more
+    // goes in (the close will store nothing).
+    if (buffer == nullptr || rec.bFailed) {
+        rec.bFailed = true;
+        return 0;
+    }
     // Past the reservation (or the 4 GiB a size can hold) the bytes are cut.
     uint64_t limit = rec.nCapacity != 0 ? rec.nCapacity : 0xFFFFFFFFull;
     uint64_t left = rec.n64CurPos < limit ? limit - rec.n64CurPos : 0;
     uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, left));
     if (n == 0)
         return 1;
-    if (buffer == nullptr)
-        return 0;
     UncacheRange(rec.n64DataPos + rec.n64CurPos, n);
     std::size_t put = m_File.WriteAt(rec.n64DataPos + rec.n64CurPos, buffer, n);
     rec.n64CurPos += put;
@@ -1321,6 +1376,7 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
     if (written != nullptr)
         *written = static_cast<uint32_t>(put);
     if (put != n) {
+        rec.bFailed = true;
         ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "false");
         return 0;
     }
@@ -1430,20 +1486,11 @@ int CPackFileManager::Access(const char* name, int mode)
     }
     if (!m_File.IsOpen())
         return -1;
+    // A trial open that opens nothing and writes nothing: the pack stays
+    // byte for byte as it was.
     bool quiet = m_bQuietUsage;
     m_bQuietUsage = true;
-    int id = OpenFile(name, access, 0);
-    int result = -1;
-    if (id != -1) {
-        auto it = m_mapOpenFile.find(id);
-        bool trialWrite = it != m_mapOpenFile.end() && it->second.bWrite;
-        uint64_t entryPos = trialWrite ? it->second.n64EntryPos : 0;
-        CloseFile(id);
-        // The write trial leaves nothing behind.
-        if (trialWrite)
-            ZeroEntry(entryPos);
-        result = 0;
-    }
+    const int result = OpenFileAt(name, access, 0, true) == 0 ? 0 : -1;
     m_bQuietUsage = quiet;
     return result;
 }
@@ -1551,12 +1598,33 @@ int CPackFileManager::SetCurrentFolderPosition(uint64_t position)
     SPackOpScope scope(this);
     if (!CheckOpen())
         return 0;
-    if (!IsFolderBlock(position)) {
+    if (!IsLiveFolder(position)) {
         ReportUsage("폴더 위치가 올바르지 않다.");
         return 0;
     }
     m_n64CurFolder = position;
     return 1;
+}
+
+bool CPackFileManager::IsLiveFolder(uint64_t block)
+{
+    // A removed folder's block still begins with its "." entry; only a
+    // folder that its parent still names, up to the root, is one of the
+    // tree (a file made in any other would be lost, and its block may
+    // already hold another file's data).
+    std::unordered_set<uint64_t> seen{block};
+    uint64_t at = block;
+    while (at != PACK_ROOT) {
+        SPackObj up{};
+        SPackObj entry{};
+        if (!IsFolderBlock(at) || !ReadObj(at + PACK_OBJ_SIZE, up) || up.byType != PACK_OBJ_FOLDER ||
+            NameOf(up) != ".." || !seen.insert(uint64_t{up.n64Position}).second ||
+            (up.n64Position != PACK_ROOT && !IsFolderBlock(up.n64Position)) ||
+            !FindFolderEntryPointingTo(up.n64Position, at, &entry))
+            return false;
+        at = up.n64Position;
+    }
+    return true;
 }
 
 int CPackFileManager::SetCurrentDirectory(const char* path)
@@ -1669,12 +1737,17 @@ void CPackFileManager::RestoreFolder(const std::string&, uint64_t position)
     m_n64CurFolder = position;
 }
 
-bool CPackFileManager::EnterFound(const SPackFindData& folder)
+int CPackFileManager::EnterFound(const SPackFindData& folder)
 {
-    if (m_bLocked || !IsFolderBlock(folder.n64Position))
-        return false;
+    // While locked no folder can be entered (the walk then fails).
+    if (m_bLocked)
+        return ENTER_FAILED;
+    if (!IsFolderBlock(folder.n64Position)) {
+        ReportWalkError(TEXT_CANNOT_ENTER, "IsFolderBlock(n64Position)");
+        return ENTER_FAILED;
+    }
     m_n64CurFolder = folder.n64Position;
-    return true;
+    return ENTERED;
 }
 
 // ---------------------------------------------------------------------------
@@ -1760,7 +1833,10 @@ namespace {
 
 struct SLockWalk {
     std::unordered_map<std::string, uint64_t>* index;
-    std::vector<std::string> folders;
+    // The folders walked into, each folded and followed by a backslash, and
+    // where each begins: one text for any depth.
+    std::string prefix;
+    std::vector<std::size_t> starts;
     int caseMode;
 
     std::string Fold(std::string_view name) const
@@ -1775,16 +1851,16 @@ struct SLockWalk {
     {
         auto* self = static_cast<SLockWalk*>(user);
         if (kind == FMENUM_ENTER && data != nullptr) {
-            self->folders.push_back(self->Fold(data->szName));
+            self->starts.push_back(self->prefix.size());
+            self->prefix += self->Fold(data->szName);
+            self->prefix += '\\';
         } else if (kind == FMENUM_LEAVE) {
-            if (!self->folders.empty())
-                self->folders.pop_back();
+            if (!self->starts.empty()) {
+                self->prefix.resize(self->starts.back());
+                self->starts.pop_back();
+            }
         } else if (kind == FMENUM_FILE && data != nullptr) {
-            std::string key;
-            for (const std::string& f : self->folders)
-                key += f + "\\";
-            key += self->Fold(data->szName);
-            self->index->emplace(std::move(key), data->n64EntryPos);
+            self->index->emplace(self->prefix + self->Fold(data->szName), data->n64EntryPos);
         }
     }
 };
@@ -1805,8 +1881,15 @@ int CPackFileManager::Lock(int caseMode)
         return 0;
     }
     m_mapLockIndex.clear();
-    SLockWalk walk{&m_mapLockIndex, {}, caseMode};
-    EnumerateAll(&SLockWalk::Visit, "*.*", &walk);
+    SLockWalk walk{&m_mapLockIndex, {}, {}, caseMode};
+    if (!EnumerateAll(&SLockWalk::Visit, "*.*", &walk) || m_bDamaged) {
+        // Part of the tree could not be walked, or the pack was found
+        // damaged before: an index that might miss files the pack holds
+        // would answer "no such file" for them.  Opens walk the folders.
+        m_mapLockIndex.clear();
+        ReportUsage("팩이 손상 되어서 LOCK 할수 없다.");
+        return 0;
+    }
     m_bLocked = true;
     return 1;
 }
@@ -1919,6 +2002,8 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     if (std::ferror(in) || done != size)
         ok = false;
     std::fclose(in);
+    if (!ok)
+        GiveUpWrite(id);  // a replaced file keeps its old content
     fs::file_time_type mtime = fs::last_write_time(diskPath, ec);
     if (!ec) {
         FILETIME ft = FileTimeFromHost(mtime);
@@ -2067,35 +2152,17 @@ bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const
     return ok;
 }
 
-int CPackFileManager::ExportFolderAt(const std::string& packParent, const std::string& diskParent,
-                                     const std::string& name, bool overwrite, int depth,
-                                     std::vector<uint64_t>& ancestors)
+bool CPackFileManager::MakeExportFolder(const std::string& diskFolder, bool overwrite)
 {
-    if (!CheckExportName(name))
-        return 0;
-    if (!SetCurrentDirectory(JoinPack(packParent, name).c_str()))
-        return 0;
-    uint64_t here = m_n64CurFolder;
-    if (std::find(ancestors.begin(), ancestors.end(), here) != ancestors.end()) {
-        MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
-        return 0;
-    }
-    std::string packFolder = CurrentPath();
-    if (packFolder.empty())
-        return 0;
-    std::string hostParent = plat::HostPath::ToHost(diskParent);
-    if (!plat::HostPath::IsFolder(hostParent))
-        return 0;
-    std::string diskFolder = JoinDisk(diskParent, name);
     std::error_code ec;
     fs::file_status st = fs::symlink_status(diskFolder, ec);
-    if (!ec && fs::exists(st)) {
-        if (!fs::is_directory(st) || !overwrite)
-            return 0;
-    } else if (!fs::create_directory(diskFolder, ec) || ec) {
-        return 0;
-    }
+    if (!ec && fs::exists(st))
+        return fs::is_directory(st) && overwrite;
+    return fs::create_directory(diskFolder, ec) && !ec;
+}
 
+std::vector<SPackFindData> CPackFileManager::EntriesHere()
+{
     std::vector<SPackFindData> entries;
     SPackFindData data{};
     SPackFind find = FindFirstFile("*.*", &data);
@@ -2104,10 +2171,51 @@ int CPackFileManager::ExportFolderAt(const std::string& packParent, const std::s
         if (!FindNextFile(&find, &data))
             break;
     }
+    return entries;
+}
+
+int CPackFileManager::ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (packParent == nullptr || diskParent == nullptr || name == nullptr)
+        return 0;
+    const std::string topName = name;
+    if (!CheckExportName(topName) || !SetCurrentDirectory(JoinPack(packParent, topName).c_str()))
+        return 0;
+    // The pack path and the disk path of the folder being copied, and for
+    // each folder on the way down where its part of them ends: any depth
+    // with one text each and no recursion.
+    std::string packFolder = CurrentPath();
+    if (packFolder.empty() || !plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
+        return 0;
+    std::string diskFolder = JoinDisk(diskParent, topName);
+    if (!MakeExportFolder(diskFolder, overwrite))
+        return 0;
+    struct SFrame {
+        uint64_t block;
+        std::vector<SPackFindData> entries;
+        std::size_t next;
+        std::size_t packLength, diskLength;
+    };
+    std::vector<SFrame> stack;
+    std::unordered_set<uint64_t> onPath{m_n64CurFolder};
+    stack.push_back({m_n64CurFolder, EntriesHere(), 0, packFolder.size(), diskFolder.size()});
     bool ok = true;
-    ancestors.push_back(here);
-    for (const SPackFindData& e : entries) {
-        std::string child = e.szName;
+    while (!stack.empty()) {
+        SFrame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            onPath.erase(top.block);
+            stack.pop_back();
+            if (!stack.empty()) {
+                packFolder.resize(stack.back().packLength);
+                diskFolder.resize(stack.back().diskLength);
+            }
+            continue;
+        }
+        const SPackFindData e = top.entries[top.next++];
+        const std::string child = e.szName;
         if (e.byType == PACK_OBJ_FILE) {
             // The found entry itself, so that a name that reads as a pattern
             // exports its own bytes.
@@ -2120,26 +2228,35 @@ int CPackFileManager::ExportFolderAt(const std::string& packParent, const std::s
             ReportPermille(0);
             int id = OpenFileByFindData(&e);
             ok = id != -1 && ExportOpened(id, diskFolder, child) && ok;
-        } else if (e.byType == PACK_OBJ_FOLDER && child[0] != '.') {
-            if (depth + 1 >= MAX_WALK_DEPTH) {
-                ReportUsage("폴더가 너무 깊다.");
-                ok = false;
-                continue;
-            }
-            ok = ExportFolderAt(packFolder, diskFolder, child, overwrite, depth + 1, ancestors) != 0 && ok;
+            continue;
         }
+        if (e.byType != PACK_OBJ_FOLDER || child[0] == '.')
+            continue;
+        if (!CheckExportName(child)) {
+            ok = false;
+            continue;
+        }
+        if (!IsFolderBlock(e.n64Position)) {
+            ReportUsage("폴더 변경 실패 했다.");
+            ok = false;
+            continue;
+        }
+        if (onPath.count(uint64_t{e.n64Position}) != 0) {
+            MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+            ok = false;
+            continue;
+        }
+        const std::string childDisk = JoinDisk(diskFolder, child);
+        if (!MakeExportFolder(childDisk, overwrite)) {
+            ok = false;
+            continue;
+        }
+        m_n64CurFolder = e.n64Position;
+        onPath.insert(uint64_t{e.n64Position});
+        packFolder += child;
+        packFolder += '\\';
+        diskFolder = childDisk;
+        stack.push_back({m_n64CurFolder, EntriesHere(), 0, packFolder.size(), diskFolder.size()});
     }
-    ancestors.pop_back();
     return ok ? 1 : 0;
-}
-
-int CPackFileManager::ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite)
-{
-    SPackOpScope scope(this);
-    if (!CheckOpen())
-        return 0;
-    if (packParent == nullptr || diskParent == nullptr || name == nullptr)
-        return 0;
-    std::vector<uint64_t> ancestors;
-    return ExportFolderAt(packParent, diskParent, name, overwrite, 0, ancestors);
 }

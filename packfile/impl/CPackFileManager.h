@@ -31,6 +31,9 @@ struct SPackOpenFile {
     bool bReplace = false;
     uint64_t n64OldDataPos = 0;
     uint32_t nOldSize = 0;
+    // Writing: a write failed (or the writer gave the file up); the close
+    // then leaves the pack as it was.
+    bool bFailed = false;
 };
 
 class CPackFileManager : public CFileManagerBase {
@@ -84,7 +87,7 @@ public:
 protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
     void RestoreFolder(const std::string& text, uint64_t position) override;
-    bool EnterFound(const SPackFindData& folder) override;
+    int EnterFound(const SPackFindData& folder) override;
 
 private:
     friend struct SPackOpScope;
@@ -105,6 +108,9 @@ private:
     const std::vector<uint64_t>& Chain(uint64_t first);
     // A folder's first block: its entry 0 is a folder "." pointing to itself.
     bool IsFolderBlock(uint64_t position);
+    // A folder of the tree: the root, or a folder block whose parent (by its
+    // "..") holds an entry pointing to it, and so on up to the root.
+    bool IsLiveFolder(uint64_t block);
     // The first used entry of a folder matching a pattern (or of type file,
     // or of exactly that name).
     enum { FIND_ANY, FIND_FILE, FIND_EXACT, FIND_SAME };  // FIND_SAME: the name, ignoring case
@@ -128,6 +134,9 @@ private:
     template <class F>
     bool WalkTree(uint64_t folder, F&& f);
 
+    // Why the pack file did not open or could not be made (FMCB_REASON).
+    void ReportOpenReason();
+
     // Checks before a change; each reports its own refusal.
     bool CheckOpen();
     bool CheckChangeable(const char* readOnlyText);
@@ -135,7 +144,16 @@ private:
     bool ClearTree(uint64_t folderBlock);
     void MarkDamaged(const std::string& text, const char* expr);
 
+    // OpenFile; with trialOnly it makes every check of the open and then
+    // stops with 0 (success) or -1, opening and writing nothing.
+    int OpenFileAt(const char* path, uint32_t access, uint32_t size, bool trialOnly);
+    // A name a new file may take (not ".", "..", empty or too long), in a
+    // pack whose space can be walked.
+    bool CheckWriteName(std::string_view name);
     int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
+    // A write file whose content is not what its writer meant: its close
+    // stores nothing.
+    void GiveUpWrite(int id);
     // Opens a new write file in the current folder; with `replaced`, the new
     // data takes that file's place only when the write file is closed.
     int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
@@ -148,8 +166,10 @@ private:
     int OpenLocked(const char* path, uint32_t access);
     bool CreateFolderPath(std::string_view folderPart);
     bool FillFind(SPackFind* find, SPackFindData* data);
-    int ExportFolderAt(const std::string& packFolder, const std::string& diskParent, const std::string& name,
-                       bool overwrite, int depth, std::vector<uint64_t>& ancestors);
+    // A disk folder to copy into: made, or (with overwrite) one that exists.
+    static bool MakeExportFolder(const std::string& diskFolder, bool overwrite);
+    // Every entry of the current folder, in search order.
+    std::vector<SPackFindData> EntriesHere();
     int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& diskName,
                        bool overwrite, int depth);
     bool CheckExportName(const std::string& name);

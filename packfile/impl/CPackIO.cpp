@@ -6,8 +6,8 @@ bool CPackIO::Open(const std::string& hostPath, bool writable)
     if (!m_File.Open(hostPath, writable ? plat::HostFile::Mode::ReadWrite : plat::HostFile::Mode::Read))
         return false;
     if (!m_File.TryLock(writable)) {
+        m_bBusy = m_File.LastWasBusy();
         m_File.Close();
-        m_bBusy = true;
         return false;
     }
     m_n64Length = m_File.Size();
@@ -21,8 +21,8 @@ bool CPackIO::Create(const std::string& hostPath)
         return false;
     // The old content goes only once the file is ours.
     if (!m_File.TryLock(true)) {
+        m_bBusy = m_File.LastWasBusy();
         m_File.Close();
-        m_bBusy = true;
         return false;
     }
     if (!m_File.Truncate(0)) {

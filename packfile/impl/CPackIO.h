@@ -21,6 +21,8 @@ public:
     bool Create(const std::string& hostPath);
     // The last Open or Create failed because the file was in use.
     bool IsBusy() const { return m_bBusy; }
+    // Why the last Open or Create failed, in the system's words.
+    const std::string& FailReason() const { return m_File.LastError(); }
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
 

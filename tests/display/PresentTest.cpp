@@ -157,6 +157,36 @@ TEST(TextCodec, EachEncodingAsToldAndBadBytesSurvive)
     }
 }
 
+// Every undecodable CP949 sequence gives one U+FFFD, and decoding goes on at
+// the byte after it: a pair the code page has no character for is one
+// sequence, a lead byte before a byte that cannot follow it is one of its
+// own (the byte after it is read again), in the middle of a text and at its
+// end.
+TEST(TextCodec, Cp949UndecodableSequencesGiveOneReplacementEach)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::u32string text;
+    } cases[] = {
+        {"unmapped pair A2 E8 inside", "AB\xA2\xE8xz", U"AB\uFFFDxz"},
+        {"unmapped pair at the end", "name\xA2\xE8", U"name\uFFFD"},
+        {"unmapped pair alone", "\xA2\xE8", U"\uFFFD"},
+        {"between syllables", "\xB0\xA1\xA2\xE8\xB0\xA1", U"가\uFFFD가"},
+        {"user-defined pair", "\xC9\xA1z", U"\uFFFDz"},
+        {"lead before a space", "\xA1 x", U"\uFFFD x"},
+        {"lead before a line feed", "\xB0\n", U"\uFFFD\n"},
+        {"lead at the end", "a\xB0", U"a\uFFFD"},
+        {"bytes that start nothing", "\x80\x41\xFFq", U"\uFFFDA\uFFFDq"},
+        {"mapped pair with a letter trail", "\xA2\x41", U"\uC910"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TextCodec::Decode(c.bytes, TextEncoding::Cp949), c.text);
+    }
+    EXPECT_EQ(TextCodec::Cp949ToUtf8("name\xA2\xE8"), "name\xEF\xBF\xBD");
+}
+
 // CP949 syllables whose two bytes are also a valid UTF-8 character: read
 // from data they are the syllable, never the Latin sign.
 TEST(TextCodec, Cp949SyllablesThatLookLikeUtf8)

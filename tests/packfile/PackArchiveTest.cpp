@@ -195,7 +195,19 @@ TEST_F(PackArchiveTest, SetCurrentFolderPositionTakesOnlyFolders)
     uint64_t data = Find(fm, "f").n64Position;
     EXPECT_TRUE(fm->SetCurrentFolderPosition(d));
     EXPECT_EQ(fm->GetCurrentFolderPosition(), d);
-    for (uint64_t bad : {data, d + 128, uint64_t{0}, uint64_t{1} << 40}) {
+    // A removed folder's block still begins with its "." entry, but it is
+    // no folder of the tree: a file made there would be lost.
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->CreateDirectory("gone"));
+    ASSERT_TRUE(fm->SetCurrentDirectory("gone"));
+    ASSERT_TRUE(fm->CreateDirectory("below"));
+    const uint64_t gone = Find(fm, ".").n64Position;
+    const uint64_t below = Find(fm, "below").n64Position;
+    ASSERT_TRUE(fm->SetCurrentFolderPosition(d));
+    ASSERT_TRUE(fm->SetRootDirectory());
+    ASSERT_TRUE(fm->RemoveDirectory("gone"));
+    ASSERT_TRUE(fm->SetCurrentFolderPosition(d));
+    for (uint64_t bad : {data, d + 128, uint64_t{0}, uint64_t{1} << 40, gone, below}) {
         EXPECT_FALSE(fm->SetCurrentFolderPosition(bad)) << bad;
         EXPECT_EQ(fm->GetCurrentFolderPosition(), d);
     }
@@ -375,6 +387,44 @@ TEST_F(PackArchiveTest, AccessTrialsLeaveNothing)
     EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "there.txt"}));
     EXPECT_EQ(fm->GetOpenFileCount(), 0);
     EXPECT_EQ(FileLength(), len);
+    // In a full folder the write trial adds no block: the pack stays as it
+    // was, byte for byte.
+    for (int i = 0; i < 18; ++i)
+        ASSERT_TRUE(PutFile(fm, ("f" + std::to_string(i)).c_str(), "f"));
+    fm->Close();
+    const std::string full = ReadHostFile(Path("p.pk2"));
+    ASSERT_TRUE(fm->Open(Path("p.pk2").c_str(), 0, 1));
+    EXPECT_EQ(fm->Access("one-more.txt", 4), 0);
+    fm->Close();
+    EXPECT_EQ(ReadHostFile(Path("p.pk2")), full);
+}
+
+// A writer that gives its file up (a null buffer) or whose write failed:
+// the close stores nothing, a replaced file keeps its old content, and the
+// space is used again.
+TEST_F(PackArchiveTest, AGivenUpWriteFileLeavesThePackAsItWas)
+{
+    IFileManager* fm = NewPack();
+    ASSERT_TRUE(PutFile(fm, "old.bin", std::string(3000, 'o')));
+    const std::string before = ReadHostFile(Path("p.pk2"));
+    for (const char* name : {"old.bin", "new.bin"}) {
+        SCOPED_TRACE(name);
+        int id = fm->CreateWriteFile(name, 5000);
+        ASSERT_GT(id, 0);
+        uint32_t put = 0;
+        ASSERT_TRUE(fm->WriteFile(id, std::string(2000, 'n').data(), 2000, &put));
+        EXPECT_EQ(fm->WriteFile(id, nullptr, 0, nullptr), 0);
+        EXPECT_EQ(fm->WriteFile(id, std::string(10, 'm').data(), 10, &put), 0);
+        EXPECT_EQ(fm->CloseFile(id), 0);
+        EXPECT_EQ(GetFile(fm, "old.bin"), std::string(3000, 'o'));
+        EXPECT_EQ(GetFile(fm, "new.bin"), "<missing>");
+        EXPECT_EQ(fm->GetOpenFileCount(), 0);
+    }
+    // The directory is as it was; only data bytes past the old end changed.
+    const std::string after = ReadHostFile(Path("p.pk2"));
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    ASSERT_TRUE(PutFile(fm, "old.bin", "replaced"));
+    EXPECT_EQ(GetFile(fm, "old.bin"), "replaced");
 }
 
 TEST_F(PackArchiveTest, ReadOnlyPackRefusesChanges)

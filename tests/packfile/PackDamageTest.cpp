@@ -81,7 +81,10 @@ TEST_F(PackDamageTest, ChainLoopEnds)
     EXPECT_EQ(GetFile(fm, "f44"), "x");
     EXPECT_EQ(GetFile(fm, "f45"), "<missing>");
     EXPECT_EQ(Texts(FMCB_ERROR).size(), 1u);
-    EXPECT_TRUE(fm->Lock(0));
+    // A damaged pack gets no lock index: opens keep walking its folders.
+    EXPECT_FALSE(fm->Lock(0));
+    EXPECT_TRUE(Reported("팩이 손상 되어서 LOCK 할수 없다."));
+    EXPECT_EQ(GetFile(fm, "f44"), "x");
 }
 
 TEST_F(PackDamageTest, FolderCyclesAndBadFolderEntries)
@@ -95,12 +98,14 @@ TEST_F(PackDamageTest, FolderCyclesAndBadFolderEntries)
     img.PutEntry(img.FreeEntry(a), 1, "bytes", b + 128 * 2, 0);       // at an entry, not a block
     img.PutEntry(img.FreeEntry(PackImage::ROOT), 1, "far", 1ull << 40, 0);  // outside the file
     IFileManager* fm = OpenImage(img);
-    // Every walk ends; each repeated folder is reported.
+    // Every walk ends; each repeated folder is reported, and the walk says
+    // it did not see a whole tree.
     EXPECT_EQ(Walk(fm), 1 + 2 * 6 + 1);
     EXPECT_GE(Texts(FMCB_ERROR).size(), 2u);
-    EXPECT_TRUE(fm->Lock(1));
-    EXPECT_EQ(GetFile(fm, "A\\B\\DEEP.TXT"), "deep");
-    EXPECT_TRUE(fm->Unlock());
+    EXPECT_EQ(fm->EnumerateAll(nullptr, "*.*", nullptr), 0);
+    EXPECT_FALSE(fm->Lock(1));
+    EXPECT_EQ(GetFile(fm, "a\\b\\deep.txt"), "deep");
+    EXPECT_FALSE(fm->Unlock());
     // Entering a folder entry that points at no folder block fails.
     Reports().clear();
     EXPECT_FALSE(fm->SetCurrentDirectory("a\\bytes"));
@@ -116,6 +121,50 @@ TEST_F(PackDamageTest, FolderCyclesAndBadFolderEntries)
     fm->ExportFolder("Z:\\", (m_dir / "out").string().c_str(), "a", false);
     EXPECT_EQ(ReadHostFile((m_dir / "out/a/b/deep.txt").string()), "deep");
     EXPECT_FALSE(std::filesystem::exists(m_dir / "out/a/b/up/a"));
+}
+
+// A walk that cannot see the whole tree says so (EnumerateAll gives 0, with
+// a report), however the tree is broken; a sound tree walks with 1.
+TEST_F(PackDamageTest, WalksThatCannotSeeEverythingFail)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(PackImage&);
+        int result;
+    };
+    const Case cases[] = {
+        {"sound", [](PackImage&) {}, 1},
+        {"a folder past the end",
+         [](PackImage& img) { img.PutEntry(img.FreeEntry(PackImage::ROOT), 1, "far", 1ull << 40, 0); }, 0},
+        {"a folder at no block",
+         [](PackImage& img) { img.PutEntry(img.FreeEntry(PackImage::ROOT), 1, "odd", PackImage::ROOT + 300, 0); }, 0},
+        {"a folder loop",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.PutEntry(img.FreeEntry(a), 1, "back", PackImage::ROOT, 0);
+         },
+         0},
+        {"only a header", [](PackImage& img) { img.Bytes().resize(256); }, 0},
+        {"a folder block cut short",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.Bytes().resize(a + 300);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackImage img;
+        const uint64_t a = img.AddFolder(PackImage::ROOT, "a");
+        img.AddFile(a, "in.txt", "inner");
+        img.AddFile(PackImage::ROOT, "top.txt", "top");
+        c.damage(img);
+        IFileManager* fm = OpenImage(img);
+        Reports().clear();
+        EXPECT_EQ(fm->EnumerateAll([](int, const SPackFindData*, void*) {}, "*.*", nullptr), c.result);
+        EXPECT_EQ(Texts(FMCB_ERROR).empty(), c.result == 1);
+        EXPECT_EQ(fm->GetCurrentFolderPosition(), PackImage::ROOT);
+    }
 }
 
 TEST_F(PackDamageTest, FolderWithoutDotDot)

@@ -39,6 +39,12 @@ TEST_F(PackSafetyTest, ReadWriteOpenHoldsThePackAlone)
         if (c.mode >= 0) {
             EXPECT_TRUE(Reported(CANNOT_OPEN));
         }
+        // The refusal says, from the failed open itself, that another open
+        // holds the pack.
+        auto reason = std::find_if(Reports().begin(), Reports().end(),
+                                   [](const SReport& r) { return r.kind == FMCB_REASON; });
+        ASSERT_NE(reason, Reports().end());
+        EXPECT_EQ(reason->expr, "busy");
         other->Close();
         // The pack is whole: a refused creation replaced nothing.
         writer->Close();
@@ -156,6 +162,57 @@ TEST_F(PackSafetyTest, FoldersStopAtTheDepthEveryWalkReaches)
     EXPECT_EQ(files, 1);
     EXPECT_TRUE(Texts(FMCB_ERROR).empty());
     EXPECT_TRUE(fm->CreateDirectory("still"));
+}
+
+// A pack deeper than this library makes folders (another program may have
+// written it) is walked, locked and exported to the bottom.
+TEST_F(PackSafetyTest, DeeperPacksAreWalkedWhole)
+{
+    constexpr int kDepth = 300;
+    PackImage img;
+    uint64_t folder = PackImage::ROOT;
+    std::string path;
+    for (int level = 1; level <= kDepth; ++level) {
+        folder = img.AddFolder(folder, "d");
+        path += "d\\";
+        if (level == 1 || level == kDepth)
+            img.AddFile(folder, "at" + std::to_string(level) + ".txt", "level " + std::to_string(level));
+    }
+    ASSERT_TRUE(img.WriteTo(Path("deep.pk2")));
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Open(Path("deep.pk2").c_str(), 0, 0), 1);
+    struct SCount {
+        int files = 0, folders = 0, depth = 0, deepest = 0;
+    } count;
+    EXPECT_EQ(fm->EnumerateAll(
+                  [](int kind, const SPackFindData*, void* u) {
+                      auto* c = static_cast<SCount*>(u);
+                      if (kind == FMENUM_FILE)
+                          ++c->files;
+                      else if (kind == FMENUM_ENTER)
+                          c->deepest = std::max(c->deepest, ++c->depth), ++c->folders;
+                      else if (kind == FMENUM_LEAVE)
+                          --c->depth;
+                  },
+                  "*.*", &count),
+              1);
+    EXPECT_EQ(count.folders, kDepth);
+    EXPECT_EQ(count.deepest, kDepth);
+    EXPECT_EQ(count.depth, 0);
+    EXPECT_EQ(count.files, 2);
+    EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+    const std::string bottom = path + "at" + std::to_string(kDepth) + ".txt";
+    ASSERT_TRUE(fm->Lock(0));
+    EXPECT_EQ(GetFile(fm, bottom.c_str()), "level 300");
+    EXPECT_EQ(GetFile(fm, "d\\at1.txt"), "level 1");
+    ASSERT_TRUE(fm->Unlock());
+    std::filesystem::create_directories(m_dir / "out");
+    EXPECT_EQ(fm->ExportFolder("Z:\\", (m_dir / "out").string().c_str(), "d", false), 1);
+    std::string disk = (m_dir / "out").string();
+    for (int level = 1; level <= kDepth; ++level)
+        disk += "/d";
+    EXPECT_EQ(ReadHostFile(disk + "/at300.txt"), "level 300");
+    EXPECT_TRUE(Texts(FMCB_ERROR).empty());
 }
 
 // The name index is kept up to date by every entry write: after any mix of

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "tests/support/ScratchDir.h"
 
 // The library's report of a pack it found damaged.
 constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
@@ -73,18 +75,15 @@ protected:
         Reports().clear();
         Answer() = 1;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tavu_pack_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
+        m_scratch = std::make_unique<ScratchDir>("pack-" + std::string(info->name()) + "-");
+        m_dir = m_scratch->path;
     }
     void TearDown() override
     {
         for (IFileManager* fm : m_objects)
             Library().ReleaseObject(fm);
         m_objects.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        m_scratch.reset();
     }
 
     // A new object with the recording callback installed.
@@ -149,6 +148,7 @@ protected:
         return out;
     }
 
+    std::unique_ptr<ScratchDir> m_scratch;
     std::filesystem::path m_dir;
     std::vector<IFileManager*> m_objects;
 };

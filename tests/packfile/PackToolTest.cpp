@@ -89,6 +89,15 @@ TEST_F(PackToolTest, FailuresGiveOneLineAndNonZero)
     }
     EXPECT_EQ(Run("frobnicate x.pk2"), 2);
     EXPECT_EQ(Run("create"), 2);
+    EXPECT_EQ(Run("create --force"), 2);
+    // A pack that does not open says why, in the system's words.
+    std::filesystem::create_directories(m_dir / "folder.pk2");
+    for (const auto& [pack, reason] : {std::pair{Q("missing.pk2"), "(No such file or directory)"},
+                                       std::pair{Q("folder.pk2"), "(Is a directory)"}}) {
+        EXPECT_EQ(Run("list " + pack), 1) << pack;
+        EXPECT_EQ(m_err, "tavu-tool pack: cannot open " + pack.substr(1, pack.size() - 2) +
+                             ": 팩 파일을 열수 없다. " + reason + "\n");
+    }
 }
 
 // A pack held by a writer is refused, never shared.
@@ -154,6 +163,8 @@ TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
     fm->Close();
     WriteHostFile(Path("A.TXT"), std::string(70000, 'n'));
     WriteHostFile(Path("b.txt"), std::string(3000, 'b'));
+    std::filesystem::create_directories(m_dir / "in");
+    WriteHostFile(Path("in/a.txt"), std::string(9000, 'i'));
     struct Case {
         std::string args;
         const char* path;     // the file to look at afterwards
@@ -162,34 +173,178 @@ TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
         {"add 'PACK' " + Q("A.TXT") + " a.txt", "a.txt", std::string(5000, 'o'), std::string(70000, 'n')},
         {"add 'PACK' " + Q("b.txt") + " new/deep/b.txt", "new\\deep\\b.txt", "<missing>", std::string(3000, 'b')},
         {"mkdir 'PACK' m1/m2", "a.txt", std::string(5000, 'o'), std::string(5000, 'o')},
+        // The same name on disk and in the pack: the library's own import.
+        {"add 'PACK' " + Q("in/a.txt") + " a.txt", "a.txt", std::string(5000, 'o'), std::string(9000, 'i')},
     };
-    for (const Case& c : cases) {
-        int finished = -1;
-        for (int cut = 0; cut < 200 && finished < 0; ++cut) {
-            SCOPED_TRACE(c.args + " cut after " + std::to_string(cut) + " writes");
-            std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
-            std::string args = c.args;
-            args.replace(args.find("PACK"), 4, Path("t.pk2"));
-            std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
-                              "' WRITE_CUTOFF_AFTER=" + std::to_string(cut) + " '" + m_tool + "' pack " + args +
-                              " >/dev/null 2>&1";
-            int rc = std::system(cmd.c_str());
-            if ((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 0)
-                finished = cut;
-            IFileManager* check = Make();
-            ASSERT_EQ(check->Open(Path("t.pk2").c_str(), 0, 1), 1);
-            std::string got = GetFile(check, c.path);
-            EXPECT_TRUE(got == c.before || got == c.after) << got.size() << " bytes";
-            if (finished >= 0) {
-                EXPECT_EQ(got, c.after);
+    // Killed at the write, or that write and every later one failing as on
+    // a full disk (then the command fails, with exit code 1).
+    for (const char* fault : {"", " WRITE_CUTOFF_ERRNO=28"}) {
+        for (const Case& c : cases) {
+            int finished = -1;
+            for (int cut = 0; cut < 200 && finished < 0; ++cut) {
+                SCOPED_TRACE(c.args + " cut after " + std::to_string(cut) + " writes" + fault);
+                std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+                std::string args = c.args;
+                args.replace(args.find("PACK"), 4, Path("t.pk2"));
+                std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
+                                  "' WRITE_CUTOFF_AFTER=" + std::to_string(cut) + fault + " '" + m_tool + "' pack " +
+                                  args + " >/dev/null 2>&1";
+                int rc = std::system(cmd.c_str());
+                if ((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 0) {
+                    finished = cut;
+                } else if (fault[0] != '\0') {
+                    EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << rc;
+                }
+                IFileManager* check = Make();
+                ASSERT_EQ(check->Open(Path("t.pk2").c_str(), 0, 1), 1);
+                std::string got = GetFile(check, c.path);
+                EXPECT_TRUE(got == c.before || got == c.after) << got.size() << " bytes";
+                if (finished >= 0) {
+                    EXPECT_EQ(got, c.after);
+                }
+                Reports().clear();
+                EXPECT_TRUE(PutFile(check, "later.txt", "later"));
+                EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+                check->Close();
             }
-            Reports().clear();
-            EXPECT_TRUE(PutFile(check, "later.txt", "later"));
-            EXPECT_TRUE(Texts(FMCB_ERROR).empty());
-            check->Close();
+            EXPECT_GT(finished, 0) << c.args;
         }
-        EXPECT_GT(finished, 0) << c.args;
     }
+}
+
+// A replace whose data cannot all be written (the file may not grow that
+// far) fails and keeps the old file whole, through the library's import (the
+// same name on disk) and through the tool's own copy (another name); a new
+// file that cannot be written is not added.
+TEST_F(PackToolTest, FailedDataWriteKeepsTheOldFile)
+{
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "prlimit is not installed";
+    std::string old(3000000, '\0'), fresh(2500000, '\0');
+    for (size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>(i * 7 + i / 1000);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        fresh[i] = static_cast<char>(i * 13 + 5);
+    WriteHostFile(Path("old.bin"), old);
+    std::filesystem::create_directories(m_dir / "new");
+    WriteHostFile(Path("new/a.bin"), fresh);
+    WriteHostFile(Path("new/other.bin"), fresh);
+    const std::string limited = "sh -c \"trap '' XFSZ; exec prlimit --fsize=4096000 '" + m_tool + "' pack ";
+    for (const char* source : {"new/a.bin", "new/other.bin"}) {
+        ASSERT_EQ(Run("create " + Q("p.pk2")), 0);
+        ASSERT_EQ(Run("add " + Q("p.pk2") + " " + Q("old.bin") + " 'D\\a.bin'"), 0) << m_err;
+        for (const char* target : {"D\\a.bin", "D\\b.bin"}) {
+            SCOPED_TRACE(std::string(source) + " to " + target);
+            std::string cmd = limited + "add '" + Path("p.pk2") + "' '" + Path(source) + "' '" + target + "'\" 2>'" +
+                              Path("stderr") + "'";
+            int rc = std::system(cmd.c_str());
+            EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << rc << " " << ReadHostFile(Path("stderr"));
+        }
+        IFileManager* fm = Make();
+        ASSERT_EQ(fm->Open(Path("p.pk2").c_str(), 0, 1), 1);
+        EXPECT_TRUE(GetFile(fm, "D\\a.bin") == old) << source;
+        EXPECT_EQ(GetFile(fm, "D\\b.bin"), "<missing>") << source;
+        EXPECT_TRUE(PutFile(fm, "D\\later.txt", "later"));
+        EXPECT_TRUE(Texts(FMCB_ERROR).empty());
+        fm->Close();
+    }
+}
+
+// A disk file that does not read as its size said (a file of /proc tells
+// size 0 and gives more): the add fails and the file it was to replace
+// keeps its old content, through the library's import and the tool's copy.
+TEST_F(PackToolTest, DiskFileThatReadsOtherThanItsSizeKeepsTheOldFile)
+{
+    if (!std::filesystem::exists("/proc/self/status"))
+        GTEST_SKIP() << "no /proc";
+    ASSERT_EQ(Run("create " + Q("p.pk2")), 0);
+    WriteHostFile(Path("old.txt"), "old");
+    for (const char* name : {"status", "other"}) {
+        ASSERT_EQ(Run("add " + Q("p.pk2") + " " + Q("old.txt") + " " + name), 0) << m_err;
+        EXPECT_EQ(Run("add " + Q("p.pk2") + " /proc/self/status " + name), 1) << name;
+        ASSERT_EQ(Run("cat " + Q("p.pk2") + " " + name), 0) << m_err;
+        EXPECT_EQ(m_out, "old") << name;
+    }
+}
+
+// create replaces a pack, but a file that is no pack only when told to;
+// extract writes over no file unless told to, and then over all of them.
+TEST_F(PackToolTest, NothingIsWrittenOverWithoutForce)
+{
+    for (const std::string& bytes : {std::string("notes, not a pack\n"), std::string()}) {
+        WriteHostFile(Path("notes.txt"), bytes);
+        EXPECT_EQ(Run("create " + Q("notes.txt")), 1);
+        EXPECT_NE(m_err.find("is not a pack"), std::string::npos) << m_err;
+        EXPECT_NE(m_err.find("--force"), std::string::npos) << m_err;
+        EXPECT_EQ(ReadHostFile(Path("notes.txt")), bytes);
+    }
+    EXPECT_EQ(Run("create --force " + Q("notes.txt")), 0) << m_err;
+    EXPECT_EQ(std::filesystem::file_size(Path("notes.txt")), 2816u);
+    WriteHostFile(Path("a.txt"), "alpha");
+    ASSERT_EQ(Run("add " + Q("notes.txt") + " " + Q("a.txt") + " sub/a.txt"), 0);
+    EXPECT_EQ(Run("create " + Q("notes.txt")), 0) << "a pack is replaced";
+    EXPECT_EQ(std::filesystem::file_size(Path("notes.txt")), 2816u);
+
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    WriteHostFile(Path("b.txt"), "bravo");
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("a.txt") + " sub/a.txt"), 0);
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("b.txt") + " sub/deeper/b.txt"), 0);
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("b.txt") + " top.txt"), 0);
+    std::filesystem::create_directories(m_dir / "out" / "sub");
+    WriteHostFile(Path("out/sub/a.txt"), "mine");
+    WriteHostFile(Path("out/top.txt"), "my top");
+    // The whole pack, a folder, a file: each would write over a file of
+    // mine, so nothing is written.
+    for (const std::string& what : {std::string(), std::string(" sub"), std::string(" top.txt")}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Run("extract " + Q("t.pk2") + what + " " + Q("out")), 1);
+        EXPECT_NE(m_err.find("exists"), std::string::npos) << m_err;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+        EXPECT_EQ(ReadHostFile(Path("out/sub/a.txt")), "mine");
+        EXPECT_EQ(ReadHostFile(Path("out/top.txt")), "my top");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "sub" / "deeper"));
+    }
+    ASSERT_EQ(Run("extract " + Q("t.pk2") + " sub/deeper " + Q("out")), 0) << m_err;
+    EXPECT_EQ(ReadHostFile(Path("out/deeper/b.txt")), "bravo");
+    ASSERT_EQ(Run("extract --force " + Q("t.pk2") + " " + Q("out")), 0) << m_err;
+    EXPECT_EQ(ReadHostFile(Path("out/sub/a.txt")), "alpha");
+    EXPECT_EQ(ReadHostFile(Path("out/top.txt")), "bravo");
+    EXPECT_EQ(ReadHostFile(Path("out/sub/deeper/b.txt")), "bravo");
+}
+
+// A name whose bytes CP949 cannot decode is listed with a replacement
+// character where they stand, and the rest of the listing goes on.
+TEST_F(PackToolTest, UndecodableNamesAreListed)
+{
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "name\xA2\xE8", "x");
+    img.AddFile(PackImage::ROOT, "AB\xA2\xE8xz", "yy");
+    ASSERT_TRUE(img.WriteTo(Path("odd.pk2")));
+    ASSERT_EQ(Run("list " + Q("odd.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "f          1 name\uFFFD\nf          2 AB\uFFFDxz\n");
+}
+
+// A pack deeper than the library makes folders is listed and extracted to
+// the bottom.
+TEST_F(PackToolTest, DeepPackIsListedAndExtractedWhole)
+{
+    PackImage img;
+    uint64_t folder = PackImage::ROOT;
+    for (int level = 0; level < 300; ++level)
+        folder = img.AddFolder(folder, "d");
+    img.AddFile(folder, "bottom.txt", "deep");
+    ASSERT_TRUE(img.WriteTo(Path("deep.pk2")));
+    ASSERT_EQ(Run("list " + Q("deep.pk2")), 0) << m_err;
+    EXPECT_EQ(std::count(m_out.begin(), m_out.end(), '\n'), 301);
+    std::string bottom;
+    for (int level = 0; level < 300; ++level)
+        bottom += "d\\";
+    EXPECT_NE(m_out.find("f          4 " + bottom + "bottom.txt\n"), std::string::npos);
+    ASSERT_EQ(Run("extract " + Q("deep.pk2") + " " + Q("out")), 0) << m_err;
+    std::string disk = Path("out");
+    for (int level = 0; level < 300; ++level)
+        disk += "/d";
+    EXPECT_EQ(ReadHostFile(disk + "/bottom.txt"), "deep");
 }
 
 // Pack names are CP949; the tool shows and takes them as UTF-8.

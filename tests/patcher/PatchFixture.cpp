@@ -1,13 +1,11 @@
 #include "PatchFixture.h"
 
-#include <random>
-
-#include "platform/HostPath.h"
+#include <tuple>
 
 void PatchFixture::SetUp()
 {
-    std::random_device rd;
-    root = fs::path(plat::HostPath::RuntimeFolder()) / ("tavu_patch_" + std::to_string(rd()) + std::to_string(rd()));
+    scratch = std::make_unique<ScratchDir>("patch-");
+    root = scratch->path;
     install = root / "install";
     patch = root / "patch";
     fs::create_directories(install / "res");
@@ -40,8 +38,7 @@ void PatchFixture::SetUp()
 void PatchFixture::TearDown()
 {
     unsetenv("TAVU_REGISTRY");
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    scratch.reset();
 }
 
 void PatchFixture::WriteFile(const fs::path& p, const std::string& bytes)
@@ -142,4 +139,46 @@ std::vector<std::string> PatchFixture::Boxes() const
     for (const plat::MessageBoxRecord& r : plat::MessageBoxService::Record())
         texts.push_back(r.text);
     return texts;
+}
+
+void PatchFixture::ExpectEveryInstalledFileOldOrNew()
+{
+    for (const auto& [name, before, after] :
+         {std::tuple{"music.pk2", &oldMusic, &newMusic}, std::tuple{"Tavu.pk2", &oldMain, &newMain}}) {
+        PackFiles now;
+        ASSERT_TRUE(ReadPack(install / "res" / name, &now)) << name << " no longer opens";
+        for (const auto& [path, bytes] : *before) {
+            ASSERT_TRUE(now.count(path)) << name << ": " << path << " was lost";
+            auto nu = after->find(path);
+            EXPECT_TRUE(now[path] == bytes || (nu != after->end() && now[path] == nu->second))
+                << name << ": " << path << " holds neither its old nor its new bytes (" << now[path].size()
+                << " bytes)";
+        }
+    }
+}
+
+void PatchFixture::ExpectInstallationUnchanged()
+{
+    EXPECT_EQ(ReadFile(install / "Tavu"), "old program");
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(ReadFile(install / "res" / (std::to_string(i) + ".dat")), "old code " + std::to_string(i));
+    PackFiles music, main;
+    ASSERT_TRUE(ReadPack(install / "res" / "music.pk2", &music));
+    EXPECT_EQ(music, oldMusic);
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+    EXPECT_EQ(main, oldMain);
+}
+
+void PatchFixture::Start(CTavuPatchDlg& dlg)
+{
+    dlg.OnInitDialog();
+    dlg.SetOwnFolder(patch.string() + "/");
+}
+
+std::string PatchFixture::Update(CTavuPatchDlg& dlg)
+{
+    Start(dlg);
+    ::testing::internal::CaptureStderr();
+    dlg.DoUpdate();
+    return ::testing::internal::GetCapturedStderr();
 }

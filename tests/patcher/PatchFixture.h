@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "packfile/CFileManagerLoader.h"
+#include "patcher/CTavuPatchDlg.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -32,8 +35,18 @@ public:
 
     // The standard update: program, 30 data files, and both packs.
     void MakeUpdate(int dataFiles = 30, bool packs = true);
+    // The dialog opened (no window) as the patcher in the patch folder; and
+    // its start button pressed once, giving what it printed on stderr.
+    void Start(CTavuPatchDlg& dlg);
+    std::string Update(CTavuPatchDlg& dlg);
+    // Both installed packs open, and every file they had holds its old
+    // bytes or those of the update.
+    void ExpectEveryInstalledFileOldOrNew();
+    // The installation as SetUp made it: program, data files and packs.
+    void ExpectInstallationUnchanged();
     std::vector<std::string> Boxes() const;
 
+    std::unique_ptr<ScratchDir> scratch;
     fs::path root, install, patch;
     CFileManagerLoader loader;
     PackFiles oldMusic, newMusic, oldMain, newMain;

@@ -2,18 +2,24 @@
 // packs, what it says, and that a damaged or interrupted update never
 // damages the installed packs.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "PatchFixture.h"
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/RegistryStore.h"
+#include "tools/lib/PackImage.h"
 
 namespace {
 
@@ -29,9 +35,14 @@ struct SRun {
     std::string err;
 };
 
-// Runs a copy of TavuPatch from the patch folder, headless; killAfterUs > 0
-// kills it that long after the start.
-SRun RunPatcher(const fs::path& patch, int killAfterUs = 0)
+struct SRunOptions {
+    int killAfterUs = 0;                                     // > 0: killed that long after the start
+    std::vector<std::pair<std::string, std::string>> env;    // set in the patcher's environment
+    rlim_t fileSizeLimit = 0;                                // > 0: the patcher's ulimit -f, in bytes
+};
+
+// Runs a copy of TavuPatch from the patch folder, headless.
+SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
 {
     fs::path exe = patch / "TavuPatch";
     if (!fs::exists(exe))
@@ -40,14 +51,23 @@ SRun RunPatcher(const fs::path& patch, int killAfterUs = 0)
     pid_t pid = fork();
     if (pid == 0) {
         setenv("TAVU_PLATFORM", "headless", 1);
+        for (const auto& [name, value] : options.env)
+            setenv(name.c_str(), value.c_str(), 1);
         if (std::freopen(errFile.c_str(), "w", stderr) == nullptr)
             _exit(99);
+        if (options.fileSizeLimit > 0) {
+            // A write past the limit fails (EFBIG) instead of ending the program.
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit lim {options.fileSizeLimit, options.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
+                _exit(97);
+        }
         execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         _exit(98);
     }
     SRun r;
-    if (killAfterUs > 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfterUs));
+    if (options.killAfterUs > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(options.killAfterUs));
         kill(pid, SIGKILL);
     }
     int st = 0;
@@ -55,6 +75,11 @@ SRun RunPatcher(const fs::path& patch, int killAfterUs = 0)
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
     r.err = PatchFixture::ReadFile(errFile);
     return r;
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.rfind(start, 0) == 0;
 }
 
 }  // namespace
@@ -91,62 +116,202 @@ TEST_F(PatchFixture, FullUpdateCopiesAndMergesFileByFile)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"이미 업데이트 완료!"});
 }
 
+// Every file the update needs is looked at before the first copy: an
+// update that cannot be applied whole changes nothing.
 TEST_F(PatchFixture, RefusalsAndStops)
 {
+    std::unique_ptr<IFileManager, std::function<void(IFileManager*)>> holder;
     struct Case {
         const char* name;
-        int dataFiles;
-        bool packs;
-        bool registered;
+        std::function<void()> prepare;
         const char* box;
         bool done;
+        const char* detail = nullptr;  // the box names it
     };
     const Case cases[] = {
-        {"no packs", 30, false, true, "업데이트 완료", true},
-        {"29 data files", 29, true, true, "파일 복사를 실패 하였습니다.", false},
-        {"not installed", 30, true, false, "Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오", false},
+        {"no packs", [&] { MakeUpdate(30, false); }, "업데이트 완료", true},
+        {"29 data files", [&] { MakeUpdate(29); }, "파일 복사를 실패 하였습니다.", false, "29.dat"},
+        {"no program",
+         [&] {
+             MakeUpdate();
+             fs::remove(patch / "Updata" / "Tavu");
+         },
+         "파일 복사를 실패 하였습니다.", false, "Updata/Tavu"},
+        {"a data file that is a folder",
+         [&] {
+             MakeUpdate();
+             fs::remove(patch / "Updata" / "res" / "12.dat");
+             fs::create_directories(patch / "Updata" / "res" / "12.dat");
+         },
+         "파일 복사를 실패 하였습니다.", false, "12.dat: Is a directory"},
+        {"an installed pack the game holds",
+         [&] {
+             MakeUpdate();
+             IFileManager* game = loader.Create(FM_TYPE_PACK);
+             ASSERT_TRUE(game->Open((install / "res" / "Tavu.pk2").c_str(), 0, 0));
+             holder = {game, [this](IFileManager* fm) { loader.ReleaseObject(fm); }};
+         },
+         "파일 복사 실패!", false, "install/res/Tavu.pk2"},
+        {"not installed",
+         [&] {
+             MakeUpdate();
+             fs::remove(install / "Tavu");
+         },
+         "Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        holder.reset();
+        TearDown();
+        SetUp();
+        c.prepare();
+        // What copies a kill cut short left behind goes at the start, also
+        // when the update then stops.
+        WriteFile(install / "Tavu.tavu-new", "cut program");
+        WriteFile(install / "res" / "29.dat.tavu-new", "cut code");
+        CTavuPatchDlg dlg;
+        Update(dlg);
+        EXPECT_EQ(dlg.IsDone(), c.done);
+        EXPECT_EQ(dlg.HasFailed(), !c.done);
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_TRUE(StartsWith(Boxes().back(), c.box)) << Boxes().back();
+        if (c.detail != nullptr) {
+            EXPECT_NE(Boxes().back().find(c.detail), std::string::npos) << Boxes().back();
+        }
+        if (dlg.IsInstalled()) {
+            EXPECT_FALSE(fs::exists(install / "Tavu.tavu-new"));
+            EXPECT_FALSE(fs::exists(install / "res" / "29.dat.tavu-new"));
+        }
+        holder.reset();
+        if (c.done)
+            continue;
+        PackFiles main;
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        EXPECT_EQ(main, oldMain) << "no pack is merged";
+        if (fs::exists(install / "Tavu"))
+            ExpectInstallationUnchanged();
+    }
+}
+
+// The game cannot be found: the box and stderr name the settings store and
+// the line it needs, or the folder that holds no program.
+TEST_F(PatchFixture, AMissingInstallationNamesTheSettingsLine)
+{
+    const std::string line = "Software\\Nalvex\\Tavu\\InstallPath=";
+    // What each case does to a fresh installation, and what must be said
+    // (paths in that installation's folder).
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<std::vector<std::string>()> said;
+    };
+    const Case cases[] = {
+        {"no settings store", [&] { setenv("TAVU_REGISTRY", (root / "none").c_str(), 1); },
+         [&] { return std::vector<std::string>{(root / "none").string(), "No such file or directory", line}; }},
+        {"a folder as the settings store",
+         [&] {
+             fs::create_directories(root / "folder");
+             setenv("TAVU_REGISTRY", (root / "folder").c_str(), 1);
+         },
+         [&] { return std::vector<std::string>{(root / "folder").string(), "Is a directory", line}; }},
+        {"no InstallPath line", [&] { WriteFile(root / "registry", "Software\\Nalvex\\Tavu\\Other=1\n"); },
+         [&] { return std::vector<std::string>{(root / "registry").string(), "has no line " + line}; }},
+        {"no program in the folder", [&] { fs::remove(install / "Tavu"); },
+         [&] {
+             return std::vector<std::string>{install.string(), (root / "registry").string(), "holds no program Tavu"};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        MakeUpdate(c.dataFiles, c.packs);
-        if (!c.registered)
-            fs::remove(install / "Tavu");
+        MakeUpdate();
+        c.prepare();
         CTavuPatchDlg dlg;
-        dlg.OnInitDialog();
-        dlg.SetOwnFolder(patch.string() + "/");
-        dlg.DoUpdate();
-        EXPECT_EQ(dlg.IsDone(), c.done);
-        EXPECT_EQ(dlg.HasFailed(), !c.done);
-        ASSERT_FALSE(Boxes().empty());
-        EXPECT_EQ(Boxes().back(), c.box);
-        PackFiles main;
-        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
-        EXPECT_EQ(main, oldMain) << "no pack is merged";
-        if (c.dataFiles == 29) {
-            EXPECT_EQ(ReadFile(install / "res" / "28.dat"), "new code 28");  // earlier copies stay
-            EXPECT_EQ(ReadFile(install / "res" / "29.dat"), "old code 29");
+        const std::string err = Update(dlg);
+        EXPECT_FALSE(dlg.IsInstalled());
+        EXPECT_TRUE(dlg.HasFailed());
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_TRUE(StartsWith(Boxes()[0], "Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오\n"))
+            << Boxes()[0];
+        for (const std::string& part : c.said()) {
+            EXPECT_NE(Boxes()[0].find(part), std::string::npos) << part << " not in " << Boxes()[0];
+            EXPECT_NE(err.find(part), std::string::npos) << part << " not in " << err;
         }
+        EXPECT_NE(dlg.Status(), "/Tavu");
+        EXPECT_EQ(err.find("TavuPatch: /Tavu"), std::string::npos) << err;
     }
 }
 
+// A damaged update pack: the merge on its own fails and leaves the installed
+// pack as it was, and the update stops before its first copy, naming the
+// pack.
 TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles)
 {
-    MakeUpdate();
-    // The update's main pack cut short: its directory opens, its files do not read.
-    fs::path upd = patch / "Updata" / "Tavu.pk2";
-    fs::resize_file(upd, fs::file_size(upd) - 900000);
-    CTavuPatchDlg dlg;
-    dlg.OnInitDialog();
-    dlg.SetOwnFolder(patch.string() + "/");
-    dlg.DoUpdate();
-    EXPECT_FALSE(dlg.IsDone());
-    EXPECT_EQ(Boxes().back(), "파일 복사 실패!");
-    PackFiles main;
-    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
-    for (const auto& [k, v] : oldMain)
-        EXPECT_TRUE(main.count(k)) << k << " was lost";
+    // An update pack with files to merge, to be damaged.
+    auto made = [] {
+        PackImage img;
+        const uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+        img.AddFile(PackImage::ROOT, "Param1.txt", "damaged update params");
+        img.AddFile(spr, "a.spr", std::string(4000, 'A'));
+        return img;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&](const fs::path& p) {
+             MakePack(p, newMain);
+             fs::resize_file(p, fs::file_size(p) - 900000);
+         }},
+        {"a folder past the end",
+         [&](const fs::path& p) {
+             PackImage img = made();
+             img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FOLDER, "far", uint64_t{1} << 40, 0);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
+        {"a folder loop",
+         [&](const fs::path& p) {
+             PackImage img = made();
+             const uint64_t spr = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.PutEntry(img.FreeEntry(spr), PACK_OBJ_FOLDER, "back", PackImage::ROOT, 0);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
+        {"only a header",
+         [&](const fs::path& p) {
+             PackImage img = made();
+             img.Bytes().resize(256);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const fs::path upd = patch / "Updata" / "Tavu.pk2";
+        c.damage(upd);
+        {
+            CTavuPatchDlg dlg;
+            Start(dlg);
+            EXPECT_FALSE(dlg.MergePack("Tavu.pk2"));
+            PackFiles main;
+            ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+            EXPECT_EQ(main, oldMain);
+        }
+        plat::MessageBoxService::ClearRecord();
+        CTavuPatchDlg dlg;
+        const std::string err = Update(dlg);
+        EXPECT_FALSE(dlg.IsDone());
+        EXPECT_TRUE(dlg.HasFailed());
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_TRUE(StartsWith(Boxes().back(), "파일 복사 실패!")) << Boxes().back();
+        EXPECT_NE(Boxes().back().find(upd.string()), std::string::npos) << Boxes().back();
+        EXPECT_NE(err.find(upd.string()), std::string::npos) << err;
+        ExpectInstallationUnchanged();
+    }
 }
 
 TEST_F(PatchFixture, RegistryStoreLinesAndCase)
@@ -177,6 +342,15 @@ TEST_F(PatchFixture, HeadlessProgramExitsZeroOnlyWhenComplete)
     SRun bad = RunPatcher(patch);
     EXPECT_EQ(bad.status, 1) << bad.err;
     EXPECT_NE(bad.err.find("파일 복사를 실패 하였습니다."), std::string::npos) << bad.err;
+    // An update pack that is only a header.
+    WriteFile(patch / "Updata" / "res" / "7.dat", "new code 7");
+    PackImage headerOnly;
+    headerOnly.Bytes().resize(256);
+    ASSERT_TRUE(headerOnly.WriteTo((patch / "Updata" / "Music.pk2").string()));
+    SRun damaged = RunPatcher(patch);
+    EXPECT_EQ(damaged.status, 1) << damaged.err;
+    EXPECT_NE(damaged.err.find("파일 복사 실패!"), std::string::npos) << damaged.err;
+    EXPECT_NE(damaged.err.find((patch / "Updata" / "Music.pk2").string()), std::string::npos) << damaged.err;
 }
 
 TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
@@ -195,22 +369,102 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
         MakeUpdate();
         const int at = static_cast<int>(rng() % static_cast<unsigned>(whole + 1));
         SCOPED_TRACE("killed after " + std::to_string(at) + " us");
-        RunPatcher(patch, at);
-        for (const auto& [name, before, after] :
-             {std::tuple{"music.pk2", &oldMusic, &newMusic}, std::tuple{"Tavu.pk2", &oldMain, &newMain}}) {
-            PackFiles now;
-            ASSERT_TRUE(ReadPack(install / "res" / name, &now)) << name << " no longer opens";
-            for (const auto& [path, bytes] : *before) {
-                ASSERT_TRUE(now.count(path)) << name << ": " << path << " was lost";
-                auto nu = after->find(path);
-                EXPECT_TRUE(now[path] == bytes || (nu != after->end() && now[path] == nu->second))
-                    << name << ": " << path << " holds neither its old nor its new bytes";
-            }
-        }
+        RunPatcher(patch, {at, {}, 0});
+        ExpectEveryInstalledFileOldOrNew();
         SRun again = RunPatcher(patch);
         ASSERT_EQ(again.status, 0) << again.err;
         PackFiles main;
         ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
         EXPECT_EQ(main, Merged(oldMain, newMain));
     }
+}
+
+// Runs the patcher on a fresh installation with a fault set up by the
+// preloaded cut-off after 0, 1, 2 ... operations, until one run completes
+// (the fault then comes too late to matter); after each run every installed
+// file must hold its old or its new bytes, then `after` looks further.
+// Returns the count at which the run completed.
+int SweepFaults(PatchFixture& f, const std::function<std::vector<std::pair<std::string, std::string>>(int)>& fault,
+                const std::function<void(const SRun&)>& after)
+{
+    int completed = -1;
+    for (int cut = 0; cut < 300 && completed < 0; ++cut) {
+        SCOPED_TRACE("the fault after " + std::to_string(cut) + " operations");
+        f.TearDown();
+        f.SetUp();
+        f.MakeUpdate();
+        std::vector<std::pair<std::string, std::string>> env = {{"LD_PRELOAD", TAVU_WRITE_CUTOFF_LIB},
+                                                                {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+        for (const auto& e : fault(cut))
+            env.push_back(e);
+        const SRun r = RunPatcher(f.patch, {0, env, 0});
+        if (r.status == 0) {
+            completed = cut;
+        } else {
+            EXPECT_EQ(r.status, 1) << r.err;
+        }
+        f.ExpectEveryInstalledFileOldOrNew();
+        after(r);
+    }
+    return completed;
+}
+
+// A write into an installed pack that fails part-way (the disk full for
+// one write, at any write of the merges, or a file-size limit): the update
+// fails, every file of the installed packs keeps its old bytes or has all
+// its new ones, and a rerun completes.
+TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
+{
+    if (!fs::exists(TAVU_WRITE_CUTOFF_LIB))
+        GTEST_SKIP() << "the write cut-off library is not built";
+    const int completed = SweepFaults(
+        *this,
+        [](int cut) {
+            return std::vector<std::pair<std::string, std::string>>{
+                {"WRITE_CUTOFF_AFTER", std::to_string(cut)}, {"WRITE_CUTOFF_ERRNO", "28"}, {"WRITE_CUTOFF_FAILS", "1"}};
+        },
+        [&](const SRun& r) {
+            if (r.status != 0) {
+                EXPECT_NE(r.err.find("파일 복사 실패!"), std::string::npos) << r.err;
+            }
+            SRun again = RunPatcher(patch);
+            ASSERT_EQ(again.status, 0) << again.err;
+            PackFiles main;
+            ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+            EXPECT_EQ(main, Merged(oldMain, newMain));
+        });
+    EXPECT_GT(completed, 0);
+
+    // ulimit -f: the new 1.5 MB sprite set cannot go in behind the data.
+    TearDown();
+    SetUp();
+    MakeUpdate();
+    const rlim_t limit = fs::file_size(install / "res" / "Tavu.pk2") + 300000;
+    const SRun r = RunPatcher(patch, {0, {}, limit});
+    EXPECT_EQ(r.status, 1) << r.err;
+    ExpectEveryInstalledFileOldOrNew();
+    PackFiles main;
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+    EXPECT_EQ(main["Spr\\Player\\Brask.spr"], oldMain["Spr\\Player\\Brask.spr"]);
+}
+
+// A read of the update pack that fails part-way through a merge (after the
+// checks before the first copy went well, or while they run): the update
+// fails and every installed file keeps its old bytes or has all its new
+// ones.
+TEST_F(PatchFixture, FailedReadsOfTheUpdateKeepTheInstalledFiles)
+{
+    if (!fs::exists(TAVU_WRITE_CUTOFF_LIB))
+        GTEST_SKIP() << "the write cut-off library is not built";
+    bool copied = false;  // a failure came after the program was copied
+    const int completed = SweepFaults(
+        *this,
+        [&](int cut) {
+            return std::vector<std::pair<std::string, std::string>>{
+                {"READ_CUTOFF_FILE", fs::canonical(patch / "Updata" / "Tavu.pk2").string()},
+                {"READ_CUTOFF_AFTER", std::to_string(cut)}};
+        },
+        [&](const SRun& r) { copied = copied || (r.status != 0 && ReadFile(install / "Tavu") == "new program"); });
+    EXPECT_GT(completed, 0);
+    EXPECT_TRUE(copied) << "no read failed during a merge";
 }

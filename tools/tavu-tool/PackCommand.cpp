@@ -10,7 +10,6 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
-#include "platform/HostFile.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -18,27 +17,33 @@ namespace fs = std::filesystem;
 namespace {
 
 const char USAGE[] =
-    "usage: tavu-tool pack create PACK\n"
+    "usage: tavu-tool pack create [--force] PACK\n"
     "       tavu-tool pack list PACK [FOLDER]\n"
     "       tavu-tool pack add PACK DISKPATH [PACKPATH]\n"
-    "       tavu-tool pack extract PACK [PACKPATH] DIR\n"
+    "       tavu-tool pack extract [--force] PACK [PACKPATH] DIR\n"
     "       tavu-tool pack cat PACK PACKPATH\n"
     "       tavu-tool pack rm PACK PACKPATH\n"
     "       tavu-tool pack mkdir PACK PACKPATH\n"
     "Pack paths take \\ or / between names; they start at the pack's root.\n"
     "add copies a disk file or folder to PACKPATH (default: its own name in the\n"
-    "root), making missing folders, replacing files and merging folders.\n";
+    "root), making missing folders, replacing files and merging folders.\n"
+    "create replaces an existing pack, but another file only with --force;\n"
+    "extract writes over files in DIR only with --force.\n";
 
 // What the library reported (its boxes are kept away): the last report
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
 std::string g_firstError;  // the first FMCB_ERROR report: the command failed
+// The system's reason the library gave with its last report (FMCB_REASON),
+// and whether it was another open holding the pack.
+std::string g_reason;
+bool g_busy = false;
 bool g_progress = false;
 std::string g_progressFile;
 int g_progressStep = -1;
 
-int Callback(int kind, const char* text, const char*)
+int Callback(int kind, const char* text, const char* expr)
 {
     switch (kind) {
     case FMCB_ERROR:
@@ -48,6 +53,10 @@ int Callback(int kind, const char* text, const char*)
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
+    case FMCB_REASON:
+        g_reason = text != nullptr ? text : "";
+        g_busy = expr != nullptr && std::strcmp(expr, "busy") == 0;
+        return 0;
     case FMCB_FILE:
         g_progressFile = text != nullptr ? text : "";
         g_progressStep = -1;
@@ -71,6 +80,8 @@ int Fail(const std::string& what)
     std::string line = "tavu-tool pack: " + what;
     if (!g_lastReport.empty())
         line += ": " + g_lastReport;
+    if (!g_reason.empty())
+        line += " (" + g_reason + ")";
     for (char& c : line)
         if (c == '\n')
             c = ' ';
@@ -183,25 +194,26 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 }
 
 struct SListState {
-    std::vector<std::string> folders;
+    std::string prefix;                // the folders walked into, each with "\\"
+    std::vector<std::size_t> starts;   // where each one's part begins
     long count = 0;
 };
 
 void ListEntry(int kind, const SPackFindData* d, void* user)
 {
     auto* s = static_cast<SListState*>(user);
-    std::string prefix;
-    for (const std::string& f : s->folders)
-        prefix += f + "\\";
     if (kind == FMENUM_ENTER && d != nullptr) {
-        std::printf("d %10u %s%s\\\n", 0u, Shown(prefix).c_str(), Shown(d->szName).c_str());
-        s->folders.emplace_back(d->szName);
+        std::printf("d %10u %s%s\\\n", 0u, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
+        s->starts.push_back(s->prefix.size());
+        s->prefix += std::string(d->szName) + "\\";
         ++s->count;
     } else if (kind == FMENUM_LEAVE) {
-        if (!s->folders.empty())
-            s->folders.pop_back();
+        if (!s->starts.empty()) {
+            s->prefix.resize(s->starts.back());
+            s->starts.pop_back();
+        }
     } else if (kind == FMENUM_FILE && d != nullptr) {
-        std::printf("f %10u %s%s\n", d->nSize, Shown(prefix).c_str(), Shown(d->szName).c_str());
+        std::printf("f %10u %s%s\n", d->nSize, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
         ++s->count;
     }
 }
@@ -212,8 +224,10 @@ int List(IFileManager* fm, const std::string& folder)
     if (!EnterFolders(fm, names, names.size(), false))
         return Fail("no folder " + folder);
     SListState state;
-    fm->EnumerateAll(&ListEntry, "*.*", &state);
-    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write the list");
+    const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
+    if (std::fflush(stdout) != 0)
+        return Fail("cannot write the list");
+    return whole ? 0 : Fail("cannot list all of the pack");
 }
 
 uint64_t DiskSize(const fs::path& p)
@@ -265,6 +279,8 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
     }
     ok = ok && !std::ferror(in) && done == size;
     std::fclose(in);
+    if (!ok)
+        fm->WriteFile(id, nullptr, 0, nullptr);  // given up: a replaced file keeps its old content
     return fm->CloseFile(id) && ok;
 }
 
@@ -365,7 +381,40 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
     return rc;
 }
 
-int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg)
+struct SExtractCheck {
+    std::string dir;                    // ends with "/"
+    std::vector<std::size_t> starts;    // where each folder's part of prefix begins
+    std::string prefix;                 // the folders walked into, each with "/"
+    std::string existing;               // the first file that is there already
+};
+
+void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
+{
+    auto* c = static_cast<SExtractCheck*>(user);
+    if (kind == FMENUM_ENTER && d != nullptr) {
+        c->starts.push_back(c->prefix.size());
+        c->prefix += std::string(d->szName) + "/";
+    } else if (kind == FMENUM_LEAVE && !c->starts.empty()) {
+        c->prefix.resize(c->starts.back());
+        c->starts.pop_back();
+    } else if (kind == FMENUM_FILE && d != nullptr && c->existing.empty()) {
+        const std::string target = c->dir + c->prefix + d->szName;
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec)))
+            c->existing = target;
+    }
+}
+
+// The first file of DIR that extracting the current folder (its files and
+// every folder below, into DIR under base) would write over; "" for none.
+std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std::string& base)
+{
+    SExtractCheck check{dir + "/", {}, base, ""};
+    fm->EnumerateAll(&CheckExtractTarget, "*.*", &check);
+    return check.existing;
+}
+
+int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
     std::error_code ec;
     fs::create_directories(dirArg, ec);
@@ -373,10 +422,21 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     if (!fs::is_directory(dir, ec))
         return Fail("cannot make " + dirArg);
     std::vector<std::string> names = SplitPackPath(packArg);
+    // Nothing is written over without --force: every file the extraction
+    // would write is looked for first.
+    auto refuse = [&](const std::string& existing) {
+        g_lastReport.clear();
+        return Fail(existing + " exists; nothing was extracted (--force writes over it)");
+    };
     if (names.empty()) {
         // The whole pack: every entry of the root.
         if (!fm->SetRootDirectory())
             return Fail("cannot read the pack");
+        if (!force) {
+            const std::string existing = FirstOverwritten(fm, dir, "");
+            if (!existing.empty())
+                return refuse(existing);
+        }
         std::vector<SPackFindData> entries;
         SPackFindData d{};
         SPackFind f = fm->FindFirstFile("*.*", &d);
@@ -400,6 +460,18 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     SPackFindData d{};
     if (!FindExact(fm, names.back(), &d))
         return Fail("no such entry: " + packArg);
+    if (!force) {
+        std::string existing;
+        const std::string target = dir + "/" + d.szName;
+        if (d.byType != PACK_OBJ_FOLDER) {
+            if (fs::exists(fs::symlink_status(target, ec)))
+                existing = target;
+        } else if (fm->SetCurrentFolderPosition(d.n64Position)) {
+            existing = FirstOverwritten(fm, dir, std::string(d.szName) + "/");
+        }
+        if (!existing.empty())
+            return refuse(existing);
+    }
     std::string parent = JoinPack(names, names.size() - 1);
     bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
                                           : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
@@ -467,14 +539,30 @@ int MakeDir(IFileManager* fm, const std::string& packArg)
     return EnterFolders(fm, names, names.size(), true) ? 0 : Fail("cannot make " + packArg);
 }
 
-// Whether another program (or another open) holds the pack: the lock that
-// the library would take cannot be had.
-bool PackInUse(const std::string& path, bool exclusive)
+// Whether an existing file is something a creation would lose: a file that
+// opens as a pack, or that cannot be looked at (the creation then fails on
+// its own), is not.
+bool IsOtherFile(CFileManagerLoader& library, const std::string& path)
 {
-    plat::HostFile f;
-    if (!f.Open(path, plat::HostFile::Mode::Read))
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)) || fs::is_directory(path, ec))
         return false;
-    return !f.TryLock(exclusive);
+    IFileManager* probe = library.Create(FM_TYPE_PACK);
+    if (probe == nullptr)
+        return false;
+    probe->SetCallback(&Callback);
+    g_reason.clear();
+    g_busy = false;
+    const bool pack = probe->Open(path.c_str(), 0, 0) != 0;
+    // No system reason: the file opened, and its header is not a pack's.
+    const bool other = !pack && g_reason.empty();
+    probe->Close();
+    library.ReleaseObject(probe);
+    g_lastReport.clear();
+    g_reports.clear();
+    g_reason.clear();
+    g_busy = false;
+    return other;
 }
 
 int RunPack(int argc, char** argv)
@@ -484,8 +572,19 @@ int RunPack(int argc, char** argv)
         return argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? 0 : 2;
     }
     std::string cmd = argv[0];
-    std::string pack = argv[1];
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> words(argv + 1, argv + argc);
+    // --force: create and extract may then write over what is there.
+    bool force = false;
+    if ((cmd == "create" || cmd == "extract") && !words.empty() && words[0] == "--force") {
+        force = true;
+        words.erase(words.begin());
+    }
+    if (words.empty()) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    std::string pack = words[0];
+    std::vector<std::string> args(words.begin() + 1, words.end());
     struct SShape {
         const char* name;
         std::size_t minArgs, maxArgs;
@@ -506,14 +605,18 @@ int RunPack(int argc, char** argv)
     CFileManagerLoader library;
     if (!library.Load())
         return Fail("cannot load " + CFileManagerLoader::LibraryFileName() + ": " + library.Error());
+    if (shape->mode < 0 && !force && IsOtherFile(library, pack))
+        return Fail(pack + " is not a pack; it is left as it is (--force replaces it)");
     IFileManager* fm = library.Create(FM_TYPE_PACK);
     if (fm == nullptr)
         return Fail("cannot create a pack object");
     fm->SetCallback(&Callback);
     int rc = 0;
     bool opened = shape->mode < 0 ? fm->Create(pack.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
-    if (!opened && PackInUse(pack, shape->mode != 0)) {
+    if (!opened && g_busy) {
+        // The failed open's own reason: another open holds the pack.
         g_lastReport.clear();
+        g_reason.clear();
         rc = Fail(pack + ": pack is in use");
     } else if (!opened) {
         rc = Fail((shape->mode < 0 ? "cannot create " : "cannot open ") + pack);
@@ -522,7 +625,7 @@ int RunPack(int argc, char** argv)
     } else if (cmd == "add") {
         rc = Add(fm, args[0], args.size() > 1 ? args[1] : "");
     } else if (cmd == "extract") {
-        rc = Extract(fm, args.size() > 1 ? args[0] : "", args.back());
+        rc = Extract(fm, args.size() > 1 ? args[0] : "", args.back(), force);
     } else if (cmd == "cat") {
         rc = Cat(fm, args[0]);
     } else if (cmd == "rm") {
