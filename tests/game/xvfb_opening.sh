@@ -2,7 +2,7 @@
 # The real program in an SDL window on a virtual X server: while the opening
 # movie plays a screenshot must show its picture (the cyan sky over the
 # street, centred in the window), and the program must go on to the title
-# and end by itself with exit code 0.  Exit 77 (skipped) where xvfb-run or
+# and end by itself with exit code 0.  Exit 77 (skipped) where Xvfb or
 # ImageMagick is missing.
 #   xvfb_opening.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"

@@ -6,7 +6,7 @@
 #   run 2: the boss stage 19 (two bosses) with a hero that ignores blows.
 # A screenshot of each of title, select, stage, boss stage, game over and
 # ranking must show that scene, with more than a handful of colours, and all
-# of them must differ.  Exit 77 (skipped) where xvfb-run or ImageMagick is
+# of them must differ.  Exit 77 (skipped) where Xvfb or ImageMagick is
 # missing.
 #   xvfb_scenes.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"

@@ -5,7 +5,7 @@
 # slash, then stands.  A screenshot must show the interface's life bar and
 # the hero's shirt (more of it than the red caps of a few thugs) away from
 # the spot where the hero came in, and the program must end by itself with
-# exit code 0.  Exit 77 (skipped) where xvfb-run or ImageMagick is missing.
+# exit code 0.  Exit 77 (skipped) where Xvfb or ImageMagick is missing.
 #   xvfb_stage.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
 on_virtual_screen "$0" "$@"

@@ -3,7 +3,7 @@
 # menu is up a screenshot must show it (the gold of its title logo and the
 # many colours of its picture) in the window centred on the screen, and the
 # program must end by itself with exit code 0.  Exit 77 (skipped) where
-# xvfb-run or ImageMagick is missing.
+# Xvfb or ImageMagick is missing.
 #   xvfb_title.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
 on_virtual_screen "$0" "$@"

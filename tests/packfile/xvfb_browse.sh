@@ -1,7 +1,7 @@
 #!/bin/sh
 # The browse dialog and the patcher's dialog in real windows on a virtual X
 # server: a screenshot of each must show it (the grey cells of the browse
-# list's rows; the patcher's dialog face).  Exit 77 (skipped) where xvfb-run
+# list's rows; the patcher's dialog face).  Exit 77 (skipped) where Xvfb
 # or ImageMagick is missing.
 #   xvfb_browse.sh TAVU_TOOL TAVUPATCH OUTPUT_FOLDER
 . "$(dirname "$0")/../support/screen.sh"

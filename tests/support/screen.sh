@@ -1,10 +1,10 @@
 # Screenshots of a virtual X server, for the tests of real windows (sourced).
 #
 #   on_virtual_screen "$0" "$@"   first thing in a test: exits 77 (skipped)
-#                                 where xvfb-run or ImageMagick is missing,
-#                                 else runs the test again on a virtual X
-#                                 server of its own (800x600, no window
-#                                 manager) and ends with its exit code
+#                                 where Xvfb or ImageMagick is missing, else
+#                                 runs the test again on a virtual X server
+#                                 of its own (800x600, no window manager)
+#                                 and ends with its exit code
 #   shoot FILE                    the whole screen into FILE (PNG)
 #   shoot_until PID FILE CHECK... screenshots into FILE until the command
 #                                 CHECK... succeeds (it reads FILE)
@@ -16,14 +16,30 @@
 
 on_virtual_screen() {
     [ -n "${TAVU_ON_VIRTUAL_SCREEN:-}" ] && return 0
-    for t in xvfb-run convert; do
+    for t in Xvfb convert; do
         command -v "$t" >/dev/null 2>&1 || { echo "skipped: $t is not installed"; exit 77; }
     done
     command -v import >/dev/null 2>&1 || command -v xwd >/dev/null 2>&1 ||
         { echo "skipped: neither import nor xwd is installed"; exit 77; }
+    # The server picks a display number no other server holds and says
+    # which once it takes connections: tests side by side never share one.
+    _xdir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-XXXXXX") || exit 1
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$_xdir/display" 2> "$_xdir/server.log" &
+    _xpid=$!
+    _end=$(_deadline)
+    until [ -s "$_xdir/display" ]; do
+        kill -0 $_xpid 2>/dev/null && [ "$(date +%s)" -lt "$_end" ] ||
+            { echo "the virtual X server did not start:"; cat "$_xdir/server.log"; rm -rf "$_xdir"; exit 1; }
+        sleep 0.05
+    done
     _script=$1
     shift
-    TAVU_ON_VIRTUAL_SCREEN=1 exec xvfb-run -a -s "-screen 0 800x600x24" sh "$_script" "$@"
+    DISPLAY=:$(cat "$_xdir/display") TAVU_ON_VIRTUAL_SCREEN=1 sh "$_script" "$@"
+    _rc=$?
+    kill $_xpid 2>/dev/null
+    wait $_xpid 2>/dev/null
+    rm -rf "$_xdir"
+    exit $_rc
 }
 
 _deadline() { echo $(($(date +%s) + ${TAVU_TEST_DEADLINE:-180})); }
