@@ -1,6 +1,7 @@
 // The stage world: .syl maps from the builder and by hand, damaged maps,
 // spawning, the camera and backdrops, tile drawing, and collision queries.
 #include <cstring>
+#include <string>
 
 #include "SpriteFixture.h"
 #include "core/RuntimeClass.h"
@@ -591,19 +592,42 @@ TEST_F(Collision, FloorsWallsAndCeilings)
 
 TEST_F(Collision, OutsideTheGridIsEmpty)
 {
+    // Outside the grid there is nothing: a search up or down a column off
+    // the grid, or along a row off it, finds nothing (0); a search that
+    // starts outside finds the cells inside.  Some points are chosen so that
+    // a cell address worked out from an unchecked column or row falls on a
+    // real cell of another row (a floor or a wall), which would be found.
+    // The answers are 16-bit.
     struct {
         int x, y;
-    } outside[] = {{256, 100}, {1000000, 100}, {10, -1}, {10, -100000}, {-32, 100}, {10, 192}, {-2000000000, 5}};
+        int16_t ceiling, floor, wallRight, wallLeft;
+    } outside[] = {
+        {256, 100, 0, 0, 0, 256 - 6 * 32},  // right of the grid: the wall in column 5 to its left
+        {256, 170, 0, 0, 0, 0},
+        {1000000, 100, 0, 0, 0, static_cast<int16_t>(1000000 - 6 * 32)},
+        {10, -1, 0, 5 * 32 + 1 - 1, 0, 0},  // y -1 truncates to row 0
+        {10, -64, 0, 5 * 32 + 64 - 1, 0, 0},
+        {10, -100000, 0, static_cast<int16_t>(5 * 32 + 100000 - 1), 0, 0},
+        {-32, 100, 0, 0, 32 + 32, 0},  // left of the grid: the wall in column 1 to its right
+        {-64, 80, 0, 0, 0, 0},
+        {-192, 10, 0, 0, 0, 0},
+        {-192, 150, 0, 0, 0, 0},
+        {330, 80, 0, 0, 0, 0},
+        {10, 192, 192 - (5 * 32 + 31), 0, 0, 0},  // below the grid: the floor row above
+        {10, 250, 250 - (5 * 32 + 31), 0, 0, 0},
+        {-2000000000, 5, 0, 0, 0, 0},
+    };
     for (auto p : outside) {
-        EXPECT_EQ(world->CellAt(p.x, p.y), 0u) << p.x << "," << p.y;
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(world->CellAt(p.x, p.y), 0u);
         EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
         EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
         EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
         EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
-        world->DistToCeiling(p.x, p.y);
-        world->DistToFloor(p.x, p.y);
-        world->DistToWall(p.x, p.y, true);
-        world->DistToWall(p.x, p.y, false);
+        EXPECT_EQ(world->DistToCeiling(p.x, p.y), p.ceiling);
+        EXPECT_EQ(world->DistToFloor(p.x, p.y), p.floor);
+        EXPECT_EQ(world->DistToWall(p.x, p.y, true), p.wallRight);
+        EXPECT_EQ(world->DistToWall(p.x, p.y, false), p.wallLeft);
     }
     // x in -31..-1 truncates to column 0; y on the last row looks one below.
     EXPECT_TRUE(world->TestCell(-5, 170, MAP_FLOOR));
