@@ -2,6 +2,7 @@
 // spawning, the camera and backdrops, tile drawing, and collision queries.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "SpriteFixture.h"
 #include "core/RuntimeClass.h"
@@ -617,18 +618,35 @@ TEST_F(Collision, OutsideTheGridIsEmpty)
         {10, 250, 250 - (5 * 32 + 31), 0, 0, 0},
         {-2000000000, 5, 0, 0, 0, 0},
     };
-    for (auto p : outside) {
-        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-        EXPECT_EQ(world->CellAt(p.x, p.y), 0u);
-        EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
-        EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
-        EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
-        EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
-        EXPECT_EQ(world->DistToCeiling(p.x, p.y), p.ceiling);
-        EXPECT_EQ(world->DistToFloor(p.x, p.y), p.floor);
-        EXPECT_EQ(world->DistToWall(p.x, p.y, true), p.wallRight);
-        EXPECT_EQ(world->DistToWall(p.x, p.y, false), p.wallLeft);
+    // The same grid once more, inside a frame of cells that are wall and
+    // floor at once: a query that reads a cell above or below the grid meets
+    // one of them.
+    SMapGrid* loaded = world->m_pGrid;
+    ASSERT_NE(loaded, nullptr);
+    constexpr int kFrameRows = 4;
+    const int width = loaded->width;
+    std::vector<uint32_t> framed(static_cast<size_t>(width) * (loaded->height + 2 * kFrameRows), 0xFFFFFFFFu);
+    for (int r = 0; r < loaded->height; ++r)
+        for (int c = 0; c < width; ++c)
+            framed[static_cast<size_t>((r + kFrameRows) * width + c)] = loaded->At(c, r);
+    SMapGrid guarded = *loaded;
+    guarded.pCells = framed.data() + kFrameRows * width;
+    for (SMapGrid* grid : {loaded, &guarded}) {
+        world->m_pGrid = grid;
+        for (auto p : outside) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + (grid == loaded ? "" : ", framed"));
+            EXPECT_EQ(world->CellAt(p.x, p.y), 0u);
+            EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
+            EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
+            EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
+            EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
+            EXPECT_EQ(world->DistToCeiling(p.x, p.y), p.ceiling);
+            EXPECT_EQ(world->DistToFloor(p.x, p.y), p.floor);
+            EXPECT_EQ(world->DistToWall(p.x, p.y, true), p.wallRight);
+            EXPECT_EQ(world->DistToWall(p.x, p.y, false), p.wallLeft);
+        }
     }
+    world->m_pGrid = loaded;
     // x in -31..-1 truncates to column 0; y on the last row looks one below.
     EXPECT_TRUE(world->TestCell(-5, 170, MAP_FLOOR));
     EXPECT_FALSE(world->IsOnFloor(10, 191));
