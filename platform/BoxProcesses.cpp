@@ -32,7 +32,7 @@ constinit std::atomic<SBoxSlots*> g_boxSlots{nullptr};
 constinit std::atomic<bool> g_boxesEnding{false};
 constinit std::once_flag g_boxSetUp;
 // The process that shows the box (its children compare their parent with it).
-constinit pid_t g_boxOwner = 0;
+constinit std::atomic<pid_t> g_boxOwner{0};
 // -2: this thread shows no box; -1: it shows one without a slot; else the slot.
 constinit thread_local int t_boxSlot = -2;
 
@@ -43,7 +43,7 @@ void OnForkInChild()
     if (t_boxSlot == -2)
         return;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != g_boxOwner)
+    if (getppid() != g_boxOwner.load())
         _exit(1);  // the parent ended before the request took hold
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -62,7 +62,7 @@ void OnForkInChild()
             _exit(1);
     }
     // A helper this child starts in turn is tied to it the same way.
-    g_boxOwner = getpid();
+    g_boxOwner.store(getpid());
     t_boxSlot = -1;
 }
 
@@ -79,7 +79,7 @@ void SetUpBoxSlots()
 BoxProcesses::Showing::Showing()
 {
     std::call_once(g_boxSetUp, &SetUpBoxSlots);
-    g_boxOwner = getpid();
+    g_boxOwner.store(getpid());
     t_boxSlot = -1;
     if (SBoxSlots* slots = g_boxSlots.load()) {
         for (int i = 0; i < kBoxSlots; ++i) {
