@@ -14,16 +14,24 @@
 #include "platform/movie/MoviePlayer.h"
 #include "tools/lib/CMovieMaker.h"
 
+// Small clips, so that each run is quick: pictures and sound, pictures
+// only, sound only (at another rate), a few pictures each.
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
     const std::string temp = std::filesystem::temp_directory_path().string() + "/";
-    CMovieMaker::SOptions o;
-    o.width = 48;
-    o.height = 32;
-    o.seconds = 0.4;
+    struct Clip {
+        bool video, audio;
+        uint32_t rate;
+    } clips[] = {{true, true, 44100}, {true, false, 44100}, {false, true, 22050}};
     std::string error;
-    for (bool video : {true, false}) {
-        o.video = video;
+    for (const Clip& c : clips) {
+        CMovieMaker::SOptions o;
+        o.width = 32;
+        o.height = 16;
+        o.seconds = 0.2;
+        o.video = c.video;
+        o.audio = c.audio;
+        o.rate = c.rate;
         std::vector<uint8_t> clip = CMovieMaker::Encode(o, temp, &error);
         if (!clip.empty())
             seeds.emplace_back(clip.begin(), clip.end());

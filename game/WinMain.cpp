@@ -23,6 +23,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/HostPath.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
 #include "platform/StepLimit.h"
 #include "platform/TerminationSignal.h"
@@ -121,6 +122,16 @@ bool CheckDataSet(const std::string& folder)
 
 // What a signal leaves to do when the main loop cannot get to it.
 void ShutdownSoundNow() { ShellDevices()->ShutdownSound(); }
+
+// The exit code of a start that ends early: a signal that closed a box on
+// the way counts as the signal.
+int EarlyExit(int code)
+{
+    if (plat::TerminationSignal::Requested() == 0)
+        return code;
+    plat::TerminationSignal::Done();
+    return plat::TerminationSignal::ExitCode();
+}
 
 // Headless, nothing waits for the display: without a script or a step limit
 // (a person watching the log) the loop is held to the window's 60 frames a
@@ -292,11 +303,17 @@ int WinMain(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
+    // From here on Ctrl-C and SIGTERM end the program with 130 or 143, a
+    // box on screen included.
+    plat::TerminationSignal::Install(&ShutdownSoundNow);
+    // A run meant to be scripted never goes on without its script.
+    if (!plat::ScriptedInput::Prepare())
+        return 1;
     CGGameManager::SetCommandLine(plat::HostPath::ProgramFolder() + "Tavu", arg);
     if (plat::Platform::NoDisplay())
         std::fputs("Tavu: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless\n", stderr);
     if (!CheckDataSet(CGGameManager::CommandLineFolder()))
-        return 1;
+        return EarlyExit(1);
 
     // A second instance leaves at once, saying why; a lock that cannot be
     // used is no second instance.
@@ -312,16 +329,15 @@ int WinMain(int argc, char** argv)
     }
     // A missing media layer is a failure: it has said so in its box.
     if (!CheckMediaVersion())
-        return 1;
+        return EarlyExit(1);
 
     uint32_t virtualStep = 0, virtualPace = 0;
     plat::VirtualClock* virtualClock = InstallVirtualClock(virtualStep, virtualPace);
-    plat::TerminationSignal::Install(&ShutdownSoundNow);
     InstallMessageHooks();
     SetShellDevices(&EngineDevices());
 
     if (!CreateMainWindow())
-        return 1;
+        return EarlyExit(1);
     g_Screen.SetWindow(g_GameProc.GetHwnd());
     g_GameProc.Init();
     if (!g_GameProc.PackFailure().empty()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/BoxProcesses.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/TerminationSignal.h"
@@ -19,6 +20,11 @@ namespace {
 constinit std::mutex g_lock;
 constinit WindowHandle g_owner = nullptr;
 constinit int g_forcedAnswer = 0;
+constinit bool g_textOnly = false;
+
+// The record keeps the latest boxes only: a long run (or a fuzz campaign)
+// may show boxes without end.
+constexpr size_t kBoxesKept = 256;
 
 std::vector<MessageBoxRecord>& RecordList()
 {
@@ -74,8 +80,9 @@ int ShowSdl(WindowHandle owner, const char* text, const char* caption, unsigned 
     data.buttons = isYesNo ? yesNo : ok;
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        // A box owned by a window that cannot host it: try once without owner.
-        if (data.window == nullptr)
+        // A box owned by a window that cannot host it: try once without
+        // owner (not a box closed because the program is ending).
+        if (data.window == nullptr || BoxProcesses::Ending() || TerminationSignal::Requested() != 0)
             return 0;
         data.window = nullptr;
         if (SDL_ShowMessageBox(&data, &pressed) != 0)
@@ -101,14 +108,25 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
     int answer = 0;
 #ifdef TAVU_HAVE_SDL
     // Once the program has been asked to end, no box waits for the user.
-    if (Platform::Current() == Backend::Sdl && TerminationSignal::Requested() == 0)
+    bool textOnly = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        textOnly = g_textOnly;
+    }
+    if (Platform::Current() == Backend::Sdl && !textOnly && TerminationSignal::Requested() == 0 &&
+        !BoxProcesses::Ending()) {
+        BoxProcesses::Showing showing;
         answer = ShowSdl(owner, text, caption, style);
+    }
 #endif
     std::lock_guard<std::mutex> guard(g_lock);
     bool headless = answer == 0;
     if (headless)
         answer = HeadlessAnswer(style);
-    RecordList().push_back({caption, text, style, answer});
+    std::vector<MessageBoxRecord>& record = RecordList();
+    if (record.size() >= kBoxesKept)
+        record.erase(record.begin());
+    record.push_back({caption, text, style, answer});
     if (headless) {
         std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", caption, text, AnswerName(answer));
         if (const char* path = Settings::Get("TAVU_MSGBOX_LOG")) {
@@ -131,6 +149,12 @@ WindowHandle MessageBoxService::DefaultOwner()
 {
     std::lock_guard<std::mutex> guard(g_lock);
     return g_owner;
+}
+
+void MessageBoxService::SetTextOnly(bool on)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_textOnly = on;
 }
 
 void MessageBoxService::SetHeadlessAnswer(int answer)

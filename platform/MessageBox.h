@@ -2,10 +2,12 @@
 // Message boxes: one service, UTF-8 texts.
 //
 // SDL backend: a real modal box (works before any window exists and over a
-// full-screen window).  Headless backend: never blocks; writes caption and
-// text to stderr and to the record (in memory, and appended to the file named
-// by TAVU_MSGBOX_LOG), and answers from TAVU_MSGBOX=yes|no|ok (default YES/OK).
-// Callable during static initialisation and from any thread.
+// full-screen window), shown by a child process that ends with the program
+// (BoxProcesses).  Headless backend, and a command-line program that asked
+// for text only: never blocks; writes caption and text to stderr and to the
+// record (in memory, and appended to the file named by TAVU_MSGBOX_LOG), and
+// answers from TAVU_MSGBOX=yes|no|ok (default YES/OK).  Callable during
+// static initialisation and from any thread.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,11 +44,16 @@ public:
     static void SetDefaultOwner(WindowHandle owner);
     static WindowHandle DefaultOwner();
 
+    // A command-line program: every box is written and answered as headless
+    // ones are, on either backend, so the program never waits on a box.
+    static void SetTextOnly(bool on);
+
     // Headless: a fixed answer for YES/NO boxes overriding TAVU_MSGBOX
     // (IDYES, IDNO, or 0 to go back to the setting).
     static void SetHeadlessAnswer(int answer);
 
-    // Every box shown so far in this process (both backends).
+    // The boxes shown so far in this process (both backends), the latest
+    // 256 of them.
     static std::vector<MessageBoxRecord> Record();
     static void ClearRecord();
 };

@@ -12,6 +12,7 @@
 #include "platform/FrameCapture.h"
 #include "platform/Joystick.h"
 #include "platform/MessageQueue.h"
+#include "platform/ProcessExit.h"
 #include "platform/Settings.h"
 #include "platform/StepLimit.h"
 
@@ -27,6 +28,7 @@ constexpr uint64_t kTapSteps = 2;
 
 struct State {
     bool loaded = false;
+    bool unusable = false;  // TAVU_INPUT names a script that cannot be used
     bool started = false;
     uint32_t start = 0;
     std::vector<ScriptedEvent> byTime, bySteps;
@@ -240,6 +242,9 @@ const char* ParseLine(const std::vector<std::string_view>& w, std::vector<Script
     return nullptr;
 }
 
+// Loads the script TAVU_INPUT names.  One that cannot be used is said once
+// on stderr and marks the state unusable: a run meant to be scripted must
+// not go on without its script.
 void Load()
 {
     State& s = S();
@@ -247,22 +252,27 @@ void Load()
     const char* path = Settings::Get("TAVU_INPUT");
     if (path == nullptr)
         return;
+    s.unusable = true;
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        std::fprintf(stderr, "[input] cannot read %s\n", path);
+        std::fprintf(stderr, "[input] cannot read %s; the script cannot be used\n", path);
         return;
     }
     std::string text(kMaxFileBytes + 1, '\0');
     f.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(f.gcount()));
+    if (f.bad()) {
+        std::fprintf(stderr, "[input] cannot read %s; the script cannot be used\n", path);
+        return;
+    }
     if (text.size() > kMaxFileBytes) {
-        std::fprintf(stderr, "[input] %s: larger than %zu bytes, not used\n", path, kMaxFileBytes);
+        std::fprintf(stderr, "[input] %s: larger than %zu bytes; the script cannot be used\n", path, kMaxFileBytes);
         return;
     }
     std::vector<ScriptedEvent> events;
     std::string error;
     if (!ScriptedInput::Parse(text, events, error)) {
-        std::fprintf(stderr, "[input] %s: %s; the script is not used\n", path, error.c_str());
+        std::fprintf(stderr, "[input] %s: %s; the script cannot be used\n", path, error.c_str());
         return;
     }
     ScriptedInput::Install(std::move(events));
@@ -341,6 +351,9 @@ void ScriptedInput::Pump()
     State& s = S();
     if (!s.loaded)
         Load();
+    // Nothing else is there to act on a script that cannot be used.
+    if (s.unusable)
+        ProcessExit::Now(1);
     if (s.byTime.empty() && s.bySteps.empty())
         return;
     const uint32_t now = Clock::TimeGetTime();
@@ -363,10 +376,11 @@ void ScriptedInput::Pump()
     }
 }
 
-void ScriptedInput::Prepare()
+bool ScriptedInput::Prepare()
 {
     if (!S().loaded)
         Load();
+    return !S().unusable;
 }
 
 size_t ScriptedInput::Pending()

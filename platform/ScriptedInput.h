@@ -25,7 +25,9 @@
 //                    one loop a script; a repetition's events keep their order
 //
 // A joystick named anywhere in the script is attached from the start.  A
-// script with an error is refused as a whole with a message naming the line.
+// script that cannot be used (an error, with a message naming the line; a
+// file that cannot be read or is too large) ends the program with exit
+// code 1: a run meant to be scripted never goes on without its script.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,11 +54,14 @@ public:
     // starts at the next pump.
     static void Install(std::vector<ScriptedEvent> events);
     // Delivers the events that are due (loads TAVU_INPUT on the first call).
+    // Ends the process with exit code 1 when TAVU_INPUT cannot be used.
     static void Pump();
     // Loads TAVU_INPUT now, if not yet loaded, so the joysticks it names are
     // attached before anything captures them; timing still starts at the
-    // first pump.
-    static void Prepare();
+    // first pump.  False, its message printed, when TAVU_INPUT names a
+    // script that cannot be used: the program is to end with exit code 1
+    // (the next pump ends it otherwise).
+    static bool Prepare();
     // Events still waiting (a loop's events always are).
     static size_t Pending();
     // Forgets the script; the next pump loads TAVU_INPUT again.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/BoxProcesses.h"
 #include "platform/ProcessExit.h"
 
 namespace plat {
@@ -19,6 +20,7 @@ constinit std::atomic<int> g_signal{0};
 constinit std::atomic<bool> g_done{false};
 constinit std::atomic<TerminationSignal::Cleanup> g_cleanup{nullptr};
 constinit std::atomic<uint32_t> g_graceMs{2000};
+constinit std::atomic<const char*> g_program{"Tavu"};
 int g_pipe[2] = {-1, -1};
 
 void OnSignal(int sig)
@@ -37,12 +39,20 @@ void Watch()
     char byte = 0;
     while (read(g_pipe[0], &byte, 1) < 0) {
     }
+    // A box on screen would hold the main thread: it goes at once.
+    BoxProcesses::EndAll();
     // The main loop normally ends well inside the grace period.
-    pollfd none{-1, 0, 0};
-    poll(&none, 0, static_cast<int>(g_graceMs.load()));
+    const uint32_t grace = g_graceMs.load();
+    if (grace != 0) {
+        pollfd none{-1, 0, 0};
+        poll(&none, 0, static_cast<int>(grace));
+    }
     if (g_done.load())
         return;
-    std::fprintf(stderr, "Tavu: still busy %u ms after the signal; ending now\n", g_graceMs.load());
+    if (grace == 0)
+        std::fprintf(stderr, "%s: ended by signal %d\n", g_program.load(), g_signal.load());
+    else
+        std::fprintf(stderr, "%s: still busy %u ms after the signal; ending now\n", g_program.load(), grace);
     if (TerminationSignal::Cleanup c = g_cleanup.load())
         c();
     ProcessExit::Now(TerminationSignal::ExitCode());
@@ -50,10 +60,11 @@ void Watch()
 
 }  // namespace
 
-void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs)
+void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs, const char* program)
 {
     g_cleanup.store(cleanup);
     g_graceMs.store(graceMs);
+    g_program.store(program != nullptr ? program : "Tavu");
     if (g_pipe[0] < 0) {
         if (pipe2(g_pipe, O_CLOEXEC) != 0) {
             g_pipe[0] = g_pipe[1] = -1;

@@ -1,9 +1,11 @@
 #pragma once
-// Ctrl-C and SIGTERM: the request to end is noted and the program's main loop
-// ends at its next turn, leaving the way it leaves on WM_QUIT.  Should the
-// loop not get there within the grace period (a modal box is open, a fade
-// or a long load runs), a watcher thread runs the registered clean-up (the
-// sound shut down) and ends the process with 128 + the signal number.
+// Ctrl-C and SIGTERM: the request to end is noted, any message box on screen
+// is closed, and the program's main loop ends at its next turn, leaving the
+// way it leaves on WM_QUIT.  Should the loop not get there within the grace
+// period (a fade or a long load runs), a watcher thread runs the registered
+// clean-up (the sound shut down) and ends the process with 128 + the signal
+// number.  A program with no loop that looks (a command that runs to its
+// end) gives a grace of 0: it ends at once, with the same code.
 #include <cstdint>
 
 namespace plat {
@@ -13,8 +15,9 @@ public:
     using Cleanup = void (*)();
 
     // Installs the handlers (before any SDL subsystem starts, so SDL keeps
-    // its hands off them).  Safe to call more than once.
-    static void Install(Cleanup cleanup, uint32_t graceMs = 2000);
+    // its hands off them).  Safe to call more than once; the last call's
+    // clean-up, grace and program name (for the watcher's message) count.
+    static void Install(Cleanup cleanup, uint32_t graceMs = 2000, const char* program = "Tavu");
     // The signal that asked the program to end, or 0.
     static int Requested();
     // The exit code for an ended-by-signal run: 128 + the signal number.

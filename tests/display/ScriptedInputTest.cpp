@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "InputFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -117,7 +118,8 @@ TEST_F(ScriptedInputs, LoopRepeatsItsStepsForEver)
 
 TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)
 {
-    std::string path = ::testing::TempDir() + "tavu_script.txt";
+    ScratchDir dir("script-");
+    std::string path = (dir / "tavu_script.txt").string();
     {
         std::ofstream f(path);
         f << "0 focus lost\n5 focus gained\n10 close\n";
@@ -138,10 +140,19 @@ TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)
     }
     ScriptedInput::Reset();
     MessageQueue::Clear();
-    ScriptedInput::Pump();
+    EXPECT_FALSE(ScriptedInput::Prepare());
     EXPECT_EQ(ScriptedInput::Pending(), 0u);  // refused as a whole
     EXPECT_EQ(MessageQueue::Count(), 0u);
+    // The run does not go on without it: the next pump ends the program.
+    EXPECT_EXIT(
+        {
+            ScriptedInput::Reset();
+            ScriptedInput::Pump();
+        },
+        ::testing::ExitedWithCode(1), "line 2: bad time; the script cannot be used");
     unsetenv("TAVU_INPUT");
+    ScriptedInput::Reset();
+    ScriptedInput::Install({});
 }
 
 TEST_F(ScriptedInputs, JoystickOfTheSettingsScriptExistsWhenTheGameCapturesIt)

@@ -637,11 +637,16 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
     EXPECT_EQ(Drawn(18, 0, 113).size(), 160u);
     EXPECT_TRUE(Drawn(17).empty());
     const SHitDisplay kept[2] = {hud->m_Hit[0], hud->m_Hit[1]};
-    Confirm(hud, 0xFFFF, thug, 9);
+    // Nothing of the interface changes: the slot one past the last would lie
+    // on the boss gauges.
+    std::vector<unsigned char> whole(sizeof(CGInterface));
+    std::memcpy(whole.data(), static_cast<const void*>(hud), whole.size());
     Confirm(hud, 2, thug, 9);
+    Confirm(hud, 0xFFFF, thug, 9);
     Confirm(hud, 0, nullptr, 9);
     for (int p = 0; p < 2; ++p)
         EXPECT_EQ(std::memcmp(&hud->m_Hit[p], &kept[p], sizeof(SHitDisplay)), 0);
+    EXPECT_EQ(std::memcmp(whole.data(), static_cast<const void*>(hud), whole.size()), 0);
 }
 
 // The counter's phases: 5 steps sliding in, 25 shown, 5 sliding out; the

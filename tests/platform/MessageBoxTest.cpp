@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "platform/MessageBox.h"
@@ -67,4 +68,16 @@ TEST_F(HeadlessBoxes, AppendsToRecordFileAndWorksFromAnotherThread)
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("[T]\nfrom a thread\n[answer NO]"), std::string::npos) << ss.str();
+}
+
+TEST_F(HeadlessBoxes, RecordKeepsOnlyTheLatestBoxes)
+{
+    // A run that shows boxes without end (a fuzz campaign, a damaged file
+    // met every frame) keeps a record of bounded size: the latest 256.
+    for (int i = 0; i < 1000; ++i)
+        MessageBox(nullptr, std::to_string(i).c_str(), "C", MB_OK);
+    auto rec = MessageBoxService::Record();
+    ASSERT_EQ(rec.size(), 256u);
+    EXPECT_EQ(rec.front().text, "744");
+    EXPECT_EQ(rec.back().text, "999");
 }

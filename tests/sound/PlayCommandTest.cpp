@@ -7,6 +7,9 @@
 #include <iterator>
 
 #include "MusicFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -74,6 +77,32 @@ TEST(PlayCommand, PlaysThroughTheSdlOutput)
     EXPECT_GT(peak, 2000);
     std::filesystem::remove(in);
     std::filesystem::remove(out);
+}
+
+// With a display, a track that cannot be played is reported on stderr and
+// the command ends with 1: it never waits on a box.
+TEST(PlayCommand, ReportsOnStderrInsteadOfWaitingOnABox)
+{
+    if (!std::filesystem::exists(kPlayTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    VirtualDisplay display;
+    if (display.Name().empty())
+        GTEST_SKIP() << display.Why();
+    ScratchDir dir("play-box-");
+    const std::string pack = (dir / "music.pk2").string();
+    ChildProcess create({kPlayTool, "pack", "create", pack}, {}, (dir / "create.out").string(),
+                        (dir / "create.err").string());
+    ASSERT_TRUE(create.WaitExit());
+    ASSERT_EQ(create.Ended(), "exit 0") << ChildProcess::ReadFile((dir / "create.err").string());
+    const std::string err = (dir / "play.err").string();
+    ChildProcess play({kPlayTool, "play", pack + ":Bgm\\nope.mp3"},
+                      {"DISPLAY=" + display.Name(), "TAVU_PLATFORM=sdl", "SDL_AUDIODRIVER=dummy",
+                       "XDG_RUNTIME_DIR=" + dir.str()},
+                      (dir / "play.out").string(), err);
+    ASSERT_TRUE(play.WaitExit()) << "waiting on a box: " << ChildProcess::ReadFile(err);
+    EXPECT_EQ(play.Ended(), "exit 1");
+    EXPECT_NE(ChildProcess::ReadFile(err).find("cannot play " + pack + ":Bgm\\nope.mp3"), std::string::npos)
+        << ChildProcess::ReadFile(err);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sound/CVoiceBuffer.h"
 #include "sound/CVoicePlayer.h"
 #include "sound/CWavReader.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CEffectSynth.h"
 
 namespace {
@@ -188,6 +189,40 @@ TEST_F(Voice, DeviceChecksItsArguments)
     EXPECT_EQ(out->Play(), S_OK);
     EXPECT_TRUE(out->IsPlaying());
     delete out;
+}
+
+// A data chunk longer than the file: each buffer of the sound holds the
+// bytes the file has, then the format's silence up to the chunk's size
+// (0x80 for 8-bit samples, 0 for 16-bit ones), never what was there before.
+TEST_F(Voice, ShortDataIsPaddedWithSilence)
+{
+    struct Case {
+        uint16_t bits;
+        uint8_t silence;
+    } cases[] = {{8, 0x80}, {16, 0x00}};
+    ScratchDir dir("voice-");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        const std::vector<uint8_t> held(1000, 0x31);
+        std::vector<uint8_t> wav = CEffectSynth::MakeWav(1, 11025, c.bits, held);
+        Put32(wav, 40, 1600);
+        const std::string path = (dir / ("short-" + std::to_string(c.bits) + ".wav")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        CSoundDevice dev;
+        ASSERT_EQ(dev.Initialize(nullptr, 2, 2, 22050, 16), S_OK);
+        CVoiceBuffer* out = nullptr;
+        ASSERT_EQ(dev.Create(&out, path, 0, 0, 2), S_OK);
+        ASSERT_NE(out, nullptr);
+        std::vector<uint8_t> expect = held;
+        expect.resize(1600, c.silence);
+        for (uint32_t b = 0; b < 2; ++b) {
+            std::vector<uint8_t> bytes(1600, 0x5A);
+            ASSERT_TRUE(plat::AudioMixer::Get().Read(out->GetBuffer(b), 0, bytes.data(), 1600));
+            EXPECT_EQ(bytes, expect) << "buffer " << b;
+        }
+        delete out;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The stage world: .syl maps from the builder and by hand, damaged maps,
 // spawning, the camera and backdrops, tile drawing, and collision queries.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "SpriteFixture.h"
 #include "core/RuntimeClass.h"
@@ -591,20 +593,60 @@ TEST_F(Collision, FloorsWallsAndCeilings)
 
 TEST_F(Collision, OutsideTheGridIsEmpty)
 {
+    // Outside the grid there is nothing: a search up or down a column off
+    // the grid, or along a row off it, finds nothing (0); a search that
+    // starts outside finds the cells inside.  Some points are chosen so that
+    // a cell address worked out from an unchecked column or row falls on a
+    // real cell of another row (a floor or a wall), which would be found.
+    // The answers are 16-bit.
     struct {
         int x, y;
-    } outside[] = {{256, 100}, {1000000, 100}, {10, -1}, {10, -100000}, {-32, 100}, {10, 192}, {-2000000000, 5}};
-    for (auto p : outside) {
-        EXPECT_EQ(world->CellAt(p.x, p.y), 0u) << p.x << "," << p.y;
-        EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
-        EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
-        EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
-        EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
-        world->DistToCeiling(p.x, p.y);
-        world->DistToFloor(p.x, p.y);
-        world->DistToWall(p.x, p.y, true);
-        world->DistToWall(p.x, p.y, false);
+        int16_t ceiling, floor, wallRight, wallLeft;
+    } outside[] = {
+        {256, 100, 0, 0, 0, 256 - 6 * 32},  // right of the grid: the wall in column 5 to its left
+        {256, 170, 0, 0, 0, 0},
+        {1000000, 100, 0, 0, 0, static_cast<int16_t>(1000000 - 6 * 32)},
+        {10, -1, 0, 5 * 32 + 1 - 1, 0, 0},  // y -1 truncates to row 0
+        {10, -64, 0, 5 * 32 + 64 - 1, 0, 0},
+        {10, -100000, 0, static_cast<int16_t>(5 * 32 + 100000 - 1), 0, 0},
+        {-32, 100, 0, 0, 32 + 32, 0},  // left of the grid: the wall in column 1 to its right
+        {-64, 80, 0, 0, 0, 0},
+        {-192, 10, 0, 0, 0, 0},
+        {-192, 150, 0, 0, 0, 0},
+        {330, 80, 0, 0, 0, 0},
+        {10, 192, 192 - (5 * 32 + 31), 0, 0, 0},  // below the grid: the floor row above
+        {10, 250, 250 - (5 * 32 + 31), 0, 0, 0},
+        {-2000000000, 5, 0, 0, 0, 0},
+    };
+    // The same grid once more, inside a frame of cells that are wall and
+    // floor at once: a query that reads a cell above or below the grid meets
+    // one of them.
+    SMapGrid* loaded = world->m_pGrid;
+    ASSERT_NE(loaded, nullptr);
+    constexpr int kFrameRows = 4;
+    const int width = loaded->width;
+    std::vector<uint32_t> framed(static_cast<size_t>(width) * (loaded->height + 2 * kFrameRows), 0xFFFFFFFFu);
+    for (int r = 0; r < loaded->height; ++r)
+        for (int c = 0; c < width; ++c)
+            framed[static_cast<size_t>((r + kFrameRows) * width + c)] = loaded->At(c, r);
+    SMapGrid guarded = *loaded;
+    guarded.pCells = framed.data() + kFrameRows * width;
+    for (SMapGrid* grid : {loaded, &guarded}) {
+        world->m_pGrid = grid;
+        for (auto p : outside) {
+            SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + (grid == loaded ? "" : ", framed"));
+            EXPECT_EQ(world->CellAt(p.x, p.y), 0u);
+            EXPECT_FALSE(world->IsOnFloor(p.x, p.y));
+            EXPECT_FALSE(world->GetCellAttr(p.x, p.y));
+            EXPECT_FALSE(world->GetSideCell(p.x, p.y, true));
+            EXPECT_FALSE(world->GetSideCell(p.x, p.y, false));
+            EXPECT_EQ(world->DistToCeiling(p.x, p.y), p.ceiling);
+            EXPECT_EQ(world->DistToFloor(p.x, p.y), p.floor);
+            EXPECT_EQ(world->DistToWall(p.x, p.y, true), p.wallRight);
+            EXPECT_EQ(world->DistToWall(p.x, p.y, false), p.wallLeft);
+        }
     }
+    world->m_pGrid = loaded;
     // x in -31..-1 truncates to column 0; y on the last row looks one below.
     EXPECT_TRUE(world->TestCell(-5, 170, MAP_FLOOR));
     EXPECT_FALSE(world->IsOnFloor(10, 191));

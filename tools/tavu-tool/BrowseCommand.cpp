@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "LibraryReport.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/HostPath.h"
 #include "ToolCommand.h"
@@ -36,6 +37,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "browse: the library made no object\n");
         return 1;
     }
+    fm->SetCallback(&PrintLibraryReport);
     if (folder)
         fm->SetUserPath(target.c_str());
     else if (!fm->Open(target.c_str(), 0, 0)) {

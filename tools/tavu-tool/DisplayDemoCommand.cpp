@@ -16,6 +16,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Platform.h"
 #include "platform/StepLimit.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -104,6 +105,9 @@ int RunDisplayDemo(int argc, char** argv)
             return Usage(stderr);
         }
     }
+    // The frame loop looks for Ctrl-C and SIGTERM, so the display mode is
+    // restored on the way out.
+    plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool display-demo");
     g_pMessage = &g_Message;
     // Made where the game makes its window: centred on the desktop.
     const plat::Rect desk = plat::Window::DesktopRect();
@@ -134,7 +138,8 @@ int RunDisplayDemo(int argc, char** argv)
     const uint32_t start = plat::Clock::TimeGetTime();
     int frames = 0;
     plat::Msg msg;
-    while (!g_quit && plat::Clock::TimeGetTime() - start < static_cast<uint32_t>(hold)) {
+    while (!g_quit && plat::TerminationSignal::Requested() == 0 &&
+           plat::Clock::TimeGetTime() - start < static_cast<uint32_t>(hold)) {
         while (plat::MessageQueue::Peek(&msg, true)) {
             if (msg.message == plat::WM_QUIT)
                 g_quit = true;

@@ -10,12 +10,14 @@
 #include <string>
 #include <thread>
 
+#include "LibraryReport.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/HostPath.h"
 #include "platform/Platform.h"
+#include "platform/TerminationSignal.h"
 #include "platform/VirtualClock.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
@@ -81,6 +83,9 @@ int RunPlay(int argc, char** argv)
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // The playing loop looks for Ctrl-C and SIGTERM and leaves through the
+    // player's own stop, so a recording is closed whole.
+    plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool play");
 
     // The file manager the track is read from: a pack, or the one file.
     CFileManagerLoader library;
@@ -97,6 +102,7 @@ int RunPlay(int argc, char** argv)
         packObject = library.Create(FM_TYPE_PACK);
         if (packObject == nullptr)
             return Fail("cannot create a pack object");
+        packObject->SetCallback(&PrintLibraryReport);
         if (packObject->Open(pack.c_str(), 0, 0) == 0) {
             library.ReleaseObject(packObject);
             return Fail("cannot open " + pack);
@@ -142,7 +148,7 @@ int RunPlay(int argc, char** argv)
             // silence (three quarters of its buffer, well under a second).
             double total = seconds > 0 ? seconds : (loop ? 3600.0 : length / 1000.0 + 1.0);
             const uint32_t totalMs = static_cast<uint32_t>(total * 1000.0);
-            for (uint32_t t = 0; t < totalMs; t += 10) {
+            for (uint32_t t = 0; t < totalMs && plat::TerminationSignal::Requested() == 0; t += 10) {
                 if (headless) {
                     clock->Advance(10);
                     mixer.Pump();

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "ToolCommand.h"
+#include "platform/MessageBox.h"
+#include "platform/TerminationSignal.h"
 
 namespace {
 
@@ -18,6 +20,13 @@ void Usage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
+    // Ctrl-C and SIGTERM end a command at once with 130 or 143 (the same
+    // handlers keep SDL from taking the signals); a command with a loop of
+    // its own asks for a grace and ends the loop itself.
+    plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
+    // Run from a terminal or a script, a command reports on stderr and
+    // never waits on a box.
+    plat::MessageBoxService::SetTextOnly(true);
     if (argc < 2) {
         Usage(stderr);
         return 2;
@@ -32,5 +41,11 @@ int main(int argc, char** argv)
         Usage(stderr);
         return 2;
     }
-    return cmd->run(argc - 2, argv + 2);
+    int rc = cmd->run(argc - 2, argv + 2);
+    if (const int sig = plat::TerminationSignal::Requested()) {
+        std::fprintf(stderr, "tavu-tool: ended by signal %d\n", sig);
+        rc = plat::TerminationSignal::ExitCode();
+    }
+    plat::TerminationSignal::Done();
+    return rc;
 }
