@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "InputFixture.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -117,7 +118,8 @@ TEST_F(ScriptedInputs, LoopRepeatsItsStepsForEver)
 
 TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)
 {
-    std::string path = ::testing::TempDir() + "tavu_script.txt";
+    ScratchDir scratch{"script-"};
+    const std::string path = (scratch / "script.txt").string();
     {
         std::ofstream f(path);
         f << "0 focus lost\n5 focus gained\n10 close\n";
@@ -147,7 +149,8 @@ TEST_F(ScriptedInputs, SettingNamesTheFileAndABadFileIsRefused)
 TEST_F(ScriptedInputs, JoystickOfTheSettingsScriptExistsWhenTheGameCapturesIt)
 {
     // The game captures joysticks before it first looks for input.
-    std::string path = ::testing::TempDir() + "tavu_joy_script.txt";
+    ScratchDir scratch{"joy-script-"};
+    const std::string path = (scratch / "script.txt").string();
     {
         std::ofstream f(path);
         f << "@5 joy 2 button 0 tap\n";

@@ -5,7 +5,6 @@
 // scripted hero with no box, the game slows to 18 steps a second while a
 // boss dies, and a boss stage clears only once its bosses are dead.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +28,7 @@
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/DataSetModule.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -87,13 +87,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = (fs::temp_directory_path() / ("tavu-boss-stage-" + std::string(info->name()) + "-" +
-                                                std::to_string(getpid())))
-                     .string() +
-                 "/";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = scratch.folder();
         CStageDataWriter out(pack, folder);
         for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
             const std::string name = m->name;
@@ -118,8 +112,6 @@ protected:
         ShellTest::TearDown();
         g_pPackFile = savedPack;
         ResetUnitParams();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
     CPMission* Start(int stage)
     {
@@ -210,6 +202,7 @@ protected:
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
+    ScratchDir scratch{"boss-stage-"};
     std::string folder;
     float m_fLastX = 0;
     int m_nStuck = 0;

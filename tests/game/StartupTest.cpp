@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <chrono>
 #include <string>
 
 #include "game/WinMain.h"
@@ -12,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -23,9 +23,6 @@ protected:
         plat::MessageBoxService::ClearRecord();
         // A lock folder of this test's own, so a game running elsewhere
         // does not count as the first instance.
-        dir = std::filesystem::temp_directory_path() /
-              ("tavu-startup-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(dir);
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
         // The start checks only that the main pack can be read.
         std::filesystem::create_directories(dir / "game" / "res");
@@ -38,9 +35,9 @@ protected:
     void TearDown() override
     {
         plat::MediaVersion::ClearHeadlessAnswer();
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
+    ScratchDir scratch{"startup-"};
+    const std::filesystem::path dir = scratch.path;
     std::string folder;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the pack library tests: the library loaded from the build's bin
-// folder, a callback that records every report, and a scratch folder.
+// folder, a callback that records every report, and a scratch folder of
+// each test's own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "tests/support/ScratchDir.h"
 
 // The library's report of a pack it found damaged.
 constexpr const char* DAMAGED = "팩이 손상 되어서 고칠수 없다. 다시 열어야 한다.";
@@ -72,19 +74,12 @@ protected:
         ASSERT_TRUE(Library().IsLoaded()) << Library().Error();
         Reports().clear();
         Answer() = 1;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tavu_pack_" + std::string(info->test_suite_name()) + "_" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
     }
     void TearDown() override
     {
         for (IFileManager* fm : m_objects)
             Library().ReleaseObject(fm);
         m_objects.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
 
     // A new object with the recording callback installed.
@@ -149,6 +144,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path m_dir;
+    ScratchDir m_scratch{"pack-"};
+    const std::filesystem::path m_dir = m_scratch.path;
     std::vector<IFileManager*> m_objects;
 };

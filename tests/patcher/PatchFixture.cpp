@@ -1,13 +1,9 @@
 #include "PatchFixture.h"
 
-#include <random>
-
-#include "platform/HostPath.h"
-
 void PatchFixture::SetUp()
 {
-    std::random_device rd;
-    root = fs::path(plat::HostPath::RuntimeFolder()) / ("tavu_patch_" + std::to_string(rd()) + std::to_string(rd()));
+    scratch.emplace("patch-");
+    root = scratch->path;
     install = root / "install";
     patch = root / "patch";
     fs::create_directories(install / "res");
@@ -40,8 +36,7 @@ void PatchFixture::SetUp()
 void PatchFixture::TearDown()
 {
     unsetenv("TAVU_REGISTRY");
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    scratch.reset();
 }
 
 void PatchFixture::WriteFile(const fs::path& p, const std::string& bytes)

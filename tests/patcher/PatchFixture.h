@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "packfile/CFileManagerLoader.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,7 @@ public:
     void MakeUpdate(int dataFiles = 30, bool packs = true);
     std::vector<std::string> Boxes() const;
 
+    std::optional<ScratchDir> scratch;  // made fresh by every SetUp, removed by TearDown
     fs::path root, install, patch;
     CFileManagerLoader loader;
     PackFiles oldMusic, newMusic, oldMain, newMain;

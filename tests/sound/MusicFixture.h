@@ -23,6 +23,7 @@
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMusicSynth.h"
+#include "tests/support/ScratchDir.h"
 
 namespace musictest {
 
@@ -39,7 +40,8 @@ inline std::string Track(uint32_t rate, int channels, double seconds, int seed =
     o.channels = channels;
     o.seconds = seconds;
     o.bitrate = rate < 32000 ? 64 : 128;
-    std::vector<uint8_t> mp3 = CMusicSynth::EncodeMp3(CMusicSynth::Tune(seed, o), o, "/tmp");
+    static const ScratchDir s_scratch{"music-"};
+    std::vector<uint8_t> mp3 = CMusicSynth::EncodeMp3(CMusicSynth::Tune(seed, o), o, s_scratch.str());
     std::string bytes(mp3.begin(), mp3.end());
     cache[key] = bytes;
     return bytes;
