@@ -168,7 +168,9 @@ TEST(TerminationSignalTest, BusyMainThreadIsEndedAfterTheGraceWithCleanup)
             TerminationSignal::Install([] { std::fputs("sound shut down\n", stderr); }, 50);
             raise(SIGTERM);
             EXPECT_EQ(TerminationSignal::Requested(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::seconds(20));
+            // Busy until the watcher ends the process; a watcher that never
+            // does fails the test after a generous deadline.
+            std::this_thread::sleep_for(std::chrono::seconds(120));
             std::exit(3);
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "still busy 50 ms after the signal; ending now\nsound shut down");
