@@ -25,6 +25,7 @@
 #include "tools/lib/DataSetModule.h"
 #include "tools/lib/ParamDataModule.h"
 #include "entities/EntityTypes.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -148,8 +149,8 @@ TEST_F(BossScripts, PhasesAreTunedForTheLifeTheParameterFilesGive)
 
 TEST_F(BossScripts, SourcesCompileCleanlyInTheGameAndGiveTheShippedCode)
 {
-    fs::path dir = fs::path(::testing::TempDir()) / ("boss_scripts_" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
+    ScratchDir scratch{"boss-scripts-"};
+    const fs::path& dir = scratch.path;
     IAIScriptManager* manager = CreateAIScriptManager();
     const auto& files = ShippedFiles();
     for (const CBossScriptSources::SFile& f : CBossScriptSources::Files()) {
@@ -176,7 +177,6 @@ TEST_F(BossScripts, SourcesCompileCleanlyInTheGameAndGiveTheShippedCode)
     }
     EXPECT_EQ(manager->GetCodeCount(), 30);
     DestroyAIScriptManager(manager);
-    fs::remove_all(dir);
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
 

@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "AITestSupport.h"
 #include "ai/MirelAIScript/CAIMemoryWriter.h"
 #include "ai/MirelAIScript/CAIScriptManager.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -217,14 +217,6 @@ TEST_F(CodeFile, PatternRecords)
 
 class ScriptManager : public CodeFile {
 protected:
-    void SetUp() override
-    {
-        CodeFile::SetUp();
-        m_dir = fs::path(::testing::TempDir()) / ("ai_manager_" + std::to_string(std::random_device{}()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
     void Write(const std::string& name, const std::string& text)
     {
@@ -237,7 +229,8 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    fs::path m_dir;
+    ScratchDir m_scratch{"ai-manager-"};
+    const fs::path m_dir = m_scratch.path;
     CAIScriptManager manager;
 };
 

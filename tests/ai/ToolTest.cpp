@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <random>
 #include <string>
 
 #include "AITestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -21,14 +21,6 @@ protected:
         m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
         if (!fs::exists(m_tool))
             GTEST_SKIP() << "tavu-tool is not built";
-        m_dir = fs::path(::testing::TempDir()) / ("ai_tool_" + std::to_string(std::random_device{}()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            fs::remove_all(m_dir);
     }
     std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
     void Write(const std::string& name, const std::string& text)
@@ -51,7 +43,8 @@ protected:
     }
 
     std::string m_tool;
-    fs::path m_dir;
+    ScratchDir m_scratch{"ai-tool-"};
+    const fs::path m_dir = m_scratch.path;
 };
 
 }  // namespace

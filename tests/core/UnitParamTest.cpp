@@ -14,6 +14,7 @@
 #include "packfile/IFileManager.h"
 #include "platform/MessageBox.h"
 #include "platform/Module.h"
+#include "tests/support/ScratchDir.h"
 
 class CParamTestKnife : public CObjChild {
     DECLARE_RTCLASS(CParamTestKnife)
@@ -49,9 +50,7 @@ protected:
         m_release = reinterpret_cast<PfnVekDllReleaseObject>(plat::Module::GetProcAddress(m_module, "VekDllReleaseObject"));
         create(FM_TYPE_PACK, &m_pack, FILE_MANAGER_VERSION);
         ASSERT_NE(m_pack, nullptr);
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("tavu_param_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pk2"))
-                     .string();
+        m_path = (m_scratch / "param.pk2").string();
         ASSERT_TRUE(m_pack->Create(m_path.c_str(), 0));
         g_Memory.Init();
         ResetUnitParams();
@@ -65,8 +64,6 @@ protected:
         plat::MessageBoxService::SetHeadlessAnswer(0);
         if (m_pack != nullptr)
             m_release(m_pack);
-        std::error_code ec;
-        std::filesystem::remove(m_path, ec);
         ResetUnitParams();
     }
     void Put(const char* name, const std::string& text)
@@ -94,6 +91,7 @@ protected:
     plat::ModuleHandle m_module = nullptr;
     PfnVekDllReleaseObject m_release = nullptr;
     IFileManager* m_pack = nullptr;
+    ScratchDir m_scratch{"unit-param-"};
     std::string m_path;
 };
 

@@ -12,6 +12,7 @@
 #include "display/RectOps.h"
 #include "display/SurfaceOps.h"
 #include "platform/HostPath.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -87,9 +88,10 @@ using AuxUtils = DisplayFixture;
 TEST_F(AuxUtils, CaptureFileReplaysEveryFrameAndIndexesKeyFrames)
 {
     ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 40, 12, 16, 2, 1), 1);
-    std::string base = ::testing::TempDir() + "tavu_capture.bmp";
+    ScratchDir scratch{"capture-"};
+    std::string base = (scratch / "capture.bmp").string();
     g_DisplayEngine.SetCaptureFile(base.c_str());
-    EXPECT_EQ(g_DisplayEngine.GetCaptureFile(), ::testing::TempDir() + "tavu_capture.mmc");
+    EXPECT_EQ(g_DisplayEngine.GetCaptureFile(), (scratch / "capture.mmc").string());
     g_DisplayEngine.StartCapture(1);
     ASSERT_TRUE(g_DisplayEngine.IsCapturing());
     std::vector<std::vector<uint8_t>> shown;

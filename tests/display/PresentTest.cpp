@@ -8,6 +8,7 @@
 #include "platform/FrameCapture.h"
 #include "platform/PngFile.h"
 #include "platform/TextCodec.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -51,9 +52,8 @@ TEST_F(Presenting, FadeOutPresentsEveryLevelAtItsPace)
 TEST_F(Presenting, CaptureEveryNthPresentToPng)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "tavu_frames";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchDir scratch{"frames-"};
+    const fs::path& dir = scratch.path;
     setenv("TAVU_CAPTURE", dir.c_str(), 1);
     setenv("TAVU_CAPTURE_EVERY", "3", 1);
     ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 64, 48, 16, 2, 1), 1);
@@ -99,7 +99,6 @@ TEST_F(Presenting, CaptureEveryNthPresentToPng)
     g_DisplayEngine.Flip();
     EXPECT_EQ(FrameCapture::FilesWritten(), written + 1);
     unsetenv("TAVU_CAPTURE");
-    fs::remove_all(dir);
 }
 
 class CaptureKey : public InputFixture {};
@@ -107,8 +106,8 @@ class CaptureKey : public InputFixture {};
 TEST_F(CaptureKey, F12AndTheScriptAskForAFrame)
 {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "tavu_keyframes";
-    fs::create_directories(dir);
+    ScratchDir scratch{"keyframes-"};
+    const fs::path& dir = scratch.path;
     setenv("TAVU_CAPTURE", dir.c_str(), 1);
     ASSERT_EQ(g_DisplayEngine.SetDisplayMode(hwnd, 16, 16, 16, 2, 1), 1);
     uint64_t written = FrameCapture::FilesWritten();
@@ -128,7 +127,6 @@ TEST_F(CaptureKey, F12AndTheScriptAskForAFrame)
     EXPECT_EQ(FrameCapture::FilesWritten(), written + 2);
     g_DisplayEngine.RestoreDisplayMode();
     unsetenv("TAVU_CAPTURE");
-    fs::remove_all(dir);
 }
 
 TEST(TextCodec, EachEncodingAsToldAndBadBytesSurvive)

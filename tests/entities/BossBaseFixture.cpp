@@ -1,7 +1,5 @@
 #include "BossBaseFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -38,16 +36,8 @@ void BossBaseTest::SetUp()
     set.depthWalk = 0;
     pack->Put("Spr\\boss.spr", set.Build());
     spr->LoadSpr(spr->SetOf(BOSS_TYPE), "Spr\\boss.spr");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tavu-boss-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "res");
-    folder = dir.string() + "/";
+    std::filesystem::create_directories(scratch / "res");
+    folder = scratch.folder();
     stage->folder = folder;
     CTestBoss::s_nInstances = 0;
     g_pAIScriptManager->ReleaseCode(BOSS_SLOT);
@@ -57,8 +47,6 @@ void BossBaseTest::TearDown()
 {
     EnemyTest::TearDown();
     g_pAIScriptManager->ReleaseCode(BOSS_SLOT);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
 }
 
 void BossBaseTest::WriteSource(const std::string& patterns)

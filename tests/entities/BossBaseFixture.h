@@ -8,6 +8,7 @@
 
 #include "EnemyFixture.h"
 #include "entities/enemies/CIEBoss.h"
+#include "tests/support/ScratchDir.h"
 
 constexpr int BOSS_TYPE = 22;     // the sprite set and parameter row the test boss uses
 constexpr uint16_t BOSS_SLOT = 9;  // a script slot no boss class uses
@@ -63,5 +64,6 @@ protected:
     // it, then the hero's confirmation.
     void Strike(CIEBoss* boss, CIUnit* attacker, int32_t id, int16_t power);
 
+    ScratchDir scratch{"boss-base-"};
     std::string folder;  // ends with '/'
 };

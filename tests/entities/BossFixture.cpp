@@ -1,7 +1,6 @@
 #include "BossFixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,16 +80,8 @@ void BossTest::SetUp()
             spr->MapSet(static_cast<uint32_t>(c.type), slot++);
         spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(c.type)), path.c_str());
     }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tavu-boss-") + info->test_suite_name() + "-" + info->name() + "-" +
-                       std::to_string(getpid());
-    for (char& ch : name)
-        if (ch == '/')
-            ch = '_';
-    const fs::path dir = fs::temp_directory_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "res");
-    folder = dir.string() + "/";
+    fs::create_directories(scratch / "res");
+    folder = scratch.folder();
     stage->folder = folder;
     canvas.assign(640 * 480, 0);
     g_pCanvas = canvas.data();
@@ -106,8 +97,6 @@ void BossTest::TearDown()
         EXPECT_EQ(g_pAIScriptManager->GetCode(static_cast<uint16_t>(c.slot)), nullptr) << c.word;
     for (const SBossClassRow& c : kBossClasses)
         g_pAIScriptManager->ReleaseCode(static_cast<uint16_t>(c.slot));
-    std::error_code ec;
-    fs::remove_all(fs::path(folder), ec);
 }
 
 std::string BossTest::HostPath(const std::string& gamePath) const

@@ -9,6 +9,7 @@
 #include "EnemyFixture.h"
 #include "entities/enemies/CIEBoss.h"
 #include "platform/VirtualClock.h"
+#include "tests/support/ScratchDir.h"
 
 // The nine boss classes: type, code slot, source word, first compiled
 // file, numbered by difficulty and players.
@@ -57,6 +58,7 @@ protected:
 
     // Bosses seed the C library generator from the clock: a fixed one.
     plat::ScopedVirtualClock clock;
+    ScratchDir scratch{"boss-"};
     std::string folder;  // host form, with its separator
     std::vector<uint16_t> canvas;
 };

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +35,7 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -153,12 +154,12 @@ protected:
         const std::string tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
         if (!fs::exists(tool))
             return;
-        s_dir = fs::temp_directory_path() / ("data-set-list-" + std::to_string(std::random_device{}()));
-        fs::remove_all(s_dir);
+        s_scratch.emplace("data-set-list-");
+        s_dir = *s_scratch / "data";
         const std::string cmd = "'" + tool + "' data '" + s_dir.string() + "' >/dev/null";
         s_made = std::system(cmd.c_str()) == 0;
     }
-    static void TearDownTestSuite() { fs::remove_all(s_dir); }
+    static void TearDownTestSuite() { s_scratch.reset(); }
 
     void SetUp() override
     {
@@ -193,6 +194,7 @@ protected:
         g_pPackFile = g_pMusicPackFile = nullptr;
     }
 
+    static std::optional<ScratchDir> s_scratch;
     static fs::path s_dir;
     static bool s_made;
     CFileManagerLoader m_loader;
@@ -201,6 +203,7 @@ protected:
     CGSprManager* m_manager = nullptr;
 };
 
+std::optional<ScratchDir> DataSetList::s_scratch;
 fs::path DataSetList::s_dir;
 bool DataSetList::s_made = false;
 

@@ -22,6 +22,7 @@
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -80,11 +81,6 @@ protected:
         g_pSprManager->Init();
         ASSERT_NE(new CGEntityManager, nullptr);
         g_Message.ClearEvents();
-        folder = std::filesystem::temp_directory_path() /
-                 ("tavu-mission-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         g_pGameManager->m_szPath = folder.string() + "/";
         g_pGameManager->m_nDifficulty = 1;
         for (int i = 0; i < 2; ++i) {
@@ -104,7 +100,6 @@ protected:
         CPMission::SetEventMaker(nullptr);
         ShellTest::TearDown();
         g_pPackFile = savedPack;
-        std::filesystem::remove_all(folder);
         ResetUnitParams();
     }
     void DeleteLogEnemies()
@@ -167,7 +162,8 @@ protected:
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
-    std::filesystem::path folder;
+    ScratchDir scratch{"mission-"};
+    const std::filesystem::path folder = scratch.path;
 };
 
 TEST_F(Mission, SetsUpWorldInterfaceAndPlayers)

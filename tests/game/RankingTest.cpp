@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "TempFolder.h"
+#include "tests/support/ScratchDir.h"
 #include "display/CGMessage.h"
 #include "game/CPGameOver.h"
 #include "game/CPMainPage.h"
@@ -87,7 +87,7 @@ TEST(RankingFile, RecordsAreSixteenLittleEndianBytesAndAnyLengthIsRead)
 
 TEST(RankingFile, MissingFileIsCreatedAndAFailedSaveKeepsTheOldTable)
 {
-    TempFolder dir{"tavu-ranking-"};
+    ScratchDir dir{"ranking-"};
     const std::string file = (dir.path / "ranking.Dat").string();
     SRankRecord r[6];
     ASSERT_TRUE(CRankingFile::Load(file, r));
@@ -201,7 +201,7 @@ protected:
         return v;
     }
 
-    TempFolder folder{"tavu-ranking-"};
+    ScratchDir folder{"ranking-"};
     fs::path file;
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;

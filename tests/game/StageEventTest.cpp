@@ -20,6 +20,7 @@
 #include "tools/lib/CEventSprites.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
         ASSERT_NE(new CGEntityManager, nullptr);
         g_Message.ClearEvents();
         g_pGameManager->m_nDifficulty = 1;
-        g_pGameManager->m_szPath = ::testing::TempDir();
+        g_pGameManager->m_szPath = scratch.folder();
         g_pMissionCfg->m_nChapter = 8;  // no progress is saved
         for (int i = 0; i < 2; ++i) {
             g_pMissionCfg->m_Player[i].m_nType = i + 1;
@@ -141,6 +142,7 @@ protected:
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
+    ScratchDir scratch{"stage-event-"};
 };
 
 }  // namespace

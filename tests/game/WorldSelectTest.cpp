@@ -10,7 +10,7 @@
 
 #include "Keys.h"
 #include "ShellFixture.h"
-#include "TempFolder.h"
+#include "tests/support/ScratchDir.h"
 #include "display/CGMessage.h"
 #include "game/CPCharacter.h"
 #include "game/CPMission.h"
@@ -70,7 +70,7 @@ TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
 
 TEST(ProgressFile, MissingFileIsCreatedAndNothingElseIsEverOverwritten)
 {
-    TempFolder dir{"tavu-progress-"};
+    ScratchDir dir{"progress-"};
     const std::string file = (dir.path / "Ovlt.ssv").string();
     uint32_t v = 77;
     EXPECT_EQ(CProgressFile::Load(file, v), CProgressFile::Result::Created);
@@ -163,7 +163,7 @@ protected:
         return dev->Pixel(x, y) != dev->Pixel(8, y);
     }
 
-    TempFolder dir{"tavu-progress-"};
+    ScratchDir dir{"progress-"};
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
 };

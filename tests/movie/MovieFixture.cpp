@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
@@ -27,10 +27,12 @@
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMusicSynth.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+std::optional<ScratchDir> g_scratch;
 std::string g_folder;
 }
 
@@ -55,8 +57,9 @@ void MovieTest::WriteFile(const std::string& name, const std::vector<uint8_t>& b
 
 void MovieTest::SetUpTestSuite()
 {
-    // A folder of this process's own: the cases run side by side.
-    g_folder = (fs::temp_directory_path() / ("tavu-movies-" + std::to_string(std::random_device{}()))).string() + "/";
+    // A folder of this run's own: the cases run side by side.
+    g_scratch.emplace("movies-");
+    g_folder = g_scratch->folder();
     fs::create_directories(g_folder + "mov");
     std::string error;
     std::vector<uint8_t> clip = CMovieMaker::Encode(ShortClip(), g_folder, &error);
@@ -66,9 +69,8 @@ void MovieTest::SetUpTestSuite()
 
 void MovieTest::TearDownTestSuite()
 {
-    std::error_code ec;
-    fs::remove_all(g_folder, ec);
     g_folder.clear();
+    g_scratch.reset();
 }
 
 void MovieTest::SetUp()

@@ -9,6 +9,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -56,8 +57,8 @@ TEST_F(HeadlessBoxes, AnswersFromSettingAndRecordsEveryBox)
 
 TEST_F(HeadlessBoxes, AppendsToRecordFileAndWorksFromAnotherThread)
 {
-    std::string path = ::testing::TempDir() + "msgbox_record.txt";
-    std::remove(path.c_str());
+    ScratchDir scratch{"msgbox-"};
+    const std::string path = (scratch / "record.txt").string();
     setenv("TAVU_MSGBOX_LOG", path.c_str(), 1);
     MessageBoxService::SetHeadlessAnswer(IDNO);
     int answer = 0;

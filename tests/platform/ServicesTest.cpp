@@ -18,6 +18,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/Thread.h"
 #include "platform/VirtualClock.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace plat;
 
@@ -70,7 +71,12 @@ TEST(SettingsTest, IntegersAndAbsentValues)
 
 TEST(InstanceLockTest, SecondHolderIsRefused)
 {
-    std::string name = "test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    // The lock files go to a run-time folder of this test's own.
+    ScratchDir runtime{"runtime-"};
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved != nullptr ? saved : "";
+    setenv("XDG_RUNTIME_DIR", runtime.str().c_str(), 1);
+    const std::string name = "test";
     InstanceLock first, second;
     ASSERT_TRUE(first.Acquire(name));
     EXPECT_FALSE(second.Acquire(name));
@@ -80,6 +86,11 @@ TEST(InstanceLockTest, SecondHolderIsRefused)
     // A name cannot reach outside the run-time folder.
     std::string path = InstanceLock::LockFilePath("../../etc/x y");
     EXPECT_EQ(path.rfind('/'), HostPath::RuntimeFolder().size() - 1) << path;
+    EXPECT_EQ(path.rfind(runtime.folder(), 0), 0u) << path;
+    if (saved != nullptr)
+        setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(ModuleTest, LoadsByPathAndReportsFailures)
@@ -157,7 +168,9 @@ TEST(TerminationSignalTest, BusyMainThreadIsEndedAfterTheGraceWithCleanup)
             TerminationSignal::Install([] { std::fputs("sound shut down\n", stderr); }, 50);
             raise(SIGTERM);
             EXPECT_EQ(TerminationSignal::Requested(), SIGTERM);
-            std::this_thread::sleep_for(std::chrono::seconds(20));
+            // Busy until the watcher ends the process; a watcher that never
+            // does fails the test after a generous deadline.
+            std::this_thread::sleep_for(std::chrono::seconds(120));
             std::exit(3);
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "still busy 50 ms after the signal; ending now\nsound shut down");

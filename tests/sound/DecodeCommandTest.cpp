@@ -5,20 +5,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
-#include "Mp3Fixtures.h"
 #include "Mp3TestUtil.h"
 #include "tools/lib/CMp3FrameWriter.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
 const std::string kDecodeTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
 
+// This run's own folder for what the tool reads and writes.
+const std::filesystem::path& DecodeFolder()
+{
+    static const ScratchDir s_dir{"decode-"};
+    return s_dir.path;
+}
+
 int RunDecode(const std::string& args, std::string* err = nullptr)
 {
-    std::random_device rd;
-    const std::string errFile = (mp3fix::Folder() / ("decode-err-" + std::to_string(rd()) + ".txt")).string();
+    const std::string errFile = (DecodeFolder() / "decode-err.txt").string();
     const int rc = std::system((kDecodeTool + " decode " + args + " 2>'" + errFile + "'").c_str());
     if (err != nullptr)
         *err = ReadHostFile(errFile);
@@ -28,7 +33,7 @@ int RunDecode(const std::string& args, std::string* err = nullptr)
 
 std::string WriteFile(const std::string& name, const std::string& bytes)
 {
-    const std::string path = (mp3fix::Folder() / name).string();
+    const std::string path = (DecodeFolder() / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
@@ -53,8 +58,8 @@ TEST(DecodeCommand, WritesRawPcmAndWave)
         GTEST_SKIP() << "tavu-tool is not built";
     const std::string bytes = Layer2Frames(6);
     const std::string in = WriteFile("decode-in.mp2", bytes);
-    const std::string raw = (mp3fix::Folder() / "decode-out.raw").string();
-    const std::string wav = (mp3fix::Folder() / "decode-out.wav").string();
+    const std::string raw = (DecodeFolder() / "decode-out.raw").string();
+    const std::string wav = (DecodeFolder() / "decode-out.wav").string();
     std::string err;
     ASSERT_EQ(RunDecode("'" + in + "' '" + raw + "'", &err), 0) << err;
     EXPECT_NE(err.find("48000 Hz, 2 channels, 6 frames"), std::string::npos) << err;
@@ -77,7 +82,7 @@ TEST(DecodeCommand, FailsWithoutAPlayableFrame)
     if (!std::filesystem::exists(kDecodeTool))
         GTEST_SKIP() << "tavu-tool is not built";
     const std::string junk = WriteFile("decode-junk.bin", std::string(5000, '\x42'));
-    const std::string out = (mp3fix::Folder() / "decode-junk.raw").string();
+    const std::string out = (DecodeFolder() / "decode-junk.raw").string();
     std::string err;
     EXPECT_NE(RunDecode("'" + junk + "' '" + out + "'", &err), 0);
     EXPECT_NE(err.find("no playable frame"), std::string::npos) << err;
@@ -95,7 +100,7 @@ TEST(DecodeCommand, NeverOverwritesTheInputNorLeavesACutOutput)
     // The same file by the same name, and by a second name.
     EXPECT_EQ(RunDecode("'" + in + "' '" + in + "'", &err), 1 << 8);
     EXPECT_NE(err.find("would overwrite the input"), std::string::npos) << err;
-    const std::string link = (mp3fix::Folder() / "decode-self-link.mp2").string();
+    const std::string link = (DecodeFolder() / "decode-self-link.mp2").string();
     std::filesystem::remove(link);
     std::filesystem::create_hard_link(in, link);
     EXPECT_EQ(RunDecode("'" + in + "' '" + link + "'"), 1 << 8);

@@ -4,8 +4,9 @@
 // then renamed, so parallel test processes never see a half-written file).
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
+
+#include "tests/support/ScratchDir.h"
 
 namespace mp3fix {
 
@@ -32,12 +33,9 @@ inline std::string Make(const std::string& name, const std::string& recipe)
     std::error_code ec;
     if (std::filesystem::exists(target, ec))
         return target.string();
-    std::random_device rd;
-    const std::string tag = std::to_string(rd()) + std::to_string(rd());
-    const std::filesystem::path scratch = Folder() / ("tmp-" + tag);
-    std::filesystem::create_directories(scratch, ec);
+    const ScratchDir scratch{"tmp-", Folder()};
     const std::filesystem::path out = scratch / name;
-    const std::string cmd = "cd '" + scratch.string() + "' && TMPD='" + scratch.string() + "' OUT='" + out.string() +
+    const std::string cmd = "cd '" + scratch.str() + "' && TMPD='" + scratch.str() + "' OUT='" + out.string() +
                             "' sh -c '" + recipe + "' >/dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     std::string result;
@@ -46,7 +44,6 @@ inline std::string Make(const std::string& name, const std::string& recipe)
         if (!ec || std::filesystem::exists(target))
             result = target.string();
     }
-    std::filesystem::remove_all(scratch, ec);
     return result;
 }
 

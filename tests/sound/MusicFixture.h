@@ -4,6 +4,7 @@
 // own code (encoded once per process), and the player over them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "core/CMemory.h"
 #include "platform/AudioMixer.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
@@ -23,6 +25,7 @@
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMusicSynth.h"
+#include "tests/support/ScratchDir.h"
 
 namespace musictest {
 
@@ -39,7 +42,8 @@ inline std::string Track(uint32_t rate, int channels, double seconds, int seed =
     o.channels = channels;
     o.seconds = seconds;
     o.bitrate = rate < 32000 ? 64 : 128;
-    std::vector<uint8_t> mp3 = CMusicSynth::EncodeMp3(CMusicSynth::Tune(seed, o), o, "/tmp");
+    static const ScratchDir s_scratch{"music-"};
+    std::vector<uint8_t> mp3 = CMusicSynth::EncodeMp3(CMusicSynth::Tune(seed, o), o, s_scratch.str());
     std::string bytes(mp3.begin(), mp3.end());
     cache[key] = bytes;
     return bytes;
@@ -67,10 +71,34 @@ inline std::vector<int16_t> Decode(const std::string& bytes, int* channels = nul
     return out;
 }
 
+// The test's virtual clock for everyone, counting the sleeps of every other
+// thread (the decoding thread's rounds while paused, its pacing of frames
+// without output): a test waits for the thread to have gone round, not for
+// a time.
+class CSleepCount final : public plat::IClock {
+public:
+    explicit CSleepCount(plat::VirtualClock& clock) : m_clock(clock), m_owner(std::this_thread::get_id()) {}
+    uint32_t Milliseconds() override { return m_clock.Milliseconds(); }
+    void Sleep(uint32_t ms) override
+    {
+        if (std::this_thread::get_id() != m_owner)
+            ++m_count;
+        m_clock.Sleep(ms);
+    }
+    plat::LocalTime Now() override { return m_clock.Now(); }
+    long Count() const { return m_count.load(); }
+
+private:
+    plat::VirtualClock& m_clock;
+    const std::thread::id m_owner;
+    std::atomic<long> m_count{0};
+};
+
 class Music : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        plat::Clock::Install(&sleeps);
         plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::ClearRecord();
         g_Memory.Init();
@@ -86,6 +114,7 @@ protected:
         Mp3Shutdown();
         g_SoundChannels.ReleaseAll();
         mixer().TakeCapture();
+        plat::Clock::Install(&*clock);
     }
     static plat::AudioMixer& mixer() { return plat::AudioMixer::Get(); }
     // Lets ms of virtual time pass in steps, mixing after each.
@@ -110,6 +139,7 @@ protected:
 
     uint32_t rate = 44100;
     plat::ScopedVirtualClock clock;
+    CSleepCount sleeps{*clock};
     CMemoryFileManager pack;
 };
 

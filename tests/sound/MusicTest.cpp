@@ -13,6 +13,8 @@
 #include "sound/CMp3DSoundOutput.h"
 #include "core/GamePackFiles.h"
 #include "tools/lib/CMp3FrameWriter.h"
+#include "sound/CMp3Thread.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -24,6 +26,42 @@ using musictest::Track;
 size_t SilenceFrames(int channels, int layer, bool lowerRates)
 {
     return CMp3DSoundOutput::BufferBytes(channels, layer, lowerRates) / 4 * 3 / (2u * static_cast<uint32_t>(channels));
+}
+
+// With a notify window the thread posts WM_USER+1: wParam 2 with the
+// position in milliseconds at every quarter handed over, wParam 1 with 0 at
+// every wrap.
+struct SNotice {
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+std::mutex g_noticeLock;
+std::vector<SNotice> g_notices;
+
+// The player made again with a notify window; what it posts is kept in
+// g_notices.
+bool CollectNotices(CMemoryFileManager* pack)
+{
+    Mp3Shutdown();
+    static int s_window = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_noticeLock);
+        g_notices.clear();
+    }
+    CMp3Player::SetPoster([](void* w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+        std::lock_guard<std::mutex> lock(g_noticeLock);
+        if (w != nullptr && message == WM_MP3_NOTIFY)
+            g_notices.push_back({wParam, lParam});
+    });
+    return Mp3Init(&s_window, g_SoundChannels.GetDirectSound(), pack, false);
+}
+
+// How many notices of a kind have come so far.
+int NoticeCount(uintptr_t wParam)
+{
+    std::lock_guard<std::mutex> lock(g_noticeLock);
+    return static_cast<int>(std::count_if(g_notices.begin(), g_notices.end(),
+                                          [&](const SNotice& n) { return n.wParam == wParam; }));
 }
 
 // Index of the first sample differing between a and b (up to n), or n.
@@ -212,14 +250,17 @@ TEST_F(Music, VolumeAndMuteReachTheMix)
 TEST_F(Music, StopReturnsSoonWhenTheDeviceNeverCallsBack)
 {
     pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 2.0));
+    ASSERT_TRUE(CollectNotices(&pack));
     ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
     ASSERT_TRUE(Mp3Play(0, 0));
     // The clock stands still: the output never passes a notification, so the
-    // thread waits (in slices) for ever.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // thread, once it has handed its first quarter over (and said so), waits
+    // (in slices) for ever.
+    ASSERT_TRUE(WaitUntil([] { return NoticeCount(MP3_NOTIFY_POSITION) > 0; }));
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_TRUE(Mp3Stop());
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    CMp3Player::SetPoster(nullptr);
     EXPECT_LT(took.count(), 2000);
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
     EXPECT_FALSE(g_pMp3Player->m_bUnusable.load());
@@ -234,22 +275,20 @@ TEST_F(Music, PauseKeepsThePositionAndStopWhilePausedEnds)
     Run(800);
     // The thread sees the request once the device has called back.
     EXPECT_TRUE(Mp3Pause(false));
-    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PAUSED; ++i)
-        Run(10, 10, 2);
-    ASSERT_EQ(Mp3GetState(), MP3_STATE_PAUSED);
+    auto paused = [] { return Mp3GetState() == MP3_STATE_PAUSED; };
+    ASSERT_TRUE(WaitUntil(paused, [&] { Run(10, 10, 2); })) << Mp3GetState();
+    // Paused, the thread goes round its loop (a short sleep a round) and
+    // reads nothing: the position holds.
     int at = Mp3GetPosition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long rounds = sleeps.Count();
+    ASSERT_TRUE(WaitUntil([&] { return sleeps.Count() - rounds >= 20; }));
     EXPECT_EQ(Mp3GetPosition(), at);
     EXPECT_TRUE(Mp3Pause(true));
-    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PLAYING; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    ASSERT_TRUE(WaitUntil([] { return Mp3GetState() == MP3_STATE_PLAYING; })) << Mp3GetState();
     Run(800);
     EXPECT_GT(Mp3GetPosition(), at);
     EXPECT_TRUE(Mp3Pause(false));
-    for (int i = 0; i < 200 && Mp3GetState() != MP3_STATE_PAUSED; ++i)
-        Run(10, 10, 2);
-    EXPECT_EQ(Mp3GetState(), MP3_STATE_PAUSED);
+    EXPECT_TRUE(WaitUntil(paused, [&] { Run(10, 10, 2); })) << Mp3GetState();
     EXPECT_TRUE(Mp3Stop());
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
 }
@@ -258,29 +297,32 @@ TEST_F(Music, PauseKeepsThePositionAndStopWhilePausedEnds)
 // must not spin the thread: it is paced by frame duration.
 TEST_F(Music, FramesWithoutOutputArePaced)
 {
-    std::string bytes = Track(44100, 2, 1.0);
-    // Layer III main data that refers back past the file's start: no frame
-    // decodes.  Every frame's main_data_begin is set to its largest value.
-    for (size_t i = 0; i + 6 < bytes.size(); ++i) {
-        if (static_cast<uint8_t>(bytes[i]) == 0xFF && (static_cast<uint8_t>(bytes[i + 1]) & 0xFE) == 0xFA) {
-            size_t side = i + 4 + ((static_cast<uint8_t>(bytes[i + 1]) & 1) ? 0 : 2);
-            bytes[side] = static_cast<char>(0xFF);
-            bytes[side + 1] = static_cast<char>(static_cast<uint8_t>(bytes[side + 1]) | 0x80);
-        }
-    }
+    // Layer II, 44.1 kHz stereo, each frame with a wrong CRC: none decodes.
+    constexpr int kFrames = 100;
+    CMp3FrameWriter::Header h;
+    CMp3FrameWriter::Body bad;
+    bad.corruptCrc = true;
+    std::string bytes;
+    for (int i = 0; i < kFrames; ++i)
+        bytes += CMp3FrameWriter::Layer12Frame(h, bad);
     CMemoryFileManager counted;
     counted.AddFile("Bgm\\x.mp3", bytes);
     Mp3Shutdown();
     ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &counted, false));
     ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
     long before = counted.BytesRead();
+    const long sleptBefore = sleeps.Count();
     ASSERT_TRUE(Mp3Play(0, 0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A pass without output ends the track (state 2) at its end.
+    EXPECT_TRUE(WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; })) << Mp3GetState();
+    const long slept = sleeps.Count() - sleptBefore;
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
     EXPECT_TRUE(Mp3Stop());
     long read = counted.BytesRead() - before;  // the thread has ended
     Mp3Shutdown();  // before the file manager goes
-    // Paced, the thread reads about one frame (418 bytes) per real
-    // millisecond here; unpaced it would read tens of megabytes.
+    // Paced: after the first few frames without output, each further frame
+    // waits a frame's time (a sleep of the thread's); unpaced it never sleeps.
+    EXPECT_GE(slept, kFrames - CMp3Thread::IDLE_FRAMES - 1);
     EXPECT_LT(read, 4L << 20);
 }
 
@@ -312,9 +354,7 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
         pack.AddFile(name, bytes);
         ASSERT_TRUE(Mp3Open(name.c_str()));
         ASSERT_TRUE(Mp3Play(0, 0));
-        const auto t0 = std::chrono::steady_clock::now();
-        while (Mp3GetState() == MP3_STATE_PLAYING && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(5))
-            Run(10);
+        WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; }, [&] { Run(10); });
         EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
         EXPECT_TRUE(Mp3Stop());
         EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
@@ -328,28 +368,10 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
     }
 }
 
-// With a notify window the thread posts WM_USER+1: wParam 2 with the
-// position in milliseconds at every quarter handed over, wParam 1 with 0 at
-// every wrap.
-struct SNotice {
-    uintptr_t wParam;
-    intptr_t lParam;
-};
-std::mutex g_noticeLock;
-std::vector<SNotice> g_notices;
-
 TEST_F(Music, NoticesCarryThePositionAndTheWrap)
 {
     pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 1.0));
-    Mp3Shutdown();
-    int window = 0;
-    ASSERT_TRUE(Mp3Init(&window, g_SoundChannels.GetDirectSound(), &pack, false));
-    g_notices.clear();
-    CMp3Player::SetPoster([](void* w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-        std::lock_guard<std::mutex> lock(g_noticeLock);
-        if (w != nullptr && message == WM_MP3_NOTIFY)
-            g_notices.push_back({wParam, lParam});
-    });
+    ASSERT_TRUE(CollectNotices(&pack));
     ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
     ASSERT_TRUE(Mp3Play(0, 0));
     Run(3000);
@@ -386,10 +408,12 @@ TEST_F(Music, BlockOutputPlaysTheDecodersOutput)
     ASSERT_TRUE(Mp3Open("Bgm\\B-9.mp3"));
     g_pMp3Player->m_nOutputKind = MP3_OUTPUT_WAVEOUT;
     mixer().StartCapture();
+    const long sleptBefore = sleeps.Count();
     ASSERT_TRUE(Mp3Play(0, 0));
-    // The first two blocks (64 frames) are queued together once decoded.
-    for (int i = 0; i < 400 && !plat::AudioMixer::Get().IsPlaying(g_pMp3Player->m_nOutputBuffer.load()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The first two blocks (64 frames) are queued together once decoded, the
+    // third once it is full; then the thread waits (a sleep a try) for the
+    // first to have played.  The clock moves only once all three are queued.
+    EXPECT_TRUE(WaitUntil([&] { return sleeps.Count() > sleptBefore; }));
     Run(1500);
     std::vector<int16_t> mix = mixer().TakeCapture();
     EXPECT_TRUE(Mp3Stop());
@@ -463,13 +487,18 @@ TEST_P(MusicLayerSwitch, OutputsSizedForLayerOneTakeLongerFrames)
     if (l1.empty() || l2.empty() || l3.empty())
         GTEST_SKIP() << "conformance data not found";
     pack.AddFile("Bgm\\mix.mp3", l1 + l2 + l3);
+    ASSERT_TRUE(CollectNotices(&pack));
     ASSERT_TRUE(Mp3Open("Bgm\\mix.mp3"));
     EXPECT_EQ(Mp3GetLayer(), 1);
     g_pMp3Player->m_nOutputKind = GetParam();
     ASSERT_TRUE(Mp3Play(0, 0));
-    Run(6000, 10, GetParam() == MP3_OUTPUT_WAVEOUT ? 1 : 0);
+    // Every frame of the three layers played: the thread wraps to the start.
+    EXPECT_TRUE(WaitUntil([] { return NoticeCount(MP3_NOTIFY_WRAP) > 0 || Mp3GetState() != MP3_STATE_PLAYING; },
+                          [&] { Run(10, 10, 1); }));
+    EXPECT_GT(NoticeCount(MP3_NOTIFY_WRAP), 0);
     EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
     EXPECT_TRUE(Mp3Stop());
+    CMp3Player::SetPoster(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, MusicLayerSwitch, ::testing::Values(MP3_OUTPUT_DSOUND, MP3_OUTPUT_WAVEOUT));
@@ -489,9 +518,7 @@ TEST_F(Music, OutputLostWhilePlaying)
     ASSERT_TRUE(Mp3Play(0, 0));
     Run(300);
     g_SoundChannels.ReleaseAll();
-    for (int i = 0; i < 400 && g_pMp3Player->m_nOutputBuffer.load() != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(g_pMp3Player->m_nOutputBuffer.load(), 0u);
+    EXPECT_TRUE(WaitUntil([] { return g_pMp3Player->m_nOutputBuffer.load() == 0; }));
     Mp3SetVolume(-10000);
     EXPECT_EQ(Mp3GetLastError(), MP3_ERROR_OUTPUT);
     EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);

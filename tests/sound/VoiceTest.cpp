@@ -14,12 +14,14 @@
 #include "sound/CWavReader.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CEffectSynth.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
 std::string TempFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("tavu-voice-" + name);
+    static const ScratchDir s_dir{"voice-"};
+    std::filesystem::path p = s_dir / name;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                              static_cast<std::streamsize>(bytes.size()));
@@ -133,7 +135,8 @@ protected:
 
 TEST_F(Voice, PlaysAFileFromTheVoiceFolder)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavu-voice-prog";
+    const ScratchDir scratch{"voice-prog-"};
+    const std::filesystem::path& folder = scratch.path;
     std::filesystem::create_directories(folder / "Voice");
     std::vector<uint8_t> wav = CEffectSynth::MakeWav(1, 22050, 16, kPcm);
     std::ofstream(folder / "Voice" / "hello.wav", std::ios::binary)

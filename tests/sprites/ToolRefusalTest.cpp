@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,8 @@ TEST(ToolRefusal, FoldersMissingFilesAndUnknownModules)
     const std::string tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
     if (!fs::exists(tool))
         GTEST_SKIP() << "tavu-tool is not built";
-    const fs::path dir = fs::path(::testing::TempDir()) / ("tool_refusal_" + std::to_string(std::random_device{}()));
+    ScratchDir scratch{"tool-refusal-"};
+    const fs::path& dir = scratch.path;
     fs::create_directories(dir / "folder.spr");
     const std::string d = dir.string();
     struct Case {
@@ -43,7 +45,6 @@ TEST(ToolRefusal, FoldersMissingFilesAndUnknownModules)
     }
     // The misspelt module made no packs.
     EXPECT_FALSE(fs::exists(dir / "set" / "res" / "Tavu.pk2"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CSylBuilder.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -23,14 +23,6 @@ namespace {
 
 class ToolRender : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("tavu-tool-render-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Put(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         const fs::path p = dir / name;
@@ -60,7 +52,8 @@ protected:
         return p;
     }
 
-    fs::path dir;
+    ScratchDir scratch{"tool-render-"};
+    const fs::path dir = scratch.path;
     std::string err;
 };
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 
+#include "tools/lib/CScratchFolder.h"
 #include "tools/lib/ShellQuote.h"
 
 namespace {
@@ -153,13 +153,12 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         return fail("a clip needs pictures or sound");
     if (o.width < 16 || o.height < 16 || (o.width & 1) || (o.height & 1) || o.fps < 1 || o.seconds <= 0)
         return fail("bad clip size");
-    static int s_counter = 0;
-    static const unsigned s_process = std::random_device{}();
-    std::string base = tempDir;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    base += "clip" + std::to_string(s_process) + "_" + std::to_string(++s_counter);
-    const std::string rawVideo = base + ".rgb", rawSound = base + ".pcm", mpg = base + ".mpg";
+    // A folder of this call's own: clips are made side by side (parallel tests).
+    const CScratchFolder folder(tempDir, "clip-");
+    if (!folder.IsMade())
+        return fail("cannot make a scratch folder in " + (tempDir.empty() ? std::string(".") : tempDir));
+    const std::string rawVideo = folder.Path() + "clip.rgb", rawSound = folder.Path() + "clip.pcm",
+                      mpg = folder.Path() + "clip.mpg";
     std::string inputs;
     if (o.video) {
         std::ofstream out(rawVideo, std::ios::binary);
@@ -191,14 +190,11 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         cmd += " -c:a mp2 -b:a 128k";
     cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + ShellQuote(mpg) + " > /dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
-    std::remove(rawVideo.c_str());
-    std::remove(rawSound.c_str());
     std::vector<uint8_t> bytes;
     if (rc == 0) {
         std::ifstream in(mpg, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::remove(mpg.c_str());
     if (bytes.empty())
         return fail("ffmpeg failed (is Debian's ffmpeg installed?)");
     return bytes;

@@ -1,14 +1,13 @@
 #include "tools/lib/CMusicSynth.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 
+#include "tools/lib/CScratchFolder.h"
 #include "tools/lib/ShellQuote.h"
 
 namespace {
@@ -63,14 +62,15 @@ bool CMusicSynth::HaveEncoder() { return std::system("lame --version > /dev/null
 std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, const SOptions& o,
                                             const std::string& tempDir, std::string* error)
 {
-    static std::atomic<int> s_counter{0};
-    std::string base = tempDir;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    // Unique among processes encoding at the same time (parallel tests).
-    static const unsigned s_process = std::random_device{}();
-    base += "tune" + std::to_string(s_process) + "_" + std::to_string(++s_counter);
-    std::string raw = base + ".raw", mp3 = base + ".mp3";
+    // A folder of this call's own: encodings run side by side (threads of
+    // the data-set build, parallel tests).
+    const CScratchFolder folder(tempDir, "tune-");
+    if (!folder.IsMade()) {
+        if (error != nullptr)
+            *error = "cannot make a scratch folder in " + (tempDir.empty() ? std::string(".") : tempDir);
+        return {};
+    }
+    const std::string raw = folder.Path() + "tune.raw", mp3 = folder.Path() + "tune.mp3";
     {
         std::ofstream out(raw, std::ios::binary);
         for (int16_t s : pcm) {
@@ -90,13 +90,11 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
                       (o.quality >= 0 ? " -q " + std::to_string(o.quality) : std::string()) + " -t " +
                       ShellQuote(raw) + " " + ShellQuote(mp3) + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
-    std::remove(raw.c_str());
     std::vector<uint8_t> bytes;
     if (rc == 0) {
         std::ifstream in(mp3, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    std::remove(mp3.c_str());
     if (bytes.empty() && error != nullptr)
         *error = "lame failed (is Debian's lame installed?)";
     return bytes;
