@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "GeneratedStageTest.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
 #include "entities/bosses/CIEBTessalo.h"
@@ -33,37 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The data set without its music and movies: pack files in memory, the
-// program-folder files (the bosses' scripts) in a folder.
-class CStageDataWriter final : public DataSetWriter {
-public:
-    CStageDataWriter(CBytesFileManager& pack, std::string folder) : m_Pack(pack), m_Folder(std::move(folder)) {}
-    bool AddMain(const std::string& packPath, const std::vector<uint8_t>& bytes) override
-    {
-        m_Pack.Put(packPath, bytes);
-        return true;
-    }
-    bool AddMusic(const std::string&, const std::vector<uint8_t>&) override { return true; }
-    bool AddDiskFile(const std::string& relPath, const std::vector<uint8_t>& bytes) override
-    {
-        std::string rel = relPath;
-        for (char& c : rel)
-            if (c == '\\')
-                c = '/';
-        const fs::path p = fs::path(m_Folder) / rel;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-        return true;
-    }
-    std::string OutDir() const override { return m_Folder; }
-    std::string TempDir() override { return m_Folder + "tmp/"; }
-
-private:
-    CBytesFileManager& m_Pack;
-    std::string m_Folder;
-};
 
 // The boss types a stage's map of an area places (difficulty 1).
 std::multiset<int> BossesOnMap(int stage, int area)
@@ -82,60 +51,8 @@ std::multiset<int> BossesOnMap(int stage, int area)
     return out;
 }
 
-class BossStage : public ShellTest {
+class BossStage : public GeneratedStageTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = (fs::temp_directory_path() / ("tavu-boss-stage-" + std::string(info->name()) + "-" +
-                                                std::to_string(getpid())))
-                     .string() +
-                 "/";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        CStageDataWriter out(pack, folder);
-        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
-            const std::string name = m->name;
-            if (name != "music" && name != "movies") {
-                ASSERT_TRUE(m->build(out)) << name;
-            }
-        }
-        savedPack = MakeStageServices(&pack);
-        g_pGameManager->m_nDifficulty = 1;
-        g_pGameManager->m_szPath = folder;
-        g_pMissionCfg->m_nChapter = 8;  // no progress is saved
-        for (int i = 0; i < 2; ++i) {
-            g_pMissionCfg->m_Player[i].m_nType = i + 1;
-            g_pMissionCfg->ResetPlayerInfo(i);
-        }
-        plat::MessageBoxService::ClearRecord();
-    }
-    void TearDown() override
-    {
-        for (const auto& box : plat::MessageBoxService::Record())
-            ADD_FAILURE() << "box: " << box.caption << ": " << box.text;
-        ShellTest::TearDown();
-        g_pPackFile = savedPack;
-        ResetUnitParams();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    CPMission* Start(int stage)
-    {
-        g_pMissionCfg->m_nStage = static_cast<int16_t>(stage);
-        g_pMissionCfg->m_bOnePlayer = 1;
-        g_GameProc.ChangeProcess(&CPMission::classCPMission);
-        g_GameProc.SwitchProcess();
-        return g_pMission;
-    }
-    template <class F>
-    void ForEach(const CHandleList& list, F f)
-    {
-        for (CHandleNode* n = list.Head(); n != nullptr; n = n->next)
-            if (CIEntity* e = g_pEntityManager->GetEntity(n->value))
-                f(e);
-    }
     // The scripted hero: it walks to the nearest enemy (a boss first),
     // strikes when close, and jumps now and then.  Its keys reach it as the
     // interface hands them on.
@@ -208,9 +125,6 @@ protected:
         }
     }
 
-    CBytesFileManager pack;
-    IFileManager* savedPack = nullptr;
-    std::string folder;
     float m_fLastX = 0;
     int m_nStuck = 0;
 };
