@@ -234,8 +234,14 @@ CRlePicture CStreetPainter::Clouds(const SStreetTheme& t, int width, uint32_t se
 {
     P p(width, 512);
     Dice d(seed + 7);
-    for (int k = 0; k < width / 260; ++k)
-        Cloud(p, d.Range(80, width - 120), d.Range(30, 120), d.Range(90, 170), t.cloud, t.cloudShade);
+    for (int k = 0; k < width / 260; ++k) {
+        // One draw after the other: the order in which a call's arguments
+        // are worked out is the compiler's, so draws never share a call.
+        const int size = d.Range(90, 170);
+        const int y = d.Range(30, 120);
+        const int x = d.Range(80, width - 120);
+        Cloud(p, x, y, size, t.cloud, t.cloudShade);
+    }
     return p;
 }
 
