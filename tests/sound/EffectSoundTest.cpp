@@ -159,7 +159,7 @@ TEST(EffectSounds, EachSoundsLikeWhatTheGamePlaysItFor)
 // Every effect is short (the effect slots free within a second), unclipped,
 // distinct from every other, and the sounds of a fight sit above the music
 // (whose level is an RMS of 0.14 of full scale): their loudest 50 ms reach
-// an RMS of 0.4 for blows and breaking wood, 0.3 for blades and voices.
+// an RMS of 0.35 for blows and breaking wood, 0.25 for blades and voices.
 TEST(EffectSounds, ShortDistinctAndLoudOverTheMusic)
 {
     std::map<std::vector<int16_t>, int> seen;
@@ -179,11 +179,11 @@ TEST(EffectSounds, ShortDistinctAndLoudOverTheMusic)
         case K::KIND_HEAVY:
         case K::KIND_CLUB:
         case K::KIND_WOOD:
-            EXPECT_GE(loud, 0.4);
+            EXPECT_GE(loud, 0.35);
             break;
         case K::KIND_SLASH:
         case K::KIND_VOICE:
-            EXPECT_GE(loud, 0.3);
+            EXPECT_GE(loud, 0.25);
             break;
         default:
             EXPECT_GE(loud, 0.1);

@@ -125,7 +125,7 @@ std::vector<int16_t> Shape(int id)
 {
     const K kind = CEffectSynth::KindOf(id);
     CSoundShaper s(0.9, static_cast<uint32_t>(id));
-    double length = 0.3, peak = 0.8, drive = 2.5;
+    double length = 0.3, peak = 0.7, drive = 2.5;
     switch (kind) {
     case K::KIND_PUNCH: {
         const double smack = id == 4 ? 2200 : id == 13 ? 2600 : id == 25 ? 1800 : 2400;
@@ -170,7 +170,7 @@ std::vector<int16_t> Shape(int id)
             s.Swish(0, 0.18, 1.0, 2000, 6500, 3000);
             length = 0.2;
         }
-        peak = 0.75, drive = 1.8;
+        peak = 0.6, drive = 1.8;
         break;
     case K::KIND_WHOOSH: {
         struct {
@@ -184,7 +184,7 @@ std::vector<int16_t> Shape(int id)
                 s.Swish(0, w.length, w.gain, w.a, w.mid, w.b);
                 length = w.length + 0.02;
             }
-        peak = 0.75, drive = 1.8;
+        peak = 0.6, drive = 1.8;
         break;
     }
     case K::KIND_STEP:
@@ -206,7 +206,7 @@ std::vector<int16_t> Shape(int id)
         for (int k = 0; k < 5; ++k)
             s.Partial(0, 0.6, 0.7 - 0.1 * k, kModes[k][0], kModes[k][1]);
         length = 0.6;
-        peak = 0.85, drive = 0;
+        peak = 0.7, drive = 0;
         break;
     }
     case K::KIND_WOOD: {
@@ -245,7 +245,7 @@ std::vector<int16_t> Shape(int id)
                 s.Voice(0, c.length, 1.0, c.f0a, c.f0b, c.f0c, c.from, c.to, c.breath);
                 length = c.length;
             }
-        peak = 0.75, drive = 1.3;
+        peak = 0.62, drive = 1.3;
         break;
     case K::KIND_UI:
         if (id == 46) {  // a cursor step
