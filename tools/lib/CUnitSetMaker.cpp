@@ -347,12 +347,14 @@ std::vector<uint8_t> CUnitSetMaker::Townsperson(uint32_t id, bool mirrored)
         SFigurePose p = CFigurePoser::Pose(ACT_Stand, 0, f % 4, 4, CFigurePoser::STYLE_CIVIL, false);
         const float w = std::sin(f * 3.14159265f / 3);
         if (beggar) {
-            // Sitting on the ground, one hand held out.
-            p.thighF = 88;
-            p.shinF = 5;
-            p.thighB = 80;
-            p.shinB = -5;
-            p.lean = 20 + 6 * w;
+            // Sitting on the ground, legs stretched out along it (the lowest
+            // parts, knees and heels, rest on the ground line and the hips
+            // just above it), one hand held out.
+            p.thighF = 78;
+            p.shinF = 96;
+            p.thighB = 74;
+            p.shinB = 92;
+            p.lean = 8 + 6 * w;
             p.armF = 70 + 8 * w;
             p.foreF = 80;
             p.eyesShut = f >= 4;
