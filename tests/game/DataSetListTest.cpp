@@ -36,6 +36,7 @@
 #include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
 #include "tests/support/ScratchDir.h"
+#include "tests/support/Spectrum.h"
 
 namespace fs = std::filesystem;
 
@@ -241,30 +242,6 @@ struct SListen {
     double pulse = 0;                   // how much the level of 20 ms slices varies (deviation / mean)
 };
 
-void Fft(std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> u = 1;
-            for (size_t k = 0; k < len / 2; ++k, u *= w) {
-                const std::complex<double> x = a[i + k], y = a[i + k + len / 2] * u;
-                a[i + k] = x + y;
-                a[i + k + len / 2] = x - y;
-            }
-        }
-    }
-}
-
 SListen Listen(const std::vector<double>& x, int rate)
 {
     SListen out;
@@ -285,7 +262,7 @@ SListen Listen(const std::vector<double>& x, int rate)
         std::vector<std::complex<double>> a(n);
         for (size_t i = 0; i < n; ++i)
             a[i] = x[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / n));
-        Fft(a);
+        spectrum::Fft(a);
         size_t best = 0;
         double bestE = 0;
         for (size_t k = 1; k < n / 2; ++k) {

@@ -12,7 +12,7 @@ namespace {
 
 uint16_t C(int r, int g, int b) { return CRlePicture::Rgb(r, g, b); }
 
-constexpr int BAR_H = 56;                       // the letterbox bar at the top
+constexpr int BAR_H = 80;  // the letterbox bar at the top: it covers the status panels whole
 constexpr int BOX_X = 10, BOX_Y = 380, BOX_W = 620, BOX_H = 96;
 constexpr int FACE = 96, FACE_X = 18, FACE_Y = 280;
 
@@ -51,7 +51,7 @@ int Title(CSprBuilder& b, CGlyphPainter& big, CGlyphPainter& small, const CEvent
     small.DrawCentred(p, 280, 48, s.chapter, C(255, 220, 150));
     big.DrawCentred(p, 282, 97, s.title, C(30, 5, 5));
     big.DrawCentred(p, 280, 95, s.title, C(255, 250, 235));
-    CSceneArt::Mark(p, 552, 128, MarkOf(s.anim, 0));
+    CSceneArt::Mark(p, 552, 128, MarkOf(s.anim, 0), C(125, 60, 52));
     return b.AddImage(p, 280, 80);
 }
 
@@ -68,7 +68,7 @@ int PageImage(CSprBuilder& b, CGlyphPainter& name, CGlyphPainter& line, const CE
         y += line.Height() + 4;
     }
     p.Outline(C(5, 5, 10));
-    CSceneArt::Mark(p, CE::PAGE_W - 4, CE::PAGE_H - 9, MarkOf(anim, seq));
+    CSceneArt::Mark(p, CE::PAGE_W - 4, CE::PAGE_H - 9, MarkOf(anim, seq), C(62, 70, 118));
     return b.AddImage(p, CE::PAGE_W / 2, CE::PAGE_H / 2);
 }
 

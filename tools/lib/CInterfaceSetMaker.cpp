@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "sprites/ActionName.h"
-#include "tools/lib/CFigurePainter.h"
-#include "tools/lib/CFigurePoser.h"
-#include "tools/lib/CFigureStyles.h"
+#include "tools/lib/CPortraitPainter.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CTextPainter.h"
@@ -46,41 +43,13 @@ void Bar(P& p, int left, int top, int columns, int rows, uint16_t hi, uint16_t l
     p.FillGradient(left, top, columns, rows, hi, lo);
 }
 
-// The head and shoulders of a figure in a square, facing right.
+// A fighter's portrait on its coloured ground, facing right, framed.
 P Portrait(uint32_t type, int mood)
 {
-    SFigureStyle s = CFigureStyles::For(type);
-    s.height = 200;
-    SFigurePose pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, CFigurePoser::STYLE_CIVIL, false);
-    pose.armF = pose.armB = -10;
-    if (mood == 1) {
-        pose.mouth = 2;
-        pose.head = -12;
-    } else if (mood == 2) {
-        pose.mouth = 1;
-    }
-    const CFigurePainter::SFrame f = CFigurePainter::Paint(s, pose);
-    const P& pic = f.picture;
-    int top = pic.Height(), sum = 0, n = 0;
-    const uint8_t* m = pic.Mask();
-    for (int y = 0; y < pic.Height() && y < top + 30; ++y)
-        for (int x = 0; x < pic.Width(); ++x)
-            if (m[static_cast<std::size_t>(y) * pic.Width() + x]) {
-                top = std::min(top, y);
-                sum += x;
-                ++n;
-            }
-    const int cx = n > 0 ? sum / n : pic.Width() / 2;
     P out(52, 52);
     const uint16_t back = mood == 2 ? C(250, 200, 60) : mood == 1 ? C(150, 40, 40) : C(60, 90, 150);
     out.FillGradient(0, 0, 52, 52, P::Mix(back, C(255, 255, 255), 60), P::Shade(back, 5, 10));
-    P head(52, 52);
-    head.Paste(pic, -(cx - 26), -(top - 5));
-    // Facing right: mirrored.
-    for (int y = 0; y < 52; ++y)
-        for (int x = 0; x < 52; ++x)
-            if (head.Opaque(51 - x, y))
-                out.Set(x, y, head.At(51 - x, y));
+    out.Paste(CPortraitPainter::HeadAndShoulders(type, 52, mood), 0, 0);
     out.FrameRect(0, 0, 52, 52, kFrame);
     out.FrameRect(1, 1, 50, 50, kInk);
     return out;

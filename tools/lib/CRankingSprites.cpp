@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/lib/CGlyphPainter.h"
+#include "tools/lib/CPortraitPainter.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSceneArt.h"
 #include "tools/lib/CSprBuilder.h"
@@ -62,7 +63,7 @@ std::vector<std::string> Symbols()
 }
 
 // A hero's face in a round badge of radius r centred in a (2r+2)-square
-// picture: hero 0 dark short hair and a red band, hero 1 long fair hair.
+// picture: hero 0 on red, hero 1 on blue, cut from the hero's own figure.
 CRlePicture Face(int hero, int r)
 {
     const int s = 2 * r + 2, c = r + 1;
@@ -70,18 +71,12 @@ CRlePicture Face(int hero, int r)
     const Rgb badge = hero == 0 ? C(150, 40, 40) : C(40, 70, 160);
     p.FillEllipse(c, c, r, r, badge);
     p.FillEllipse(c, c, r - 2, r - 2, CRlePicture::Shade(badge, 3, 2));
-    const Rgb skin = C(236, 196, 156), hair = hero == 0 ? C(40, 30, 25) : C(220, 180, 90);
-    const int hr = r * 3 / 5;
-    if (hero == 1)
-        p.FillEllipse(c, c + hr / 3, hr + 2, hr + 3, hair);  // long hair behind
-    p.FillEllipse(c, c + 1, hr, hr + 2, skin);
-    p.FillRect(c - hr, c - hr - 1, 2 * hr + 1, hr / 2 + 2, hair);  // fringe
-    if (hero == 0)
-        p.FillRect(c - hr, c - hr / 2 + 1, 2 * hr + 1, 2, C(220, 40, 40));  // headband
-    const Rgb eye = C(20, 20, 30);
-    p.FillRect(c - hr / 2 - 1, c, 3, 3, eye);
-    p.FillRect(c + hr / 2 - 1, c, 3, 3, eye);
-    p.Line(c - hr / 3, c + hr / 2 + 2, c + hr / 3, c + hr / 2 + 2, C(150, 60, 60));  // mouth
+    const CRlePicture head = CPortraitPainter::HeadAndShoulders(static_cast<uint32_t>(hero + 1), s);
+    const int inner = (r - 2) * (r - 2);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x)
+            if (head.Opaque(x, y) && (x - c) * (x - c) + (y - c) * (y - c) <= inner)
+                p.Set(x, y, head.At(x, y));
     p.Outline(C(10, 10, 10));
     return p;
 }

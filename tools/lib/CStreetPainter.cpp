@@ -63,6 +63,84 @@ void Windows(P& p, int x, int y, int style, const SStreetTheme& t, uint32_t h, u
     }
 }
 
+// The ground floor of one building, x0..x1 (a whole number of 64-pixel
+// columns) from y 192 down to the pavement: every shop its own front -- the
+// awning's colours and cut, a name board, the door's place and what is on
+// show behind the glass -- so that no two shops along a street look alike.
+void ShopFront(P& p, int x0, int x1, int pavementY, uint16_t wall, const SStreetTheme& t, uint32_t h)
+{
+    const uint16_t cream = C(240, 235, 225);
+    const uint16_t awn = t.awnings[h % 3];
+    const uint16_t second = (h >> 3) % 3 == 0 ? cream : (h >> 3) % 3 == 1 ? P::Shade(awn, 6, 10) : t.awnings[(h + 1) % 3];
+    const int stripe = 6 + 2 * static_cast<int>((h >> 5) % 4);  // 6 to 12 pixels
+    const int cut = static_cast<int>((h >> 7) % 3);              // scallops, a straight hem, points
+    p.FillRect(x0, 192, x1 - x0, 8, P::Shade(wall, 6, 10));
+    for (int x = x0 + 4; x < x1 - 4; ++x) {
+        const uint16_t c = ((x - x0) / stripe) % 2 ? awn : second;
+        p.FillRect(x, 200, 1, 14, c);
+        if (cut == 2 && (x - x0) % stripe < stripe / 2)
+            p.FillRect(x, 214, 1, 3 + (x - x0) % stripe, c);
+    }
+    if (cut == 0)
+        for (int x = x0 + 4; x < x1 - 4 - stripe / 2; x += stripe)
+            p.FillEllipse(x + stripe / 2, 214, stripe / 2, 3, ((x - x0) / stripe) % 2 ? awn : second);
+    else if (cut == 1)
+        p.FillRect(x0 + 4, 214, x1 - x0 - 8, 2, P::Shade(awn, 5, 10));
+    // The window and its glazing bars.
+    p.FillRect(x0 + 8, 220, x1 - x0 - 16, pavementY - 220, P::Shade(wall, 5, 10));
+    p.FillGradient(x0 + 10, 222, x1 - x0 - 20, pavementY - 228, t.night ? t.windowLit : t.window,
+                   P::Shade(t.night ? t.windowLit : t.window, 6, 10));
+    for (int x = x0 + 64; x < x1 - 8; x += 64)
+        p.FillRect(x - 2, 220, 4, pavementY - 220, P::Shade(wall, 5, 10));
+    // The shop's name painted on a band across the middle of the awning.
+    const uint16_t board = (h >> 9) % 2 ? C(250, 245, 230) : P::Shade(awn, 4, 10);
+    const uint16_t ink = (h >> 9) % 2 ? P::Shade(awn, 6, 10) : C(250, 240, 200);
+    const int bw = std::min(x1 - x0 - 40, 50 + 12 * static_cast<int>((h >> 10) % 6));
+    const int bx = x0 + (x1 - x0 - bw) / 2;
+    p.FillRect(bx, 201, bw, 12, board);
+    p.FrameRect(bx, 201, bw, 12, P::Shade(board, 6, 10));
+    for (int k = 0, x = bx + 5; x < bx + bw - 9; ++k, x += 8) {
+        const uint32_t g = Hash(h, static_cast<uint32_t>(k));
+        p.FillRect(x, 203, 2, 8, ink);
+        if (g % 2)
+            p.FillRect(x, 203 + static_cast<int>(g % 4) * 2, 5, 2, ink);
+        if ((g >> 2) % 2)
+            p.FillRect(x + 3, 203, 2, 8, ink);
+    }
+    // The door at one end, the goods in the rest.
+    const bool doorLeft = (h >> 13) % 2 == 0;
+    const int dx = doorLeft ? x0 + 14 : x1 - 36;
+    const uint16_t door = (h >> 14) % 2 ? C(90, 60, 40) : C(60, 70, 80);
+    p.FillRect(dx, 226, 22, pavementY - 226, door);
+    p.FillRect(dx + 3, 230, 16, 12, C(150, 190, 210));
+    p.FillRect(doorLeft ? dx + 16 : dx + 3, 246, 3, 3, C(230, 200, 80));
+    const int kind = static_cast<int>((h >> 15) % 4);
+    const int gx0 = doorLeft ? x0 + 44 : x0 + 14, gx1 = doorLeft ? x1 - 14 : x1 - 44;
+    for (int x = gx0; x + 10 < gx1; x += kind == 1 ? 8 : 14) {
+        const uint16_t c = t.awnings[static_cast<uint32_t>(x / 14 + kind) % 3];
+        switch (kind) {
+        case 0:  // fruit in crates
+            p.FillEllipse(x + 5, pavementY - 12, 5, 5, c);
+            p.FillRect(x, pavementY - 8, 12, 6, C(150, 110, 60));
+            break;
+        case 1:  // bottles on a shelf
+            p.FillRect(x + 1, pavementY - 22, 4, 12, P::Mix(c, C(40, 120, 80), 120));
+            p.FillRect(x + 2, pavementY - 25, 2, 3, P::Mix(c, C(40, 120, 80), 120));
+            p.FillRect(x - 2, pavementY - 10, 10, 2, C(120, 90, 60));
+            break;
+        case 2:  // shirts on a rail
+            p.FillRect(x, 228, 12, 1, C(90, 90, 90));
+            p.FillRect(x + 1, 230, 10, 16, c);
+            p.FillRect(x - 1, 230, 14, 4, c);
+            break;
+        default:  // books stacked
+            for (int j = 0; j < 3; ++j)
+                p.FillRect(x + (j % 2), pavementY - 8 - 5 * j, 11, 4, t.awnings[static_cast<uint32_t>(j + x) % 3]);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 SStreetTheme CStreetPainter::ThemeOf(int chapter)
@@ -234,8 +312,14 @@ CRlePicture CStreetPainter::Clouds(const SStreetTheme& t, int width, uint32_t se
 {
     P p(width, 512);
     Dice d(seed + 7);
-    for (int k = 0; k < width / 260; ++k)
-        Cloud(p, d.Range(80, width - 120), d.Range(30, 120), d.Range(90, 170), t.cloud, t.cloudShade);
+    for (int k = 0; k < width / 260; ++k) {
+        // One draw after the other: the order in which a call's arguments
+        // are worked out is the compiler's, so draws never share a call.
+        const int size = d.Range(90, 170);
+        const int y = d.Range(30, 120);
+        const int x = d.Range(80, width - 120);
+        Cloud(p, x, y, size, t.cloud, t.cloudShade);
+    }
     return p;
 }
 
@@ -275,8 +359,9 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
 {
     P p(width, 512);
     Dice d(seed + 29);
-    // Buildings, each a whole number of 64-pixel columns wide.
-    // A street repeats a few designs of front (the tiles repeat with them).
+    // Buildings, each a whole number of 64-pixel columns wide: a few designs
+    // of upper floors (their tiles repeat), never twice in a row, over a
+    // shop front of each building's own.
     struct SDesign {
         uint16_t wall, awning;
         int style, floors;
@@ -292,11 +377,15 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
     }
     int col = 0;
     const int cols = width / 64;
-    int n = 0;
+    int n = 0, lastDesign = -1;
     while (col < cols) {
         const int w = std::min(cols - col, d.Range(t.hanok ? 3 : 2, t.hanok ? 5 : 4));
         const int x0 = col * 64, x1 = (col + w) * 64;
-        const int design = d.Range(0, 4);
+        // Never the same front twice in a row.
+        int design = d.Range(0, 4);
+        if (design == lastDesign)
+            design = (design + 1 + d.Range(0, 3)) % 5;
+        lastDesign = design;
         const SDesign& look = designs[design];
         const uint16_t wall = look.wall;
         const int style = look.style;
@@ -335,28 +424,11 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
             for (int y = topY; y < 192; y += 64)
                 for (int c = col; c < col + w; ++c)
                     Windows(p, c * 64, y, style, t, Hash(static_cast<uint32_t>(design), static_cast<uint32_t>(y) + seed), wall);
-            // Ground floor: a shop front under an awning.
-            const uint16_t awn = look.awning;
-            p.FillRect(x0, 192, x1 - x0, 8, P::Shade(wall, 6, 10));
-            for (int x = x0 + 4; x < x1 - 4; ++x)
-                p.FillRect(x, 200, 1, 14, ((x - x0) / 8) % 2 ? awn : C(240, 235, 225));
-            for (int x = x0 + 4; x < x1 - 4; x += 8)
-                p.FillEllipse(x + 4, 214, 4, 3, ((x - x0) / 8) % 2 ? awn : C(240, 235, 225));
-            p.FillRect(x0 + 8, 220, x1 - x0 - 16, PAVEMENT_Y - 220, P::Shade(wall, 5, 10));
-            p.FillGradient(x0 + 10, 222, x1 - x0 - 20, PAVEMENT_Y - 228, t.night ? t.windowLit : t.window,
-                           P::Shade(t.night ? t.windowLit : t.window, 6, 10));
-            for (int x = x0 + 64; x < x1 - 8; x += 64)
-                p.FillRect(x - 2, 220, 4, PAVEMENT_Y - 220, P::Shade(wall, 5, 10));
-            // A door in the first column, goods behind the glass in the others.
-            p.FillRect(x0 + 14, 226, 22, PAVEMENT_Y - 226, C(90, 60, 40));
-            p.FillRect(x0 + 17, 230, 16, 14, C(150, 190, 210));
-            p.FillRect(x0 + 30, 246, 3, 3, C(230, 200, 80));
-            for (int x = x0 + 72; x < x1 - 20; x += 64)
-                for (int k = 0; k < 3; ++k)
-                    p.FillEllipse(x + 8 + k * 14, PAVEMENT_Y - 12, 5, 5, t.awnings[k]);
+            ShopFront(p, x0, x1, PAVEMENT_Y, wall, t, Hash(seed + 101, static_cast<uint32_t>(n)));
             // A hanging sign board with painted strokes.
             if (look.sign) {
                 const int sx = x1 - 22;
+                const uint16_t awn = look.awning;
                 p.FillRect(sx, topY + 20, 16, 120, awn);
                 p.FrameRect(sx, topY + 20, 16, 120, C(240, 230, 200));
                 for (int k = 0; k < 4; ++k)

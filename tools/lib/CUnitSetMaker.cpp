@@ -1,5 +1,6 @@
 #include "tools/lib/CUnitSetMaker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -18,7 +19,10 @@ bool IsBig(uint32_t id) { return (id >= 18 && id <= 27) || (id >= 71 && id <= 73
 // Images of one set, shared between frames that show the same pose.
 class SetImages {
 public:
-    SetImages(CSprBuilder& b, const SFigureStyle& s, int style, bool mirrored) : m_b(b), m_s(s), m_style(style), m_mirror(mirrored) {}
+    SetImages(CSprBuilder& b, const SFigureStyle& s, int style, bool mirrored, bool drawnReach = false)
+        : m_b(b), m_s(s), m_style(style), m_mirror(mirrored), m_drawnReach(drawnReach)
+    {
+    }
 
     // The frame of a pose, its image made once per key.
     CSprBuilder::Frame Frame(int key, const SFigurePose& pose)
@@ -35,6 +39,9 @@ public:
             }
             e.frame.body = f.body;
             e.frame.attack = f.attack;
+            if (m_drawnReach && !pose.hidden)
+                for (CSprBuilder::Box& bx : e.frame.attack)
+                    bx.left = static_cast<int16_t>(std::max<int>(bx.left, DrawnTip(f, bx) - 2));
             e.frame.points = f.points;
             if (m_mirror) {
                 for (auto* list : {&e.frame.body, &e.frame.attack})
@@ -76,6 +83,21 @@ public:
     }
 
 private:
+    // The frontmost drawn pixel (relative to the drawing point) in the rows
+    // of an attack box: how far the fist, foot or weapon is drawn.
+    static int DrawnTip(const CFigurePainter::SFrame& f, const CSprBuilder::Box& bx)
+    {
+        const CRlePicture& p = f.picture;
+        int tip = p.Width();
+        for (int y = std::max(0, f.hotY + bx.upper); y <= std::min(p.Height() - 1, f.hotY + bx.lower); ++y)
+            for (int x = 0; x < tip; ++x)
+                if (p.Opaque(x, y)) {
+                    tip = x;
+                    break;
+                }
+        return tip < p.Width() ? tip - f.hotX : bx.left;
+    }
+
     struct Entry {
         int image;
         CSprBuilder::Frame frame;
@@ -84,12 +106,47 @@ private:
     const SFigureStyle& m_s;
     int m_style;
     bool m_mirror;
+    bool m_drawnReach;
     std::map<int, Entry> m_cache;
     int m_shadow = -1;
 };
 
-int Delay(int action)
+bool IsThug(uint32_t id) { return id >= 3 && id <= 21; }
+
+// The common and middle enemies' blows on the ground are paced as players
+// of the genre expect: a wind-up that can be seen coming, one step on which
+// the blow can land (a hero is struck on every step an attack box meets
+// him), the blow held a moment, and a recovery in which the enemy is open.
+// Each frame shows one step; the poses are those of the three- or
+// five-frame attack (wind-up, [half-way,] blow, [blow,] back to the stance).
+bool PacedAttack(int action, uint32_t id)
 {
+    return IsThug(id) && (action == ACT_AttackN1 || action == ACT_AttackN2 || action == ACT_AttackS1 ||
+                          action == ACT_AttackS2);
+}
+
+// A beat of a paced attack: the pose frame it shows and whether it strikes.
+struct SBeat {
+    int pose;
+    bool strikes;
+};
+const SBeat kPaced3[] = {{0, false}, {0, false}, {0, false}, {0, false}, {1, true},  {1, false}, {1, false}, {2, false},
+                         {2, false}, {2, false}, {2, false}, {2, false}, {2, false}, {2, false}, {2, false}};
+const SBeat kPaced5[] = {{0, false}, {0, false}, {0, false}, {1, false}, {1, false}, {2, true},  {2, false}, {3, false},
+                         {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}};
+constexpr int kPacedLen3 = static_cast<int>(sizeof kPaced3 / sizeof kPaced3[0]);
+constexpr int kPacedLen5 = static_cast<int>(sizeof kPaced5 / sizeof kPaced5[0]);
+
+// The beat of frame f of a paced attack.
+SBeat PacedBeat(int action, int f)
+{
+    return action == ACT_AttackS1 || action == ACT_AttackS2 ? kPaced5[f] : kPaced3[f];
+}
+
+int Delay(int action, uint32_t id)
+{
+    if (PacedAttack(action, id))
+        return 0;
     switch (action) {
     case ACT_Stand:
         return 3;
@@ -126,6 +183,8 @@ int CUnitSetMaker::FramesOf(int a, uint32_t id)
 {
     if (const int boss = CBossMoves::Frames(id, a); boss > 0)
         return boss;
+    if (PacedAttack(a, id))
+        return a == ACT_AttackS1 || a == ACT_AttackS2 ? kPacedLen5 : kPacedLen3;
     switch (a) {
     case ACT_Stand:
     case ACT_StandUp:
@@ -168,6 +227,11 @@ int CUnitSetMaker::SequencesOf(int a, uint32_t id)
         return 8;
     case ACT_AttackN1:
         return IsHero(id) || id == 71 || id == 72 ? 6 : IsBig(id) ? 3 : 2;
+    case ACT_AttackN2:
+        // A thug's combination: light blows while they land, then one that
+        // knocks down (the last sequence of a common or middle enemy's
+        // second attack always does).
+        return IsThug(id) ? (IsBig(id) ? 3 : 2) : 1;
     case ACT_AttackJA2:
         return 2;
     default:
@@ -193,7 +257,8 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
     const bool armed = style.weapon != SFigureStyle::WPN_NONE;
     CSprBuilder b;
     b.header2 = id;
-    SetImages images(b, style, fighting, false);
+    // A thug's blow reaches as far as it is drawn.
+    SetImages images(b, style, fighting, false, IsThug(id));
     const int walk = WalkSpeed(id);
     for (int a = 1; a < ACTION_NAME_COUNT; ++a) {
         CSprBuilder::Anim anim;
@@ -201,7 +266,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
         const int frames = FramesOf(a, id), seqs = SequencesOf(a, id);
         for (int s = 0; s < seqs; ++s) {
             CSprBuilder::Seq seq;
-            seq.delay = static_cast<int16_t>(Delay(a));
+            seq.delay = static_cast<int16_t>(Delay(a, id));
             seq.step = 1.0f;
             for (int f = 0; f < frames; ++f) {
                 if (a == ACT_Shadow) {
@@ -214,13 +279,24 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 const bool moving = a == ACT_MoveN || a == ACT_MoveD;
                 // Backing off plays the steps in reverse.
                 const int poseSeq = moving ? 0 : s;
-                const int poseFrame = moving && Backward(s) ? frames - 1 - f : f;
-                const int key = (a * 8 + poseSeq) * 16 + poseFrame;
-                SFigurePose pose = CFigurePoser::Pose(a, poseSeq, poseFrame, frames, fighting, armed);
+                int poseFrame = moving && Backward(s) ? frames - 1 - f : f, poseFrames = frames, poseAction = a;
+                const bool paced = PacedAttack(a, id);
+                const SBeat beat = paced ? PacedBeat(a, f) : SBeat{f, true};
+                if (paced) {
+                    poseFrame = beat.pose;
+                    poseFrames = a == ACT_AttackS1 || a == ACT_AttackS2 ? 5 : 3;
+                    // The combination's first blows are those of the first attack.
+                    if (a == ACT_AttackN2 && s < seqs - 1)
+                        poseAction = ACT_AttackN1;
+                }
+                const int key = (poseAction * 8 + poseSeq) * 16 + poseFrame;
+                SFigurePose pose = CFigurePoser::Pose(poseAction, poseSeq, poseFrame, poseFrames, fighting, armed);
                 if (a == ACT_Effect || a == ACT_Weapon)
                     pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
                 CBossMoves::Pose(id, a, poseSeq, poseFrame, &pose);
                 CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
+                if (!beat.strikes)
+                    fr.attack.clear();  // the blow held: it has landed or missed already
                 // Quen's fans leave from the second point of the release
                 // frame only, so that one throw gives one volley.
                 if (CBossMoves::IsThrow(id, a) && !CBossMoves::ReleaseFrame(id, a, f) && fr.points.size() > 1)
@@ -243,7 +319,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                     fr.dx = 3;
                 } else if ((a == ACT_DamageD || a == ACT_DamageSD1 || a == ACT_DamageSD2) && f >= 1 && f <= 2) {
                     fr.dx = 6;
-                } else if ((a == ACT_AttackN1 || a == ACT_AttackS1) && f == 1) {
+                } else if ((a == ACT_AttackN1 || a == ACT_AttackS1) && (paced ? beat.strikes : f == 1)) {
                     fr.dx = -2;
                 }
                 seq.frames.push_back(fr);
@@ -271,12 +347,14 @@ std::vector<uint8_t> CUnitSetMaker::Townsperson(uint32_t id, bool mirrored)
         SFigurePose p = CFigurePoser::Pose(ACT_Stand, 0, f % 4, 4, CFigurePoser::STYLE_CIVIL, false);
         const float w = std::sin(f * 3.14159265f / 3);
         if (beggar) {
-            // Sitting on the ground, one hand held out.
-            p.thighF = 88;
-            p.shinF = 5;
-            p.thighB = 80;
-            p.shinB = -5;
-            p.lean = 20 + 6 * w;
+            // Sitting on the ground, legs stretched out along it (the lowest
+            // parts, knees and heels, rest on the ground line and the hips
+            // just above it), one hand held out.
+            p.thighF = 78;
+            p.shinF = 96;
+            p.thighB = 74;
+            p.shinB = 92;
+            p.lean = 8 + 6 * w;
             p.armF = 70 + 8 * w;
             p.foreF = 80;
             p.eyesShut = f >= 4;
