@@ -42,9 +42,9 @@ set(TAVU_TEST_DATA ${CMAKE_BINARY_DIR}/test-data)
 # the shared data set (TAVU_TEST_DATA), after the test that makes it.  Exit
 # code 77 means skipped (a tool the test needs is not installed).
 function(tavu_script_test name)
-  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT" "ARGS;LABELS;ENV" ${ARGN})
   add_test(NAME ${name} COMMAND sh ${A_SCRIPT} ${A_ARGS})
-  set(env "TMPDIR=${TAVU_TEST_TMPDIR}")
+  set(env "TMPDIR=${TAVU_TEST_TMPDIR}" ${A_ENV})
   if(A_DATA)
     list(APPEND env "TAVU_TEST_DATA=${TAVU_TEST_DATA}")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED tavu_data)
