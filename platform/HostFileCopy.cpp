@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace plat {
 
@@ -46,16 +46,20 @@ int CopyOpenRegular(const std::string& path, struct stat* st)
 // false with errno set when a read fails, false when out does.
 bool CopyReadToEnd(int fd, int out, bool* outFailed)
 {
-    std::vector<char> buf(1 << 20);
+    // Reads of 64 KiB into a buffer left uninitialised: the program and the
+    // data files of an update are small, and zeroing a megabyte for each of
+    // them cost more than the copies.
+    constexpr size_t kBlock = 64 * 1024;
+    std::unique_ptr<char[]> buf(new char[kBlock]);
     for (;;) {
-        ssize_t r = ::read(fd, buf.data(), buf.size());
+        ssize_t r = ::read(fd, buf.get(), kBlock);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
             return false;
         if (r == 0)
             return true;
-        if (out >= 0 && !WriteAll(out, buf.data(), static_cast<size_t>(r))) {
+        if (out >= 0 && !WriteAll(out, buf.get(), static_cast<size_t>(r))) {
             *outFailed = true;
             return false;
         }
