@@ -12,6 +12,23 @@ rm -rf "$out" && mkdir -p "$out/root/build/bin" "$out/run" || exit 1
 for f in Tavu tavu-tool tavu-tool-sdl libVekFileManager.so; do
     cp "$bin/$f" "$out/root/build/bin/" || { echo "FAIL: $bin/$f is not built"; exit 1; }
 done
+# With the build tree's shared data set (made by this same tavu-tool in
+# the test data.set), `tavu-tool data FOLDER` puts that set into FOLDER in
+# place of generating it once more; every other command is the real tool's.
+if [ -n "${TAVU_TEST_DATA:-}" ]; then
+    [ -f "$TAVU_TEST_DATA/res/Tavu.pk2" ] || { echo "FAIL: no shared data set in $TAVU_TEST_DATA"; exit 1; }
+    support=$(cd "$(dirname "$0")/../support" && pwd)
+    mv "$out/root/build/bin/tavu-tool" "$out/root/build/bin/tavu-tool.real" || exit 1
+    cat > "$out/root/build/bin/tavu-tool" <<SHIM
+#!/bin/sh
+case "\$#:\${1:-}:\${2:-}" in
+2:data:-*) ;;
+2:data:*) . "$support/data_set.sh"; link_data_set "$TAVU_TEST_DATA" "\$2"; exit 0 ;;
+esac
+exec "\$(dirname "\$0")/tavu-tool.real" "\$@"
+SHIM
+    chmod +x "$out/root/build/bin/tavu-tool"
+fi
 awk '
     /^```sh[ \t]*$/ { inblock = 1; n++; if (!skip) printf "echo \"== README example %d\" >&2\n", n; next }
     /^```/ && inblock { inblock = 0; skip = 0; next }

@@ -15,15 +15,21 @@ use_data_set() {
         return 0
     fi
     [ -f "$TAVU_TEST_DATA/res/Tavu.pk2" ] || { echo "no shared data set in $TAVU_TEST_DATA (test data.set)"; exit 1; }
-    mkdir -p "$_dest" || exit 1
-    (cd "$TAVU_TEST_DATA" && find . -type d) | while read -r d; do mkdir -p "$_dest/$d"; done
-    (cd "$TAVU_TEST_DATA" && find . -type f ! -name .made-by) | while read -r f; do
+    link_data_set "$TAVU_TEST_DATA" "$_dest"
+}
+
+# link_data_set SOURCE DEST: the data set in SOURCE put into the folder DEST
+# (made when missing; what else it holds stays): its packs as links, its
+# other files as writable copies.
+link_data_set() {
+    mkdir -p "$2" || exit 1
+    (cd "$1" && find . -type d) | while read -r d; do mkdir -p "$2/$d"; done
+    (cd "$1" && find . -type f ! -name .made-by) | while read -r f; do
         case $f in
-        ./res/*.pk2) ln -s "$TAVU_TEST_DATA/$f" "$_dest/$f" ;;
-        *) cp "$TAVU_TEST_DATA/$f" "$_dest/$f" ;;
+        ./res/*.pk2) ln -sf "$1/$f" "$2/$f" ;;
+        *) cp -f "$1/$f" "$2/$f" && chmod u+w "$2/$f" ;;
         esac
     done
-    chmod -R u+w "$_dest"
 }
 
 # own_pack DEST NAME: DEST/res/NAME becomes a writable copy of its own.
