@@ -587,37 +587,33 @@ void CDisplayEngine::ShowPaletteStep(const uint8_t* pEntries, bool bDib)
     }
 }
 
+void CDisplayEngine::RunPaletteFade(bool bIn, int nSteps, bool bDib)
+{
+    const int n = std::max(nSteps, 1);
+    uint8_t step[256 * 4];
+    uint32_t last = plat::Clock::TimeGetTime();
+    for (int i = 0; i <= n; ++i) {
+        if (i > 0)
+            WaitSince(last, kPaletteStepMs);
+        last = plat::Clock::TimeGetTime();
+        ScalePalette(m_Palette, bIn ? i : n - i, n, step);
+        ShowPaletteStep(step, bDib);
+    }
+}
+
 void CDisplayEngine::FadeInPalette(const uint8_t* pEntries, int nSteps)
 {
     if (m_pDevice == nullptr || pEntries == nullptr)
         return;
     std::memcpy(m_Palette, pEntries, sizeof m_Palette);
-    const int n = std::max(nSteps, 1);
-    uint8_t step[256 * 4];
-    uint32_t last = plat::Clock::TimeGetTime();
-    for (int k = 0; k <= n; ++k) {
-        if (k > 0)
-            WaitSince(last, kPaletteStepMs);
-        last = plat::Clock::TimeGetTime();
-        ScalePalette(m_Palette, k, n, step);
-        ShowPaletteStep(step, false);
-    }
+    RunPaletteFade(true, nSteps, false);
 }
 
 void CDisplayEngine::FadeOutPalette(int nSteps)
 {
     if (m_pDevice == nullptr)
         return;
-    const int n = std::max(nSteps, 1);
-    uint8_t step[256 * 4];
-    uint32_t last = plat::Clock::TimeGetTime();
-    for (int k = n; k >= 0; --k) {
-        if (k < n)
-            WaitSince(last, kPaletteStepMs);
-        last = plat::Clock::TimeGetTime();
-        ScalePalette(m_Palette, k, n, step);
-        ShowPaletteStep(step, false);
-    }
+    RunPaletteFade(false, nSteps, false);
 }
 
 // ---------------------------------------------------------------- bitmaps
@@ -696,30 +692,12 @@ void CDisplayEngine::FadeInDibPalette(const uint8_t* pEntries, int nSteps)
         m_Dib.SetPalette(m_Palette);
         return;
     }
-    const int n = std::max(nSteps, 1);
-    uint8_t step[256 * 4];
-    uint32_t last = plat::Clock::TimeGetTime();
-    for (int k = 0; k <= n; ++k) {
-        if (k > 0)
-            WaitSince(last, kPaletteStepMs);
-        last = plat::Clock::TimeGetTime();
-        ScalePalette(m_Palette, k, n, step);
-        ShowPaletteStep(step, true);
-    }
+    RunPaletteFade(true, nSteps, true);
 }
 
 void CDisplayEngine::FadeOutDibPalette(int nSteps)
 {
     if (!m_Dib.IsCreated())
         return;
-    const int n = std::max(nSteps, 1);
-    uint8_t step[256 * 4];
-    uint32_t last = plat::Clock::TimeGetTime();
-    for (int k = n; k >= 0; --k) {
-        if (k < n)
-            WaitSince(last, kPaletteStepMs);
-        last = plat::Clock::TimeGetTime();
-        ScalePalette(m_Palette, k, n, step);
-        ShowPaletteStep(step, true);
-    }
+    RunPaletteFade(false, nSteps, true);
 }

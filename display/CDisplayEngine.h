@@ -110,6 +110,10 @@ private:
     plat::ColorRef Scaled(plat::ColorRef c) const;
     void FreeFonts();
     void ShowPaletteStep(const uint8_t* pEntries, bool bDib);
+    // Shows the remembered palette scaled from black up to full (bIn) or
+    // from full down to black in nSteps steps (at least one), a step at
+    // most every 31 ms, on the device or (bDib) the window's picture.
+    void RunPaletteFade(bool bIn, int nSteps, bool bDib);
     plat::HResult CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx,
                              int sy);
 

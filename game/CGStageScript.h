@@ -2,8 +2,9 @@
 // The script every stage runs on top of the event base: the opening and
 // closing dialogue page by page (each page 76 steps unless skipped), the
 // music of each part, the three waves of the stage map and the clear
-// message to the mission.  The stage classes ("CGEvent1Stage" ...) only
-// choose their row of the script table.
+// message to the mission.  The stage classes ("CGEvent1Stage" ...) are
+// the rows of the script table (StageScriptTable.cpp), each only choosing
+// its row.
 #include "game/CGEvent.h"
 #include "game/SStageScript.h"
 

@@ -1,5 +1,11 @@
+// The stage scripts, and the stage classes that run them: a class a row,
+// named in its row, created by the mission scene by that name; each is a
+// CGStageScript object on its row.
+#include <array>
 #include <cstdio>
 
+#include "core/ClassFamily.h"
+#include "game/CGStageScript.h"
 #include "game/SStageScript.h"
 
 namespace {
@@ -29,6 +35,31 @@ constexpr SStageScript kScripts[] = {
     {22, "CGEvent23Stage", 19,  5, 13,  0,  9, 4, {1, 0, 1, 0}, 1, {8},             F},
 };
 // clang-format on
+
+struct SStageEventRow {
+    SFamilyRow id;  // no type number
+    int stage;
+};
+
+constexpr auto kStageEvents = [] {
+    std::array<SStageEventRow, std::size(kScripts)> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {{kScripts[i].className, 0, nullptr}, kScripts[i].stage};
+    return rows;
+}();
+
+constinit auto s_stageEventRecords = TAVU_FAMILY_RECORDS(kStageEvents, CGStageScript, CGStageScript);
+
+template <std::size_t I>
+class CStageEventMember final : public CGStageScript {
+    TAVU_FAMILY_MEMBER(CStageEventMember, CGStageScript, s_stageEventRecords.at[I])
+
+public:
+    CStageEventMember() : CGStageScript(kStageEvents[I].stage) {}
+};
+
+const CFamilyInit s_stageEventInit(s_stageEventRecords, kStageEvents,
+                                   FamilyFactories<CStageEventMember, kStageEvents.size()>());
 
 }  // namespace
 

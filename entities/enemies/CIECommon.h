@@ -1,9 +1,9 @@
 #pragma once
-// The common thugs.  Every kind is a subclass that only names its
-// attack-pattern file; all the behaviour is here: on each idle logic step
-// the enemy keeps itself inside the walkable area, works out where the
-// players are, asks its pattern for the next message and sends it to
-// itself.  A thug placed hidden waits unseen until the camera comes near,
+// The common thugs.  Every kind is a class of the table in
+// CommonThugTable.cpp that only names its attack-pattern file; all the
+// behaviour is here: on each idle logic step the enemy keeps itself inside
+// the walkable area, works out where the players are, asks its pattern for
+// the next message and sends it to itself.  A thug placed hidden waits unseen until the camera comes near,
 // then steps in from behind the players.
 #include "ai/CUnitPatternAX.h"
 #include "entities/enemies/CIEnemy.h"

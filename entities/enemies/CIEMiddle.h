@@ -2,7 +2,9 @@
 // The middle enemies: they decide like the common thugs, with the middle
 // attack-pattern object (which can also pick the jump and special attacks
 // and, for the fighter and the pipe man, a counter jump), start life in
-// their walk animation, and are held at or below the floor limit.
+// their walk animation, and are held at or below the floor limit.  Every
+// kind is a class of the table in MiddleEnemyTable.cpp that only names its
+// attack-pattern file and pattern kind.
 #include "ai/CMUnitPatternAX.h"
 #include "entities/enemies/CIEnemy.h"
 #include "entities/enemies/PatternEnemy.h"

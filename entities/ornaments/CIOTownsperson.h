@@ -2,8 +2,9 @@
 // A townsperson: a figure that only plays its animation.  It cannot be
 // struck, is drawn behind every unit (not depth sorted) and ignores every
 // message.  Each figure and each facing of a figure is its own type.
-// Shared code only, with no record of its own: the class registry knows the
-// townspeople as derived from CIOrnament.
+// Shared code only, with no record of its own: the figures are the classes
+// of the table in TownspeopleTable.cpp, which the class registry knows as
+// derived from CIOrnament.
 #include "entities/CIOrnament.h"
 
 class CIOTownsperson : public CIOrnament {

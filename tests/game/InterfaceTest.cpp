@@ -138,15 +138,9 @@ protected:
         for (const char* f : {"Spr\\Player\\Brask.spr", "Spr\\Player\\Velmaron.spr"})
             pack.Put(f, CTestFighterSet{}.Build());
         pack.Put("Spr\\IIF\\Iif.spr", InterfaceSet());
-        savedPack = g_pPackFile;
-        g_pPackFile = &pack;
-        ASSERT_NE(new CGSprManager, nullptr);
-        g_pSprManager->ResetSprList();
-        g_pSprManager->Init();
-        ASSERT_NE(new CGEntityManager, nullptr);
+        savedPack = MakeStageServices(&pack);
         savedMessage = g_pMessage;
         g_pMessage = &g_Message;
-        g_Message.ClearEvents();
         g_InputState.Reset();
         hwnd = plat::Window::Create("Tavu", plat::WS_CAPTION, 0, 0, 640, 480, &WndProc);
         ASSERT_NE(hwnd, nullptr);

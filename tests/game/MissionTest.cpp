@@ -74,13 +74,7 @@ protected:
         // Resident sets (they outlive the scene changes).
         for (const char* f : {"Spr\\Player\\Brask.spr", "Spr\\Player\\Velmaron.spr", "Spr\\Common Unit\\KnifeAE.spr"})
             pack.Put(f, CTestFighterSet{}.Build());
-        savedPack = g_pPackFile;
-        g_pPackFile = &pack;
-        ASSERT_NE(new CGSprManager, nullptr);
-        g_pSprManager->ResetSprList();
-        g_pSprManager->Init();
-        ASSERT_NE(new CGEntityManager, nullptr);
-        g_Message.ClearEvents();
+        savedPack = MakeStageServices(&pack);
         g_pGameManager->m_szPath = folder.string() + "/";
         g_pGameManager->m_nDifficulty = 1;
         for (int i = 0; i < 2; ++i) {

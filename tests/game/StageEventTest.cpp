@@ -60,13 +60,7 @@ protected:
         for (const char* f : {"Spr\\Player\\Brask.spr", "Spr\\Player\\Velmaron.spr"})
             pack.Put(f, CTestFighterSet{}.Build());
         pack.Put("SPR\\Event\\Iif-2.spr", EventFile());
-        savedPack = g_pPackFile;
-        g_pPackFile = &pack;
-        ASSERT_NE(new CGSprManager, nullptr);
-        g_pSprManager->ResetSprList();
-        g_pSprManager->Init();
-        ASSERT_NE(new CGEntityManager, nullptr);
-        g_Message.ClearEvents();
+        savedPack = MakeStageServices(&pack);
         g_pGameManager->m_nDifficulty = 1;
         g_pGameManager->m_szPath = scratch.folder();
         g_pMissionCfg->m_nChapter = 8;  // no progress is saved

@@ -1,5 +1,0 @@
-#include "entities/enemies/CIECScampA.h"
-
-IMPLEMENT_RTCLASS_TYPE(CIECScampA, CIECommon, 15, "ETT_ScampAE")
-
-CIECScampA::CIECScampA() { LoadPattern("ScampA"); }

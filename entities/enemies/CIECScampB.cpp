@@ -1,5 +1,0 @@
-#include "entities/enemies/CIECScampB.h"
-
-IMPLEMENT_RTCLASS_TYPE(CIECScampB, CIECommon, 16, "ETT_ScampBE")
-
-CIECScampB::CIECScampB() { LoadPattern("ScampB"); }

@@ -1,5 +1,0 @@
-#include "entities/enemies/CIECScampC.h"
-
-IMPLEMENT_RTCLASS_TYPE(CIECScampC, CIECommon, 17, "ETT_ScampCE")
-
-CIECScampC::CIECScampC() { LoadPattern("ScampC"); }

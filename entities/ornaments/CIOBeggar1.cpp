@@ -1,3 +1,0 @@
-#include "entities/ornaments/CIOBeggar1.h"
-
-IMPLEMENT_RTCLASS_TYPE(CIOBeggar1, CIOrnament, 34, "ETT_Object_Beggar1")
