@@ -11,7 +11,7 @@ namespace {
 constinit IPlatformBackend* g_registered = nullptr;
 }  // namespace
 
-void PlatformBackend::Register(IPlatformBackend& backend) { g_registered = &backend; }
+void PlatformBackend::Register(IPlatformBackend* backend) { g_registered = backend; }
 
 IPlatformBackend* PlatformBackend::Registered() { return g_registered; }
 

@@ -9,8 +9,9 @@ namespace plat {
 
 class PlatformBackend {
 public:
-    // Called by the SDL backend's library from a static initialiser.
-    static void Register(IPlatformBackend& backend);
+    // Called by the SDL backend's library from a static initialiser (tests
+    // register their own, and null for none).
+    static void Register(IPlatformBackend* backend);
     // The registered backend, null when the program has none.
     static IPlatformBackend* Registered();
     // The backend this process runs on: the registered one when Platform

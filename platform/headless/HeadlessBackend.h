@@ -3,12 +3,13 @@
 // memory (Window), frames are kept (ScreenOutput), sound is mixed on the
 // program's clock (AudioMixer), message boxes are written and answered from
 // a setting (MessageBoxService), dialogs follow their scripts.  Every call
-// here answers that the host has nothing to offer.
+// here answers that the host has nothing to offer (tests derive their
+// recording backends from it).
 #include "platform/IPlatformBackend.h"
 
 namespace plat {
 
-class HeadlessBackend final : public IPlatformBackend {
+class HeadlessBackend : public IPlatformBackend {
 public:
     static HeadlessBackend& Get();
 

@@ -83,7 +83,7 @@ bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 // Linking this library makes SDL the backend a program can run on.
 const bool g_sdlBackendRegistered = [] {
-    PlatformBackend::Register(SdlBackend::Get());
+    PlatformBackend::Register(&SdlBackend::Get());
     return true;
 }();
 
