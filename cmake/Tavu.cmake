@@ -42,9 +42,9 @@ set(TAVU_TEST_DATA ${CMAKE_BINARY_DIR}/test-data)
 # the shared data set (TAVU_TEST_DATA), after the test that makes it.  Exit
 # code 77 means skipped (a tool the test needs is not installed).
 function(tavu_script_test name)
-  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT;COST" "ARGS;LABELS;ENV" ${ARGN})
   add_test(NAME ${name} COMMAND sh ${A_SCRIPT} ${A_ARGS})
-  set(env "TMPDIR=${TAVU_TEST_TMPDIR}")
+  set(env "TMPDIR=${TAVU_TEST_TMPDIR}" ${A_ENV})
   if(A_DATA)
     list(APPEND env "TAVU_TEST_DATA=${TAVU_TEST_DATA}")
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED tavu_data)
@@ -54,6 +54,12 @@ function(tavu_script_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}" TIMEOUT ${A_TIMEOUT}
                        SKIP_RETURN_CODE 77)
+  # COST: about how long it runs; CTest starts the costliest first, so on a
+  # fresh tree (no timings of an earlier run yet) a long test does not start
+  # last and keep the others waiting.
+  if(A_COST)
+    set_tests_properties(${name} PROPERTIES COST ${A_COST})
+  endif()
 endfunction()
 
 # Test sources per unity batch: fewer make a changed test file quicker to

@@ -10,6 +10,8 @@ namespace {
 constexpr const char* kTraceSource = "mirelaicoretrace";
 }
 
+#define TRACE_CHECK(cond, text) Check(static_cast<bool>(cond), (text), __LINE__)
+
 CAICoreTrace::CAICoreTrace(const CAICode* core, CAIScriptHandle* owner, BeginObserver observer)
     : pCore(core), m_pOwner(owner), m_Observer(std::move(observer))
 {
@@ -96,7 +98,7 @@ void CAICoreTrace::NextCommand()
         m_pCommand->Begin(m_pOwner);
         return;
     }
-    AI_ASSERT(m_pCommand, "m_pCommand", kTraceSource);
+    TRACE_CHECK(m_pCommand, "m_pCommand");
 }
 
 void CAICoreTrace::SetPattern(uint16_t number)
@@ -109,8 +111,8 @@ void CAICoreTrace::SetPattern(uint16_t number)
         if (number != 0)
             pattern = FindRunnable(0);
         else
-            AI_ASSERT(false, "nPatternID != 0", kTraceSource);
-        AI_ASSERT(pattern, "m_pPattern", kTraceSource);
+            TRACE_CHECK(false, "nPatternID != 0");
+        TRACE_CHECK(pattern, "m_pPattern");
     }
     m_pPattern = pattern;
     Continue(pattern ? pattern->pCommandBlock.get() : nullptr, -1);
@@ -128,7 +130,7 @@ void CAICoreTrace::EnterBlock(const CAICommandBlock* block)
 
 void CAICoreTrace::LeaveBlock()
 {
-    if (!AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kTraceSource)) {
+    if (!TRACE_CHECK(!m_ppbstack.empty(), "!m_ppbstack.empty()")) {
         SetPattern(0);
         return;
     }
@@ -146,10 +148,10 @@ void CAICoreTrace::CallPattern(uint16_t number)
 {
     const CAIPattern* pattern = pCore ? pCore->FindPattern(number) : nullptr;
     // A call that cannot be made is skipped: execution goes on after it.
-    if (!AI_ASSERT(pattern, "m_pPattern", kTraceSource))
+    if (!TRACE_CHECK(pattern, "m_pPattern"))
         return;
-    if (!AI_ASSERT(pattern->pCommandBlock && !pattern->pCommandBlock->Empty(),
-                   "!m_pPattern->pCommandBlock->commandlist.empty()", kTraceSource))
+    if (!TRACE_CHECK(pattern->pCommandBlock && !pattern->pCommandBlock->Empty(),
+                   "!m_pPattern->pCommandBlock->commandlist.empty()"))
         return;
     if (m_ppbstack.empty())
         m_ppbstack.emplace_back();
@@ -163,14 +165,14 @@ void CAICoreTrace::CallPattern(uint16_t number)
 
 void CAICoreTrace::ReturnFromCall()
 {
-    if (AI_ASSERT(!m_ppbstack.empty(), "!m_ppbstack.empty()", kTraceSource))
+    if (TRACE_CHECK(!m_ppbstack.empty(), "!m_ppbstack.empty()"))
         m_ppbstack.pop_back();
     if (m_ppbstack.empty()) {
         SetPattern(0);
         return;
     }
     SFrame& caller = m_ppbstack.back();
-    if (!AI_ASSERT(!caller.psbstack.empty(), "!m_ppbstack.back()->psbstack.empty()", kTraceSource)) {
+    if (!TRACE_CHECK(!caller.psbstack.empty(), "!m_ppbstack.back()->psbstack.empty()")) {
         SetPattern(0);
         return;
     }
@@ -215,3 +217,12 @@ void CAICoreTrace::CheckInterrupts()
         }
     }
 }
+
+bool CAICoreTrace::Check(bool cond, const char* expression, int line)
+{
+    if (cond || !m_Reported.insert(line).second)
+        return cond;
+    return AIScriptAssert(false, expression, kTraceSource, line);
+}
+
+#undef TRACE_CHECK

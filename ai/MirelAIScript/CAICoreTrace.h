@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 class CAICode;
@@ -79,6 +80,10 @@ private:
 
     void NextCommand();
     const CAIPattern* FindRunnable(uint16_t number) const;
+    // An assertion of the running code: its box is shown the first time
+    // each check fails for this executor, not on every step a damaged code
+    // meets it again.  Answers the condition, as the box check does.
+    bool Check(bool cond, const char* expression, int line);
     void Continue(const CAICommandBlock* list, int position)
     {
         m_pList = list;
@@ -95,4 +100,5 @@ private:
     std::vector<SInterrupt> m_Interrupts;
     int m_nChecking = 0;
     BeginObserver m_Observer;
+    std::set<int> m_Reported;  // lines of the checks that have shown their box
 };

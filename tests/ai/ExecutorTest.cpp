@@ -241,6 +241,11 @@ TEST_F(Executor, MissingAndEmptyTargets)
     EXPECT_EQ(UnitCalls(c.Step()), (Calls{"SetSpeed(1)", "Stand()", "SetSpeed(0)", "SetOrbit(0)"}));
     EXPECT_EQ(AssertBoxes(), Calls{"m_pPattern"});
     EXPECT_EQ(c.Trace()->CallDepth(), 1u);
+    // The pattern comes round again and again: the box was shown once, so
+    // a damaged code does not ask the player on every step.
+    for (int i = 0; i < 40; ++i)
+        c.Step();
+    EXPECT_EQ(AssertBoxes(), Calls{"m_pPattern"});
 
     // call to an empty pattern: likewise; goto to one ends the list there.
     ClearBoxes();

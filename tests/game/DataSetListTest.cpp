@@ -155,6 +155,13 @@ protected:
         const std::string tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
         if (!fs::exists(tool))
             return;
+        // The build tree's shared data set when CTest names it (it is only
+        // read here), else one of the suite's own.
+        if (const char* shared = std::getenv("TAVU_TEST_DATA"); shared != nullptr && *shared != '\0') {
+            s_dir = shared;
+            s_made = fs::exists(s_dir / "res" / "Tavu.pk2");
+            return;
+        }
         s_scratch.emplace("data-set-list-");
         s_dir = *s_scratch / "data";
         const std::string cmd = "'" + tool + "' data '" + s_dir.string() + "' >/dev/null";

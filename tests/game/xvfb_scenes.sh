@@ -1,9 +1,10 @@
 #!/bin/sh
 # The real program in an SDL window on a virtual X server, in two runs:
-#   run 1: the title, one player, the select scenes, stage 0 with its enemies
-#          (the hero stands still and loses every life), game over and the
-#          ranking (its name entry times out); the program ends after it;
-#   run 2: the boss stage 19 (two bosses) with a hero that ignores blows.
+#   run 1: the title, one player, the select scenes and stage 0 with its
+#          enemies;
+#   run 2: the boss stage 19 (two bosses) with a hero who stands still and
+#          loses every life, game over and the ranking (its name entry
+#          times out); the program ends after it.
 # A screenshot of each of title, select, stage, boss stage, game over and
 # ranking must show that scene, with more than a handful of colours, and all
 # of them must differ.  Exit 77 (skipped) where Xvfb or ImageMagick is
@@ -45,17 +46,17 @@ grep -q CPCharacter "$tavu" && select_scene=CPCharacter
     s=600
     while [ $s -le 1200 ]; do echo "@$s key SPACE tap"; s=$((s + 40)); done
 } > "$out/input1.txt"
-TAVU_INPUT="$out/input1.txt" TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=20000 start_game
+TAVU_INPUT="$out/input1.txt" TAVU_END_AFTER=CPMission TAVU_MAX_STEPS=1500 start_game
 shots "title|scene CPMainPage|CPMainPage" "select|scene $select_scene|$select_scene" \
-    "stage|event stage 0: opening ends|CPMission" "gameover|scene CPGameOver|CPGameOver" \
-    "ranking|scene CPRanking|CPRanking"
+    "stage|event stage 0: opening ends|CPMission"
 
 {
     echo "@100 key RETURN tap"
     s=200
     while [ $s -le 800 ]; do echo "@$s key SPACE tap"; s=$((s + 40)); done
 } > "$out/input2.txt"
-TAVU_INPUT="$out/input2.txt" TAVU_STAGE=19 TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPMission TAVU_MAX_STEPS=1500 start_game
-shots "boss|event stage 19: opening ends|CPMission"
+TAVU_INPUT="$out/input2.txt" TAVU_STAGE=19 TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=20000 start_game
+shots "boss|event stage 19: opening ends|CPMission" "gameover|scene CPGameOver|CPGameOver" \
+    "ranking|scene CPRanking|CPRanking"
 rm -rf "$out/data"
 exit 0
