@@ -137,50 +137,11 @@ function(tavu_test name)
   endforeach()
 endfunction()
 
-# The platform layer without SDL: the same sources, definitions and
-# libraries, headless only.  A program that needs no window and no sound
-# device links it and starts without loading the media libraries.  Called
-# at the end of platform/'s own list file, where its imported targets are
-# seen, once everything there has been added to tavu_platform.
-function(tavu_platform_headless_library)
-  if(TARGET tavu_platform_headless)
-    return()
+# tavu_link_sdl_backend(TARGET): the program may run on SDL (a window, the
+# sound device, message boxes): the SDL backend joins it, linked whole so it
+# registers itself (platform/sdl).  Without SDL2 the program stays headless.
+function(tavu_link_sdl_backend target)
+  if(TARGET tavu_platform_sdl)
+    tavu_link_whole(${target} tavu_platform_sdl)
   endif()
-  get_target_property(srcs tavu_platform SOURCES)
-  add_library(tavu_platform_headless STATIC ${srcs})
-  target_include_directories(tavu_platform_headless PUBLIC ${PROJECT_SOURCE_DIR})
-  foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
-    get_target_property(values tavu_platform ${prop})
-    if(values)
-      list(FILTER values EXCLUDE REGEX "SDL")
-      set_property(TARGET tavu_platform_headless PROPERTY ${prop} ${values})
-    endif()
-  endforeach()
-  get_target_property(iface tavu_platform INTERFACE_LINK_LIBRARIES)
-  if(iface)
-    list(FILTER iface EXCLUDE REGEX "SDL")
-    set_property(TARGET tavu_platform_headless PROPERTY INTERFACE_LINK_LIBRARIES ${iface})
-  endif()
-endfunction()
-
-# tavu_link_headless(TARGET lib...): like tavu_link_whole, on the headless
-# platform layer.  The libraries are linked by file, so their link to the
-# SDL platform layer is not inherited; what else they link is.
-function(tavu_link_headless target)
-  set(files)
-  set(extra)
-  foreach(lib ${ARGN})
-    list(APPEND files $<TARGET_FILE:${lib}>)
-    add_dependencies(${target} ${lib})
-    get_target_property(deps ${lib} LINK_LIBRARIES)
-    if(deps)
-      foreach(d ${deps})
-        if(NOT d MATCHES "^tavu_" AND NOT d MATCHES "SDL")
-          list(APPEND extra ${d})
-        endif()
-      endforeach()
-    endif()
-  endforeach()
-  target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${files} "-Wl,--no-whole-archive" ${files}
-                        tavu_platform_headless ${extra})
 endfunction()

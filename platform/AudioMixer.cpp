@@ -14,14 +14,10 @@
 #include <thread>
 
 #include "platform/Clock.h"
-#include "platform/Platform.h"
+#include "platform/PlatformBackend.h"
 #include "platform/SampleRateConverter.h"
 #include "platform/Settings.h"
 #include "platform/WaveFileWriter.h"
-
-#ifdef TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
 
 namespace plat {
 
@@ -109,9 +105,7 @@ struct AudioMixer::Impl {
     std::set<AudioDeviceId> devices;
     uint32_t nextId = 1;
     bool headless = true;
-    bool sdlOpen = false;
     std::once_flag openOnce;
-    uint32_t sdlDevice = 0;
     // Headless time keeping.
     bool clockStarted = false;
     uint32_t clockStart = 0;
@@ -453,43 +447,17 @@ bool AudioMixer::IsHeadless() const
     return m->headless;
 }
 
-#ifdef TAVU_HAVE_SDL
-namespace {
-void SdlCallback(void* user, Uint8* stream, int len)
-{
-    auto* mixer = static_cast<AudioMixer*>(user);
-    mixer->MixInto(reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(len) / 4);
-}
-}  // namespace
-#endif
-
 AudioDeviceId AudioMixer::CreateDevice()
 {
     std::call_once(m->openOnce, [this] {
-        bool sdl = false;
-#ifdef TAVU_HAVE_SDL
-        if (!Platform::IsHeadless() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            SDL_AudioSpec want{}, have{};
-            want.freq = static_cast<int>(kDefaultRate);
-            want.format = AUDIO_S16SYS;
-            want.channels = 2;
-            want.samples = 1024;
-            want.callback = &SdlCallback;
-            want.userdata = this;
-            uint32_t dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (dev != 0) {
-                {
-                    std::lock_guard<std::mutex> g(m->mu);
-                    m->sdlDevice = dev;
-                    m->sdlOpen = true;
-                    m->headless = false;
-                }
-                sdl = true;
-                SDL_PauseAudioDevice(dev, 0);
+        IPlatformBackend& backend = PlatformBackend::Current();
+        if (backend.OpenAudio(kDefaultRate, *this)) {
+            {
+                std::lock_guard<std::mutex> g(m->mu);
+                m->headless = false;
             }
+            backend.StartAudio();
         }
-#endif
-        (void)sdl;
         // The rate converter's library is loaded here rather than in the
         // first mix (the device's callback, which must not wait on a load).
         SampleRateConverter::Available();

@@ -4,13 +4,8 @@
 #include <sstream>
 
 #include "platform/ToolWindow.h"
-#include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
-
-#if TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
 
 namespace plat {
 
@@ -33,12 +28,10 @@ constexpr int kRowHeight = 20;
 constexpr int kHeaderHeight = 20;
 constexpr int kColumns[3] = {170, 100, 170};  // "Name", "Size" (right-aligned), "Date/Time"
 
-#if TAVU_HAVE_SDL
 bool Inside(const Rect& r, int x, int y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
-#endif
 
 }  // namespace
 
@@ -209,40 +202,39 @@ bool BrowseWindow::Run()
 {
     m_bEnded = false;
     m_bOk = false;
-#if TAVU_HAVE_SDL
-    if (m_impl->window->IsOpen()) {
-        SDL_StartTextInput();
+    ToolWindow& w = *m_impl->window;
+    if (w.IsOpen()) {
+        w.TextInput(true);
         Redraw();
         while (!m_bEnded) {
-            SDL_Event e;
-            if (!SDL_WaitEventTimeout(&e, 100))
+            ToolEvent e;
+            if (!w.WaitEvent(e, 100))
                 continue;
-            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            if (e.kind == ToolEvent::Close) {
                 m_host->OnCancel();
-            } else if (e.type == SDL_KEYDOWN) {
-                SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+            } else if (e.kind == ToolEvent::KeyDown) {
+                if (e.key == ToolEvent::Enter)
                     m_host->OnOk();
-                else if (k == SDLK_ESCAPE)
+                else if (e.key == ToolEvent::Escape)
                     m_host->OnCancel();
-                else if (k == SDLK_BACKSPACE && !m_name.empty()) {
+                else if (e.key == ToolEvent::Backspace && !m_name.empty()) {
                     // Drop one UTF-8 character.
                     size_t n = m_name.size() - 1;
                     while (n > 0 && (static_cast<unsigned char>(m_name[n]) & 0xC0) == 0x80)
                         --n;
                     m_name.resize(n);
                 }
-            } else if (e.type == SDL_TEXTINPUT) {
-                m_name += e.text.text;
-            } else if (e.type == SDL_MOUSEWHEEL) {
+            } else if (e.kind == ToolEvent::Text) {
+                m_name += e.text;
+            } else if (e.kind == ToolEvent::Wheel) {
                 int maxScroll = static_cast<int>(m_rows.size()) - 1;
-                m_impl->scroll -= e.wheel.y;
+                m_impl->scroll -= e.wheel;
                 if (m_impl->scroll > maxScroll)
                     m_impl->scroll = maxScroll;
                 if (m_impl->scroll < 0)
                     m_impl->scroll = 0;
-            } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                const int mx = e.button.x, my = e.button.y;
+            } else if (e.kind == ToolEvent::ButtonDown && e.button == 1) {
+                const int mx = e.x, my = e.y;
                 if (Inside(kOk, mx, my)) {
                     m_host->OnOk();
                 } else if (Inside(kCancel, mx, my)) {
@@ -256,7 +248,7 @@ bool BrowseWindow::Run()
                                                                                 : 2;
                     if (row >= static_cast<int>(m_rows.size()))
                         row = -1;
-                    if (e.button.clicks >= 2 && row >= 0)
+                    if (e.clicks >= 2 && row >= 0)
                         m_host->OnRowDoubleClick(row);
                     else
                         m_host->OnRowClick(row, column);
@@ -265,10 +257,9 @@ bool BrowseWindow::Run()
             if (!m_bEnded)
                 Redraw();
         }
-        SDL_StopTextInput();
+        w.TextInput(false);
         return m_bOk;
     }
-#endif
     RunScript();
     return m_bOk;
 }

@@ -1,14 +1,19 @@
 #pragma once
 // The host library's own colour-key blit of a 16-bit RGB 565 picture into a
 // 16-bit surface, with run-length acceleration: the reference the sprite
-// blitters are measured against.  Without SDL, Available() is false.
+// blitters are measured against.  It is the SDL backend's (whether or not
+// the program runs on it); without that backend, Available() is false and
+// every call fails.
 #include <cstdint>
+#include <memory>
 
 namespace plat {
 
+class IColorKeyBlit;
+
 class ColorKeyBlitter {
 public:
-    ColorKeyBlitter() = default;
+    ColorKeyBlitter();
     ~ColorKeyBlitter();
     ColorKeyBlitter(const ColorKeyBlitter&) = delete;
     ColorKeyBlitter& operator=(const ColorKeyBlitter&) = delete;
@@ -21,8 +26,7 @@ public:
     bool Blit(int x, int y);
 
 private:
-    void* m_src = nullptr;
-    void* m_dst = nullptr;
+    std::unique_ptr<IColorKeyBlit> m_blit;
 };
 
 }  // namespace plat

@@ -4,12 +4,7 @@
 #include <vector>
 
 #include "platform/ToolWindow.h"
-#include "platform/Platform.h"
 #include "platform/TextCodec.h"
-
-#if TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
 
 namespace plat {
 
@@ -117,27 +112,26 @@ void DialogWindow::Redraw()
 void DialogWindow::Run(const std::function<void(int)>& onCommand, int defaultId, int cancelId)
 {
     m_bClosing = false;
-#if TAVU_HAVE_SDL
-    if (m_impl->window->IsOpen()) {
+    ToolWindow& w = *m_impl->window;
+    if (w.IsOpen()) {
         Redraw();
         while (!m_bClosing) {
-            SDL_Event e;
-            if (!SDL_WaitEventTimeout(&e, 100))
+            ToolEvent e;
+            if (!w.WaitEvent(e, 100))
                 continue;
             int command = 0;
-            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            if (e.kind == ToolEvent::Close) {
                 command = cancelId;
-            } else if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+            } else if (e.kind == ToolEvent::KeyDown && e.key == ToolEvent::Enter) {
                 command = defaultId;
-            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) {
+            } else if (e.kind == ToolEvent::KeyDown && e.key == ToolEvent::Escape) {
                 command = cancelId;
-            } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+            } else if (e.kind == ToolEvent::ButtonDown || e.kind == ToolEvent::ButtonUp) {
                 int hit = -1;
                 for (const Impl::Button& b : m_impl->buttons)
-                    if (e.button.x >= b.rc.left && e.button.x < b.rc.right && e.button.y >= b.rc.top &&
-                        e.button.y < b.rc.bottom)
+                    if (e.x >= b.rc.left && e.x < b.rc.right && e.y >= b.rc.top && e.y < b.rc.bottom)
                         hit = b.id;
-                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (e.kind == ToolEvent::ButtonDown) {
                     m_impl->pressed = hit;
                 } else {
                     if (hit != -1 && hit == m_impl->pressed)
@@ -145,7 +139,7 @@ void DialogWindow::Run(const std::function<void(int)>& onCommand, int defaultId,
                     m_impl->pressed = -1;
                 }
                 Redraw();
-            } else if (e.type == SDL_WINDOWEVENT) {
+            } else if (e.kind == ToolEvent::Window) {
                 Redraw();
             }
             if (command != 0)
@@ -153,7 +147,6 @@ void DialogWindow::Run(const std::function<void(int)>& onCommand, int defaultId,
         }
         return;
     }
-#endif
     onCommand(defaultId);
     if (!m_bClosing)
         onCommand(cancelId);

@@ -5,13 +5,9 @@
 #include <mutex>
 
 #include "platform/BoxProcesses.h"
-#include "platform/Platform.h"
+#include "platform/PlatformBackend.h"
 #include "platform/Settings.h"
 #include "platform/TerminationSignal.h"
-
-#ifdef TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
 
 namespace plat {
 
@@ -53,47 +49,6 @@ const char* AnswerName(int a)
     }
 }
 
-#ifdef TAVU_HAVE_SDL
-// Returns 0 when SDL could not show the box (no display).
-int ShowSdl(WindowHandle owner, const char* text, const char* caption, unsigned style)
-{
-    SDL_MessageBoxButtonData yesNo[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
-    };
-    SDL_MessageBoxButtonData ok[1] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"},
-    };
-    bool isYesNo = (style & MB_TYPEMASK) == MB_YESNO;
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    unsigned icon = style & 0xF0;
-    if (icon == MB_ICONERROR)
-        flags = SDL_MESSAGEBOX_ERROR;
-    else if (icon == MB_ICONWARNING)
-        flags = SDL_MESSAGEBOX_WARNING;
-    SDL_MessageBoxData data{};
-    data.flags = flags;
-    data.window = static_cast<SDL_Window*>(owner);
-    data.title = caption;
-    data.message = text;
-    data.numbuttons = isYesNo ? 2 : 1;
-    data.buttons = isYesNo ? yesNo : ok;
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        // A box owned by a window that cannot host it: try once without
-        // owner (not a box closed because the program is ending).
-        if (data.window == nullptr || BoxProcesses::Ending() || TerminationSignal::Requested() != 0)
-            return 0;
-        data.window = nullptr;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0)
-            return 0;
-    }
-    if (pressed < 0)  // closed without a button: the escape answer
-        pressed = isYesNo ? IDNO : IDOK;
-    return pressed;
-}
-#endif
-
 }  // namespace
 
 int MessageBoxService::Show(WindowHandle owner, const char* text, const char* caption, unsigned style)
@@ -106,19 +61,14 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
         owner = DefaultOwner();
 
     int answer = 0;
-#ifdef TAVU_HAVE_SDL
     // Once the program has been asked to end, no box waits for the user.
     bool textOnly = false;
     {
         std::lock_guard<std::mutex> guard(g_lock);
         textOnly = g_textOnly;
     }
-    if (Platform::Current() == Backend::Sdl && !textOnly && TerminationSignal::Requested() == 0 &&
-        !BoxProcesses::Ending()) {
-        BoxProcesses::Showing showing;
-        answer = ShowSdl(owner, text, caption, style);
-    }
-#endif
+    if (!textOnly && TerminationSignal::Requested() == 0 && !BoxProcesses::Ending())
+        answer = PlatformBackend::Current().ShowMessageBox(owner, text, caption, style);
     std::lock_guard<std::mutex> guard(g_lock);
     bool headless = answer == 0;
     if (headless)

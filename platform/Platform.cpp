@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/PlatformBackend.h"
 #include "platform/Settings.h"
 
 namespace plat {
@@ -11,14 +12,7 @@ namespace {
 constinit std::atomic<int> g_forced{-1};
 }
 
-bool Platform::HasSdl()
-{
-#ifdef TAVU_HAVE_SDL
-    return true;
-#else
-    return false;
-#endif
-}
+bool Platform::HasSdl() { return PlatformBackend::Registered() != nullptr; }
 
 Backend Platform::Current()
 {

@@ -3,95 +3,41 @@
 #include <algorithm>
 
 #include "platform/Font.h"
-#include "platform/Platform.h"
-
-#if TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
+#include "platform/PlatformBackend.h"
 
 namespace plat {
 
 struct ToolWindow::Impl {
     std::unique_ptr<Font> font;
-#if TAVU_HAVE_SDL
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-#endif
+    // Null headless, or when the backend could not start its video.
+    std::unique_ptr<IToolCanvas> canvas;
 };
 
 ToolWindow::ToolWindow(const std::string& title, int width, int height) : m_impl(std::make_unique<Impl>())
 {
-#if TAVU_HAVE_SDL
-    if (!Platform::IsHeadless() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        m_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, 0);
-        if (m_impl->window != nullptr)
-            m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
-        if (m_impl->renderer != nullptr)
-            SDL_SetRenderDrawBlendMode(m_impl->renderer, SDL_BLENDMODE_BLEND);
+    m_impl->canvas = PlatformBackend::Current().OpenToolCanvas(title.c_str(), width, height);
+    if (m_impl->canvas != nullptr)
         m_impl->font.reset(MakeFont());
-    }
-#else
-    (void)title;
-    (void)width;
-    (void)height;
-#endif
 }
 
-ToolWindow::~ToolWindow()
-{
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer != nullptr)
-        SDL_DestroyRenderer(m_impl->renderer);
-    if (m_impl->window != nullptr)
-        SDL_DestroyWindow(m_impl->window);
-#endif
-}
+ToolWindow::~ToolWindow() = default;
 
-bool ToolWindow::IsOpen() const
-{
-#if TAVU_HAVE_SDL
-    return m_impl->renderer != nullptr;
-#else
-    return false;
-#endif
-}
+bool ToolWindow::IsOpen() const { return m_impl->canvas != nullptr && m_impl->canvas->HasRenderer(); }
 
-WindowHandle ToolWindow::Handle() const
-{
-#if TAVU_HAVE_SDL
-    return m_impl->window;
-#else
-    return nullptr;
-#endif
-}
+WindowHandle ToolWindow::Handle() const { return m_impl->canvas != nullptr ? m_impl->canvas->Handle() : nullptr; }
+
+IToolCanvas* ToolWindow::Canvas() const { return IsOpen() ? m_impl->canvas.get() : nullptr; }
 
 void ToolWindow::Fill(const Rect& rc, uint32_t rgb)
 {
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer == nullptr)
-        return;
-    SDL_SetRenderDrawColor(m_impl->renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-    SDL_Rect s{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_RenderFillRect(m_impl->renderer, &s);
-#else
-    (void)rc;
-    (void)rgb;
-#endif
+    if (IToolCanvas* c = Canvas())
+        c->Fill(rc, rgb);
 }
 
 void ToolWindow::Outline(const Rect& rc, uint32_t rgb)
 {
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer == nullptr)
-        return;
-    SDL_SetRenderDrawColor(m_impl->renderer, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
-    SDL_Rect s{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_RenderDrawRect(m_impl->renderer, &s);
-#else
-    (void)rc;
-    (void)rgb;
-#endif
+    if (IToolCanvas* c = Canvas())
+        c->Outline(rc, rgb);
 }
 
 Font* ToolWindow::MakeFont()
@@ -129,10 +75,9 @@ void ToolWindow::Label(const std::string& text, const Rect& box, int align)
 
 void ToolWindow::Line(const std::u32string& text, const Rect& box, int align, int underline)
 {
-#if TAVU_HAVE_SDL
     Font* font = m_impl->font.get();
-    SDL_Renderer* r = m_impl->renderer;
-    if (r == nullptr || font == nullptr || text.empty())
+    IToolCanvas* c = Canvas();
+    if (c == nullptr || font == nullptr || text.empty())
         return;
     Size size = font->Measure(text);
     int x = box.left + kTextInset;
@@ -149,56 +94,47 @@ void ToolWindow::Line(const std::u32string& text, const Rect& box, int align, in
                 int px = x + g.left + col;
                 if (a == 0 || px < box.left || px >= box.right)
                     continue;
-                SDL_SetRenderDrawColor(r, 0, 0, 0, a);
-                SDL_RenderDrawPoint(r, px, y + font->Ascent() - g.top + row);
+                c->Point(px, y + font->Ascent() - g.top + row, a);
             }
         if (static_cast<int>(i) == underline) {
             // One pixel below the baseline, under the whole advance.
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             const int right = std::min(x + g.advance - 1, static_cast<int>(box.right) - 1);
             if (right >= x)
-                SDL_RenderDrawLine(r, std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right,
-                                   y + font->Ascent() + 1);
+                c->Line(std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right,
+                        y + font->Ascent() + 1);
         }
         x += g.advance;
     }
-#else
-    (void)text;
-    (void)box;
-    (void)align;
-    (void)underline;
-#endif
 }
 
 void ToolWindow::Clip(const Rect& rc)
 {
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer == nullptr)
-        return;
-    SDL_Rect s{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    SDL_RenderSetClipRect(m_impl->renderer, &s);
-#else
-    (void)rc;
-#endif
+    if (IToolCanvas* c = Canvas())
+        c->Clip(&rc);
 }
 
 void ToolWindow::ClearClip()
 {
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer != nullptr)
-        SDL_RenderSetClipRect(m_impl->renderer, nullptr);
-#endif
+    if (IToolCanvas* c = Canvas())
+        c->Clip(nullptr);
 }
 
 void ToolWindow::Present()
 {
-#if TAVU_HAVE_SDL
-    if (m_impl->renderer == nullptr)
-        return;
-    SDL_RenderPresent(m_impl->renderer);
-    // Keep the window answering the system while a long command runs.
-    SDL_PumpEvents();
-#endif
+    if (IToolCanvas* c = Canvas())
+        c->Present();
+}
+
+bool ToolWindow::WaitEvent(ToolEvent& e, uint32_t ms)
+{
+    IToolCanvas* c = Canvas();
+    return c != nullptr && c->WaitEvent(e, ms);
+}
+
+void ToolWindow::TextInput(bool on)
+{
+    if (IToolCanvas* c = Canvas())
+        c->TextInput(on);
 }
 
 }  // namespace plat

@@ -1,13 +1,14 @@
 #pragma once
 // The drawing surface of this layer's small dialogs (the patcher's dialog,
-// the browse dialog): an SDL window with a software renderer and the
-// stand-in face for "굴림", with fills, outlines and one-line texts.  On
-// the headless backend (or when no window can be made) it is closed and
-// every call does nothing.
+// the browse dialog): the backend's tool window (SDL: a window with a
+// software renderer) and the stand-in face for "굴림", with fills, outlines
+// and one-line texts.  On the headless backend (or when no window can be
+// made) it is closed and every call does nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/IToolCanvas.h"
 #include "platform/MessageBox.h"
 #include "platform/Rect.h"
 #include "platform/TextCodec.h"
@@ -50,8 +51,14 @@ public:
     void Clip(const Rect& rc);
     void ClearClip();
     void Present();
+    // While open: the window's next event within ms (false when none came),
+    // and typed text as Text events.
+    bool WaitEvent(ToolEvent& e, uint32_t ms);
+    void TextInput(bool on);
 
 private:
+    // The canvas while open, else null.
+    IToolCanvas* Canvas() const;
     void Line(const std::u32string& text, const Rect& box, int align, int underline);
 
     struct Impl;

@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/PlatformBackend.h"
 #include "platform/ScreenOutput.h"
 #include "platform/Settings.h"
-
-#ifdef TAVU_HAVE_SDL
-#include <SDL.h>
-#endif
 
 namespace plat {
 
@@ -58,10 +54,7 @@ bool KeepWindowed()
     return v != nullptr && v[0] != '0';
 }
 
-#ifdef TAVU_HAVE_SDL
-bool UseSdl() { return Platform::Current() == Backend::Sdl; }
-SDL_Window* Sdl(const WindowRecord* w) { return static_cast<SDL_Window*>(w->native); }
-#endif
+IPlatformBackend& WindowHost() { return PlatformBackend::Current(); }
 
 }  // namespace
 
@@ -71,25 +64,10 @@ WindowHandle Window::Create(const char* title, uint32_t style, int x, int y, int
     rec->proc = proc;
     rec->style = style;
     rec->rect = {x, y, x + width, y + height};
-#ifdef TAVU_HAVE_SDL
-    if (UseSdl()) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return nullptr;
-        Uint32 flags = SDL_WINDOW_HIDDEN;
-        if ((style & WS_CAPTION) != WS_CAPTION)
-            flags |= SDL_WINDOW_BORDERLESS;
-        SDL_Window* w = SDL_CreateWindow(title != nullptr ? title : "", x, y, std::max(width, 1),
-                                         std::max(height, 1), flags);
-        if (w == nullptr)
-            return nullptr;
-        rec->native = w;
-        rec->handle = w;
-    }
-#else
-    (void)title;
-#endif
-    if (rec->handle == nullptr)
-        rec->handle = rec.get();
+    const bool bordered = (style & WS_CAPTION) == WS_CAPTION;
+    if (!WindowHost().CreateWindow(title != nullptr ? title : "", bordered, rec->rect, rec->native))
+        return nullptr;
+    rec->handle = rec->native != nullptr ? rec->native : rec.get();
     WindowHandle h = rec->handle;
     S().windows.push_back(std::move(rec));
     if (proc != nullptr && proc(h, WM_CREATE, 0, 0) == -1) {
@@ -104,12 +82,8 @@ void Window::Show(WindowHandle hwnd)
     WindowRecord* w = Find(hwnd);
     if (w == nullptr)
         return;
-#ifdef TAVU_HAVE_SDL
-    if (w->native != nullptr) {
-        SDL_ShowWindow(Sdl(w));
-        SDL_RaiseWindow(Sdl(w));
-    }
-#endif
+    if (w->native != nullptr)
+        WindowHost().ShowWindow(w->native);
     if (S().focus != hwnd)
         Send(hwnd, WM_ACTIVATE, WA_ACTIVE, 0);
 }
@@ -123,10 +97,8 @@ bool Window::Destroy(WindowHandle hwnd)
     if (w->proc != nullptr)
         w->proc(hwnd, WM_DESTROY, 0, 0);
     ScreenOutput::ForgetWindow(hwnd);
-#ifdef TAVU_HAVE_SDL
     if (w->native != nullptr)
-        SDL_DestroyWindow(Sdl(w));
-#endif
+        WindowHost().DestroyWindow(w->native);
     State& s = S();
     if (s.focus == hwnd)
         s.focus = nullptr;
@@ -185,10 +157,8 @@ void Window::SetStyle(WindowHandle hwnd, uint32_t style)
     if (w == nullptr)
         return;
     w->style = style;
-#ifdef TAVU_HAVE_SDL
     if (w->native != nullptr)
-        SDL_SetWindowBordered(Sdl(w), (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
-#endif
+        WindowHost().SetBordered(w->native, (style & WS_CAPTION) == WS_CAPTION);
 }
 
 Rect Window::AdjustWindowRect(const Rect& client, uint32_t) { return client; }
@@ -199,12 +169,8 @@ void Window::SetPos(WindowHandle hwnd, int x, int y, int width, int height)
     if (w == nullptr)
         return;
     w->rect = {x, y, x + width, y + height};
-#ifdef TAVU_HAVE_SDL
-    if (w->native != nullptr && !w->fullScreen) {
-        SDL_SetWindowSize(Sdl(w), std::max(width, 1), std::max(height, 1));
-        SDL_SetWindowPosition(Sdl(w), x, y);
-    }
-#endif
+    if (w->native != nullptr && !w->fullScreen)
+        WindowHost().PlaceWindow(w->native, w->rect);
 }
 
 Rect Window::GetRect(WindowHandle hwnd)
@@ -215,15 +181,9 @@ Rect Window::GetRect(WindowHandle hwnd)
 
 Rect Window::DesktopRect()
 {
-#ifdef TAVU_HAVE_SDL
-    // The desktop is asked for before the first window exists (to centre
-    // it), so the video subsystem is started here when it is not yet.
-    if (UseSdl() && (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-            return {0, 0, mode.w, mode.h};
-    }
-#endif
+    Rect rc;
+    if (WindowHost().DesktopRect(rc))
+        return rc;
     return {0, 0, 1024, 768};
 }
 
@@ -239,33 +199,8 @@ void Window::SetFullScreen(WindowHandle hwnd, bool on)
     if (w->fullScreen == on)
         return;
     w->fullScreen = on;
-#ifdef TAVU_HAVE_SDL
-    if (w->native != nullptr) {
-        if (on) {
-            // Desktop full screen asks the window manager to cover the
-            // display; with no window manager (a bare X server) nobody
-            // does, and the window would stay at its size while the
-            // renderer scales to the display's.  So the window is first
-            // moved and sized over its display itself: a bare server obeys
-            // that at once, and a window manager then makes it full screen.
-            // The renderer comes first, since making it can replace the
-            // native window by one at the old place.
-            ScreenOutput::PrepareWindow(hwnd);
-            SDL_Rect b;
-            const int display = SDL_GetWindowDisplayIndex(Sdl(w));
-            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &b) == 0) {
-                SDL_SetWindowPosition(Sdl(w), b.x, b.y);
-                SDL_SetWindowSize(Sdl(w), b.w, b.h);
-            }
-        }
-        SDL_SetWindowFullscreen(Sdl(w), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!on) {
-            SDL_SetWindowSize(Sdl(w), std::max(w->rect.right - w->rect.left, 1),
-                              std::max(w->rect.bottom - w->rect.top, 1));
-            SDL_SetWindowPosition(Sdl(w), w->rect.left, w->rect.top);
-        }
-    }
-#endif
+    if (w->native != nullptr)
+        WindowHost().SetFullScreen(hwnd, w->native, on, w->rect);
 }
 
 bool Window::IsFullScreen(WindowHandle hwnd)
@@ -281,19 +216,13 @@ void Window::SetCapture(WindowHandle hwnd)
     if (Find(hwnd) == nullptr)
         return;
     S().capture = hwnd;
-#ifdef TAVU_HAVE_SDL
-    if (UseSdl())
-        SDL_CaptureMouse(SDL_TRUE);
-#endif
+    WindowHost().CaptureMouse(true);
 }
 
 void Window::ReleaseCapture()
 {
     S().capture = nullptr;
-#ifdef TAVU_HAVE_SDL
-    if (UseSdl())
-        SDL_CaptureMouse(SDL_FALSE);
-#endif
+    WindowHost().CaptureMouse(false);
 }
 
 WindowHandle Window::GetCapture() { return S().capture; }
@@ -303,10 +232,7 @@ void Window::SetCursorVisible(bool visible)
     if (S().cursorVisible == visible)
         return;
     S().cursorVisible = visible;
-#ifdef TAVU_HAVE_SDL
-    if (UseSdl() && SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-#endif
+    WindowHost().ShowCursor(visible);
 }
 
 bool Window::IsCursorVisible() { return S().cursorVisible; }
@@ -316,13 +242,10 @@ Point Window::ScreenToClient(WindowHandle hwnd, Point p)
     WindowRecord* w = Find(hwnd);
     if (w == nullptr)
         return p;
-#ifdef TAVU_HAVE_SDL
     if (w->native != nullptr) {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(Sdl(w), &wx, &wy);
-        return ScreenOutput::WindowToLogical(hwnd, {p.x - wx, p.y - wy});
+        const Point at = WindowHost().WindowPosition(w->native);
+        return ScreenOutput::WindowToLogical(hwnd, {p.x - at.x, p.y - at.y});
     }
-#endif
     return {p.x - w->rect.left, p.y - w->rect.top};
 }
 
@@ -331,26 +254,19 @@ Point Window::ClientToScreen(WindowHandle hwnd, Point p)
     WindowRecord* w = Find(hwnd);
     if (w == nullptr)
         return p;
-#ifdef TAVU_HAVE_SDL
     if (w->native != nullptr) {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(Sdl(w), &wx, &wy);
+        const Point at = WindowHost().WindowPosition(w->native);
         Point q = ScreenOutput::LogicalToWindow(hwnd, p);
-        return {q.x + wx, q.y + wy};
+        return {q.x + at.x, q.y + at.y};
     }
-#endif
     return {p.x + w->rect.left, p.y + w->rect.top};
 }
 
 Point Window::GetCursorPos()
 {
-#ifdef TAVU_HAVE_SDL
-    if (UseSdl() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        return {x, y};
-    }
-#endif
+    Point p;
+    if (WindowHost().GlobalPointer(p))
+        return p;
     return S().cursor;
 }
 
@@ -364,13 +280,9 @@ void* Window::Native(WindowHandle hwnd)
 
 WindowHandle Window::FromNativeId(uint32_t id)
 {
-#ifdef TAVU_HAVE_SDL
     for (auto& w : S().windows)
-        if (w->native != nullptr && SDL_GetWindowID(Sdl(w.get())) == id)
+        if (w->native != nullptr && WindowHost().NativeWindowId(w->native) == id)
             return w->handle;
-#else
-    (void)id;
-#endif
     return nullptr;
 }
 
