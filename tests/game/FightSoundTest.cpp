@@ -87,10 +87,27 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
         GTEST_SKIP() << "Tavu and tavu-tool are not built";
     ScratchDir dir("tavu-fight-sound-");
     const fs::path data = dir / "data";
-    const std::string make = Quote(bin + "/tavu-tool") + " data --only sprites,maps,params,patterns,scripts,scenes,"
-                             "ranking,select,events,effects,music " +
-                             Quote(data.string()) + " >" + Quote((dir / "data.log").string()) + " 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    if (const char* shared = std::getenv("TAVU_TEST_DATA"); shared != nullptr && *shared != '\0') {
+        // The build tree's data set: its packs linked (the game only reads
+        // them), the rest copied, as the program may write beside them.
+        ASSERT_TRUE(fs::exists(fs::path(shared) / "res" / "Tavu.pk2")) << shared;
+        fs::create_directories(data);
+        for (const auto& e : fs::recursive_directory_iterator(shared)) {
+            const fs::path to = data / fs::relative(e.path(), shared);
+            if (e.is_directory())
+                fs::create_directories(to);
+            else if (e.path().extension() == ".pk2")
+                fs::create_symlink(e.path(), to);
+            else if (e.path().filename() != ".made-by")
+                fs::copy_file(e.path(), to);
+        }
+    } else {
+        const std::string make = Quote(bin + "/tavu-tool") +
+                                 " data --only sprites,maps,params,patterns,scripts,scenes,"
+                                 "ranking,select,events,effects,music " +
+                                 Quote(data.string()) + " >" + Quote((dir / "data.log").string()) + " 2>&1";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    }
     std::vector<double> alone[2];  // 0: the music alone, 1: the effects alone
     for (int run = 0; run < 2; ++run) {
         const fs::path input = dir / ("input" + std::to_string(run) + ".txt");
