@@ -6,7 +6,7 @@
 //       ...
 //   };
 //   IMPLEMENT_RTCLASS(CGWorld, CGObj)                        // in CGWorld.cpp
-//   IMPLEMENT_RTCLASS_TYPE(CIPKang, CIPlayer, 1, "ETT_KANG")  // entity classes
+//   IMPLEMENT_RTCLASS_TYPE(CIPBrask, CIPlayer, ETT_BRASK, "ETT_Brask")  // entity classes
 //   IMPLEMENT_RTCLASS_ABSTRACT(CIUnit, CIEntity)             // no factory
 //
 // The record is constant-initialised; a static initialiser in the class's own
