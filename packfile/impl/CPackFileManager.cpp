@@ -43,10 +43,27 @@ bool CPackFileManager::CheckOpen()
 
 bool CPackFileManager::CheckChangeable(const char* readOnlyText)
 {
-    if (!CheckOpen())
+    if (!CheckOpen() || !CheckWriteMode(readOnlyText))
         return false;
-    if (!m_bWriteMode) {
-        ReportUsage(readOnlyText);
+    if (m_bDamaged) {
+        ReportUsage(TEXT_DAMAGED);
+        return false;
+    }
+    return true;
+}
+
+bool CPackFileManager::CheckWriteMode(const char* readOnlyText)
+{
+    if (m_bWriteMode)
+        return true;
+    ReportUsage(readOnlyText);
+    return false;
+}
+
+bool CPackFileManager::CheckFreeToAdd()
+{
+    if (m_bWriteFileOpen) {
+        ReportUsage(TEXT_ONE_WRITE_FILE);
         return false;
     }
     if (m_bDamaged) {

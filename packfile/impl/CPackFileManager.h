@@ -111,6 +111,10 @@ private:
     // Checks before a change; each reports its own refusal.
     bool CheckOpen();
     bool CheckChangeable(const char* readOnlyText);
+    bool CheckWriteMode(const char* readOnlyText);
+    // No write file open (one at a time) and the pack not found damaged:
+    // an entry or a block may be added.
+    bool CheckFreeToAdd();
     void MarkDamaged(const std::string& text, const char* expr);
 
     // Entries (CPackFileManagerEntries.cpp).

@@ -210,18 +210,8 @@ int CPackFileManager::CreateDirectory(const char* name)
     SPackOpScope scope(this);
     if (!CheckOpen())
         return 0;
-    if (!m_bWriteMode) {
-        ReportUsage("읽기 모드로 오픈 하면 CreateDirectory 할수 없다.");
+    if (!CheckWriteMode("읽기 모드로 오픈 하면 CreateDirectory 할수 없다.") || !CheckFreeToAdd())
         return 0;
-    }
-    if (m_bWriteFileOpen) {
-        ReportUsage(TEXT_ONE_WRITE_FILE);
-        return 0;
-    }
-    if (m_bDamaged) {
-        ReportUsage(TEXT_DAMAGED);
-        return 0;
-    }
     std::string n = name != nullptr ? name : "";
     if (n.empty() || n.size() > PACK_NAME_MAX)
         return 0;

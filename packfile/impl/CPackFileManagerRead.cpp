@@ -21,12 +21,16 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
         RememberFailedPath(p);
         return -1;
     }
-    if (m_bLocked) {
-        const int id = OpenLocked(p.c_str(), access);
-        if (trialOnly && id != -1)
+    // A trial closes what it opened and answers 0.
+    auto answer = [&](int id) {
+        if (trialOnly && id != -1) {
             CloseFile(id);
-        return trialOnly && id != -1 ? 0 : id;
-    }
+            return 0;
+        }
+        return id;
+    };
+    if (m_bLocked)
+        return answer(OpenLocked(p.c_str(), access));
     if (access != GENERIC_READ && access != GENERIC_WRITE) {
         ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
@@ -47,24 +51,11 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
             RememberFailedPath(p);
             return -1;
         }
-        const int id = OpenRead(entryPos, obj, p);
-        if (trialOnly && id != -1)
-            CloseFile(id);
-        return trialOnly && id != -1 ? 0 : id;
+        return answer(OpenRead(entryPos, obj, p));
     }
 
-    if (!m_bWriteMode) {
-        ReportUsage("팩을 읽기 모드로 열고서 쓰기 시도.");
+    if (!CheckWriteMode("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckFreeToAdd())
         return -1;
-    }
-    if (m_bWriteFileOpen) {
-        ReportUsage(TEXT_ONE_WRITE_FILE);
-        return -1;
-    }
-    if (m_bDamaged) {
-        ReportUsage(TEXT_DAMAGED);
-        return -1;
-    }
     if (FindEntry(m_n64CurFolder, name, nullptr, nullptr)) {
         ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;

@@ -66,18 +66,10 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
     SPackOpScope scope(this);
     if (!CheckOpen())
         return 0;
-    if (!m_bWriteMode) {
-        ReportUsage("읽기 모드로 오픈 하면 CreateWriteFile 할수 없다.");
+    if (!CheckWriteMode("읽기 모드로 오픈 하면 CreateWriteFile 할수 없다."))
         return 0;
-    }
-    if (m_bWriteFileOpen) {
-        ReportUsage(TEXT_ONE_WRITE_FILE);
+    if (!CheckFreeToAdd())
         return -1;
-    }
-    if (m_bDamaged) {
-        ReportUsage(TEXT_DAMAGED);
-        return -1;
-    }
     std::string p = path != nullptr ? path : "";
     std::string_view folder, name;
     SplitPath(p, &folder, &name);
