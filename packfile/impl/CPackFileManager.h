@@ -1,6 +1,8 @@
 #pragma once
 // A .pk2 pack archive behind IFileManager: a tree of folders and files in
-// one file, read and written in place.
+// one file, read and written in place.  One class; its methods are defined
+// in CPackFileManager.cpp (opening, checks) and one CPackFileManager*.cpp
+// per concern, named with each group below.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -217,7 +219,8 @@ private:
     std::string m_strUserPath;
 
     // Directory blocks as read, kept up to date by every entry write: folder
-    // walks and lookups then read no file.  Bounded; emptied when full.
+    // walks and lookups then read no file.  Bounded; emptied when full
+    // (CPackFileManagerEntries.cpp).
     using SBlockEntries = std::array<SPackObj, PACK_BLOCK_ENTRIES>;
     bool CachedObj(uint64_t position, SPackObj& obj) const;
     void CacheObj(uint64_t position, const SPackObj& obj);
@@ -228,7 +231,7 @@ private:
     // Per folder: its used entries by chain order (block of the chain x 20
     // + entry), and the entries by the key of their name's parts, so that
     // looking a plain name up is one hash lookup.  Every entry write keeps
-    // the index of its folder up to date.
+    // the index of its folder up to date (CPackFileManagerIndex.cpp).
     struct SIndexed {
         uint64_t position;
         SPackObj obj;
