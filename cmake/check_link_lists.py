@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every target's link list covers what its files include.
 
-usage: python3 cmake/check_link_lists.py BUILD_DIR   (a configured build tree)
+usage: python3 cmake/check_link_lists.py [--direct] BUILD_DIR   (a configured build tree)
 
 For each target of the build tree (CMake's file API): its sources and the
 headers it owns.  A header belongs to the target that lists it, else to
@@ -13,6 +13,8 @@ belong to the target itself or to a library it links, directly or through
 what those link (cmake --graphviz; add_dependencies edges do not count).
 Prints each include not covered and, for every library and test program,
 the project libraries it links; exit 1 when an include is not covered.
+With --direct a static library must name the owner in its own link list
+(not only reach it through another library).
 """
 import glob
 import json
@@ -21,7 +23,8 @@ import re
 import subprocess
 import sys
 
-build = os.path.abspath(sys.argv[1])
+direct = "--direct" in sys.argv[1:]
+build = os.path.abspath([a for a in sys.argv[1:] if a != "--direct"][0])
 reply = os.path.join(build, ".cmake/api/v1/reply")
 os.makedirs(os.path.join(build, ".cmake/api/v1/query"), exist_ok=True)
 open(os.path.join(build, ".cmake/api/v1/query/codemodel-v2"), "a").close()
@@ -136,7 +139,10 @@ for t in sorted(sources):
             rel = os.path.relpath(h, root)
             if t in owners(rel) and rel not in files:
                 files.append(rel)
-    linked = closure(t) | {t}
+    if direct and kinds[t] == "STATIC_LIBRARY":
+        linked = edges.get(t, set()) | {t}
+    else:
+        linked = closure(t) | {t}
     missing = {}
     seen = set()
     todo = list(files)
