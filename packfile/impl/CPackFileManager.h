@@ -1,6 +1,8 @@
 #pragma once
 // A .pk2 pack archive behind IFileManager: a tree of folders and files in
-// one file, read and written in place.
+// one file, read and written in place.  One class; its methods are defined
+// in CPackFileManager.cpp (opening, checks) and one CPackFileManager*.cpp
+// per concern, named with each group below.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -97,8 +99,27 @@ private:
         int kind;  // REGION_*
     };
     enum { REGION_HEADER, REGION_BLOCK, REGION_DATA, REGION_RESERVED };
+    // Puts the current folder back when an operation that walks a path is
+    // done.
+    struct SFolderRestore {
+        CPackFileManager* self;
+        uint64_t folder;
+        ~SFolderRestore() { self->m_n64CurFolder = folder; }
+    };
 
-    // Entries.
+    // Opening and checks (CPackFileManager.cpp).
+    // Why the pack file did not open or could not be made (FMCB_REASON).
+    void ReportOpenReason();
+    // Checks before a change; each reports its own refusal.
+    bool CheckOpen();
+    bool CheckChangeable(const char* readOnlyText);
+    bool CheckWriteMode(const char* readOnlyText);
+    // No write file open (one at a time) and the pack not found damaged:
+    // an entry or a block may be added.
+    bool CheckFreeToAdd();
+    void MarkDamaged(const std::string& text, const char* expr);
+
+    // Entries (CPackFileManagerEntries.cpp).
     bool ReadObj(uint64_t position, SPackObj& obj);
     bool WriteObj(uint64_t position, const SPackObj& obj, bool keepNext = true);
     bool ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES]);
@@ -108,9 +129,9 @@ private:
     const std::vector<uint64_t>& Chain(uint64_t first);
     // A folder's first block: its entry 0 is a folder "." pointing to itself.
     bool IsFolderBlock(uint64_t position);
-    // A folder of the tree: the root, or a folder block whose parent (by its
-    // "..") holds an entry pointing to it, and so on up to the root.
-    bool IsLiveFolder(uint64_t block);
+    bool ZeroEntry(uint64_t entryPos);
+
+    // Lookups (CPackFileManagerIndex.cpp).
     // The first used entry of a folder matching a pattern (or of type file,
     // or of exactly that name).
     enum { FIND_ANY, FIND_FILE, FIND_EXACT, FIND_SAME };  // FIND_SAME: the name, ignoring case
@@ -118,63 +139,69 @@ private:
     bool FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj);
     // A free entry of a folder, adding a block when every entry is used.
     bool FindFreeEntry(uint64_t folder, uint64_t* entryPos);
-    bool ZeroEntry(uint64_t entryPos);
-    // Deletes one entry (a folder with everything below it) unless it is "."
-    // or "..", or an open file lies there or below.
-    bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
+    bool FillFind(SPackFind* find, SPackFindData* data);
 
-    // Space.
+    // Space (CPackFileManagerSpace.cpp).
     bool CollectRegions();
     uint64_t Allocate(uint64_t bytes);
     void AddRegion(uint64_t start, uint64_t size, int kind);
     void RemoveRegion(uint64_t start, int kind);
     void ForgetLayout();
-    // Calls f(entryPos, obj) for every used entry below a folder, depth first
-    // (folders after their contents when postOrder); stops when f is false.
+    // Calls f(entryPos, obj) for every used entry below a folder, depth
+    // first; stops when f is false.
     template <class F>
     bool WalkTree(uint64_t folder, F&& f);
-
-    // Why the pack file did not open or could not be made (FMCB_REASON).
-    void ReportOpenReason();
-
-    // Checks before a change; each reports its own refusal.
-    bool CheckOpen();
-    bool CheckChangeable(const char* readOnlyText);
     bool SubtreeHasOpenFile(uint64_t folderBlock);
+    // A write file whose entry will go into this folder or below it.
+    bool PendingWriteBelow(uint64_t folderBlock);
     bool ClearTree(uint64_t folderBlock);
-    void MarkDamaged(const std::string& text, const char* expr);
 
+    // Folders (CPackFileManagerFolders.cpp).
+    // Goes down a pack path from the current folder one part at a time:
+    // "Z:" goes to the root, empty parts are skipped, enter(part) moves into
+    // any other part; false at the first part enter refuses.
+    template <class F>
+    bool WalkPath(std::string_view path, F&& enter);
+    bool CreateFolderPath(std::string_view folderPart);
+    // A folder of the tree: the root, or a folder block whose parent (by its
+    // "..") holds an entry pointing to it, and so on up to the root.
+    bool IsLiveFolder(uint64_t block);
+    // Folders from the root down to this one (root 0); MAX_WALK_DEPTH when
+    // the chain of ".." entries does not reach the root.
+    int FolderDepth(uint64_t folderBlock);
+    std::string CurrentPath();
+
+    // Reading (CPackFileManagerRead.cpp).
     // OpenFile; with trialOnly it makes every check of the open and then
     // stops with 0 (success) or -1, opening and writing nothing.
     int OpenFileAt(const char* path, uint32_t access, uint32_t size, bool trialOnly);
+    int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
+    int OpenLocked(const char* path, uint32_t access);
+
+    // Writing (CPackFileManagerWrite.cpp).
     // A name a new file may take (not ".", "..", empty or too long), in a
     // pack whose space can be walked.
     bool CheckWriteName(std::string_view name);
-    int OpenRead(uint64_t entryPos, const SPackObj& obj, const std::string& path);
-    // A write file whose content is not what its writer meant: its close
-    // stores nothing.
-    void GiveUpWrite(int id);
     // Opens a new write file in the current folder; with `replaced`, the new
     // data takes that file's place only when the write file is closed.
     int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
                   uint64_t replacedPos);
-    // A write file whose entry will go into this folder or below it.
-    bool PendingWriteBelow(uint64_t folderBlock);
-    // Folders from the root down to this one (root 0); MAX_WALK_DEPTH when
-    // the chain of ".." entries does not reach the root.
-    int FolderDepth(uint64_t folderBlock);
-    int OpenLocked(const char* path, uint32_t access);
-    bool CreateFolderPath(std::string_view folderPart);
-    bool FillFind(SPackFind* find, SPackFindData* data);
-    // A disk folder to copy into: made, or (with overwrite) one that exists.
-    static bool MakeExportFolder(const std::string& diskFolder, bool overwrite);
-    // Every entry of the current folder, in search order.
-    std::vector<SPackFindData> EntriesHere();
+    // A write file whose content is not what its writer meant: its close
+    // stores nothing.
+    void GiveUpWrite(int id);
+    // Deletes one entry (a folder with everything below it) unless it is "."
+    // or "..", or an open file lies there or below.
+    bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
+
+    // Import and export (CPackFileManagerImport.cpp, CPackFileManagerExport.cpp).
     int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& diskName,
                        bool overwrite, int depth);
     bool CheckExportName(const std::string& name);
     bool ExportOpened(int id, const std::string& diskFolder, const std::string& name);
-    std::string CurrentPath();
+    // A disk folder to copy into: made, or (with overwrite) one that exists.
+    static bool MakeExportFolder(const std::string& diskFolder, bool overwrite);
+    // Every entry of the current folder, in search order.
+    std::vector<SPackFindData> EntriesHere();
 
     CPackIO m_File;
     bool m_bWriteMode = false;
@@ -192,7 +219,8 @@ private:
     std::string m_strUserPath;
 
     // Directory blocks as read, kept up to date by every entry write: folder
-    // walks and lookups then read no file.  Bounded; emptied when full.
+    // walks and lookups then read no file.  Bounded; emptied when full
+    // (CPackFileManagerEntries.cpp).
     using SBlockEntries = std::array<SPackObj, PACK_BLOCK_ENTRIES>;
     bool CachedObj(uint64_t position, SPackObj& obj) const;
     void CacheObj(uint64_t position, const SPackObj& obj);
@@ -203,7 +231,7 @@ private:
     // Per folder: its used entries by chain order (block of the chain x 20
     // + entry), and the entries by the key of their name's parts, so that
     // looking a plain name up is one hash lookup.  Every entry write keeps
-    // the index of its folder up to date.
+    // the index of its folder up to date (CPackFileManagerIndex.cpp).
     struct SIndexed {
         uint64_t position;
         SPackObj obj;

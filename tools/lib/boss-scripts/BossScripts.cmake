@@ -1,7 +1,7 @@
 # The bosses' AI-script sources (*.txt here) are data of their own, written
-# and read as script files.  The tools library carries their bytes
+# and read as script files.  The script fixtures carry their bytes
 # (BossScriptTexts.h), made afresh whenever a source changes.
-if(NOT TARGET tavu_tools)
+if(NOT TARGET tavu_fixtures_scripts)
   return()
 endif()
 file(GLOB boss_script_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.txt)
@@ -12,6 +12,6 @@ add_custom_command(OUTPUT ${boss_script_texts}
   DEPENDS ${boss_script_sources} ${CMAKE_CURRENT_LIST_DIR}/EmbedBossScripts.cmake
   COMMENT "Embedding the boss scripts"
   VERBATIM)
-target_sources(tavu_tools PRIVATE ${boss_script_texts})
+target_sources(tavu_fixtures_scripts PRIVATE ${boss_script_texts})
 # Made at build time: it cannot join a batch written at configure time.
 set_source_files_properties(${boss_script_texts} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,0 +1,193 @@
+// CPackFileManager: copying pack files and folders out to the disk.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "packfile/impl/CPackFileManager.h"
+#include "packfile/impl/FileTime.h"
+#include "packfile/impl/PackEntries.h"
+#include "packfile/impl/SPackOpScope.h"
+#include "platform/HostPath.h"
+
+namespace fs = std::filesystem;
+
+bool CPackFileManager::CheckExportName(const std::string& name)
+{
+    // A name becomes a file or folder of the disk: it must stay one name
+    // inside the target folder.
+    bool bad = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+               name.find('\\') != std::string::npos;
+    if (bad)
+        ReportUsage(Format("(%s) 쓸수 없는 이름이다.", name));
+    return !bad;
+}
+
+int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder, const char* name, int)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    std::string n = name != nullptr ? name : "";
+    if (!CheckExportName(n))
+        return 0;
+    std::string dFolder = diskFolder != nullptr ? diskFolder : "";
+    if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
+        !SetCurrentDirectory(packFolder))
+        return 0;
+    ReportProgress(FMCB_FOLDER, packFolder);
+    ReportProgress(FMCB_FILE, n.c_str());
+    ReportPermille(0);
+    int id = OpenFile(n.c_str(), GENERIC_READ, 0);
+    if (id == -1)
+        return 0;
+    return ExportOpened(id, dFolder, n) ? 1 : 0;
+}
+
+bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const std::string& name)
+{
+    std::string diskPath = JoinDisk(diskFolder, name);
+    std::FILE* out = std::fopen(diskPath.c_str(), "wb");
+    if (out == nullptr) {
+        CloseFile(id);
+        return false;
+    }
+    uint32_t size = GetFileSize(id, nullptr);
+    bool ok = true;
+    uint64_t done = 0;
+    std::vector<uint8_t>& buffer = CopyBuffer();
+    for (;;) {
+        uint32_t got = 0;
+        if (!ReadFile(id, buffer.data(), static_cast<uint32_t>(buffer.size()), &got)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (std::fwrite(buffer.data(), 1, got, out) != got) {
+            ok = false;
+            break;
+        }
+        done += got;
+        ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
+    }
+    if (std::fclose(out) != 0)
+        ok = false;
+    FILETIME creation{}, lastWrite{};
+    if (GetFileTime(id, &creation, &lastWrite)) {
+        std::error_code ec;
+        fs::last_write_time(diskPath, FileTimeToHost(lastWrite), ec);
+    }
+    CloseFile(id);
+    return ok;
+}
+
+bool CPackFileManager::MakeExportFolder(const std::string& diskFolder, bool overwrite)
+{
+    std::error_code ec;
+    fs::file_status st = fs::symlink_status(diskFolder, ec);
+    if (!ec && fs::exists(st))
+        return fs::is_directory(st) && overwrite;
+    return fs::create_directory(diskFolder, ec) && !ec;
+}
+
+std::vector<SPackFindData> CPackFileManager::EntriesHere()
+{
+    std::vector<SPackFindData> entries;
+    SPackFindData data{};
+    SPackFind find = FindFirstFile("*.*", &data);
+    while (find.bFound) {
+        entries.push_back(data);
+        if (!FindNextFile(&find, &data))
+            break;
+    }
+    return entries;
+}
+
+int CPackFileManager::ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite)
+{
+    SPackOpScope scope(this);
+    if (!CheckOpen())
+        return 0;
+    if (packParent == nullptr || diskParent == nullptr || name == nullptr)
+        return 0;
+    const std::string topName = name;
+    if (!CheckExportName(topName) || !SetCurrentDirectory(JoinPack(packParent, topName).c_str()))
+        return 0;
+    // The pack path and the disk path of the folder being copied, and for
+    // each folder on the way down where its part of them ends: any depth
+    // with one text each and no recursion.
+    std::string packFolder = CurrentPath();
+    if (packFolder.empty() || !plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
+        return 0;
+    std::string diskFolder = JoinDisk(diskParent, topName);
+    if (!MakeExportFolder(diskFolder, overwrite))
+        return 0;
+    struct SFrame {
+        uint64_t block;
+        std::vector<SPackFindData> entries;
+        std::size_t next;
+        std::size_t packLength, diskLength;
+    };
+    std::vector<SFrame> stack;
+    std::unordered_set<uint64_t> onPath{m_n64CurFolder};
+    stack.push_back({m_n64CurFolder, EntriesHere(), 0, packFolder.size(), diskFolder.size()});
+    bool ok = true;
+    while (!stack.empty()) {
+        SFrame& top = stack.back();
+        if (top.next == top.entries.size()) {
+            onPath.erase(top.block);
+            stack.pop_back();
+            if (!stack.empty()) {
+                packFolder.resize(stack.back().packLength);
+                diskFolder.resize(stack.back().diskLength);
+            }
+            continue;
+        }
+        const SPackFindData e = top.entries[top.next++];
+        const std::string child = e.szName;
+        if (e.byType == PACK_OBJ_FILE) {
+            // The found entry itself, so that a name that reads as a pattern
+            // exports its own bytes.
+            if (!CheckExportName(child)) {
+                ok = false;
+                continue;
+            }
+            ReportProgress(FMCB_FOLDER, packFolder.c_str());
+            ReportProgress(FMCB_FILE, child.c_str());
+            ReportPermille(0);
+            int id = OpenFileByFindData(&e);
+            ok = id != -1 && ExportOpened(id, diskFolder, child) && ok;
+            continue;
+        }
+        if (e.byType != PACK_OBJ_FOLDER || child[0] == '.')
+            continue;
+        if (!CheckExportName(child)) {
+            ok = false;
+            continue;
+        }
+        if (!IsFolderBlock(e.n64Position)) {
+            ReportUsage("폴더 변경 실패 했다.");
+            ok = false;
+            continue;
+        }
+        if (onPath.count(uint64_t{e.n64Position}) != 0) {
+            MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+            ok = false;
+            continue;
+        }
+        const std::string childDisk = JoinDisk(diskFolder, child);
+        if (!MakeExportFolder(childDisk, overwrite)) {
+            ok = false;
+            continue;
+        }
+        m_n64CurFolder = e.n64Position;
+        onPath.insert(uint64_t{e.n64Position});
+        packFolder += child;
+        packFolder += '\\';
+        diskFolder = childDisk;
+        stack.push_back({m_n64CurFolder, EntriesHere(), 0, packFolder.size(), diskFolder.size()});
+    }
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,268 @@
+// CPackFileManager: walks over a whole subtree (the used space they
+// collect, the open and pending files they look for, emptying a folder),
+// and first-fit placement in the space the pack does not use.
+#include <algorithm>
+#include <unordered_set>
+
+#include "packfile/impl/CPackFileManager.h"
+#include "packfile/impl/PackEntries.h"
+
+template <class F>
+bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
+{
+    // Depth first with an explicit stack; every folder block is walked once,
+    // so a folder entry that points back up the tree ends there.
+    std::vector<uint64_t> stack{folder};
+    std::unordered_set<uint64_t> seen{folder};
+    SPackObj objs[PACK_BLOCK_ENTRIES];
+    while (!stack.empty()) {
+        uint64_t current = stack.back();
+        stack.pop_back();
+        const std::vector<uint64_t> chain = Chain(current);
+        for (uint64_t block : chain) {
+            ReadBlock(block, objs);
+            for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
+                const SPackObj& o = objs[i];
+                if (!IsUsed(o))
+                    continue;
+                uint64_t entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
+                if (o.byType == PACK_OBJ_FOLDER) {
+                    if (IsDotName(NameOf(o)))
+                        continue;
+                    if (!seen.insert(uint64_t{o.n64Position}).second) {
+                        MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+                        continue;
+                    }
+                    if (!IsFolderBlock(o.n64Position)) {
+                        MarkDamaged(TEXT_CANNOT_ENTER, "IsFolderBlock(n64Position)");
+                        continue;
+                    }
+                    if (!f(entryPos, o))
+                        return false;
+                    stack.push_back(uint64_t{o.n64Position});
+                } else if (!f(entryPos, o)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool CPackFileManager::CollectRegions()
+{
+    if (m_bRegionsValid)
+        return !m_bDamaged;
+    m_Regions.clear();
+    m_nDenseRegions = 0;
+    m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER});
+    for (uint64_t b : Chain(PACK_ROOT))
+        m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
+    WalkTree(PACK_ROOT, [&](uint64_t, const SPackObj& o) {
+        if (o.byType == PACK_OBJ_FOLDER) {
+            for (uint64_t b : Chain(o.n64Position))
+                m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
+        } else if (o.nSize > 0) {
+            // Data the pack does not hold: placing anything behind it would
+            // grow the pack to wherever the entry points.
+            uint64_t length = m_File.Length();
+            if (o.n64Position > length || length - o.n64Position < o.nSize)
+                MarkDamaged("파일 데이터가 팩을 벗어 났다.", "n64Position + nSize <= length");
+            else
+                m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
+        }
+        return true;
+    });
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.bWrite && rec.nCapacity > 0)
+            m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED});
+    std::sort(m_Regions.begin(), m_Regions.end(),
+              [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
+    // Structures that overlap other space mean a damaged pack: writing an
+    // entry there would overwrite file data.
+    uint64_t maxEnd = 0;
+    int maxKind = REGION_HEADER;
+    for (const SRegion& r : m_Regions) {
+        bool structural = r.kind == REGION_BLOCK || r.kind == REGION_HEADER;
+        bool prevStructural = maxKind == REGION_BLOCK || maxKind == REGION_HEADER;
+        if (r.start < maxEnd && (structural || prevStructural)) {
+            MarkDamaged("팩의 영역이 서로 겹친다.", "region.start >= previous end");
+            break;
+        }
+        uint64_t end = r.start + r.size;
+        if (end > maxEnd) {
+            maxEnd = end;
+            maxKind = r.kind;
+        }
+    }
+    m_bRegionsValid = true;
+    return !m_bDamaged;
+}
+
+uint64_t CPackFileManager::Allocate(uint64_t bytes)
+{
+    // Running maximum of the ends, so that overlapping regions never yield a
+    // negative gap.  The dense leading regions hold no gap of any size.
+    if (m_nDenseRegions > m_Regions.size())
+        m_nDenseRegions = 0;
+    if (m_nDenseRegions == 0)
+        m_n64DenseEnd = 0;
+    uint64_t end = m_n64DenseEnd;
+    bool dense = true;
+    for (std::size_t i = m_nDenseRegions; i < m_Regions.size(); ++i) {
+        const SRegion& r = m_Regions[i];
+        if (r.start > end && end >= PACK_HEADER_SIZE) {
+            if (bytes > 0 && r.start - end >= bytes)
+                return end;
+            dense = false;
+        }
+        end = std::max(end, r.start + r.size);
+        if (dense) {
+            m_nDenseRegions = i + 1;
+            m_n64DenseEnd = end;
+        }
+    }
+    // No gap: behind everything, including a reservation past the file's end.
+    return std::max(end, m_File.Length());
+}
+
+void CPackFileManager::AddRegion(uint64_t start, uint64_t size, int kind)
+{
+    if (!m_bRegionsValid || size == 0)
+        return;
+    auto at = std::upper_bound(m_Regions.begin(), m_Regions.end(), start,
+                               [](uint64_t s, const SRegion& r) { return s < r.start; });
+    if (static_cast<std::size_t>(at - m_Regions.begin()) < m_nDenseRegions)
+        m_nDenseRegions = 0;
+    m_Regions.insert(at, SRegion{start, size, kind});
+}
+
+void CPackFileManager::RemoveRegion(uint64_t start, int kind)
+{
+    if (!m_bRegionsValid)
+        return;
+    auto it = std::lower_bound(m_Regions.begin(), m_Regions.end(), start,
+                               [](const SRegion& r, uint64_t s) { return r.start < s; });
+    for (; it != m_Regions.end() && it->start == start; ++it) {
+        if (it->kind == kind) {
+            if (static_cast<std::size_t>(it - m_Regions.begin()) < m_nDenseRegions)
+                m_nDenseRegions = 0;
+            m_Regions.erase(it);
+            return;
+        }
+    }
+}
+
+void CPackFileManager::ForgetLayout()
+{
+    ForgetIndex();
+    m_mapChains.clear();
+    m_Regions.clear();
+    m_bRegionsValid = false;
+    m_nDenseRegions = 0;
+}
+
+bool CPackFileManager::PendingWriteBelow(uint64_t folderBlock)
+{
+    std::unordered_set<uint64_t> folders;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.bWrite)
+            folders.insert(rec.n64Folder);
+    if (folders.empty())
+        return false;
+    if (folders.count(folderBlock) != 0)
+        return true;
+    bool found = false;
+    WalkTree(folderBlock, [&](uint64_t, const SPackObj& o) {
+        found = o.byType == PACK_OBJ_FOLDER && folders.count(uint64_t{o.n64Position}) != 0;
+        return !found;
+    });
+    return found;
+}
+
+bool CPackFileManager::SubtreeHasOpenFile(uint64_t folderBlock)
+{
+    if (m_mapOpenFile.empty())
+        return false;
+    std::unordered_set<uint64_t> open;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        open.insert(rec.n64EntryPos);
+    bool found = false;
+    WalkTree(folderBlock, [&](uint64_t entryPos, const SPackObj&) {
+        found = open.count(entryPos) != 0;
+        return !found;
+    });
+    return found;
+}
+
+bool CPackFileManager::ClearTree(uint64_t folderBlock)
+{
+    // Empties a folder: files are deleted one by one, sub-folders emptied
+    // and then deleted; the first refusal stops it.  Explicit stack, each
+    // folder once.
+    struct SFrame {
+        uint64_t block;
+        uint64_t entryInParent;  // 0 for the folder being emptied
+        std::size_t next;        // ordinal of the next entry to look at
+    };
+    std::vector<SFrame> stack{{folderBlock, 0, 0}};
+    std::unordered_set<uint64_t> seen{folderBlock};
+    std::unordered_set<uint64_t> open;
+    for (const auto& [id, rec] : m_mapOpenFile)
+        open.insert(rec.n64EntryPos);
+    bool removed = false;
+    while (!stack.empty()) {
+        SFrame& top = stack.back();
+        const std::vector<uint64_t> chain = Chain(top.block);
+        bool pushed = false;
+        while (top.next < chain.size() * PACK_BLOCK_ENTRIES) {
+            uint64_t entryPos =
+                chain[top.next / PACK_BLOCK_ENTRIES] + (top.next % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+            ++top.next;
+            SPackObj o{};
+            ReadObj(entryPos, o);
+            if (!IsUsed(o) || IsDotName(NameOf(o)))
+                continue;
+            std::string name(NameOf(o));
+            if (o.byType == PACK_OBJ_FILE) {
+                if (open.count(entryPos) != 0) {
+                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", name));
+                    goto done;
+                }
+                if (!ZeroEntry(entryPos))
+                    goto done;
+                if (o.nSize > 0)
+                    RemoveRegion(o.n64Position, REGION_DATA);
+                removed = true;
+                continue;
+            }
+            if (!seen.insert(uint64_t{o.n64Position}).second || !IsFolderBlock(o.n64Position)) {
+                // A link back up the tree or to no folder: drop the entry only.
+                ReportError("폴더 구조가 순환 한다.", "folder visited once");
+                if (!ZeroEntry(entryPos))
+                    goto done;
+                removed = true;
+                continue;
+            }
+            stack.push_back({o.n64Position, entryPos, 0});
+            pushed = true;
+            break;
+        }
+        if (pushed)
+            continue;
+        SFrame finished = stack.back();
+        stack.pop_back();
+        if (finished.entryInParent != 0) {
+            if (!ZeroEntry(finished.entryInParent))
+                goto done;
+            removed = true;
+        }
+    }
+    if (removed)
+        ForgetLayout();
+    return true;
+done:
+    if (removed)
+        ForgetLayout();
+    return false;
+}
