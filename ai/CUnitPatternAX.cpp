@@ -78,7 +78,7 @@ bool CUnitPatternAX::ReadBoxes(CPatternFileReader& file, int boxLine)
 
 bool CUnitPatternAX::ReadMoves(CPatternFileReader& file, int boxLine)
 {
-    static const char* const keys[9] = {"R1_FRONT", "R1_SIDE", "R1_BACK", "R2_FRONT", "R2_SIDE",
+    static const char* const keys[9] = {"R1_FRONT", "R1_SIDE",  "R1_BACK", "R2_FRONT", "R2_SIDE",
                                         "R2_BACK",  "R3_FRONT", "R3_SIDE", "R3_BACK"};
     int v[9];
     if (!file.ReadLine(keys, 9, boxLine, v))
@@ -138,8 +138,8 @@ int CUnitPatternAX::Load(const char* name, int difficulty)
 
 // Targets
 
-int CUnitPatternAX::UpdateTarget(float x, float y, float p1x, float p1y, int p1State, float p2x, float p2y,
-                                 int p2State, bool force)
+int CUnitPatternAX::UpdateTarget(float x, float y, float p1x, float p1y, int p1State, float p2x, float p2y, int p2State,
+                                 bool force)
 {
     ++m_nUpdateCount;
     m_ptCand1 = {p1x, p1y};
@@ -397,10 +397,14 @@ int CUnitPatternAX::Pattern4(float x, float, int, int, int, int range)
             a = AttackPick(r2, STAND);
         } else if (s == 32) {
             switch (r1 % 4) {
-            case 0: return 7;
-            case 1: return 8;
-            case 2: return x > t.x ? 19 : 17;
-            default: return x < t.x ? 19 : 17;
+            case 0:
+                return 7;
+            case 1:
+                return 8;
+            case 2:
+                return x > t.x ? 19 : 17;
+            default:
+                return x < t.x ? 19 : 17;
             }
         } else {
             if (r1 >= w.nAtt / 4)
@@ -452,13 +456,19 @@ int CUnitPatternAX::Pattern5(float x, float y, int, int, int dy, int range)
     if (!f && !g && !h) {
         int m = 7 + r3 % 8;
         if (x <= t.x) {
-            if (m == 11) m = 17;
-            else if (m == 12) m = 18;
-            else if (m == 9) m = 15;
+            if (m == 11)
+                m = 17;
+            else if (m == 12)
+                m = 18;
+            else if (m == 9)
+                m = 15;
         } else {
-            if (m == 13) m = 19;
-            else if (m == 14) m = 20;
-            else if (m == 10) m = 16;
+            if (m == 13)
+                m = 19;
+            else if (m == 14)
+                m = 20;
+            else if (m == 10)
+                m = 16;
         }
         return m;
     }

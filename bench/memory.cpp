@@ -55,13 +55,15 @@ void BM_CycleMemoryChurn(benchmark::State& state)
     plat::Platform::Force(plat::Backend::Headless);
     static CycleMemory pool;
     pool.Create(ARENA_OBJECT.bytes, ARENA_OBJECT.unit);
-    Churn(state, [](size_t n) { return pool.Receive(n); }, [](void* p) { pool.CONFER(p); }, &pool);
+    Churn(
+        state, [](size_t n) { return pool.Receive(n); }, [](void* p) { pool.CONFER(p); }, &pool);
 }
 BENCHMARK(BM_CycleMemoryChurn)->Iterations(1000000);
 
 void BM_HeapChurnBaseline(benchmark::State& state)
 {
-    Churn(state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); }, nullptr);
+    Churn(
+        state, [](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); }, nullptr);
 }
 BENCHMARK(BM_HeapChurnBaseline)->Iterations(1000000);
 

@@ -5,17 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "BenchMp3File.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/Mpg123Oracle.h"
-#include "BenchMp3File.h"
 
 namespace {
 
@@ -153,7 +153,10 @@ int main(int argc, char** argv)
     }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto get = [&](const char* n) { auto it = reporter.cpu.find(n); return it == reporter.cpu.end() ? 0.0 : it->second; };
+    auto get = [&](const char* n) {
+        auto it = reporter.cpu.find(n);
+        return it == reporter.cpu.end() ? 0.0 : it->second;
+    };
     const double ours = get("BM_OurDecoder"), mpg = get("BM_Libmpg123"), base = get("BM_ReadBaseline");
     if (ours > 0 && mpg > 0)
         std::printf("CPU time ours / libmpg123: %.2f (target <= 1.0)\n", ours / mpg);

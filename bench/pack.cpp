@@ -16,10 +16,7 @@
 
 namespace {
 
-int Quiet(int, const char*, const char*)
-{
-    return 1;
-}
+int Quiet(int, const char*, const char*) { return 1; }
 
 struct SFixture {
     CFileManagerLoader loader;
@@ -252,7 +249,8 @@ int main(int argc, char** argv)
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (reporter.plain > 0 && reporter.pack > 0)
-        std::printf("pack reads / plain reads (bytes per second): %.3f (goal >= 0.9)\n", reporter.pack / reporter.plain);
+        std::printf("pack reads / plain reads (bytes per second): %.3f (goal >= 0.9)\n",
+                    reporter.pack / reporter.plain);
     if (reporter.walk > 0 && reporter.locked > 0)
         std::printf("open by path: folder walk %.2f us, lock index %.2f us per open\n", reporter.walk / 1000.0,
                     reporter.locked / 1000.0);

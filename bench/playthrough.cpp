@@ -12,18 +12,17 @@
 // "bench_playthrough --frame-only" leaves out the whole game.
 #include <benchmark/benchmark.h>
 
-#include "bench/CanvasCopyBaseline.h"
-#include "bench/StageBench.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/CanvasCopyBaseline.h"
+#include "bench/StageBench.h"
 #include "core/CMemory.h"
 #include "entities/CGEntityManager.h"
 #include "entities/EntityTypes.h"
@@ -94,14 +93,16 @@ SRun RunGame(const std::string& env, const std::string& name)
 void PlayThroughAgainstIdle()
 {
     const std::string input = g_data + "/../input.txt";
-    if (!Sh(std::string(". ") + TAVU_SOURCE_DIR + "/tests/game/playthrough_input.sh && { echo '@100 key RETURN tap'; "
-            "play_loop 150 1; } > " + input)) {
+    if (!Sh(std::string(". ") + TAVU_SOURCE_DIR +
+            "/tests/game/playthrough_input.sh && { echo '@100 key RETURN tap'; "
+            "play_loop 150 1; } > " +
+            input)) {
         std::fprintf(stderr, "bench_playthrough: the input script was not made\n");
         return;
     }
     const SRun idle = RunGame("TAVU_MAX_STEPS=20000", "idle");
-    const SRun play = RunGame("TAVU_INPUT=" + input + " TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=450000",
-                              "play");
+    const SRun play =
+        RunGame("TAVU_INPUT=" + input + " TAVU_INVINCIBLE=1 TAVU_END_AFTER=CPRanking TAVU_MAX_STEPS=450000", "play");
     if (idle.steps <= 0 || play.steps <= 0) {
         std::fprintf(stderr, "bench_playthrough: a run failed (see %s/../idle, ../play)\n", g_data.c_str());
         return;

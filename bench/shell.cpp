@@ -3,10 +3,9 @@
 // canvas (the least any frame costs) measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bench/CanvasCopyBaseline.h"
-
 #include <vector>
 
+#include "bench/CanvasCopyBaseline.h"
 #include "core/CMemory.h"
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
@@ -18,7 +17,6 @@
 #include "game/GamePacks.h"
 #include "platform/Platform.h"
 #include "sprites/CGSprManager.h"
-
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"
 #include "tools/lib/CRlePicture.h"

@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/ColorKeyBlitter.h"
 #include "platform/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "core/GamePackFiles.h"
-
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
@@ -62,7 +61,8 @@ struct Env {
         pack.Put("Spr\\unit.spr", CSpriteSetMaker::Make(3, "unit"));
         pack.Put("map\\bench.syl", CStageMapMaker::Make(0, 0, 1));
         DefaultGameLinks().m_szMapNames[0] = "bench.syl";
-        DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] = "none";
+        DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] =
+            "none";
         manager->LoadSpr(manager->Slot(manager->NextSlot()), "Spr\\bench.spr");
         manager->MapSet(SCENE_SPR_SET, manager->NextSlot());
         manager->LoadSpr(manager->Slot(manager->NextSlot() + 1), "Spr\\unit.spr");

@@ -4,11 +4,10 @@
 // copying one whole canvas (the least any frame costs) in the same run.
 #include <benchmark/benchmark.h>
 
-#include "bench/CanvasCopyBaseline.h"
-#include "bench/StageBench.h"
-
 #include <vector>
 
+#include "bench/CanvasCopyBaseline.h"
+#include "bench/StageBench.h"
 #include "core/CMemory.h"
 #include "display/SurfaceOps.h"
 #include "entities/CGEntityManager.h"

@@ -75,7 +75,8 @@ int main()
         h.layer = 2;
         h.bitrateIndex = 10;
         h.sampleIndex = 1;
-        std::ofstream(small, std::ios::binary) << CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
+        std::ofstream(small, std::ios::binary)
+            << CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
     }
     const std::string pack = (dir / "tavu-bench-small.pk2").string();
     if (plat::ProcessExec::Run({tool, "pack", "create", pack}).exitCode != 0 ||

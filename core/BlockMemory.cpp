@@ -57,8 +57,7 @@ bool BlockMemory::CONFER(void* address)
     uint8_t* a = static_cast<uint8_t*>(address);
     uint32_t units = Units();
     uint8_t* end = m_pData + (static_cast<std::size_t>(units) << m_dwShift);
-    if (m_pTags == nullptr || a < m_pData || a > end ||
-        static_cast<std::size_t>(a - m_pData) >> m_dwShift > m_dwPos) {
+    if (m_pTags == nullptr || a < m_pData || a > end || static_cast<std::size_t>(a - m_pData) >> m_dwShift > m_dwPos) {
         Box("CONFER(Search is`t buf) failed...");
         return false;
     }

@@ -15,10 +15,7 @@ CFileIO::~CFileIO()
         }
 }
 
-std::FILE* CFileIO::Get(int handle) const
-{
-    return handle >= 1 && handle <= kMaxFiles ? m_files[handle - 1] : nullptr;
-}
+std::FILE* CFileIO::Get(int handle) const { return handle >= 1 && handle <= kMaxFiles ? m_files[handle - 1] : nullptr; }
 
 int CFileIO::Open(const char* path, int mode, int)
 {

@@ -3,7 +3,7 @@
 #include "core/CClassRegistry.h"
 
 constinit SClassRecord CObject::classCObject = {"CObject", nullptr, "", static_cast<uint32_t>(sizeof(CObject)),
-                                                 nullptr, -1, 0, nullptr};
+                                                nullptr,   -1,      0,  nullptr};
 
 bool CObject::IsKindOf(const SClassRecord* record) const
 {

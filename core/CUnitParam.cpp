@@ -1,8 +1,8 @@
 #include "core/CUnitParam.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,15 +54,9 @@ constexpr SUnitParam UnitDefault(int type)
     return p;
 }
 
-constexpr bool IsUnitType(int type)
-{
-    return (type >= 1 && type <= 27) || (type >= 71 && type <= 73);
-}
+constexpr bool IsUnitType(int type) { return (type >= 1 && type <= 27) || (type >= 71 && type <= 73); }
 
-constexpr SUnitParam DefaultFor(int type)
-{
-    return IsUnitType(type) ? UnitDefault(type) : SUnitParam{};
-}
+constexpr SUnitParam DefaultFor(int type) { return IsUnitType(type) ? UnitDefault(type) : SUnitParam{}; }
 
 bool SameNameNoCase(const char* a, const char* b)
 {
@@ -204,15 +198,9 @@ void ResetUnitParams()
     g_ParamRead = SParamReadState{};
 }
 
-SUnitParam* GetParam(int type)
-{
-    return type >= 0 && type < MAX_UNIT_PARAM ? &g_UnitParam[type] : nullptr;
-}
+SUnitParam* GetParam(int type) { return type >= 0 && type < MAX_UNIT_PARAM ? &g_UnitParam[type] : nullptr; }
 
-void ReadParam(const char* fileName)
-{
-    ReadParam(g_pPackFile, fileName);
-}
+void ReadParam(const char* fileName) { ReadParam(g_pPackFile, fileName); }
 
 void ReadParam(IFileManager* files, const char* fileName)
 {
@@ -286,18 +274,33 @@ int GetAttack(int type, int state, short step, int* score, unsigned short* attac
         if (step >= 0 && step <= 5)
             entry = step <= 1 ? 0 : step - 1;
         break;
-    case 26: entry = 5; break;   // MSG_ATTACK_N2
-    case 29: entry = 6; break;   // MSG_ATTACK_JA1
-    case 30:                     // MSG_ATTACK_JA2
+    case 26:
+        entry = 5;
+        break;  // MSG_ATTACK_N2
+    case 29:
+        entry = 6;
+        break;  // MSG_ATTACK_JA1
+    case 30:    // MSG_ATTACK_JA2
         if (step == 0 || step == 1)
             entry = 7 + step;
         break;
-    case 33: entry = 9; break;
-    case 31: entry = 10; break;  // MSG_ATTACK_DA
-    case 32: entry = 11; break;  // MSG_ATTACK_CA
-    case 27: entry = 12; break;  // MSG_ATTACK_S1
-    case 28: entry = 13; break;  // MSG_ATTACK_S2
-    default: break;
+    case 33:
+        entry = 9;
+        break;
+    case 31:
+        entry = 10;
+        break;  // MSG_ATTACK_DA
+    case 32:
+        entry = 11;
+        break;  // MSG_ATTACK_CA
+    case 27:
+        entry = 12;
+        break;  // MSG_ATTACK_S1
+    case 28:
+        entry = 13;
+        break;  // MSG_ATTACK_S2
+    default:
+        break;
     }
     if (entry < 0)
         return 0;

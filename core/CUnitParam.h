@@ -7,9 +7,9 @@
 #include "core/GamePackFiles.h"
 
 struct SAttackParam {
-    uint16_t m_wAttack;    // attack power
-    int16_t m_nScore;      // score of a landed hit
-    int16_t m_nDamageType; // DAMAGE_N1 1, DAMAGE_N2 2, DAMAGE_D 3
+    uint16_t m_wAttack;     // attack power
+    int16_t m_nScore;       // score of a landed hit
+    int16_t m_nDamageType;  // DAMAGE_N1 1, DAMAGE_N2 2, DAMAGE_D 3
 };
 
 struct SShortRect {
@@ -24,7 +24,7 @@ struct SUnitParam {
     uint16_t m_wReserved1;  // 100
     uint16_t m_wReserved2;  // 150
     int32_t m_nHP;
-    int32_t m_nReserved3;   // 10
+    int32_t m_nReserved3;  // 10
     SAttackParam m_Attack[UNIT_ATTACK_COUNT];
     // The last group of a line: read from the file, used by nothing.
     int16_t m_nLastAttack;

@@ -28,8 +28,8 @@ void* CacheMemory::GetHandle(std::size_t bytes, uint32_t* handle)
         p = 0;
         if (m_pData == nullptr || n > units) {
             char text[128];
-            std::snprintf(text, sizeof text, "Cache Memory GetHandle(size=%d, handle=%d) Fail!", static_cast<int>(bytes),
-                          handle != nullptr ? static_cast<int>(*handle) : 0);
+            std::snprintf(text, sizeof text, "Cache Memory GetHandle(size=%d, handle=%d) Fail!",
+                          static_cast<int>(bytes), handle != nullptr ? static_cast<int>(*handle) : 0);
             MsgBox(text, "MessageBox", plat::MB_YESNO);
             return nullptr;
         }

@@ -106,16 +106,16 @@ constexpr std::array<PfnCreateObject, N> FamilyFactories()
 
 // In the body of a member class (derived from Object, adding no data): its
 // factory and its record.
-#define TAVU_FAMILY_MEMBER(Cls, Object, record)                                  \
-public:                                                                          \
-    static CObject* CreateInstance()                                             \
-    {                                                                            \
-        static_assert(sizeof(Cls) == sizeof(Object), "a member adds no data");   \
-        return new Cls;                                                          \
-    }                                                                            \
-    SClassRecord* GetClass() const override { return &(record); }                \
-    SClassRecord* GetBaseClass() const override { return (record).pBaseClass; }  \
-                                                                                 \
+#define TAVU_FAMILY_MEMBER(Cls, Object, record)                                 \
+public:                                                                         \
+    static CObject* CreateInstance()                                            \
+    {                                                                           \
+        static_assert(sizeof(Cls) == sizeof(Object), "a member adds no data");  \
+        return new Cls;                                                         \
+    }                                                                           \
+    SClassRecord* GetClass() const override { return &(record); }               \
+    SClassRecord* GetBaseClass() const override { return (record).pBaseClass; } \
+                                                                                \
 private:
 
 // Enters every member of a family, in the order of its table: class record,

@@ -86,7 +86,8 @@ bool CycleMemory::CONFER(void* address)
     uint32_t tag = m_pTags[i];
     uint32_t len = tag & MEM_TAG_LENGTH;
     // Only the start of a block in use whose end tag matches may be freed.
-    bool valid = IsUsed(tag) && len >= 1 && len <= units - i && (len == 1 || m_pTags[i + len - 1] == (len | MEM_TAG_END));
+    bool valid =
+        IsUsed(tag) && len >= 1 && len <= units - i && (len == 1 || m_pTags[i + len - 1] == (len | MEM_TAG_END));
     if (!valid) {
         WriteStateFile();
         Box(kNotInUse);

@@ -25,22 +25,22 @@ struct CClassInit {
     }
 };
 
-#define DECLARE_RTCLASS(Cls)                                                 \
-public:                                                                      \
-    static SClassRecord class##Cls;                                          \
-    static CObject* CreateInstance();                                        \
-    SClassRecord* GetClass() const override { return &class##Cls; }          \
+#define DECLARE_RTCLASS(Cls)                                                      \
+public:                                                                           \
+    static SClassRecord class##Cls;                                               \
+    static CObject* CreateInstance();                                             \
+    SClassRecord* GetClass() const override { return &class##Cls; }               \
     SClassRecord* GetBaseClass() const override { return class##Cls.pBaseClass; } \
-                                                                             \
+                                                                                  \
 private:
 
-#define TAVU_RTCLASS_RECORD(Cls, Base)                                                          \
-    constinit SClassRecord Cls::class##Cls = {#Cls, nullptr, #Base, static_cast<uint32_t>(sizeof(Cls)), \
-                                              &Base::class##Base, -1, 0, nullptr};
+#define TAVU_RTCLASS_RECORD(Cls, Base)         \
+    constinit SClassRecord Cls::class##Cls = { \
+        #Cls, nullptr, #Base, static_cast<uint32_t>(sizeof(Cls)), &Base::class##Base, -1, 0, nullptr};
 
-#define IMPLEMENT_RTCLASS_TYPE(Cls, Base, type, typeName)     \
-    TAVU_RTCLASS_RECORD(Cls, Base)                            \
-    CObject* Cls::CreateInstance() { return new Cls; }        \
+#define IMPLEMENT_RTCLASS_TYPE(Cls, Base, type, typeName) \
+    TAVU_RTCLASS_RECORD(Cls, Base)                        \
+    CObject* Cls::CreateInstance() { return new Cls; }    \
     static CClassInit s_classInit##Cls(&Cls::class##Cls, (type), (typeName), &Cls::CreateInstance);
 
 #define IMPLEMENT_RTCLASS(Cls, Base) IMPLEMENT_RTCLASS_TYPE(Cls, Base, 0, nullptr)

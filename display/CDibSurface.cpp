@@ -8,8 +8,10 @@ int CDibSurface::PitchFor(int nWidth, int nBpp)
     case 8:
     case 16:
     case 24:
-    case 32: return (nWidth * (nBpp / 8) + 3) & ~3;
-    default: return 0;
+    case 32:
+        return (nWidth * (nBpp / 8) + 3) & ~3;
+    default:
+        return 0;
     }
 }
 

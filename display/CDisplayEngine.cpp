@@ -315,8 +315,8 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
     const uint8_t* p = item.pText;
     if (p == nullptr)
         return;
-    const plat::TextEncoding before = dc->SetTextEncoding(
-        (item.dwFlags & DT_CP949) != 0 ? plat::TextEncoding::Cp949 : plat::TextEncoding::Utf8);
+    const plat::TextEncoding before =
+        dc->SetTextEncoding((item.dwFlags & DT_CP949) != 0 ? plat::TextEncoding::Cp949 : plat::TextEncoding::Utf8);
     const int runs = p[2];
     char plain[kMaxPackedText];
     int plainLen = 0;
@@ -330,9 +330,12 @@ void CDisplayEngine::DrawItem(plat::DeviceContext* dc, const SDrawText& item, in
     dc->GetTextExtent(plain, plainLen, &sz);
     auto place = [](int align, int lo, int hi, int size) {
         switch (align) {
-        case 1: return (lo + hi) / 2 - size / 2;
-        case 2: return hi - size;
-        default: return lo;
+        case 1:
+            return (lo + hi) / 2 - size / 2;
+        case 2:
+            return hi - size;
+        default:
+            return lo;
         }
     };
     int x = place(item.nAlignH, item.nLeft, item.nRight, sz.cx);
@@ -412,7 +415,8 @@ void CDisplayEngine::MeasureText(int nSlot, const char* pszText, int nLength, pl
 {
     if (m_bCreated == 0 || nLength >= 1024 || nLength < 0 || pszText == nullptr || pSize == nullptr)
         return;
-    SplitColorText(pszText, static_cast<size_t>(nLength), bKeepCodes ? static_cast<uint32_t>(DT_KEEPCODES) : 0u, &m_Split);
+    SplitColorText(pszText, static_cast<size_t>(nLength), bKeepCodes ? static_cast<uint32_t>(DT_KEEPCODES) : 0u,
+                   &m_Split);
     char plain[1024];
     int len = 0;
     for (int r = 0; r < m_Split.nCount; ++r) {
@@ -474,8 +478,7 @@ void CDisplayEngine::StartCapture(uint8_t bOn)
         return;
     m_nScrollX = m_nScrollY = 0;
     if (on) {
-        if (!m_strCaptureFile.empty() &&
-            m_Recorder.Start(plat::HostPath::ToHost(m_strCaptureFile), m_CapturePalette))
+        if (!m_strCaptureFile.empty() && m_Recorder.Start(plat::HostPath::ToHost(m_strCaptureFile), m_CapturePalette))
             m_bCapturing = 1;
         return;
     }
@@ -541,8 +544,8 @@ int CDisplayEngine::PutImage8(int x, int y, const uint8_t* pBytes, int w, int h)
     if (x0 >= x1 || y0 >= y1)
         return 0;
     for (int64_t r = y0; r < y1; ++r)
-        std::memcpy(static_cast<uint8_t*>(m_Desc.pBits) + r * m_Desc.nPitch + x0,
-                    pBytes + (r - y) * w + (x0 - x), static_cast<size_t>(x1 - x0));
+        std::memcpy(static_cast<uint8_t*>(m_Desc.pBits) + r * m_Desc.nPitch + x0, pBytes + (r - y) * w + (x0 - x),
+                    static_cast<size_t>(x1 - x0));
     return 1;
 }
 
@@ -618,8 +621,8 @@ void CDisplayEngine::FadeOutPalette(int nSteps)
 
 // ---------------------------------------------------------------- bitmaps
 
-plat::HResult CDisplayEngine::CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w,
-                                         int h, int sx, int sy)
+plat::HResult CDisplayEngine::CopyBitmap(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h,
+                                         int sx, int sy)
 {
     if (pDC == nullptr)
         return plat::E_FAIL;
@@ -645,8 +648,8 @@ plat::HResult CDisplayEngine::BlitBitmap(plat::Bitmap* pBitmap, int x, int y, in
     return CopyBitmap(m_Dib.DC(), pBitmap, x, y, w, h, sx, sy);
 }
 
-plat::HResult CDisplayEngine::BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y,
-                                                  int w, int h, int sx, int sy)
+plat::HResult CDisplayEngine::BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y, int w,
+                                                  int h, int sx, int sy)
 {
     if (pBitmap == nullptr || pSurface == nullptr || m_bCreated == 0 || m_bFullScreen == 0)
         return plat::E_FAIL;

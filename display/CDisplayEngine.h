@@ -96,8 +96,8 @@ public:
     plat::HResult BlitBitmap(plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx, int sy);
     plat::HResult BlitBitmapToSurface(plat::Surface* pSurface, plat::Bitmap* pBitmap, int x, int y, int w, int h,
                                       int sx, int sy);
-    plat::HResult BlitBitmapToDC(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h,
-                                 int sx, int sy);
+    plat::HResult BlitBitmapToDC(plat::DeviceContext* pDC, plat::Bitmap* pBitmap, int x, int y, int w, int h, int sx,
+                                 int sy);
     // Source colour key 0..1 on a surface.
     void SetColorKeyRange(plat::Surface* pSurface);
     // The canvas surface of the full-screen back end (null otherwise).

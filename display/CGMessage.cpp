@@ -72,17 +72,28 @@ plat::LResult CGMessage::WndProc(plat::WindowHandle hWnd, uint32_t uMsg, plat::W
     case WM_SETCURSOR:
         Window::SetCursorVisible(false);
         return 1;
-    case WM_MOUSEACTIVATE: return 1;
+    case WM_MOUSEACTIVATE:
+        return 1;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: OnKeyDown(); return 0;
+    case WM_SYSKEYDOWN:
+        OnKeyDown();
+        return 0;
     case WM_KEYUP:
-    case WM_SYSKEYUP: OnKeyUp(); return 0;
+    case WM_SYSKEYUP:
+        OnKeyUp();
+        return 0;
     case WM_COMMAND:
         switch (LoWord(wParam)) {
-        case IDM_ABOUT: MessageBox(hWnd, "Tavu\nVersion 1.0", "About", MB_OK); return 0;
-        case IDM_EXIT: Window::Destroy(hWnd); return 0;
-        case IDM_ALT_ENTER: return 0;
-        default: return Window::DefWindowProc(hWnd, uMsg, wParam, lParam);
+        case IDM_ABOUT:
+            MessageBox(hWnd, "Tavu\nVersion 1.0", "About", MB_OK);
+            return 0;
+        case IDM_EXIT:
+            Window::Destroy(hWnd);
+            return 0;
+        case IDM_ALT_ENTER:
+            return 0;
+        default:
+            return Window::DefWindowProc(hWnd, uMsg, wParam, lParam);
         }
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -91,20 +102,39 @@ plat::LResult CGMessage::WndProc(plat::WindowHandle hWnd, uint32_t uMsg, plat::W
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: OnMouse(hWnd, uMsg); return 0;
+    case WM_MOUSEWHEEL:
+        OnMouse(hWnd, uMsg);
+        return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_RBUTTONDBLCLK: OnMouse(hWnd, uMsg); return 1;
+    case WM_RBUTTONDBLCLK:
+        OnMouse(hWnd, uMsg);
+        return 1;
     case WM_CAPTURECHANGED:
-    case WM_QUERYNEWPALETTE: return 1;
-    case WM_PALETTECHANGED: return reinterpret_cast<WindowHandle>(wParam) == hWnd ? 0 : 1;
-    case MM_JOY1MOVE: OnJoyMove(1); return 0;
-    case MM_JOY2MOVE: OnJoyMove(2); return 0;
-    case MM_JOY1BUTTONDOWN: OnJoyButton(1, true); return 0;
-    case MM_JOY2BUTTONDOWN: OnJoyButton(2, true); return 0;
-    case MM_JOY1BUTTONUP: OnJoyButton(1, false); return 0;
-    case MM_JOY2BUTTONUP: OnJoyButton(2, false); return 0;
-    default: return 0;
+    case WM_QUERYNEWPALETTE:
+        return 1;
+    case WM_PALETTECHANGED:
+        return reinterpret_cast<WindowHandle>(wParam) == hWnd ? 0 : 1;
+    case MM_JOY1MOVE:
+        OnJoyMove(1);
+        return 0;
+    case MM_JOY2MOVE:
+        OnJoyMove(2);
+        return 0;
+    case MM_JOY1BUTTONDOWN:
+        OnJoyButton(1, true);
+        return 0;
+    case MM_JOY2BUTTONDOWN:
+        OnJoyButton(2, true);
+        return 0;
+    case MM_JOY1BUTTONUP:
+        OnJoyButton(1, false);
+        return 0;
+    case MM_JOY2BUTTONUP:
+        OnJoyButton(2, false);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -146,14 +176,18 @@ void CGMessage::OnMouse(plat::WindowHandle hWnd, uint32_t uMsg)
     const int x = GetXLParam(m_lParam), y = GetYLParam(m_lParam);
     const uint32_t flags = LoWord(m_wParam);
     switch (uMsg) {
-    case WM_MOUSEMOVE: OnMouseMove(x, y); break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(x, y);
+        break;
     case WM_LBUTTONDOWN:
         g_InputState.SetButton(0, 1);
         g_InputState.SetPoint(x, y);
         PostEvent(MakeEvent(IE_MOUSE, 1, x, y, flags));
         Window::SetCapture(hWnd);
         break;
-    case WM_LBUTTONUP: OnLButtonUp(x, y, flags); break;
+    case WM_LBUTTONUP:
+        OnLButtonUp(x, y, flags);
+        break;
     case WM_LBUTTONDBLCLK:
         g_InputState.SetButton(1, 1);
         g_InputState.SetPoint(x, y);
@@ -163,7 +197,9 @@ void CGMessage::OnMouse(plat::WindowHandle hWnd, uint32_t uMsg)
         g_InputState.SetButton(2, 1);
         PostEvent(MakeEvent(IE_MOUSE, 4, x, y, flags));
         break;
-    case WM_RBUTTONUP: OnRButtonUp(x, y, flags); break;
+    case WM_RBUTTONUP:
+        OnRButtonUp(x, y, flags);
+        break;
     case WM_RBUTTONDBLCLK:
         g_InputState.SetButton(3, 1);
         PostEvent(MakeEvent(IE_MOUSE, 6, x, y, flags));
@@ -188,7 +224,8 @@ void CGMessage::OnMouse(plat::WindowHandle hWnd, uint32_t uMsg)
         PostEvent(MakeEvent(IE_MOUSE, 11, p.x, p.y, flags, static_cast<int16_t>(HiWord(m_wParam))));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -69,10 +69,18 @@ void CMsgQueue::RemoveEvents(const SInputEvent& ev, int nMode)
             continue;
         bool match = false;
         switch (nMode) {
-        case 0: match = e.nTag == ev.nTag; break;
-        case 1: match = e.byKind == ev.byKind; break;
-        case 2: match = e.byKind == ev.byKind && e.wCode == ev.wCode; break;
-        default: match = e.byKind == ev.byKind && e.wCode == ev.wCode && e.nValue == ev.nValue; break;
+        case 0:
+            match = e.nTag == ev.nTag;
+            break;
+        case 1:
+            match = e.byKind == ev.byKind;
+            break;
+        case 2:
+            match = e.byKind == ev.byKind && e.wCode == ev.wCode;
+            break;
+        default:
+            match = e.byKind == ev.byKind && e.wCode == ev.wCode && e.nValue == ev.nValue;
+            break;
         }
         if (match) {
             e = SInputEvent{};

@@ -7,10 +7,9 @@
 namespace {
 
 const int kTintColors[CPaletteTables::kTints][3] = {
-    {255, 255, 255}, {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},
-    {255, 0, 255},   {0, 255, 255},   {255, 255, 128}, {255, 128, 255}, {128, 255, 255},
-    {128, 128, 255}, {128, 255, 128}, {255, 128, 128}, {255, 128, 0},   {255, 0, 128},
-    {0, 128, 255},   {0, 255, 128},   {128, 255, 0},   {128, 0, 255},
+    {255, 255, 255}, {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {255, 0, 255},   {0, 255, 255},
+    {255, 255, 128}, {255, 128, 255}, {128, 255, 255}, {128, 128, 255}, {128, 255, 128}, {255, 128, 128}, {255, 128, 0},
+    {255, 0, 128},   {0, 128, 255},   {0, 255, 128},   {128, 255, 0},   {128, 0, 255},
 };
 
 int Clamp255(double v) { return v > 255 ? 255 : v < 0 ? 0 : static_cast<int>(v); }
@@ -77,14 +76,14 @@ void CPaletteTables::Build(uint8_t* pPalette, uint8_t* pUsable, uint32_t dwTable
         for (int l = 0; l < 64; ++l)
             for (int i = 0; i < 256; ++i) {
                 const SColorRecord& c = m_Colors[i];
-                m_Bright[l][i] = l == 32 ? static_cast<uint8_t>(i)
-                                         : static_cast<uint8_t>(Nearest(Clamp255(c.nRed * l / 31.5),
-                                                                        Clamp255(c.nGreen * l / 31.5),
-                                                                        Clamp255(c.nBlue * l / 31.5)));
-                m_Bright2[l][i] = l == 0 ? static_cast<uint8_t>(Nearest(0, 0, 0))
-                                         : static_cast<uint8_t>(Nearest(Clamp255(c.nRed * 31.5 / l),
-                                                                        Clamp255(c.nGreen * 31.5 / l),
-                                                                        Clamp255(c.nBlue * 31.5 / l)));
+                m_Bright[l][i] =
+                    l == 32 ? static_cast<uint8_t>(i)
+                            : static_cast<uint8_t>(Nearest(Clamp255(c.nRed * l / 31.5), Clamp255(c.nGreen * l / 31.5),
+                                                           Clamp255(c.nBlue * l / 31.5)));
+                m_Bright2[l][i] =
+                    l == 0 ? static_cast<uint8_t>(Nearest(0, 0, 0))
+                           : static_cast<uint8_t>(Nearest(Clamp255(c.nRed * 31.5 / l), Clamp255(c.nGreen * 31.5 / l),
+                                                          Clamp255(c.nBlue * 31.5 / l)));
             }
     if ((dwTables & PT_TINT) != 0)
         for (int t = 0; t < kTints; ++t) {

@@ -29,6 +29,6 @@ public:
     uint8_t m_Blend[10][256][256];  // [k][a][b]: a + (b - a) x k / 9
     uint8_t m_Bright[64][256];      // colour x l / 31.5; level 32 the colour itself
     uint8_t m_Tint[kTints][256];
-    uint8_t m_Bright2[64][256];     // colour x 31.5 / l; level 0 black
+    uint8_t m_Bright2[64][256];  // colour x 31.5 / l; level 0 black
     uint8_t m_Usable[256];
 };

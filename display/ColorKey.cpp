@@ -5,7 +5,7 @@
 namespace {
 // Locks are retried a few times while the surface is busy.
 constexpr int kLockTries = 8;
-}
+}  // namespace
 
 uint32_t GetColorValue(plat::Surface* s, plat::ColorRef color)
 {

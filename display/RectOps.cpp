@@ -19,7 +19,10 @@ bool PtInRectInclusive(const plat::Rect& r, int px, int py)
     return px >= r.left && px <= r.right && py >= r.top && py <= r.bottom;
 }
 
-bool PtInXYWH(int x, int y, int w, int h, int px, int py) { return PtInRectInclusive(RectFromXYWH(x, y, w, h), px, py); }
+bool PtInXYWH(int x, int y, int w, int h, int px, int py)
+{
+    return PtInRectInclusive(RectFromXYWH(x, y, w, h), px, py);
+}
 
 plat::Point RectCentre(const plat::Rect& r)
 {

@@ -12,18 +12,18 @@ class Font;
 }
 
 struct SDrawText {
-    int32_t nFont = 1;  // font slot 0-12
+    int32_t nFont = 1;                                     // font slot 0-12
     int32_t nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;  // the box (right and bottom are coordinates)
-    int32_t nAlignH = 0;  // 0 left, 1 centre, 2 right
-    int32_t nAlignV = 0;  // 0 top, 1 centre, 2 bottom
-    plat::ColorRef crColor = 0;  // own colour: used for colour index 0 and 26 and above
-    int32_t nColorIndex = 26;    // low byte 1-25 selects g_TextColors
-    int32_t bDrawNow = 0;        // draw at once instead of queueing
-    const uint8_t* pText = nullptr;  // queued item: its packed run list in the pool
+    int32_t nAlignH = 0;                                   // 0 left, 1 centre, 2 right
+    int32_t nAlignV = 0;                                   // 0 top, 1 centre, 2 bottom
+    plat::ColorRef crColor = 0;                            // own colour: used for colour index 0 and 26 and above
+    int32_t nColorIndex = 26;                              // low byte 1-25 selects g_TextColors
+    int32_t bDrawNow = 0;                                  // draw at once instead of queueing
+    const uint8_t* pText = nullptr;                        // queued item: its packed run list in the pool
     uint32_t dwFlags = 2;  // bit 0 codes start colour runs, bit 1 keep the codes as text, bit 2 shadow,
                            // bit 3 the text is code page 949
 
-    plat::Rect rcClip;     // queued item: the copy of the clip rectangle
+    plat::Rect rcClip;                    // queued item: the copy of the clip rectangle
     const plat::Rect* prcClip = nullptr;  // clip rectangle, or null for none
 };
 

@@ -8,12 +8,12 @@ class DeviceContext;
 }
 
 struct SSurfaceDesc {
-    int32_t nPitch = 0;   // bytes from one row to the next
-    int32_t nWidth = 0;   // pixels
-    int32_t nHeight = 0;  // pixels
-    void* pBits = nullptr;  // first byte of the top row
+    int32_t nPitch = 0;                  // bytes from one row to the next
+    int32_t nWidth = 0;                  // pixels
+    int32_t nHeight = 0;                 // pixels
+    void* pBits = nullptr;               // first byte of the top row
     plat::DeviceContext* hDC = nullptr;  // windowed: the DIB's memory device context
-    int32_t bLocked = 0;  // 1 while the canvas is locked
+    int32_t bLocked = 0;                 // 1 while the canvas is locked
 
     uint16_t* Row(int y) const
     {

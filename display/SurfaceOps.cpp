@@ -5,10 +5,7 @@
 
 namespace {
 
-bool Usable(const SSurfaceDesc* d)
-{
-    return d != nullptr && d->pBits != nullptr && d->nWidth > 0 && d->nHeight > 0;
-}
+bool Usable(const SSurfaceDesc* d) { return d != nullptr && d->pBits != nullptr && d->nWidth > 0 && d->nHeight > 0; }
 
 // The clipped area of a copy: source start, destination start and size.
 struct SCopyArea {
@@ -67,8 +64,8 @@ bool ClipCopy(const SSurfaceDesc* dst, int x, int y, const SSurfaceDesc* src, co
         h = bb - dy;
     if (w < 1 || h < 1)
         return false;
-    out = {static_cast<int>(sl), static_cast<int>(st), static_cast<int>(dx), static_cast<int>(dy),
-           static_cast<int>(w), static_cast<int>(h)};
+    out = {static_cast<int>(sl), static_cast<int>(st), static_cast<int>(dx),
+           static_cast<int>(dy), static_cast<int>(w),  static_cast<int>(h)};
     return true;
 }
 
@@ -113,22 +110,53 @@ template <bool Is565>
 void DarkenLevel(const SSurfaceDesc* d, unsigned level)
 {
     switch (level) {
-    case 1: DarkenRows<1, Is565>(d); break;
-    case 2: DarkenRows<2, Is565>(d); break;
-    case 3: DarkenRows<3, Is565>(d); break;
-    case 4: DarkenRows<4, Is565>(d); break;
-    case 5: DarkenRows<5, Is565>(d); break;
-    case 6: DarkenRows<6, Is565>(d); break;
-    case 7: DarkenRows<7, Is565>(d); break;
-    case 8: DarkenRows<8, Is565>(d); break;
-    case 9: DarkenRows<9, Is565>(d); break;
-    case 10: DarkenRows<10, Is565>(d); break;
-    case 11: DarkenRows<11, Is565>(d); break;
-    case 12: DarkenRows<12, Is565>(d); break;
-    case 13: DarkenRows<13, Is565>(d); break;
-    case 14: DarkenRows<14, Is565>(d); break;
-    case 15: DarkenRows<15, Is565>(d); break;
-    default: break;
+    case 1:
+        DarkenRows<1, Is565>(d);
+        break;
+    case 2:
+        DarkenRows<2, Is565>(d);
+        break;
+    case 3:
+        DarkenRows<3, Is565>(d);
+        break;
+    case 4:
+        DarkenRows<4, Is565>(d);
+        break;
+    case 5:
+        DarkenRows<5, Is565>(d);
+        break;
+    case 6:
+        DarkenRows<6, Is565>(d);
+        break;
+    case 7:
+        DarkenRows<7, Is565>(d);
+        break;
+    case 8:
+        DarkenRows<8, Is565>(d);
+        break;
+    case 9:
+        DarkenRows<9, Is565>(d);
+        break;
+    case 10:
+        DarkenRows<10, Is565>(d);
+        break;
+    case 11:
+        DarkenRows<11, Is565>(d);
+        break;
+    case 12:
+        DarkenRows<12, Is565>(d);
+        break;
+    case 13:
+        DarkenRows<13, Is565>(d);
+        break;
+    case 14:
+        DarkenRows<14, Is565>(d);
+        break;
+    case 15:
+        DarkenRows<15, Is565>(d);
+        break;
+    default:
+        break;
     }
 }
 

@@ -8,7 +8,6 @@
 #include "core/CPoolList.h"
 #include "entities/CIEntity.h"
 
-
 constexpr uint32_t MAX_ENTITY = 65535;
 
 // Published for the constructor of the entity being created.

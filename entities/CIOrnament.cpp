@@ -91,10 +91,17 @@ void CIOrnament::BreakableStep()
     if (!StepAnimation(m_Ani, nullptr, nullptr))
         return;
     switch (Type()) {
-    case ETT_WOODBOX: DropItem(0, 4, 55); break;
-    case ETT_DRUMTONG: DropItem(0, (Random() & 1) ? 0 : 2, 55); break;
-    case ETT_TRAINTABLE: DropItem(1, static_cast<uint16_t>(5 + (Random() & 3)), 54); break;
-    default: break;
+    case ETT_WOODBOX:
+        DropItem(0, 4, 55);
+        break;
+    case ETT_DRUMTONG:
+        DropItem(0, (Random() & 1) ? 0 : 2, 55);
+        break;
+    case ETT_TRAINTABLE:
+        DropItem(1, static_cast<uint16_t>(5 + (Random() & 3)), 54);
+        break;
+    default:
+        break;
     }
     DeleteSelf();
 }

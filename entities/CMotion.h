@@ -15,11 +15,11 @@ public:
     void Reset();
 
     float m_fSpeed = 0;
-    float m_fAngle = 0;    // degrees
+    float m_fAngle = 0;  // degrees
     float m_fRadian = 0;
     float m_fCos = 0;
     float m_fSin = 0;
-    float m_fTime = 0;     // flight time; one logic step is 0.04
-    int32_t m_nLastDy = 0; // the last vertical step
+    float m_fTime = 0;      // flight time; one logic step is 0.04
+    int32_t m_nLastDy = 0;  // the last vertical step
     float m_fScale = 80.0f;
 };

@@ -73,15 +73,15 @@ public:
     // The lists' nodes went with the node arena: forget them untouched.
     void AbandonLists();
 
-    CHandleList m_PlayerList;    // heroes, appended
-    CHandleList m_EnemyList;     // enemies, newest first
-    CHandleList m_WeaponList;    // weapons, newest first
-    CHandleList m_ItemList;      // items, newest first
-    CHandleList m_EffectList;    // effects, appended (drawn last)
-    CHandleList m_OrnamentList;  // props and townspeople, appended
+    CHandleList m_PlayerList;                // heroes, appended
+    CHandleList m_EnemyList;                 // enemies, newest first
+    CHandleList m_WeaponList;                // weapons, newest first
+    CHandleList m_ItemList;                  // items, newest first
+    CHandleList m_EffectList;                // effects, appended (drawn last)
+    CHandleList m_OrnamentList;              // props and townspeople, appended
     CHandleList m_DepthList[DEPTH_BUCKETS];  // index = floor line - DEPTH_MIN
-    int16_t m_nNewPlayer = 0;    // index of the player being created
-    uint8_t m_bSlowMotion = 0;   // a boss is dying
+    int16_t m_nNewPlayer = 0;                // index of the player being created
+    uint8_t m_bSlowMotion = 0;               // a boss is dying
 };
 
 extern CStage* g_pStage;

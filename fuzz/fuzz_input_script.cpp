@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<plat::ScriptedEvent> events;
     std::string error;
-    const bool ok = plat::ScriptedInput::Parse(std::string_view(reinterpret_cast<const char*>(data), size), events,
-                                               error);
+    const bool ok =
+        plat::ScriptedInput::Parse(std::string_view(reinterpret_cast<const char*>(data), size), events, error);
     if (!ok && error.empty())
         __builtin_trap();  // a refusal always says why
     if (ok) {

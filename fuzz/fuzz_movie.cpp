@@ -3,11 +3,10 @@
 // clock, the player's pacing only ever moves on.
 #include <cstdint>
 #include <filesystem>
-#include <string>
-#include <vector>
-
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/VirtualClock.h"
 #include "platform/movie/MovieDecoder.h"

@@ -64,8 +64,8 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
         for (int i = 0; i < 6; ++i) {
             h.padding = i & 1;
             if (s.layer == 3)
-                file += i % 2 ? W::RawFrame(h, random(static_cast<size_t>(W::FrameLength(h))))
-                              : W::Layer3SilentFrame(h);
+                file +=
+                    i % 2 ? W::RawFrame(h, random(static_cast<size_t>(W::FrameLength(h)))) : W::Layer3SilentFrame(h);
             else
                 file += W::Layer12Frame(h, W::Body{1 + i * 2, i & 3, 5 + i, static_cast<unsigned>(rng()), i == 4});
         }

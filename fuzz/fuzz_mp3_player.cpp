@@ -23,7 +23,7 @@
 namespace {
 
 constexpr size_t kControlBytes = 4;
-constexpr int kSteps = 60;          // 10 ms of virtual time each
+constexpr int kSteps = 60;           // 10 ms of virtual time each
 constexpr int kRealLimitMs = 20000;  // far beyond a healthy run (a few ms)
 
 plat::VirtualClock* Clock()
@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t range = data[0], seekStep = data[1] % kSteps, pauseStep = data[2] % kSteps,
                   replayStep = data[3] % kSteps;
     CMemoryFileManager files;
-    files.AddData("Bgm\\fuzz.mp3", std::string(reinterpret_cast<const char*>(data + kControlBytes),
-                                               size - kControlBytes));
+    files.AddData("Bgm\\fuzz.mp3",
+                  std::string(reinterpret_cast<const char*>(data + kControlBytes), size - kControlBytes));
     if (!Mp3Init(nullptr, device, &files, false))
         std::abort();
     const auto t0 = std::chrono::steady_clock::now();
@@ -108,7 +108,8 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     };
     // 44.1 kHz files seek by scanning, the other rates directly.
     const Kind kinds[] = {{3, 9, 0, 1, false}, {3, 5, 1, 3, true}, {2, 10, 0, 0, true}, {1, 12, 2, 1, true}};
-    const char controls[][kControlBytes] = {{0, 5, 50, 59}, {3, 20, 7, 30}, {(char)0x41, 2, 3, 4}, {(char)0x83, 40, 9, 12}};
+    const char controls[][kControlBytes] = {
+        {0, 5, 50, 59}, {3, 20, 7, 30}, {(char)0x41, 2, 3, 4}, {(char)0x83, 40, 9, 12}};
     int n = 0;
     for (const Kind& k : kinds) {
         W::Header h;

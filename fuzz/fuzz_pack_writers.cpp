@@ -126,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fm->Open(s.file.c_str(), 0, 0)) {
         for (const SDone& d : done) {
             if (ReadBack(fm, d.packPath) != d.bytes) {
-                std::fprintf(stderr, "fuzz_pack_writers: %s was reported written but does not read back\n",
-                             d.packPath);
+                std::fprintf(stderr, "fuzz_pack_writers: %s was reported written but does not read back\n", d.packPath);
                 std::abort();
             }
         }

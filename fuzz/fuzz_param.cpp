@@ -15,8 +15,8 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
-#include "tools/lib/BuildTreeLibrary.h"
 #include "platform/MessageBox.h"
+#include "tools/lib/BuildTreeLibrary.h"
 
 // The fighters' type names (the rows a parameter file fills).  The entity
 // classes that bind them may not be in this program, so a stand-in binds
@@ -32,14 +32,14 @@ const struct {
     int type;
     const char* name;
 } kUnitTypes[] = {
-    {1, "ETT_Brask"},         {2, "ETT_Velmaron"},      {3, "ETT_KnifeAE"},       {4, "ETT_KnifeBE"},
-    {5, "ETT_KnifeCE"},       {6, "ETT_BalkAE"},        {7, "ETT_BalkBE"},        {8, "ETT_BalkCE"},
-    {9, "ETT_JudoAE"},        {10, "ETT_JudoBE"},       {11, "ETT_JudoCE"},       {12, "ETT_JapanAE"},
-    {13, "ETT_JapanBE"},      {14, "ETT_JapanCE"},      {15, "ETT_ScampAE"},      {16, "ETT_ScampBE"},
-    {17, "ETT_ScampCE"},      {18, "ETT_PipeEE"},       {19, "ETT_FighterEE"},    {20, "ETT_JudoEE"},
-    {21, "ETT_GangsterEE"},   {22, "ETT_PelvadrunEEE"}, {23, "ETT_OrdavenkEEE"},  {24, "ETT_DravikEEE"},
-    {25, "ETT_TessaloEEE"},   {26, "ETT_ToskarelEEE"},  {27, "ETT_KorrinEEE"},    {71, "ETT_BraskEEE"},
-    {72, "ETT_VelmaronEEE"},  {73, "ETT_QuenEEE"},
+    {1, "ETT_Brask"},        {2, "ETT_Velmaron"},      {3, "ETT_KnifeAE"},      {4, "ETT_KnifeBE"},
+    {5, "ETT_KnifeCE"},      {6, "ETT_BalkAE"},        {7, "ETT_BalkBE"},       {8, "ETT_BalkCE"},
+    {9, "ETT_JudoAE"},       {10, "ETT_JudoBE"},       {11, "ETT_JudoCE"},      {12, "ETT_JapanAE"},
+    {13, "ETT_JapanBE"},     {14, "ETT_JapanCE"},      {15, "ETT_ScampAE"},     {16, "ETT_ScampBE"},
+    {17, "ETT_ScampCE"},     {18, "ETT_PipeEE"},       {19, "ETT_FighterEE"},   {20, "ETT_JudoEE"},
+    {21, "ETT_GangsterEE"},  {22, "ETT_PelvadrunEEE"}, {23, "ETT_OrdavenkEEE"}, {24, "ETT_DravikEEE"},
+    {25, "ETT_TessaloEEE"},  {26, "ETT_ToskarelEEE"},  {27, "ETT_KorrinEEE"},   {71, "ETT_BraskEEE"},
+    {72, "ETT_VelmaronEEE"}, {73, "ETT_QuenEEE"},
 };
 
 void RegisterUnitTypes()

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/driver/SceneFuzzSetup.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
 #include "display/SSurfaceDesc.h"
+#include "fuzz/driver/SceneFuzzSetup.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CPWorldSelect.h"

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/driver/SceneFuzzSetup.h"
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
+#include "fuzz/driver/SceneFuzzSetup.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CPRanking.h"
@@ -21,7 +22,6 @@
 #include "platform/MessageBox.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CRankingSprites.h"
 
 namespace {
@@ -48,8 +48,11 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
     SRankRecord r[CRankingFile::RECORDS] = {};
     for (int i = 0; i < CRankingFile::RECORDS; ++i)
-        r[i] = SRankRecord{static_cast<uint16_t>(i), {uint16_t(i), uint16_t(30 + i), uint16_t(40 + i)},
-                           1000 * (6 - i), static_cast<uint16_t>(i * 4), static_cast<uint16_t>(i & 1)};
+        r[i] = SRankRecord{static_cast<uint16_t>(i),
+                           {uint16_t(i), uint16_t(30 + i), uint16_t(40 + i)},
+                           1000 * (6 - i),
+                           static_cast<uint16_t>(i * 4),
+                           static_cast<uint16_t>(i & 1)};
     const CRankingFile::Bytes b = CRankingFile::Encode(r);
     seeds.emplace_back(b.begin(), b.end());
     seeds.emplace_back(b.begin(), b.begin() + 40);

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSylBuilder.h"
 

@@ -17,12 +17,12 @@ using plat::TextEncoding;
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
-    seeds.push_back("AB\xA2\xE8xz");                         // a pair the code page has no character for
-    seeds.push_back("name\xA2\xE8");                         // the same at the end of a text
-    seeds.push_back("\xB1\xBC\xB8\xB2 \xC8\xBF\xB0\xFA");    // Korean syllables
-    seeds.push_back("\xC2\xA5\xC2\xA1");                     // syllables that are also UTF-8
-    seeds.push_back("\xA1 \x80\x41\xFF\xC9\xA1\xB0");        // a lead before a space, bytes that start nothing
-    seeds.push_back("\xEA\xB5\xB4\xEB\xA6\xBC \xE0\xA0");    // UTF-8, and a cut sequence
+    seeds.push_back("AB\xA2\xE8xz");                       // a pair the code page has no character for
+    seeds.push_back("name\xA2\xE8");                       // the same at the end of a text
+    seeds.push_back("\xB1\xBC\xB8\xB2 \xC8\xBF\xB0\xFA");  // Korean syllables
+    seeds.push_back("\xC2\xA5\xC2\xA1");                   // syllables that are also UTF-8
+    seeds.push_back("\xA1 \x80\x41\xFF\xC9\xA1\xB0");      // a lead before a space, bytes that start nothing
+    seeds.push_back("\xEA\xB5\xB4\xEB\xA6\xBC \xE0\xA0");  // UTF-8, and a cut sequence
 }
 
 namespace {
@@ -36,10 +36,7 @@ namespace {
     std::abort();
 }
 
-bool IsScalar(char32_t c)
-{
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
+bool IsScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 void CheckEncoding(std::string_view bytes, TextEncoding encoding)
 {
@@ -68,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("CP949 text shown as invalid UTF-8", bytes);
     // A name typed in UTF-8 and stored in CP949 reads back as typed.
     std::string stored;
-    if (TextCodec::Utf8ToCp949(bytes, &stored) && TextCodec::Decode(stored, TextEncoding::Cp949) != TextCodec::Decode(bytes))
+    if (TextCodec::Utf8ToCp949(bytes, &stored) &&
+        TextCodec::Decode(stored, TextEncoding::Cp949) != TextCodec::Decode(bytes))
         Fail("a UTF-8 text stored as CP949 does not read back", bytes);
     return 0;
 }

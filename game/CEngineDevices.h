@@ -5,8 +5,7 @@
 
 class CEngineDevices : public IShellDevices {
 public:
-    bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
-                        bool fullScreen) override;
+    bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers, bool fullScreen) override;
     bool IsFullScreen() override;
     void RestoreDisplayMode() override;
     int BitsPerPixel() override;

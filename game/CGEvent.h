@@ -40,19 +40,19 @@ public:
     CSprAni m_BannerA;
     CSprAni m_BannerB;
     CSprAni m_Frame;
-    int16_t m_nDialogue = 0;   // 0 opening, 1 closing, 2 and more afterwards
+    int16_t m_nDialogue = 0;  // 0 opening, 1 closing, 2 and more afterwards
     int16_t m_nPage = 0;
     int16_t m_nPageTimer = 0;
-    int16_t m_nCounter = 0;    // title steps, then the steps before the clear
+    int16_t m_nCounter = 0;  // title steps, then the steps before the clear
     uint8_t m_bSkip = 0;
     uint8_t m_bMusic = 0;
     uint8_t m_bTitle = 0;
     uint8_t m_bBannerA = 0;
     uint8_t m_bBannerB = 0;
     uint8_t m_bDialogue = 0;
-    int16_t m_nWave = 0;       // areas opened; 4 once the clear was sent
+    int16_t m_nWave = 0;  // areas opened; 4 once the clear was sent
     uint8_t m_bBossMode = 0;
-    uint8_t m_bDuelEnd = 0;    // the first hero of the final duel is down
+    uint8_t m_bDuelEnd = 0;  // the first hero of the final duel is down
 
 private:
     // True on the step banner B has played to its end.

@@ -32,7 +32,7 @@ struct SHudSlot {
 // What one player's blows show: the enemy last struck and the hit counter.
 struct SHitDisplay {
     uint8_t m_bShown = 0;
-    uint8_t m_bMiddle = 0;       // a middle enemy: its name comes from animation 12
+    uint8_t m_bMiddle = 0;  // a middle enemy: its name comes from animation 12
     uint16_t m_nPortrait = 0;
     uint16_t m_nName = 0;
     uint16_t m_nLife = 0;

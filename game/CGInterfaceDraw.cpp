@@ -1,10 +1,9 @@
 // The interface's pictures: status panels, bars, numbers, the struck-enemy
 // panels, hit counters, boss gauges and the pause menu.
+#include "display/SSurfaceDesc.h"
 #include "game/CGInterface.h"
-
 #include "game/CGMissionCfg.h"
 #include "game/CPMission.h"
-#include "display/SSurfaceDesc.h"
 #include "sprites/CGSprManager.h"
 
 namespace {

@@ -20,9 +20,9 @@ struct SButtonState {
 
 // One recorded press.
 struct SKeyPress {
-    uint8_t m_bState;   // the pressed value reported (non-zero)
-    uint32_t m_nTicks;  // ticks since the previous recorded press or command
-    uint32_t m_nButton; // button index 0-5
+    uint8_t m_bState;    // the pressed value reported (non-zero)
+    uint32_t m_nTicks;   // ticks since the previous recorded press or command
+    uint32_t m_nButton;  // button index 0-5
 };
 
 class CGKeyGenerator : public CGObj {

@@ -37,13 +37,20 @@ bool CGPlayerInput::JoystickButton(const SKeyConfig& cfg, int button, int joysti
 {
     const unsigned shift = joystick == 1 ? 8 : 0;
     switch (button) {
-    case BTN_LEFT: return table.TestBits(static_cast<uint16_t>(JOY1_LEFT << shift));
-    case BTN_RIGHT: return table.TestBits(static_cast<uint16_t>(JOY1_RIGHT << shift));
-    case BTN_UP: return table.TestBits(static_cast<uint16_t>(JOY1_UP << shift));
-    case BTN_DOWN: return table.TestBits(static_cast<uint16_t>(JOY1_DOWN << shift));
-    case BTN_A: return table.TestBits(ButtonBit(uint64_t{cfg.dwJoyA} + shift));
-    case BTN_B: return table.TestBits(ButtonBit(uint64_t{cfg.dwJoyB} + shift));
-    default: return false;
+    case BTN_LEFT:
+        return table.TestBits(static_cast<uint16_t>(JOY1_LEFT << shift));
+    case BTN_RIGHT:
+        return table.TestBits(static_cast<uint16_t>(JOY1_RIGHT << shift));
+    case BTN_UP:
+        return table.TestBits(static_cast<uint16_t>(JOY1_UP << shift));
+    case BTN_DOWN:
+        return table.TestBits(static_cast<uint16_t>(JOY1_DOWN << shift));
+    case BTN_A:
+        return table.TestBits(ButtonBit(uint64_t{cfg.dwJoyA} + shift));
+    case BTN_B:
+        return table.TestBits(ButtonBit(uint64_t{cfg.dwJoyB} + shift));
+    default:
+        return false;
     }
 }
 

@@ -25,8 +25,7 @@ public:
     // pressed) a keypad direction that is up is stood in for by its arrow
     // key; without it (null) the key table is read as it is.  Scan codes
     // are taken modulo 256.
-    static bool KeyboardButton(const SKeyConfig& cfg, int button, const uint8_t* deviceKeys,
-                               const SInputState& table);
+    static bool KeyboardButton(const SKeyConfig& cfg, int button, const uint8_t* deviceKeys, const SInputState& table);
     // Joystick button of joystick j (0 or 1) from the joystick bits.
     static bool JoystickButton(const SKeyConfig& cfg, int button, int joystick, const SInputState& table);
 

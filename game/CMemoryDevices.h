@@ -11,8 +11,7 @@ class CMemoryDevices : public IShellDevices {
 public:
     CMemoryDevices();
 
-    bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers,
-                        bool fullScreen) override;
+    bool SetDisplayMode(plat::WindowHandle hwnd, int width, int height, int bpp, int buffers, bool fullScreen) override;
     bool IsFullScreen() override { return m_bFullScreen; }
     void RestoreDisplayMode() override { m_bCreated = false; }
     int BitsPerPixel() override { return m_nBpp; }
@@ -34,9 +33,8 @@ public:
     bool CaptureJoystick(plat::WindowHandle, int index) override { return m_bJoystick[index & 1]; }
     void OnLogicStep() override { ++m_nLogicSteps; }
 
-
     // Knobs.
-    void SetPitch(int pitch);      // bytes per canvas row (at least 1280)
+    void SetPitch(int pitch);  // bytes per canvas row (at least 1280)
     void Set555(bool on) { m_b555 = on; }
     void FailLocks(bool on) { m_bFailLock = on; }
     uint16_t Pixel(int x, int y) const;

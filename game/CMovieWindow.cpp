@@ -143,8 +143,10 @@ void CMovieWindow::ShowFrame(const plat::MovieFrame& frame)
             const int x0 = std::max(0, -left), y0 = std::max(0, -top);
             const int x1 = std::min(frame.width, canvasWidth - left), y1 = std::min(frame.height, d->nHeight - top);
             for (int y = y0; y < y1 && x0 < x1; ++y) {
-                const uint8_t* in = frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(x0) * inBytes;
-                uint8_t* out = base + static_cast<size_t>(y + top) * d->nPitch + static_cast<size_t>(x0 + left) * outBytes;
+                const uint8_t* in =
+                    frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(x0) * inBytes;
+                uint8_t* out =
+                    base + static_cast<size_t>(y + top) * d->nPitch + static_cast<size_t>(x0 + left) * outBytes;
                 if (inBytes == outBytes)
                     std::memcpy(out, in, static_cast<size_t>(x1 - x0) * outBytes);
                 else
@@ -167,8 +169,7 @@ void CMovieWindow::CloseClip()
     m_strFile.clear();
 }
 
-plat::LResult CMovieWindow::WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam,
-                                    plat::LParam lParam)
+plat::LResult CMovieWindow::WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam)
 {
     switch (message) {
     case plat::WM_KEYDOWN: {
@@ -183,8 +184,12 @@ plat::LResult CMovieWindow::WndProc(plat::WindowHandle hwnd, uint32_t message, p
             g_pMovieWindow->CloseClip();
         return 0;
     case plat::WM_DESTROY:
-    case plat::WM_CLOSE: return 0;  // the window cannot be closed during a movie
-    case plat::WM_SETCURSOR: plat::Window::SetCursorVisible(false); return 1;
-    default: return plat::Window::DefWindowProc(hwnd, message, wParam, lParam);
+    case plat::WM_CLOSE:
+        return 0;  // the window cannot be closed during a movie
+    case plat::WM_SETCURSOR:
+        plat::Window::SetCursorVisible(false);
+        return 1;
+    default:
+        return plat::Window::DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

@@ -25,8 +25,7 @@ public:
     // Plays the file (host path) in the window; returns when playback ended.
     void Run(const std::string& path, plat::WindowHandle hwnd);
     // The procedure installed for the time of Run.
-    static plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam,
-                                 plat::LParam lParam);
+    static plat::LResult WndProc(plat::WindowHandle hwnd, uint32_t message, plat::WParam wParam, plat::LParam lParam);
     // Stops the clip and lets go of it; harmless twice.
     void CloseClip();
 

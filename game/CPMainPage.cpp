@@ -1,12 +1,12 @@
 #include "game/CPMainPage.h"
 
+#include <cstdio>
+
 #include "display/CGMessage.h"
-#include "game/CGMissionCfg.h"
 #include "game/CGGameManager.h"
+#include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
 #include "platform/Settings.h"
-
-#include <cstdio>
 
 IMPLEMENT_RTCLASS(CPMainPage, CProcess)
 

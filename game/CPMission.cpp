@@ -350,7 +350,8 @@ void CPMission::Draw(int mode)
         canvas.nPitch = g_nCanvasPitch;
         canvas.nWidth = SCENE_WIDTH;
         canvas.nHeight = SCENE_HEIGHT;
-        DarkenSurface(&canvas, static_cast<unsigned>(m_nDim), g_pMissionCfg == nullptr || g_pMissionCfg->m_b565 ? 1 : 0);
+        DarkenSurface(&canvas, static_cast<unsigned>(m_nDim),
+                      g_pMissionCfg == nullptr || g_pMissionCfg->m_b565 ? 1 : 0);
         if (m_pInterface != nullptr)
             m_pInterface->DrawMenu();
     }
@@ -410,8 +411,8 @@ bool CPMission::SaveProgress()
     const int d = g_pGameManager != nullptr ? g_pGameManager->m_nDifficulty : 1;
     if (d >= 0 && d <= 2) {
         const uint32_t shift = 8u * static_cast<uint32_t>(d);
-        cfg.m_dwProgress = (cfg.m_dwProgress & ~(0xFFu << shift)) |
-                           ((static_cast<uint32_t>(cfg.m_nChapter) & 0xFFu) << shift);
+        cfg.m_dwProgress =
+            (cfg.m_dwProgress & ~(0xFFu << shift)) | ((static_cast<uint32_t>(cfg.m_nChapter) & 0xFFu) << shift);
     }
     // Replaced as a whole: a failed write keeps the old progress.
     return CProgressFile::Save(ProgressPath(), cfg.m_dwProgress);
@@ -427,7 +428,10 @@ SPlayerInfo* CPMission::PlayerInfo(int i)
 {
     return g_pMissionCfg != nullptr && (i == 0 || i == 1) ? &g_pMissionCfg->m_Player[i] : nullptr;
 }
-std::string CPMission::ProgramFolder() const { return g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string(); }
+std::string CPMission::ProgramFolder() const
+{
+    return g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
+}
 bool CPMission::BossMode() const { return m_pEvent == nullptr || m_pEvent->BossMode(); }
 
 bool CPMission::IsEnemyAllDead()

@@ -22,8 +22,8 @@ constexpr uint16_t kDigitAnim[2] = {6, 2}, kLetterAnim[2] = {5, 1}, kSymbolAnim[
 constexpr uint16_t SEQ_SEPARATOR = 15, SEQ_MARKER = 4;
 
 constexpr float ROW_Y = 171, ROW_STEP = 52;
-constexpr int X_RANK = 55, X_FACE = 106, X_NAME = 158, NAME_STEP = 30, X_MARKER = 265, X_SCORE = 460,
-              SCORE_STEP = 25, SCORE_DIGITS = 7, X_CHAPTER = 525, X_SEPARATOR = 555, X_STAGE = 585;
+constexpr int X_RANK = 55, X_FACE = 106, X_NAME = 158, NAME_STEP = 30, X_MARKER = 265, X_SCORE = 460, SCORE_STEP = 25,
+              SCORE_DIGITS = 7, X_CHAPTER = 525, X_SEPARATOR = 555, X_STAGE = 585;
 
 bool IsNew(const SRankRecord& r) { return r.m_nSlot >= CPRanking::SLOT_PLAYER0; }
 

@@ -14,10 +14,7 @@ constexpr uint16_t ANIM_WORLD_BACKGROUND = 0, ANIM_BUTTON = 1, ANIM_CURSOR = 10,
 constexpr int16_t kFirstStage[CPWorldSelect::CHAPTERS] = {0, 2, 4, 6, 8, 10, 12, 19, 22};
 }  // namespace
 
-int16_t CPWorldSelect::FirstStage(int chapter)
-{
-    return chapter >= 0 && chapter < CHAPTERS ? kFirstStage[chapter] : 0;
-}
+int16_t CPWorldSelect::FirstStage(int chapter) { return chapter >= 0 && chapter < CHAPTERS ? kFirstStage[chapter] : 0; }
 
 bool CPWorldSelect::Init()
 {

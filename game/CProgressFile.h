@@ -17,10 +17,10 @@ public:
     static constexpr int LAST_CHAPTER = 8;
 
     enum class Result {
-        Read,       // a number was read into the value
-        NoNumber,   // the file holds no number: the value is unchanged
-        Created,    // there was no file: it now holds "0", the value is 0
-        Unusable,   // no file could be read or created: the value is 0
+        Read,      // a number was read into the value
+        NoNumber,  // the file holds no number: the value is unchanged
+        Created,   // there was no file: it now holds "0", the value is 0
+        Unusable,  // no file could be read or created: the value is 0
     };
 
     // The number at the start of bytes (after blanks) into value; false,

@@ -47,7 +47,6 @@ public:
     // Every logic step of the main loop is reported (the step limit and the
     // timing of scripted input count them).
     virtual void OnLogicStep() = 0;
-
 };
 
 IShellDevices* ShellDevices();

@@ -14,10 +14,10 @@ enum class EStageKind : uint8_t {
 struct SStageScript {
     static constexpr int MAX_PAGES = 5;
 
-    int stage;             // stage index
+    int stage;  // stage index
     const char* className;
-    uint16_t anim;         // title and pages in the event pictures
-    int openingMusic;      // "Bgm\B-%d.mp3"; 0 for none
+    uint16_t anim;     // title and pages in the event pictures
+    int openingMusic;  // "Bgm\B-%d.mp3"; 0 for none
     int fightMusic;
     int bossMusic;
     int closingMusic;

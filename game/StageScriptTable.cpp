@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr EStageKind W = EStageKind::Waves, WB = EStageKind::WavesBoss, B = EStageKind::BossOnly,
-                     F = EStageKind::Final;
+constexpr EStageKind W = EStageKind::Waves, WB = EStageKind::WavesBoss, B = EStageKind::BossOnly, F = EStageKind::Final;
 
 // clang-format off
 constexpr SStageScript kScripts[] = {

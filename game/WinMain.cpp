@@ -1,27 +1,28 @@
 #include "game/WinMain.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <thread>
 
+#include "core/ArenaReport.h"
 #include "core/CClassRegistry.h"
+#include "core/RunFailure.h"
 #include "display/CGMessage.h"
 #include "display/CScreen.h"
 #include "game/CEngineDevices.h"
 #include "game/CGGameManager.h"
 #include "game/CGameProc.h"
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
+#include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/HostPath.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
@@ -29,8 +30,6 @@
 #include "platform/TerminationSignal.h"
 #include "platform/VirtualClock.h"
 #include "platform/Window.h"
-#include "core/ArenaReport.h"
-#include "core/RunFailure.h"
 
 namespace {
 
@@ -55,14 +54,15 @@ SClassRecord* FindScene(const char* name)
 
 void PrintUsage(std::FILE* out)
 {
-    std::fputs("Usage: Tavu [PROGRAM_FOLDER]\n"
-               "Runs the game on the data set in PROGRAM_FOLDER (res/Tavu.pk2 and res/music.pk2),\n"
-               "by default the program's own folder.  Make a data set with: tavu-tool data PROGRAM_FOLDER\n"
-               "Settings are TAVU_* environment variables (see the README): TAVU_WINDOWED=1 for a\n"
-               "window, TAVU_PLATFORM=headless for none.\n"
-               "  --help     this text\n"
-               "  --version  the program's version\n",
-               out);
+    std::fputs(
+        "Usage: Tavu [PROGRAM_FOLDER]\n"
+        "Runs the game on the data set in PROGRAM_FOLDER (res/Tavu.pk2 and res/music.pk2),\n"
+        "by default the program's own folder.  Make a data set with: tavu-tool data PROGRAM_FOLDER\n"
+        "Settings are TAVU_* environment variables (see the README): TAVU_WINDOWED=1 for a\n"
+        "window, TAVU_PLATFORM=headless for none.\n"
+        "  --help     this text\n"
+        "  --version  the program's version\n",
+        out);
 }
 
 // The command that makes a data set, as the user can type it: the tool
@@ -173,7 +173,8 @@ plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
     const int n = std::sscanf(value, "%u:%u%c", &ms, &wait, &rest);
     const bool plain = n == 1 && std::strspn(value, "0123456789") == std::strlen(value);
     if (!(plain || n == 2) || ms < 1 || ms > 1000 || wait > 1000) {
-        std::fprintf(stderr, "Tavu: TAVU_VIRTUAL_CLOCK=%s is not MS or MS:PACE (1..1000, 0..1000); the real clock is used\n",
+        std::fprintf(stderr,
+                     "Tavu: TAVU_VIRTUAL_CLOCK=%s is not MS or MS:PACE (1..1000, 0..1000); the real clock is used\n",
                      value);
         return nullptr;
     }
@@ -190,13 +191,15 @@ void PrintStartLine()
     if (plat::Platform::IsHeadless()) {
         std::fputs("Tavu: headless (no window, no sound device); Ctrl-C ends it\n", stderr);
     } else if (plat::Window::KeepsWindowed()) {
-        std::fputs("Tavu: in a 640x480 window; quit from the title menu or close the window (Ctrl-C here "
-                   "ends it too)\n",
-                   stderr);
+        std::fputs(
+            "Tavu: in a 640x480 window; quit from the title menu or close the window (Ctrl-C here "
+            "ends it too)\n",
+            stderr);
     } else {
-        std::fputs("Tavu: full screen 640x480 (TAVU_WINDOWED=1 for a window); quit from the title menu or "
-                   "with Alt+F4 (Ctrl-C here ends it too)\n",
-                   stderr);
+        std::fputs(
+            "Tavu: full screen 640x480 (TAVU_WINDOWED=1 for a window); quit from the title menu or "
+            "with Alt+F4 (Ctrl-C here ends it too)\n",
+            stderr);
     }
 }
 
@@ -341,9 +344,8 @@ int WinMain(int argc, char** argv)
     g_Screen.SetWindow(g_GameProc.GetHwnd());
     g_GameProc.Init();
     if (!g_GameProc.PackFailure().empty()) {
-        ReportNoData(CGGameManager::CommandLineFolder(),
-                     g_GameProc.PackFailure() + " in the program folder " +
-                         ShownFolder(CGGameManager::CommandLineFolder()));
+        ReportNoData(CGGameManager::CommandLineFolder(), g_GameProc.PackFailure() + " in the program folder " +
+                                                             ShownFolder(CGGameManager::CommandLineFolder()));
         plat::TerminationSignal::Done();
         return 1;
     }

@@ -3,10 +3,7 @@
 #include "platform/HostPath.h"
 #include "platform/Module.h"
 
-std::string CFileManagerLoader::LibraryFileName()
-{
-    return plat::Module::LibraryFileName("VekFileManager");
-}
+std::string CFileManagerLoader::LibraryFileName() { return plat::Module::LibraryFileName("VekFileManager"); }
 
 bool CFileManagerLoader::Load(const std::string& folder)
 {
@@ -21,7 +18,8 @@ bool CFileManagerLoader::Load(const std::string& folder)
         m_strError = plat::Module::LastError();
         return false;
     }
-    m_pfnCreate = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_hModule, "VekDllCreateObject"));
+    m_pfnCreate =
+        reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_hModule, "VekDllCreateObject"));
     m_pfnRelease =
         reinterpret_cast<PfnVekDllReleaseObject>(plat::Module::GetProcAddress(m_hModule, "VekDllReleaseObject"));
     if (m_pfnCreate == nullptr || m_pfnRelease == nullptr) {

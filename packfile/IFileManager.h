@@ -57,10 +57,7 @@ enum : int {
 using FileManagerCallback = int (*)(int kind, const char* text, const char* expr);
 
 // The per-mille value (0..1000) an FMCB_PROGRESS call carries in its text.
-inline int FMCB_PERMILLE(const char* text)
-{
-    return static_cast<int>(reinterpret_cast<intptr_t>(text));
-}
+inline int FMCB_PERMILLE(const char* text) { return static_cast<int>(reinterpret_cast<intptr_t>(text)); }
 
 // Enumeration kinds of EnumerateAll.
 enum : int {
@@ -83,15 +80,15 @@ static_assert(sizeof(FILETIME) == 8 && alignof(FILETIME) == 1);
 // The record a search fills (448 bytes, the same bytes on every platform).
 #pragma pack(push, 1)
 struct SPackFindData {
-    FILETIME ftCreation;    // creation time
-    FILETIME ftLastWrite;   // last-write time
-    uint64_t n64EntryPos;   // position of the entry itself (pack; 0 on disk)
-    uint64_t n64Position;   // file: first data byte; folder: first directory block (0 on disk)
-    uint32_t nSize;         // size in bytes (0 for folders)
-    uint8_t byType;         // PACK_OBJ_FOLDER or PACK_OBJ_FILE
-    char szName[89];        // NUL-terminated
-    uint8_t reserved[2];    // zero
-    uint8_t work[320];      // work area of the disk implementation
+    FILETIME ftCreation;   // creation time
+    FILETIME ftLastWrite;  // last-write time
+    uint64_t n64EntryPos;  // position of the entry itself (pack; 0 on disk)
+    uint64_t n64Position;  // file: first data byte; folder: first directory block (0 on disk)
+    uint32_t nSize;        // size in bytes (0 for folders)
+    uint8_t byType;        // PACK_OBJ_FOLDER or PACK_OBJ_FILE
+    char szName[89];       // NUL-terminated
+    uint8_t reserved[2];   // zero
+    uint8_t work[320];     // work area of the disk implementation
 };
 #pragma pack(pop)
 static_assert(sizeof(SPackFindData) == 448);
@@ -111,10 +108,10 @@ static_assert(offsetof(SPackFindData, work) == 128);
 struct SPackFind {
     uint8_t bFound;
     uint8_t bPrivate[7];
-    uint64_t n64Block;       // pack: folder block being scanned
-    uint64_t n64Next;        // pack: index of the next entry to look at
-    char szPattern[880];     // the search pattern, split by the implementation
-    void* hFind;             // disk: the open folder handle
+    uint64_t n64Block;    // pack: folder block being scanned
+    uint64_t n64Next;     // pack: index of the next entry to look at
+    char szPattern[880];  // the search pattern, split by the implementation
+    void* hFind;          // disk: the open folder handle
 };
 static_assert(sizeof(SPackFind) == 912);
 static_assert(offsetof(SPackFind, bFound) == 0);
@@ -127,11 +124,11 @@ using FileEnumCallback = void (*)(int kind, const SPackFindData* data, void* use
 
 // Argument of BrowseDialog.
 struct SFileDialogParam {
-    void* hOwner;         // owner window
-    int bOpen;            // nonzero: title "Open"; 0: "Write"
-    const char* pszFilter;  // search pattern; null: all files
-    char* pszFolder;      // receives the chosen folder (at most 256 bytes with its NUL)
-    char* pszFile;        // receives the chosen file name (at most 256 bytes with its NUL)
+    void* hOwner;            // owner window
+    int bOpen;               // nonzero: title "Open"; 0: "Write"
+    const char* pszFilter;   // search pattern; null: all files
+    char* pszFolder;         // receives the chosen folder (at most 256 bytes with its NUL)
+    char* pszFile;           // receives the chosen file name (at most 256 bytes with its NUL)
     uint8_t bRestoreFolder;  // go back to the current folder afterwards
     uint8_t bAllowMove;      // the user may move between folders
 };
@@ -158,16 +155,16 @@ class IFileManager;
 constexpr uint32_t PACK_STREAM_BUFFER = 4096;
 
 struct SPackStream {
-    uint8_t* pCur;            // next byte to take (read) or to fill (write)
-    uint8_t* pEnd;            // read: one past the last valid byte; initially one past buf
+    uint8_t* pCur;  // next byte to take (read) or to fill (write)
+    uint8_t* pEnd;  // read: one past the last valid byte; initially one past buf
     uint8_t buf[PACK_STREAM_BUFFER];
-    IFileManager* pOwner;     // the object that opened the file
-    int32_t nFileId;          // -1 when no file is open
-    uint32_t dwFlushed;       // bytes written by the last flush
-    uint32_t dwReserved;      // zero
-    uint8_t bWrite;           // opened with GENERIC_WRITE
-    uint8_t bOpen;            // OpenFileStream was called
-    uint8_t reserved[2];      // zero
+    IFileManager* pOwner;  // the object that opened the file
+    int32_t nFileId;       // -1 when no file is open
+    uint32_t dwFlushed;    // bytes written by the last flush
+    uint32_t dwReserved;   // zero
+    uint8_t bWrite;        // opened with GENERIC_WRITE
+    uint8_t bOpen;         // OpenFileStream was called
+    uint8_t reserved[2];   // zero
 };
 static_assert(offsetof(SPackStream, pCur) == 0);
 static_assert(offsetof(SPackStream, pEnd) == 8);
@@ -185,62 +182,64 @@ static_assert(sizeof(SPackStream) == 4136);
 // 0 for failure unless noted; file ids are -1 on failure.
 class IFileManager {
 public:
-    virtual int GetType() = 0;                                                    // 0
-    virtual int Create(const char* path, int reserved) = 0;                       // 1
-    virtual int Open(const char* path, int reserved, int mode) = 0;               // 2: mode 0 read-only
-    virtual int Close() = 0;                                                      // 3
-    virtual bool IsOpen() = 0;                                                    // 4
-    virtual int CloseAllFiles() = 0;                                              // 5
-    virtual int GetOpenFileCount() = 0;                                           // 6
-    virtual int OpenFileByFindData(const SPackFindData* data) = 0;                // 7
+    virtual int GetType() = 0;                                       // 0
+    virtual int Create(const char* path, int reserved) = 0;          // 1
+    virtual int Open(const char* path, int reserved, int mode) = 0;  // 2: mode 0 read-only
+    virtual int Close() = 0;                                         // 3
+    virtual bool IsOpen() = 0;                                       // 4
+    virtual int CloseAllFiles() = 0;                                 // 5
+    virtual int GetOpenFileCount() = 0;                              // 6
+    virtual int OpenFileByFindData(const SPackFindData* data) = 0;   // 7
     virtual bool OpenFileStream(SPackStream* stream, const char* path, uint32_t access, uint32_t size) = 0;  // 8
-    virtual int OpenFile(const char* path, uint32_t access, uint32_t size) = 0;   // 9
-    virtual int CreateWriteFile(const char* path, uint32_t size) = 0;             // 10
-    virtual int DeleteFile(const char* name) = 0;                                 // 11
+    virtual int OpenFile(const char* path, uint32_t access, uint32_t size) = 0;                              // 9
+    virtual int CreateWriteFile(const char* path, uint32_t size) = 0;                                        // 10
+    virtual int DeleteFile(const char* name) = 0;                                                            // 11
     // A write file is stored at its close only when every write to it went
     // in: after a failed WriteFile (a full disk, a file-size limit, or a
     // null buffer, which a writer passes to give the file up) the close
     // returns 0 and the pack keeps what it held (the old file of a replace).
-    virtual int CloseFile(int id) = 0;                                            // 12
+    virtual int CloseFile(int id) = 0;                                                         // 12
     virtual int ReadFile(int id, void* buffer, uint32_t count, uint32_t* read) = 0;            // 13
     virtual int WriteFile(int id, const void* buffer, uint32_t count, uint32_t* written) = 0;  // 14
-    virtual const char* GetModuleFolder() = 0;                                    // 15
-    virtual const char* GetModuleName() = 0;                                      // 16
-    virtual uint64_t GetCurrentFolderPosition() = 0;                              // 17
-    virtual int SetCurrentFolderPosition(uint64_t position) = 0;                  // 18
-    virtual int CreateDirectory(const char* name) = 0;                            // 19
-    virtual int RemoveDirectory(const char* name) = 0;                            // 20
-    virtual int SetRootDirectory() = 0;                                           // 21
-    virtual int SetCurrentDirectory(const char* path) = 0;                        // 22
-    virtual int GetCurrentDirectory(int size, char* buffer) = 0;                  // 23: -> length
-    virtual void SetUserPath(const char* path) = 0;                               // 24
-    virtual void GetUserPath(char* buffer) = 0;                                   // 25: at most 260 bytes
-    virtual SPackFind FindFirstFile(const char* pattern, SPackFindData* data) = 0;  // 26
-    virtual int FindNextFile(SPackFind* find, SPackFindData* data) = 0;           // 27
-    virtual int FindClose(SPackFind* find) = 0;                                   // 28
-    virtual int GetFileName(int id, char* buffer, int size) = 0;                  // 29
-    virtual uint32_t GetFileSize(int id, uint32_t* high) = 0;                     // 30: high is not written
-    virtual int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) = 0;             // 31
+    virtual const char* GetModuleFolder() = 0;                                                 // 15
+    virtual const char* GetModuleName() = 0;                                                   // 16
+    virtual uint64_t GetCurrentFolderPosition() = 0;                                           // 17
+    virtual int SetCurrentFolderPosition(uint64_t position) = 0;                               // 18
+    virtual int CreateDirectory(const char* name) = 0;                                         // 19
+    virtual int RemoveDirectory(const char* name) = 0;                                         // 20
+    virtual int SetRootDirectory() = 0;                                                        // 21
+    virtual int SetCurrentDirectory(const char* path) = 0;                                     // 22
+    virtual int GetCurrentDirectory(int size, char* buffer) = 0;                               // 23: -> length
+    virtual void SetUserPath(const char* path) = 0;                                            // 24
+    virtual void GetUserPath(char* buffer) = 0;                                                // 25: at most 260 bytes
+    virtual SPackFind FindFirstFile(const char* pattern, SPackFindData* data) = 0;             // 26
+    virtual int FindNextFile(SPackFind* find, SPackFindData* data) = 0;                        // 27
+    virtual int FindClose(SPackFind* find) = 0;                                                // 28
+    virtual int GetFileName(int id, char* buffer, int size) = 0;                               // 29
+    virtual uint32_t GetFileSize(int id, uint32_t* high) = 0;                      // 30: high is not written
+    virtual int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) = 0;  // 31
     virtual int SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite) = 0;  // 32
-    virtual int SetFilePointer(int id, int distance, int method) = 0;             // 33: -> new position or -1
-    virtual void* GetOwnerWindow() = 0;                                           // 34
-    virtual void SetOwnerWindow(void* window) = 0;                                // 35
-    virtual void SetCallback(FileManagerCallback callback) = 0;                   // 36
-    virtual int ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite) = 0;  // 37
-    virtual int ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite) = 0;    // 38
-    virtual int ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite) = 0;  // 39
-    virtual int ExportFile(const char* packFolder, const char* diskFolder, const char* name, int reserved) = 0;      // 40
-    virtual int Access(const char* name, int mode) = 0;                           // 41: 0 or -1
-    virtual int BrowseDialog(SFileDialogParam* param);                            // 42
+    virtual int SetFilePointer(int id, int distance, int method) = 0;  // 33: -> new position or -1
+    virtual void* GetOwnerWindow() = 0;                                // 34
+    virtual void SetOwnerWindow(void* window) = 0;                     // 35
+    virtual void SetCallback(FileManagerCallback callback) = 0;        // 36
+    virtual int ImportFolder(const char* diskParent, const char* packParent, const char* name,
+                             bool overwrite) = 0;                                                                  // 37
+    virtual int ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite) = 0;  // 38
+    virtual int ExportFolder(const char* packParent, const char* diskParent, const char* name,
+                             bool overwrite) = 0;                                                                // 39
+    virtual int ExportFile(const char* packFolder, const char* diskFolder, const char* name, int reserved) = 0;  // 40
+    virtual int Access(const char* name, int mode) = 0;  // 41: 0 or -1
+    virtual int BrowseDialog(SFileDialogParam* param);   // 42
     // 0 when the walk could not see the whole tree: a folder it could not
     // enter, a folder loop, or damage or a failed read met on the way.
     virtual int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user);  // 43
-    virtual int Refresh() = 0;                                                    // 44
-    virtual int Reserved45(int) = 0;                                              // 45
-    virtual int GetVersion();                                                     // 46
-    virtual int CheckVersion(int version);                                        // 47
-    virtual int Lock(int caseMode) = 0;                                           // 48: 1 upper, 2 lower
-    virtual int Unlock() = 0;                                                     // 49
+    virtual int Refresh() = 0;                                                             // 44
+    virtual int Reserved45(int) = 0;                                                       // 45
+    virtual int GetVersion();                                                              // 46
+    virtual int CheckVersion(int version);                                                 // 47
+    virtual int Lock(int caseMode) = 0;                                                    // 48: 1 upper, 2 lower
+    virtual int Unlock() = 0;                                                              // 49
 
     // BrowseDialog, EnumerateAll, GetVersion and CheckVersion have plain
     // bodies below, for file systems a host implements itself; the library's
@@ -293,10 +292,7 @@ inline bool WalkFolder(IFileManager* fm, FileEnumCallback cb, const char* patter
 
 }  // namespace fm_detail
 
-inline int IFileManager::BrowseDialog(SFileDialogParam*)
-{
-    return 0;
-}
+inline int IFileManager::BrowseDialog(SFileDialogParam*) { return 0; }
 
 inline int IFileManager::EnumerateAll(FileEnumCallback callback, const char* pattern, void* user)
 {
@@ -305,15 +301,9 @@ inline int IFileManager::EnumerateAll(FileEnumCallback callback, const char* pat
     return fm_detail::WalkFolder(this, callback, pattern, user, 0) ? 1 : 0;
 }
 
-inline int IFileManager::GetVersion()
-{
-    return FILE_MANAGER_VERSION;
-}
+inline int IFileManager::GetVersion() { return FILE_MANAGER_VERSION; }
 
-inline int IFileManager::CheckVersion(int version)
-{
-    return version == FILE_MANAGER_VERSION ? 1 : 0;
-}
+inline int IFileManager::CheckVersion(int version) { return version == FILE_MANAGER_VERSION ? 1 : 0; }
 
 // The library's exports.
 extern "C" {

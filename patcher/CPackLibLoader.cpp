@@ -5,10 +5,7 @@
 
 namespace {
 
-void RefBox()
-{
-    plat::MessageBox(nullptr, "Ref != 0", "FreeDll Fail!", plat::MB_OK);
-}
+void RefBox() { plat::MessageBox(nullptr, "Ref != 0", "FreeDll Fail!", plat::MB_OK); }
 
 }  // namespace
 
@@ -30,7 +27,8 @@ IFileManager* CPackLibLoader::CreateObject(const std::string& path, int type, in
 {
     if (m_hModule == nullptr)
         return nullptr;
-    auto create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_hModule, "VekDllCreateObject"));
+    auto create =
+        reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_hModule, "VekDllCreateObject"));
     if (create == nullptr)
         return nullptr;
     IFileManager* object = nullptr;

@@ -20,10 +20,7 @@ constexpr uint32_t kCopyChunk = 1u << 20;
 
 // A path the patcher built, in host form, with each part matched to the
 // folder's entries without regard to case ("Music.pk2" finds "music.pk2").
-std::string Host(const std::string& path)
-{
-    return plat::HostPath::ResolveNoCase(plat::HostPath::ToHost(path));
-}
+std::string Host(const std::string& path) { return plat::HostPath::ResolveNoCase(plat::HostPath::ToHost(path)); }
 
 }  // namespace
 
@@ -75,10 +72,7 @@ void CTavuPatchDlg::ReadInstallPath()
                               plat::RegistryStore::FilePath() + ") holds no program " + kGameProgram;
 }
 
-void CTavuPatchDlg::GetOwnFolder()
-{
-    m_szOwnFolder = plat::HostPath::ProgramFolder();
-}
+void CTavuPatchDlg::GetOwnFolder() { m_szOwnFolder = plat::HostPath::ProgramFolder(); }
 
 void CTavuPatchDlg::ShowStatus(const std::string& text)
 {

@@ -73,7 +73,7 @@ private:
     std::string m_szOwnFolder;  // ends with "/"
     std::string m_strInstall;   // as the registry names it
     std::string m_strInstallProblem;
-    std::string m_strMerging;   // the update pack being merged or checked (messages)
+    std::string m_strMerging;  // the update pack being merged or checked (messages)
     bool m_bInstalled = false;
     bool m_bDone = false;
     bool m_bFailed = false;

@@ -54,32 +54,32 @@ struct Buffer {
     uint32_t frames = 0;
     bool playing = false;
     bool loop = false;
-    uint64_t pos = 0;      // frame of the play cursor
-    uint32_t frac = 0;     // fraction of a frame (1/2^32)
-    uint64_t step = 0;     // source frames per output frame (32.32)
+    uint64_t pos = 0;   // frame of the play cursor
+    uint32_t frac = 0;  // fraction of a frame (1/2^32)
+    uint64_t step = 0;  // source frames per output frame (32.32)
     int volume = 0;
     float gain = 1.0f;
     // Notifications.
     std::vector<bool> notifyFrame;
     bool signalled = false;
-    bool armed = false;            // a consumer has waited at least once
+    bool armed = false;  // a consumer has waited at least once
     bool consumerWaiting = false;
-    bool waitedOut = false;        // the consumer did not come for this crossing
-    std::thread::id consumer;      // the thread that waits for the notifications
+    bool waitedOut = false;    // the consumer did not come for this crossing
+    std::thread::id consumer;  // the thread that waits for the notifications
     // Block queue.
     std::deque<Block> blocks;
     uint64_t nextTicket = 1;
-    uint64_t doneBelow = 1;        // every ticket below this has played
+    uint64_t doneBelow = 1;  // every ticket below this has played
     // Rate conversion (a buffer whose rate is not the mix's): the converter
     // reads from `feed` on, ahead of the play cursor; its output waits in
     // `converted` and is taken one frame per output frame.  Without a
     // converter the mix interpolates linearly between neighbouring frames.
     std::unique_ptr<SampleRateConverter> converter;
     bool converterTried = false;
-    bool resync = true;            // the cursor jumped: restart from pos
-    bool fedToEnd = false;         // the last frame (no loop) was given
+    bool resync = true;     // the cursor jumped: restart from pos
+    bool fedToEnd = false;  // the last frame (no loop) was given
     uint64_t feed = 0;
-    std::vector<float> pending;    // frames given but not yet taken
+    std::vector<float> pending;  // frames given but not yet taken
     long pendingFrames = 0;
     std::vector<float> converted;
     long convertedFrames = 0;
@@ -249,8 +249,8 @@ struct AudioMixer::Impl {
             return false;  // same rate: frames as they are
         if (!b.converterTried) {
             b.converterTried = true;
-            b.converter = SampleRateConverter::Create(b.format.channels,
-                                                      static_cast<double>(rate.load()) / b.format.rate);
+            b.converter =
+                SampleRateConverter::Create(b.format.channels, static_cast<double>(rate.load()) / b.format.rate);
         }
         return b.converter != nullptr;
     }
@@ -500,7 +500,6 @@ bool AudioMixer::SetDeviceFormat(AudioDeviceId device, const AudioFormat& format
     return m->devices.count(device) != 0 && format.IsValid();
 }
 
-
 AudioBufferId AudioMixer::CreateBuffer(AudioDeviceId device, const AudioFormat& format, uint32_t bytes)
 {
     if (!format.IsValid() || bytes == 0 || bytes > kMaxBufferBytes)
@@ -734,7 +733,7 @@ NotifyWait AudioMixer::WaitNotification(AudioBufferId buffer, uint32_t timeoutMs
             if (b->signalled)
                 continue;
             auto slice = std::min<std::chrono::steady_clock::duration>(deadline - std::chrono::steady_clock::now(),
-                                                                     std::chrono::milliseconds(2));
+                                                                       std::chrono::milliseconds(2));
             if (slice > std::chrono::steady_clock::duration::zero())
                 m->cv.wait_for(lock, slice);
         } else {

@@ -30,9 +30,9 @@
 namespace plat {
 
 struct AudioFormat {
-    uint16_t channels = 2;   // 1 or 2
-    uint32_t rate = 22050;   // samples per second, 100..200000
-    uint16_t bits = 16;      // 8 (unsigned) or 16 (signed)
+    uint16_t channels = 2;  // 1 or 2
+    uint32_t rate = 22050;  // samples per second, 100..200000
+    uint16_t bits = 16;     // 8 (unsigned) or 16 (signed)
     uint32_t BlockAlign() const { return channels * (bits / 8u); }
     bool IsValid() const;
 };

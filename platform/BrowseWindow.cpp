@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/ToolWindow.h"
 #include "platform/Settings.h"
 #include "platform/TextCodec.h"
+#include "platform/ToolWindow.h"
 
 namespace plat {
 
@@ -13,10 +13,7 @@ namespace {
 
 // 245 x 169 dialog units of a 10-point system face: two pixels a unit.
 constexpr int kUnit = 2;
-Rect Units(int x, int y, int w, int h)
-{
-    return {x * kUnit, y * kUnit, (x + w) * kUnit, (y + h) * kUnit};
-}
+Rect Units(int x, int y, int w, int h) { return {x * kUnit, y * kUnit, (x + w) * kUnit, (y + h) * kUnit}; }
 const Rect kList = Units(7, 23, 231, 107);
 const Rect kFolder = Units(33, 7, 159, 12);
 const Rect kUp = Units(199, 8, 16, 12);
@@ -28,10 +25,7 @@ constexpr int kRowHeight = 20;
 constexpr int kHeaderHeight = 20;
 constexpr int kColumns[3] = {170, 100, 170};  // "Name", "Size" (right-aligned), "Date/Time"
 
-bool Inside(const Rect& r, int x, int y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
+bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 }  // namespace
 
@@ -49,10 +43,7 @@ BrowseWindow::BrowseWindow(WindowHandle owner, const std::string& title, BrowseW
 
 BrowseWindow::~BrowseWindow() = default;
 
-WindowHandle BrowseWindow::Handle() const
-{
-    return m_impl->window->Handle();
-}
+WindowHandle BrowseWindow::Handle() const { return m_impl->window->Handle(); }
 
 void BrowseWindow::SetRows(std::vector<BrowseRow> rows)
 {
@@ -129,7 +120,6 @@ void BrowseWindow::RunScript()
         End(false);
 }
 
-
 std::vector<BrowseWindow::LabelPlace> BrowseWindow::Labels()
 {
     return {{"Folder", Units(7, 8, 22, 10)},
@@ -189,7 +179,7 @@ void BrowseWindow::Redraw()
             w.Fill(cell, 0x888888);
             w.Outline(cell, outline);
             w.Text(*cells[c], {x, top, x + kColumns[c], top + kRowHeight}, c == 1 ? 2 : 0,
-                 c == 0 ? m_nameEncoding : TextEncoding::Utf8);
+                   c == 0 ? m_nameEncoding : TextEncoding::Utf8);
             x += kColumns[c];
         }
     }
@@ -243,9 +233,9 @@ bool BrowseWindow::Run()
                     m_host->OnUp();
                 } else if (Inside(kList, mx, my) && my >= kList.top + kHeaderHeight) {
                     int row = m_impl->scroll + (my - kList.top - kHeaderHeight) / kRowHeight;
-                    int column = mx < kList.left + kColumns[0]                  ? 0
+                    int column = mx < kList.left + kColumns[0]                 ? 0
                                  : mx < kList.left + kColumns[0] + kColumns[1] ? 1
-                                                                                : 2;
+                                                                               : 2;
                     if (row >= static_cast<int>(m_rows.size()))
                         row = -1;
                     if (e.clicks >= 2 && row >= 0)

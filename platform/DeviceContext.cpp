@@ -16,9 +16,12 @@ namespace {
 uint32_t ReadPixel(const uint8_t* p, int bpp)
 {
     switch (bpp) {
-    case 1: return p[0];
-    case 2: return static_cast<uint32_t>(p[0] | (p[1] << 8));
-    default: return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    case 1:
+        return p[0];
+    case 2:
+        return static_cast<uint32_t>(p[0] | (p[1] << 8));
+    default:
+        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
     }
 }
 
@@ -54,8 +57,7 @@ std::atomic<int> g_compatibleFailures{0};
 
 }  // namespace
 
-void DeviceContext::SetTarget(void* bits, int pitch, int width, int height, PixelFormat format,
-                              const uint8_t* palette)
+void DeviceContext::SetTarget(void* bits, int pitch, int width, int height, PixelFormat format, const uint8_t* palette)
 {
     m_bits = static_cast<uint8_t*>(bits);
     m_pitch = pitch;
@@ -142,9 +144,8 @@ void DeviceContext::Blend(int x, int y, ColorRef c, int a)
     }
     ColorRef under = a >= 255 ? 0 : PixelFormats::ToColor(m_format, ReadPixel(p, bpp));
     auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-    ColorRef out = a >= 255 ? c
-                            : Rgb(mix(RedOf(c), RedOf(under)), mix(GreenOf(c), GreenOf(under)),
-                                  mix(BlueOf(c), BlueOf(under)));
+    ColorRef out =
+        a >= 255 ? c : Rgb(mix(RedOf(c), RedOf(under)), mix(GreenOf(c), GreenOf(under)), mix(BlueOf(c), BlueOf(under)));
     WritePixel(p, bpp, PixelFormats::FromColor(m_format, out));
 }
 

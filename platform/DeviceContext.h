@@ -20,8 +20,7 @@ constexpr ColorRef CLR_INVALID = 0xFFFFFFFFu;
 class DeviceContext {
 public:
     DeviceContext() = default;
-    void SetTarget(void* bits, int pitch, int width, int height, PixelFormat format,
-                   const uint8_t* palette = nullptr);
+    void SetTarget(void* bits, int pitch, int width, int height, PixelFormat format, const uint8_t* palette = nullptr);
     void ClearTarget() { SetTarget(nullptr, 0, 0, 0, PixelFormat::Unknown); }
     bool HasTarget() const { return m_bits != nullptr; }
     PixelFormat Format() const { return m_format; }

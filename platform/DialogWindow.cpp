@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/ToolWindow.h"
 #include "platform/TextCodec.h"
+#include "platform/ToolWindow.h"
 
 namespace plat {
 
@@ -31,19 +31,13 @@ DialogWindow::DialogWindow(const std::string& caption, int width, int height)
 
 DialogWindow::~DialogWindow() = default;
 
-WindowHandle DialogWindow::Handle() const
-{
-    return m_impl->window->Handle();
-}
+WindowHandle DialogWindow::Handle() const { return m_impl->window->Handle(); }
 
 void DialogWindow::SetGroup(Rect rc) { m_impl->group = rc; }
 void DialogWindow::SetStatusArea(Rect rc) { m_impl->status = rc; }
 void DialogWindow::SetProgressArea(Rect rc) { m_impl->progress = rc; }
 
-void DialogWindow::AddButton(int id, const std::string& text, Rect rc)
-{
-    m_impl->buttons.push_back({id, text, rc});
-}
+void DialogWindow::AddButton(int id, const std::string& text, Rect rc) { m_impl->buttons.push_back({id, text, rc}); }
 
 void DialogWindow::SetStatus(const std::string& text)
 {
@@ -82,7 +76,6 @@ void DialogWindow::PrintProgress()
     m_printedTenth = tenth;
     std::fprintf(stderr, "%s: progress %d of %d..%d\n", m_caption.c_str(), m_pos, m_low, m_high);
 }
-
 
 void DialogWindow::Redraw()
 {

@@ -23,9 +23,15 @@ bool HostFile::Open(const std::string& hostPath, Mode mode)
     m_bBusy = false;
     int flags = O_CLOEXEC;
     switch (mode) {
-    case Mode::Read: flags |= O_RDONLY; break;
-    case Mode::ReadWrite: flags |= O_RDWR; break;
-    case Mode::Create: flags |= O_RDWR | O_CREAT; break;
+    case Mode::Read:
+        flags |= O_RDONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
+        break;
+    case Mode::Create:
+        flags |= O_RDWR | O_CREAT;
+        break;
     }
     int fd;
     do {
@@ -57,8 +63,7 @@ std::size_t HostFile::ReadAt(uint64_t position, void* buffer, std::size_t count)
 {
     std::size_t done = 0;
     while (m_fd >= 0 && done < count) {
-        ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + done, count - done,
-                            static_cast<off_t>(position + done));
+        ssize_t n = ::pread(m_fd, static_cast<char*>(buffer) + done, count - done, static_cast<off_t>(position + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -72,8 +77,8 @@ std::size_t HostFile::WriteAt(uint64_t position, const void* buffer, std::size_t
 {
     std::size_t done = 0;
     while (m_fd >= 0 && done < count) {
-        ssize_t n = ::pwrite(m_fd, static_cast<const char*>(buffer) + done, count - done,
-                             static_cast<off_t>(position + done));
+        ssize_t n =
+            ::pwrite(m_fd, static_cast<const char*>(buffer) + done, count - done, static_cast<off_t>(position + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -103,7 +103,8 @@ std::string HostPath::ResolveNoCase(const std::string& hostPath)
             std::string here = out.empty() ? "." : out;
             if (matching && !fs::exists(out + part, ec)) {
                 std::string found;
-                for (auto it = fs::directory_iterator(here, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+                for (auto it = fs::directory_iterator(here, ec); !ec && it != fs::directory_iterator();
+                     it.increment(ec)) {
                     std::string name = it->path().filename().string();
                     if (lower(name) == lower(part)) {
                         found = name;

@@ -25,9 +25,9 @@ struct HostEvent {
         MouseWheel,   // wheel: notches (positive away from the user); x, y
         FocusGained,
         FocusLost,
-        Close,        // the user asked to close the window
-        JoyAxes,      // joystick 0 or 1; x, y 0..65535
-        JoyButton,    // joystick; button 0..3; down
+        Close,      // the user asked to close the window
+        JoyAxes,    // joystick 0 or 1; x, y 0..65535
+        JoyButton,  // joystick; button 0..3; down
     };
     Kind kind = None;
     int key = 0;

@@ -17,8 +17,8 @@ std::string InstanceLock::LockFilePath(const std::string& name)
 {
     std::string safe;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '_' || c == '.';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                  c == '.';
         safe.push_back(ok ? c : '_');
     }
     if (safe.empty() || safe[0] == '.')

@@ -104,14 +104,13 @@ void Joystick::Pump()
             MessageQueue::PostMessage(s.hwnd, id == 0 ? MM_JOY1BUTTONDOWN : MM_JOY2BUTTONDOWN,
                                       (pressed << 8) | s.buttons, MakeLParam(s.x, s.y));
         if (released != 0)
-            MessageQueue::PostMessage(s.hwnd, id == 0 ? MM_JOY1BUTTONUP : MM_JOY2BUTTONUP,
-                                      (released << 8) | s.buttons, MakeLParam(s.x, s.y));
+            MessageQueue::PostMessage(s.hwnd, id == 0 ? MM_JOY1BUTTONUP : MM_JOY2BUTTONUP, (released << 8) | s.buttons,
+                                      MakeLParam(s.x, s.y));
         s.reportedButtons = s.buttons;
         if (now - s.lastMove >= s.period) {
             const bool moved = s.x != s.reportedX || s.y != s.reportedY;
             if (moved || !s.changedOnly) {
-                MessageQueue::PostMessage(s.hwnd, id == 0 ? MM_JOY1MOVE : MM_JOY2MOVE, s.buttons,
-                                          MakeLParam(s.x, s.y));
+                MessageQueue::PostMessage(s.hwnd, id == 0 ? MM_JOY1MOVE : MM_JOY2MOVE, s.buttons, MakeLParam(s.x, s.y));
                 s.reportedX = s.x;
                 s.reportedY = s.y;
             }

@@ -29,8 +29,8 @@ enum : uint32_t {
 };
 
 enum class KeyboardCall : uint8_t {
-    CreateInput,          // KeyboardInput::Create
-    CreateDevice,         // KeyboardInput::CreateKeyboard
+    CreateInput,   // KeyboardInput::Create
+    CreateDevice,  // KeyboardInput::CreateKeyboard
     SetDataFormat,
     SetCooperativeLevel,
     Acquire,

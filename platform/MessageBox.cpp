@@ -43,9 +43,12 @@ int HeadlessAnswer(unsigned style)
 const char* AnswerName(int a)
 {
     switch (a) {
-    case IDYES: return "YES";
-    case IDNO: return "NO";
-    default: return "OK";
+    case IDYES:
+        return "YES";
+    case IDNO:
+        return "NO";
+    default:
+        return "OK";
     }
 }
 

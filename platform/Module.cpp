@@ -39,9 +39,6 @@ void Module::FreeLibrary(ModuleHandle module)
 
 std::string Module::LastError() { return t_lastError; }
 
-std::string Module::LibraryFileName(std::string_view baseName)
-{
-    return "lib" + std::string(baseName) + ".so";
-}
+std::string Module::LibraryFileName(std::string_view baseName) { return "lib" + std::string(baseName) + ".so"; }
 
 }  // namespace plat

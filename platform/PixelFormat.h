@@ -11,8 +11,8 @@ enum class PixelFormat : uint8_t {
     Index8,  // palette indices
     Rgb555,  // bit 15 ignored
     Rgb565,
-    Rgb24,   // bytes blue, green, red
-    Rgb32,   // bytes blue, green, red, unused
+    Rgb24,  // bytes blue, green, red
+    Rgb32,  // bytes blue, green, red, unused
 };
 
 // A COLORREF: 0x00BBGGRR.

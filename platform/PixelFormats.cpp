@@ -1,7 +1,6 @@
-#include "platform/PixelFormat.h"
-
 #include <cstring>
 
+#include "platform/PixelFormat.h"
 #include "platform/Settings.h"
 
 namespace plat {
@@ -9,12 +8,17 @@ namespace plat {
 int PixelFormats::BitsPerPixel(PixelFormat f)
 {
     switch (f) {
-    case PixelFormat::Index8: return 8;
+    case PixelFormat::Index8:
+        return 8;
     case PixelFormat::Rgb555:
-    case PixelFormat::Rgb565: return 16;
-    case PixelFormat::Rgb24: return 24;
-    case PixelFormat::Rgb32: return 32;
-    default: return 0;
+    case PixelFormat::Rgb565:
+        return 16;
+    case PixelFormat::Rgb24:
+        return 24;
+    case PixelFormat::Rgb32:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -29,11 +33,16 @@ PixelFormat PixelFormats::HighColor()
 PixelFormat PixelFormats::ForDepth(int bpp)
 {
     switch (bpp) {
-    case 8: return PixelFormat::Index8;
-    case 16: return HighColor();
-    case 24: return PixelFormat::Rgb24;
-    case 32: return PixelFormat::Rgb32;
-    default: return PixelFormat::Unknown;
+    case 8:
+        return PixelFormat::Index8;
+    case 16:
+        return HighColor();
+    case 24:
+        return PixelFormat::Rgb24;
+    case 32:
+        return PixelFormat::Rgb32;
+    default:
+        return PixelFormat::Unknown;
     }
 }
 
@@ -41,11 +50,15 @@ uint32_t PixelFormats::FromColor(PixelFormat f, ColorRef c)
 {
     const uint32_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
     switch (f) {
-    case PixelFormat::Rgb565: return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-    case PixelFormat::Rgb555: return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    case PixelFormat::Rgb565:
+        return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+    case PixelFormat::Rgb555:
+        return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
     case PixelFormat::Rgb24:
-    case PixelFormat::Rgb32: return (r << 16) | (g << 8) | b;
-    default: return 0;
+    case PixelFormat::Rgb32:
+        return (r << 16) | (g << 8) | b;
+    default:
+        return 0;
     }
 }
 
@@ -57,14 +70,17 @@ ColorRef PixelFormats::ToColor(PixelFormat f, uint32_t p, const uint8_t* palette
         uint32_t g = (p >> 5) & 63;
         return Rgb(five((p >> 11) & 31), static_cast<int>((g << 2) | (g >> 4)), five(p & 31));
     }
-    case PixelFormat::Rgb555: return Rgb(five((p >> 10) & 31), five((p >> 5) & 31), five(p & 31));
+    case PixelFormat::Rgb555:
+        return Rgb(five((p >> 10) & 31), five((p >> 5) & 31), five(p & 31));
     case PixelFormat::Rgb24:
-    case PixelFormat::Rgb32: return Rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    case PixelFormat::Rgb32:
+        return Rgb((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     case PixelFormat::Index8:
         if (palette == nullptr)
             return Rgb(p & 0xFF, p & 0xFF, p & 0xFF);
         return Rgb(palette[(p & 0xFF) * 4], palette[(p & 0xFF) * 4 + 1], palette[(p & 0xFF) * 4 + 2]);
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -83,9 +99,15 @@ void PixelFormats::ToRgb(const FrameView& v, std::vector<uint8_t>& rgb)
             const uint8_t* p = row + x * bpp;
             uint32_t value = 0;
             switch (bpp) {
-            case 1: value = p[0]; break;
-            case 2: value = static_cast<uint32_t>(p[0] | (p[1] << 8)); break;
-            default: value = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)); break;
+            case 1:
+                value = p[0];
+                break;
+            case 2:
+                value = static_cast<uint32_t>(p[0] | (p[1] << 8));
+                break;
+            default:
+                value = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+                break;
             }
             ColorRef c = ToColor(v.format, value, v.palette);
             out[0] = static_cast<uint8_t>(RedOf(c));

@@ -42,9 +42,6 @@ bool Platform::NoDisplay()
     return !Settings::Get("DISPLAY") && !Settings::Get("WAYLAND_DISPLAY");
 }
 
-void Platform::Force(Backend b)
-{
-    g_forced.store(static_cast<int>(b), std::memory_order_relaxed);
-}
+void Platform::Force(Backend b) { g_forced.store(static_cast<int>(b), std::memory_order_relaxed); }
 
 }  // namespace plat

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -91,8 +91,8 @@ bool RegistryStore::QueryString(const std::string& key, const std::string& name,
     }
     if (error != 0) {
         if (problem != nullptr)
-            *problem = "cannot read the settings store " + path + " (" + std::strerror(error) + "); it needs the line " +
-                       want + "=FOLDER";
+            *problem = "cannot read the settings store " + path + " (" + std::strerror(error) +
+                       "); it needs the line " + want + "=FOLDER";
         return false;
     }
     std::ifstream in(path);

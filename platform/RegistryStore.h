@@ -16,8 +16,7 @@ public:
     static bool QueryString(const std::string& key, const std::string& name, std::string* value);
     // The same, telling why not in *problem: the file that cannot be read
     // and the system's reason, or the line the file lacks.
-    static bool QueryString(const std::string& key, const std::string& name, std::string* value,
-                            std::string* problem);
+    static bool QueryString(const std::string& key, const std::string& name, std::string* value, std::string* problem);
     // Adds or replaces one value (written through a temporary file).
     static bool SetString(const std::string& key, const std::string& name, const std::string& value);
 };

@@ -16,8 +16,8 @@ namespace {
 // arguments) are what the mixer wants: interleaved 32-bit floats in and
 // out, the high quality recipe (linear phase, about 125 dB of rejection),
 // one thread.
-using SoxrCreate = void* (*)(double inRate, double outRate, unsigned channels, const char** error,
-                             const void* ioSpec, const void* qualitySpec, const void* runtimeSpec);
+using SoxrCreate = void* (*)(double inRate, double outRate, unsigned channels, const char** error, const void* ioSpec,
+                             const void* qualitySpec, const void* runtimeSpec);
 using SoxrDelete = void (*)(void* soxr);
 using SoxrProcess = const char* (*)(void* soxr, const float* in, size_t inLen, size_t* inDone, float* out,
                                     size_t outLen, size_t* outDone);
@@ -56,8 +56,9 @@ const Library& Lib()
             // Kept loaded for the whole run: converters may live until exit.
         }
         if (!lib.loaded)
-            std::fprintf(stderr, "sound: %s cannot be used (%s); other sample rates are mixed by linear interpolation\n",
-                         file, why.c_str());
+            std::fprintf(stderr,
+                         "sound: %s cannot be used (%s); other sample rates are mixed by linear interpolation\n", file,
+                         why.c_str());
     });
     return lib;
 }

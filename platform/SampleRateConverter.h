@@ -33,8 +33,7 @@ public:
     // *used and *made tell how many frames were taken and given.  With
     // endOfInput the converter also gives what it still holds.  False on an
     // error of the library.
-    bool Process(const float* in, long inFrames, bool endOfInput, float* out, long outFrames, long* used,
-                 long* made);
+    bool Process(const float* in, long inFrames, bool endOfInput, float* out, long outFrames, long* used, long* made);
     // Forgets all history (a jump in the input).
     void Reset();
     int Channels() const { return channels_; }

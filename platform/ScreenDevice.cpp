@@ -118,8 +118,7 @@ Surface* ScreenDevice::CreateSurface(int width, int height)
 
 void ScreenDevice::ReleaseSurface(Surface* s)
 {
-    m_surfaces.erase(std::remove_if(m_surfaces.begin(), m_surfaces.end(),
-                                    [&](const auto& p) { return p.get() == s; }),
+    m_surfaces.erase(std::remove_if(m_surfaces.begin(), m_surfaces.end(), [&](const auto& p) { return p.get() == s; }),
                      m_surfaces.end());
 }
 

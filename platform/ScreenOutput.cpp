@@ -46,7 +46,6 @@ void Keep(const FrameView& frame)
     l.valid = true;
 }
 
-
 }  // namespace
 
 void ScreenOutput::Present(WindowHandle hwnd, const FrameView& frame)
@@ -77,8 +76,9 @@ ColorRef ScreenOutput::LastPixel(int x, int y)
         return 0;
     const int bpp = PixelFormats::BytesPerPixel(l.view.format);
     const uint8_t* p = l.bytes.data() + static_cast<size_t>(y) * l.view.pitch + static_cast<size_t>(x) * bpp;
-    uint32_t v = bpp == 1 ? p[0] : bpp == 2 ? static_cast<uint32_t>(p[0] | (p[1] << 8))
-                                             : static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    uint32_t v = bpp == 1   ? p[0]
+                 : bpp == 2 ? static_cast<uint32_t>(p[0] | (p[1] << 8))
+                            : static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
     return PixelFormats::ToColor(l.view.format, v, l.view.palette);
 }
 

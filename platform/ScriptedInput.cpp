@@ -281,9 +281,15 @@ void Load()
 void Run(const ScriptedEvent& ev)
 {
     switch (ev.action) {
-    case ScriptedEvent::Capture: FrameCapture::RequestNext(); break;
-    case ScriptedEvent::Quit: MessageQueue::PostQuit(0); break;
-    default: InputTranslator::Deliver(ev.event); break;
+    case ScriptedEvent::Capture:
+        FrameCapture::RequestNext();
+        break;
+    case ScriptedEvent::Quit:
+        MessageQueue::PostQuit(0);
+        break;
+    default:
+        InputTranslator::Deliver(ev.event);
+        break;
     }
 }
 

@@ -40,7 +40,7 @@ namespace plat {
 struct ScriptedEvent {
     enum Action : uint8_t { Host, Capture, Quit, Loop };
     bool byStep = false;
-    uint64_t at = 0;  // milliseconds or logic steps
+    uint64_t at = 0;      // milliseconds or logic steps
     uint64_t period = 0;  // Loop: the steps from "at" that repeat
     Action action = Host;
     HostEvent event;

@@ -26,9 +26,6 @@ std::optional<long long> Settings::GetInt(const char* name)
     return n;
 }
 
-void Settings::SetDefault(const char* name, const char* value)
-{
-    setenv(name, value, 0);
-}
+void Settings::SetDefault(const char* name, const char* value) { setenv(name, value, 0); }
 
 }  // namespace plat

@@ -40,8 +40,7 @@ bool DecodeOne(std::string_view s, size_t& i, std::u32string* out)
         cp = (cp << 6) | (t & 0x3F);
     }
     // Overlong forms, surrogates and values beyond U+10FFFF are refused.
-    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
         return false;
     if (out != nullptr)
         out->push_back(cp);
@@ -70,10 +69,7 @@ bool DecodeUtf8(std::string_view s, std::u32string* out)
 // sequence when the code page has no character there; any other byte is an
 // undecodable sequence of its own (a trail byte that follows it is read
 // again as the start of the next character).
-bool IsCp949Lead(unsigned char c)
-{
-    return c >= 0x81 && c <= 0xFE;
-}
+bool IsCp949Lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 bool IsCp949Trail(unsigned char c)
 {

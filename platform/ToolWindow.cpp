@@ -40,10 +40,7 @@ void ToolWindow::Outline(const Rect& rc, uint32_t rgb)
         c->Outline(rc, rgb);
 }
 
-Font* ToolWindow::MakeFont()
-{
-    return Font::Create(-13, 400, "굴림");
-}
+Font* ToolWindow::MakeFont() { return Font::Create(-13, 400, "굴림"); }
 
 ToolWindow::Mnemonic ToolWindow::SplitMnemonic(const std::string& label)
 {
@@ -100,8 +97,7 @@ void ToolWindow::Line(const std::u32string& text, const Rect& box, int align, in
             // One pixel below the baseline, under the whole advance.
             const int right = std::min(x + g.advance - 1, static_cast<int>(box.right) - 1);
             if (right >= x)
-                c->Line(std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right,
-                        y + font->Ascent() + 1);
+                c->Line(std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right, y + font->Ascent() + 1);
         }
         x += g.advance;
     }

@@ -104,9 +104,9 @@ bool Window::Destroy(WindowHandle hwnd)
         s.focus = nullptr;
     if (s.capture == hwnd)
         s.capture = nullptr;
-    s.windows.erase(std::remove_if(s.windows.begin(), s.windows.end(),
-                                   [&](const auto& r) { return r->handle == hwnd; }),
-                    s.windows.end());
+    s.windows.erase(
+        std::remove_if(s.windows.begin(), s.windows.end(), [&](const auto& r) { return r->handle == hwnd; }),
+        s.windows.end());
     return true;
 }
 

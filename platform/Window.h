@@ -24,8 +24,7 @@ public:
     // Creates a hidden window of the given outer rectangle; the procedure
     // receives WM_CREATE before this returns (an answer of -1 refuses the
     // window).  Null on failure.
-    static WindowHandle Create(const char* title, uint32_t style, int x, int y, int width, int height,
-                               WndProc proc);
+    static WindowHandle Create(const char* title, uint32_t style, int x, int y, int width, int height, WndProc proc);
     // Shows the window and activates it (WM_ACTIVATE).
     static void Show(WindowHandle hwnd);
     // WM_DESTROY reaches the procedure, then the window is gone.

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/GamePackFiles.h"
 #include "core/Verify.h"
 #include "sound/CSoundChannels.h"
 #include "sound/Mp3Player.h"
-#include "core/GamePackFiles.h"
 
 IMPLEMENT_RTCLASS(CGBgmMp3, CGObj)
 

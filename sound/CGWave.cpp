@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/GamePackFiles.h"
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
 #include "sound/CSoundChannels.h"
-#include "core/GamePackFiles.h"
 
 IMPLEMENT_RTCLASS(CGWave, CGObj)
 
@@ -35,8 +35,8 @@ CGWave::CGWave()
         // the effect ids.
         if (!reported)
             reported = !VERIFYMSG(id == row.nId - missing,
-                                  "%s: file id %d, expected %d (the main pack was used before the effects)", path,
-                                  id, row.nId - missing);
+                                  "%s: file id %d, expected %d (the main pack was used before the effects)", path, id,
+                                  row.nId - missing);
     }
     SetMute(false);
     ClearQueue();

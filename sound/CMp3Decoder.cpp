@@ -58,8 +58,8 @@ bool CMp3Decoder::Step(CMp3Output& output)
     bool produced;
     if (h.m_nLayer == 3) {
         if (!m_pLayer3 || m_pLayer3Output != &output) {
-            m_pLayer3 = std::make_unique<CMp3Layer3>(*m_pStream, h, m_pLeft.get(), m_pRight.get(), &output,
-                                                     m_nSelection);
+            m_pLayer3 =
+                std::make_unique<CMp3Layer3>(*m_pStream, h, m_pLeft.get(), m_pRight.get(), &output, m_nSelection);
             m_pLayer3Output = &output;
         }
         produced = m_pLayer3->DecodeFrame();

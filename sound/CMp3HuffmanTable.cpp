@@ -17,20 +17,21 @@ struct TableSpec {
 
 // Tables 16 to 23 share the codes of 16, tables 24 to 31 those of 24.
 const TableSpec kSpecs[34] = {
-    {nullptr, nullptr, 0, 0},  {kLen1, kCode1, 2, 0},       {kLen2, kCode2, 3, 0},     {kLen3, kCode3, 3, 0},
-    {nullptr, nullptr, 0, 0},  {kLen5, kCode5, 4, 0},       {kLen6, kCode6, 4, 0},     {kLen7, kCode7, 6, 0},
-    {kLen8, kCode8, 6, 0},     {kLen9, kCode9, 6, 0},       {kLen10, kCode10, 8, 0},   {kLen11, kCode11, 8, 0},
-    {kLen12, kCode12, 8, 0},   {kLen13, kCode13, 16, 0},    {nullptr, nullptr, 0, 0},  {kLen15, kCode15, 16, 0},
-    {kLen16, kCode16, 16, 1},  {kLen16, kCode16, 16, 2},    {kLen16, kCode16, 16, 3},  {kLen16, kCode16, 16, 4},
-    {kLen16, kCode16, 16, 6},  {kLen16, kCode16, 16, 8},    {kLen16, kCode16, 16, 10}, {kLen16, kCode16, 16, 13},
-    {kLen24, kCode24, 16, 4},  {kLen24, kCode24, 16, 5},    {kLen24, kCode24, 16, 6},  {kLen24, kCode24, 16, 7},
-    {kLen24, kCode24, 16, 8},  {kLen24, kCode24, 16, 9},    {kLen24, kCode24, 16, 11}, {kLen24, kCode24, 16, 13},
-    {kLen32, kCode32, 0, 0},   {kLen33, kCode33, 0, 0},
+    {nullptr, nullptr, 0, 0}, {kLen1, kCode1, 2, 0},    {kLen2, kCode2, 3, 0},     {kLen3, kCode3, 3, 0},
+    {nullptr, nullptr, 0, 0}, {kLen5, kCode5, 4, 0},    {kLen6, kCode6, 4, 0},     {kLen7, kCode7, 6, 0},
+    {kLen8, kCode8, 6, 0},    {kLen9, kCode9, 6, 0},    {kLen10, kCode10, 8, 0},   {kLen11, kCode11, 8, 0},
+    {kLen12, kCode12, 8, 0},  {kLen13, kCode13, 16, 0}, {nullptr, nullptr, 0, 0},  {kLen15, kCode15, 16, 0},
+    {kLen16, kCode16, 16, 1}, {kLen16, kCode16, 16, 2}, {kLen16, kCode16, 16, 3},  {kLen16, kCode16, 16, 4},
+    {kLen16, kCode16, 16, 6}, {kLen16, kCode16, 16, 8}, {kLen16, kCode16, 16, 10}, {kLen16, kCode16, 16, 13},
+    {kLen24, kCode24, 16, 4}, {kLen24, kCode24, 16, 5}, {kLen24, kCode24, 16, 6},  {kLen24, kCode24, 16, 7},
+    {kLen24, kCode24, 16, 8}, {kLen24, kCode24, 16, 9}, {kLen24, kCode24, 16, 11}, {kLen24, kCode24, 16, 13},
+    {kLen32, kCode32, 0, 0},  {kLen33, kCode33, 0, 0},
 };
 
 struct AllTables {
     CMp3HuffmanTable t[34];
-    AllTables(void (*build)(CMp3HuffmanTable&, int)) {
+    AllTables(void (*build)(CMp3HuffmanTable&, int))
+    {
         for (int i = 0; i < 34; ++i)
             build(t[i], i);
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 namespace mp3huff {
-extern const uint8_t kLen1[4], kLen2[9], kLen3[9], kLen5[16], kLen6[16], kLen7[36], kLen8[36], kLen9[36],
-    kLen10[64], kLen11[64], kLen12[64], kLen13[256], kLen15[256], kLen16[256], kLen24[256], kLen32[16], kLen33[16];
+extern const uint8_t kLen1[4], kLen2[9], kLen3[9], kLen5[16], kLen6[16], kLen7[36], kLen8[36], kLen9[36], kLen10[64],
+    kLen11[64], kLen12[64], kLen13[256], kLen15[256], kLen16[256], kLen24[256], kLen32[16], kLen33[16];
 extern const uint16_t kCode1[4], kCode2[9], kCode3[9], kCode5[16], kCode6[16], kCode7[36], kCode8[36], kCode9[36],
     kCode10[64], kCode11[64], kCode12[64], kCode13[256], kCode15[256], kCode16[256], kCode24[256], kCode32[16],
     kCode33[16];
@@ -19,9 +19,9 @@ public:
     static const CMp3HuffmanTable* Get(int number);
 
     char m_szName[4] = {};
-    int m_nXLen = 0;       // values per row (x and y run from 0 to m_nXLen - 1)
+    int m_nXLen = 0;  // values per row (x and y run from 0 to m_nXLen - 1)
     int m_nLinbits = 0;
-    int m_nMaxLen = 0;     // longest code, in bits
+    int m_nMaxLen = 0;        // longest code, in bits
     bool m_bHasTree = false;  // tables 4 and 14 have none
 
     // The code at the top of 32 look-ahead bits: its length << 8 | symbol

@@ -41,9 +41,9 @@ constexpr int kSlen[2][16] = {
 // Scale-factor bands per partition at the lower sampling frequencies, by
 // partition table, block kind (long, short, mixed) and partition.
 constexpr int kPartitions[6][3][4] = {
-    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},   {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
+    {{6, 5, 5, 5}, {9, 9, 9, 9}, {6, 9, 9, 9}},       {{6, 5, 7, 3}, {9, 9, 12, 6}, {6, 9, 12, 6}},
     {{11, 10, 0, 0}, {18, 18, 0, 0}, {15, 18, 0, 0}}, {{7, 7, 7, 0}, {12, 12, 12, 0}, {6, 15, 12, 0}},
-    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}}, {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
+    {{6, 6, 6, 3}, {12, 9, 9, 6}, {6, 12, 9, 6}},     {{8, 8, 5, 0}, {15, 12, 9, 0}, {6, 18, 9, 0}},
 };
 
 constexpr int kPretab[23] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2, 0, 0};
@@ -238,8 +238,8 @@ __attribute__((always_inline)) inline void ImdctShort(const float* in, float* z)
 
 }  // namespace
 
-CMp3Layer3::CMp3Layer3(CMp3Stream& stream, CMp3Header& header, CMp3Synth* left, CMp3Synth* right,
-                       CMp3Output* output, int selection)
+CMp3Layer3::CMp3Layer3(CMp3Stream& stream, CMp3Header& header, CMp3Synth* left, CMp3Synth* right, CMp3Output* output,
+                       int selection)
     : m_stream(stream),
       m_header(header),
       m_pLeft(left),
@@ -744,7 +744,8 @@ void CMp3Layer3::StereoProcess(int gr)
                 const int bound = top >= 0 ? top + 1 : firstShort;
                 for (int sfb = bound; sfb < 13; ++sfb) {
                     const int b = sfb < 12 ? sfb : 11;
-                    const uint8_t p = m_nLsf && sfb == 12 && bound == 12 ? 0 : coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
+                    const uint8_t p =
+                        m_nLsf && sfb == 12 && bound == 12 ? 0 : coded(m_nShort[1][w][b], m_nIllegalShort[w][b]);
                     const int width = sb[sfb + 1] - sb[sfb];
                     const int from = sb[sfb] * 3 + w * width;
                     for (int i = from; i < from + width; ++i)
@@ -942,8 +943,7 @@ bool CMp3Layer3::DecodeFrame()
 
     // Where the last frame's main data ended, rounded up to a whole byte.
     uint64_t end = (r.BitsRead() + 7) / 8;
-    const int64_t discard =
-        static_cast<int64_t>(frameStart) - static_cast<int64_t>(end) - m_pSide->main_data_begin;
+    const int64_t discard = static_cast<int64_t>(frameStart) - static_cast<int64_t>(end) - m_pSide->main_data_begin;
     if (discard < 0)
         return false;  // the data this frame refers to is not in the reservoir
     r.SetReadByte(end + static_cast<uint64_t>(discard));

@@ -65,9 +65,9 @@ private:
     // The derived layout of the stream.
     void Configure();
 
-    alignas(16) int m_nIs[576];            // quantised values, subband-major
-    alignas(16) float m_fXr[2][576];       // requantised, then stereo-processed values
-    alignas(16) float m_fHybrid[32][18];   // reordered input, then output of the hybrid filter
+    alignas(16) int m_nIs[576];           // quantised values, subband-major
+    alignas(16) float m_fXr[2][576];      // requantised, then stereo-processed values
+    alignas(16) float m_fHybrid[32][18];  // reordered input, then output of the hybrid filter
     alignas(16) float m_fOverlap[2][32][18];
     int m_nNonzero[2] = {0, 0};  // lines after the last non-zero one are 0
 
@@ -80,7 +80,7 @@ private:
 
     std::unique_ptr<CMp3Reservoir> m_pReservoir;
     std::unique_ptr<SMp3SideInfo> m_pSide;
-    int m_nLong[2][23] = {};     // long-block scale factors (the last two stay 0)
+    int m_nLong[2][23] = {};      // long-block scale factors (the last two stay 0)
     int m_nShort[2][3][13] = {};  // short-block scale factors per window (the last stays 0)
     // Lower sampling frequencies, intensity stereo: the right channel's
     // illegal intensity position of each band (the largest value its scale

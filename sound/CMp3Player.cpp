@@ -85,7 +85,8 @@ bool CMp3Player::StartPlayback()
         return false;
     }
     try {
-        m_pThread = std::make_unique<CMp3Thread>(*this, selection, std::move(left), std::move(right), std::move(output));
+        m_pThread =
+            std::make_unique<CMp3Thread>(*this, selection, std::move(left), std::move(right), std::move(output));
     } catch (const std::exception&) {
         m_nState = MP3_STATE_STOPPED;
         g_nMp3Error = MP3_ERROR_EXCEPTION;

@@ -44,8 +44,7 @@ public:
     bool SeekDirect(int frame, uint32_t bodySize);
     // Seeks through the padding table and reads frames up to `frame`; ends
     // with the target frame read.
-    bool SeekScan(int frame, uint32_t unpaddedBodySize, CMp3Header& header,
-                  const std::vector<uint32_t>& padding);
+    bool SeekScan(int frame, uint32_t unpaddedBodySize, CMp3Header& header, const std::vector<uint32_t>& padding);
 
     int GetHighestFrame() const { return m_nHighestFrame; }
     int GetFrameIndex() const { return m_nFrameIndex; }

@@ -13,7 +13,10 @@ public:
 
 protected:
     void SetAllocation(int channel, int allocation);
-    float Value(int channel) const { return static_cast<float>(m_nRaw[channel]) * m_fFactor[channel] + m_fOffset[channel]; }
+    float Value(int channel) const
+    {
+        return static_cast<float>(m_nRaw[channel]) * m_fFactor[channel] + m_fOffset[channel];
+    }
     bool CountGroup();
 
     int m_nAlloc[2] = {0, 0};

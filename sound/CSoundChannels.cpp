@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "core/GamePackFiles.h"
 #include "packfile/IFileManager.h"
 #include "sound/CSssHeader.h"
-#include "core/GamePackFiles.h"
 #include "sound/TheMixer.h"
 
 int g_nEffectVolume = 0;

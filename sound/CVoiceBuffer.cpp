@@ -4,8 +4,7 @@
 
 #include "sound/TheMixer.h"
 
-CVoiceBuffer::CVoiceBuffer(std::vector<plat::AudioBufferId> buffers, uint32_t size,
-                           std::unique_ptr<CWavReader> reader)
+CVoiceBuffer::CVoiceBuffer(std::vector<plat::AudioBufferId> buffers, uint32_t size, std::unique_ptr<CWavReader> reader)
     : m_Buffers(std::move(buffers)), m_dwSize(size), m_pReader(std::move(reader))
 {
     if (!m_Buffers.empty())

@@ -1,10 +1,10 @@
 #include "sprites/ActionName.h"
 
 const char ACTION_NAME[ACTION_NAME_COUNT][40] = {
-    "noname",     "Stand",      "Stand-Up",   "Move-N",     "Move-D",    "Jump-N",    "Jump-M",
-    "Attack-N1",  "Attack-N2",  "Attack-S1",  "Attack-S2",  "Attack-DA", "Attack-CA", "Attack-JA1",
-    "Attack-JA2", "Damage-N1",  "Damage-N2",  "Damage-D",   "Damage-SD1", "Damage-SD2", "Guard",
-    "Victory",    "Die",        "Effect",     "Weapon",     "Appear",    "Hold",      "Shadow",
+    "noname",     "Stand",     "Stand-Up",  "Move-N",    "Move-D",     "Jump-N",     "Jump-M",
+    "Attack-N1",  "Attack-N2", "Attack-S1", "Attack-S2", "Attack-DA",  "Attack-CA",  "Attack-JA1",
+    "Attack-JA2", "Damage-N1", "Damage-N2", "Damage-D",  "Damage-SD1", "Damage-SD2", "Guard",
+    "Victory",    "Die",       "Effect",    "Weapon",    "Appear",     "Hold",       "Shadow",
 };
 
 namespace {

@@ -1,25 +1,26 @@
 #include "sprites/CGSprManager.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <strings.h>
 #include <vector>
 
 #include "core/CMemory.h"
 #include "core/FloatToInt.h"
+#include "core/GamePackFiles.h"
 #include "core/LittleEndian.h"
 #include "core/RuntimeClass.h"
 #include "core/Verify.h"
 #include "display/SurfaceOps.h"
+#include "platform/MessageBox.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
-#include "core/GamePackFiles.h"
 #include "sprites/RleRows.h"
 #include "sprites/SprBlit.h"
 #include "sprites/SprFileList.h"
-#include "platform/MessageBox.h"
 
 IMPLEMENT_RTCLASS(CGSprManager, CGObj)
 
@@ -32,7 +33,6 @@ plat::Rect g_rcClip = {0, 0, 639, 479};
 plat::Rect g_rcCamera = {0, 0, 639, 479};
 
 namespace {
-
 
 // The tables after the image area, parsed from one buffer with every count
 // and length checked against the bytes that remain.  Tables come from the
@@ -324,7 +324,8 @@ bool CGSprManager::LoadSpr(SSprSet* slot, const char* path)
     BlockMemory* memory = m_pTableMemory;
     SSprImageRef* dir = nullptr;
     if (nImages > 0) {
-        dir = static_cast<SSprImageRef*>(memory != nullptr ? memory->ReceiveSafe(nImages * sizeof(SSprImageRef)) : nullptr);
+        dir = static_cast<SSprImageRef*>(memory != nullptr ? memory->ReceiveSafe(nImages * sizeof(SSprImageRef))
+                                                           : nullptr);
         if (dir == nullptr)
             return fail("no memory for the image directory");
     }
@@ -354,7 +355,8 @@ bool CGSprManager::LoadSpr(SSprSet* slot, const char* path)
         pos = next;
     }
     std::vector<uint8_t> rest(static_cast<std::size_t>(fileSize - pos));
-    if (!rest.empty() && (!pack->ReadFile(id, rest.data(), static_cast<uint32_t>(rest.size()), &got) || got != rest.size())) {
+    if (!rest.empty() &&
+        (!pack->ReadFile(id, rest.data(), static_cast<uint32_t>(rest.size()), &got) || got != rest.size())) {
         giveBack();
         return fail("a short read of the set's tables");
     }
@@ -406,7 +408,8 @@ SSprImage* CGSprManager::GetImage(SSprSet* set, int index)
             return nullptr;
         };
         uint32_t got = 0;
-        if (pack->SetFilePointer(set->nFileId, static_cast<int>(ref.offset), FILE_BEGIN) != static_cast<int>(ref.offset) ||
+        if (pack->SetFilePointer(set->nFileId, static_cast<int>(ref.offset), FILE_BEGIN) !=
+                static_cast<int>(ref.offset) ||
             !pack->ReadFile(set->nFileId, block, ref.size, &got) || got != ref.size)
             return damaged("an image cannot be read");
         img = static_cast<SSprImage*>(block);

@@ -8,10 +8,10 @@
 #include "core/CClassRegistry.h"
 #include "core/CMemory.h"
 #include "core/FloatToInt.h"
+#include "core/GamePackFiles.h"
 #include "core/RuntimeClass.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/IGameLinks.h"
-#include "core/GamePackFiles.h"
 #include "sprites/RleRows.h"
 #include "sprites/SprBlit.h"
 
@@ -111,15 +111,16 @@ void CGWorld::SpawnList(const SMapArea& area, int dx)
         SClassRecord* record = s.type < 0x7FFFFFFF ? GetClassByType(static_cast<int>(s.type)) : nullptr;
         if (record == nullptr)
             continue;
-        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y), true,
-                                 s.ambush);
+        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y),
+                                 true, s.ambush);
     }
     for (int i = 0; i < area.nItems && area.pItems != nullptr; ++i) {
         const SMapItemSpawn& s = area.pItems[i];
         SClassRecord* record = s.type < 0x7FFFFFFF ? GetClassByType(static_cast<int>(s.type)) : nullptr;
         if (record == nullptr)
             continue;
-        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y), false, 0);
+        GameLinks()->SpawnEntity(record, static_cast<float>(static_cast<int64_t>(s.x) + dx), static_cast<float>(s.y),
+                                 false, 0);
     }
 }
 
@@ -311,7 +312,10 @@ uint32_t CGWorld::CellAt(int x, int y) const
     return g->At(c, r);
 }
 
-bool CGWorld::TestCell(int x, int y, int16_t mask) const { return (CellAt(x, y) & static_cast<uint32_t>(static_cast<uint16_t>(mask))) != 0; }
+bool CGWorld::TestCell(int x, int y, int16_t mask) const
+{
+    return (CellAt(x, y) & static_cast<uint32_t>(static_cast<uint16_t>(mask))) != 0;
+}
 
 bool CGWorld::IsOnFloor(int x, int y) const
 {

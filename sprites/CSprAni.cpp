@@ -5,9 +5,25 @@
 #include "sprites/CGSprManager.h"
 
 CSprAni::CSprAni()
-    : m_nBaseSet(0), m_nSet(0), m_nAnim(0), m_nSeq(0), m_nFrame(0), m_nStartFrame(0), m_nPrevFrame(0), m_nAction(0),
-      m_nFrameCount(0), m_nDelay(0), m_nCountdown(0), m_fStep(0), m_fPos(0), m_fMotionPos(0), m_fSpeed(1.0f),
-      m_fMotionPending(0), m_pFrame(nullptr), m_bHold(0), m_bFlip(0)
+    : m_nBaseSet(0),
+      m_nSet(0),
+      m_nAnim(0),
+      m_nSeq(0),
+      m_nFrame(0),
+      m_nStartFrame(0),
+      m_nPrevFrame(0),
+      m_nAction(0),
+      m_nFrameCount(0),
+      m_nDelay(0),
+      m_nCountdown(0),
+      m_fStep(0),
+      m_fPos(0),
+      m_fMotionPos(0),
+      m_fSpeed(1.0f),
+      m_fMotionPending(0),
+      m_pFrame(nullptr),
+      m_bHold(0),
+      m_bFlip(0)
 {
 }
 
@@ -234,7 +250,10 @@ std::pair<float, float> CSprAni::GetMotion()
     return {sx, sy};
 }
 
-uint32_t GetFrameMotion(const CSprAni* ani) { return ani != nullptr && ani->m_pFrame != nullptr ? ani->m_pFrame->motion : 0; }
+uint32_t GetFrameMotion(const CSprAni* ani)
+{
+    return ani != nullptr && ani->m_pFrame != nullptr ? ani->m_pFrame->motion : 0;
+}
 
 namespace {
 int Boxes(SSprBox* list, int16_t count, SSprBox** out)

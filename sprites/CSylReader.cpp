@@ -66,8 +66,8 @@ bool CSylReader::ReadTiles(int16_t count, SMapTile** out, bool keep)
             return Fail("no memory for the tiles");
         std::memset(t.pData, 0, size < 4 ? 4 : size);
         std::memcpy(t.pData, data, size);
-        t.bad = !(size >= 4 && t.nRows <= MAP_TILE_SIZE &&
-                  RleRows::Check(t.pData + 4, size - 4u, t.nRows, MAP_TILE_SIZE));
+        t.bad =
+            !(size >= 4 && t.nRows <= MAP_TILE_SIZE && RleRows::Check(t.pData + 4, size - 4u, t.nRows, MAP_TILE_SIZE));
     }
     *out = tiles;
     return true;
@@ -139,8 +139,9 @@ bool CSylReader::ReadObjectLayer(SMapArea* out, bool keep)
     if (!ReadTiles(a.nTiles, &a.pTiles, keep))
         return false;
     if (a.nTiles != 0) {
-        uint64_t lists = static_cast<uint64_t>(a.nEntities) * SYL_SPAWN + static_cast<uint64_t>(a.nRecordsA) * SYL_RECORD_A +
-                         static_cast<uint64_t>(a.nPassed) * SYL_RECORD_A + static_cast<uint64_t>(a.nItems) * SYL_ITEM_SPAWN;
+        uint64_t lists =
+            static_cast<uint64_t>(a.nEntities) * SYL_SPAWN + static_cast<uint64_t>(a.nRecordsA) * SYL_RECORD_A +
+            static_cast<uint64_t>(a.nPassed) * SYL_RECORD_A + static_cast<uint64_t>(a.nItems) * SYL_ITEM_SPAWN;
         if (lists > m_n - m_at)
             return Fail("spawn lists larger than the file");
         const uint8_t* ents = Take(a.nEntities * SYL_SPAWN);

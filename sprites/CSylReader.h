@@ -21,8 +21,8 @@ struct SMapData {
 class CSylReader {
 public:
     enum Keep {
-        KEEP_ALL,        // main map: every layer, the object layer and the grid
-        KEEP_AREA,       // area map: the object layer, and the grid when wanted
+        KEEP_ALL,   // main map: every layer, the object layer and the grid
+        KEEP_AREA,  // area map: the object layer, and the grid when wanted
     };
 
     CSylReader(const uint8_t* p, std::size_t n, BlockMemory* memory) : m_p(p), m_n(n), m_memory(memory) {}

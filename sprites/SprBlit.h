@@ -38,7 +38,8 @@ inline int Blend(int s, int d, int level)
 
 inline uint16_t* CanvasRow(int y)
 {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(g_pCanvas) + static_cast<intptr_t>(y) * g_nCanvasPitch);
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(g_pCanvas) +
+                                       static_cast<intptr_t>(y) * g_nCanvasPitch);
 }
 
 inline uint16_t Load(const uint8_t* p)

@@ -54,8 +54,8 @@ struct SSprPoint {
 static_assert(sizeof(SSprPoint) == 4);
 
 struct SSprPiece {
-    int16_t image;   // index into the set's images
-    uint8_t level;   // blend level 0..32
+    int16_t image;  // index into the set's images
+    uint8_t level;  // blend level 0..32
     uint8_t rest[5];
 };
 static_assert(sizeof(SSprPiece) == 8);

@@ -4,11 +4,11 @@
 #include "ai/MirelAIScript/SAIConditionKeyword.h"
 
 const SAICommandKeyword g_AICommandKeywords[] = {
-    {"run", 0},         {"moveline", 1},  {"moverotate", 2},   {"jump", 3},        {"wait", 4},
-    {"attack", 5},      {"settarget", 6}, {"setdest", 7},      {"faceto", 8},      {"defense", 9},
-    {"superdefense", 10}, {"invincible", 11}, {"dash", 12},    {"hyperspeed", 13}, {"shadow", 14},
-    {"color", 15},      {"regen", 16},    {"setcount", 17},    {"addcount", 18},   {"if", 1000},
-    {"interrupt", 1001}, {"reset", 1002}, {"call", 1003},      {"return", 1004},   {"goto", 1005},
+    {"run", 0},           {"moveline", 1},    {"moverotate", 2}, {"jump", 3},        {"wait", 4},
+    {"attack", 5},        {"settarget", 6},   {"setdest", 7},    {"faceto", 8},      {"defense", 9},
+    {"superdefense", 10}, {"invincible", 11}, {"dash", 12},      {"hyperspeed", 13}, {"shadow", 14},
+    {"color", 15},        {"regen", 16},      {"setcount", 17},  {"addcount", 18},   {"if", 1000},
+    {"interrupt", 1001},  {"reset", 1002},    {"call", 1003},    {"return", 1004},   {"goto", 1005},
     {"end", 1006},
 };
 const int g_nAICommandKeywords = 26;

@@ -52,6 +52,6 @@ void CAICmdJump::FormatArguments(std::string& out) const
 {
     out += std::to_string(m_nSpeed) + "," + std::to_string(m_nAngle);
     if (m_nDelay != 0 || m_nAttack != -1 || m_nXMin != -1 || m_nXMax != -1)
-        out += "," + std::to_string(m_nDelay) + "," + std::to_string(m_nAttack) + "," + std::to_string(m_nXMin) +
-               "," + std::to_string(m_nXMax);
+        out += "," + std::to_string(m_nDelay) + "," + std::to_string(m_nAttack) + "," + std::to_string(m_nXMin) + "," +
+               std::to_string(m_nXMax);
 }

@@ -33,7 +33,8 @@ bool CAICondCNR::Save(CAIWriter& writer) const
 
 bool CAICondCNR::Load(CAIReader& reader)
 {
-    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nA) && reader.ReadI32(m_nB) && IAIScriptUnit::ValidCounter(m_nCounter);
+    return reader.ReadI32(m_nCounter) && reader.ReadI32(m_nA) && reader.ReadI32(m_nB) &&
+           IAIScriptUnit::ValidCounter(m_nCounter);
 }
 
 void CAICondCNR::FormatArguments(std::string& out) const

@@ -26,7 +26,4 @@ bool CAICondRange::Evaluate(CAIScriptHandle* owner) const
 bool CAICondRange::Save(CAIWriter& writer) const { return writer.WriteI32(m_nA) && writer.WriteI32(m_nB); }
 bool CAICondRange::Load(CAIReader& reader) { return reader.ReadI32(m_nA) && reader.ReadI32(m_nB); }
 
-void CAICondRange::FormatArguments(std::string& out) const
-{
-    out += std::to_string(m_nA) + "," + std::to_string(m_nB);
-}
+void CAICondRange::FormatArguments(std::string& out) const { out += std::to_string(m_nA) + "," + std::to_string(m_nB); }

@@ -11,9 +11,9 @@ public:
     static constexpr int kMaxSummonKinds = 6;
 
     // Commands.
-    virtual void SetSpeed(int speed) = 0;                   // m_nSpeed
-    virtual void SetOrbit(int orbit) = 0;                   // m_nOrbit
-    virtual void Stand() = 0;                               // MSG_STAND, animation-ended flag clear
+    virtual void SetSpeed(int speed) = 0;  // m_nSpeed
+    virtual void SetOrbit(int orbit) = 0;  // m_nOrbit
+    virtual void Stand() = 0;              // MSG_STAND, animation-ended flag clear
     virtual void JumpStart(int speed, int angle, int delay) = 0;
     virtual bool JumpStep(int attack, int xmin, int xmax) = 0;  // true once landed
     virtual void AttackStart(int attack) = 0;
@@ -23,11 +23,11 @@ public:
     virtual void SetGoal(int kind, int a, int b, int c, int d) = 0;
     virtual void SetGoalMode(int mode) = 0;  // m_nGoalMode
     virtual void FaceByGoalMode() = 0;
-    virtual void SetGuardRate(int percent) = 0;    // m_nGuardRate
-    virtual void SetCounterRate(int percent) = 0;  // m_nCounterRate
-    virtual void SetInvincible(bool on) = 0;       // m_bInvincible
-    virtual void SetRun(bool on) = 0;              // m_bRun
-    virtual void SetSpeedFactor(float factor) = 0; // m_fSpeedFactor
+    virtual void SetGuardRate(int percent) = 0;     // m_nGuardRate
+    virtual void SetCounterRate(int percent) = 0;   // m_nCounterRate
+    virtual void SetInvincible(bool on) = 0;        // m_bInvincible
+    virtual void SetRun(bool on) = 0;               // m_bRun
+    virtual void SetSpeedFactor(float factor) = 0;  // m_fSpeedFactor
     virtual void SetTrailLength(int length) = 0;
     virtual void SetDrawMode(int mode, int speed) = 0;
     virtual void SetSummon(int maximum, int interval, int perWave, const int* kinds, int kindCount) = 0;
@@ -43,7 +43,7 @@ public:
     virtual int GetState() const = 0;
     virtual int GetHitPoints() const = 0;
     virtual float GetGoalX() const = 0;
-    virtual float GetGoalY() const = 0;   // a floor line
+    virtual float GetGoalY() const = 0;     // a floor line
     virtual float GetAreaLeft() const = 0;  // left bound of the play area
 
     // Conditions: the target (the answers are meaningless while HasTarget is

@@ -13,21 +13,22 @@
 #include "ai/MirelAIScript/CAIScriptTypeTable.h"
 #include "ai/MirelAIScript/SAITypeRecord.h"
 
-#define DECLARE_AI_SCRIPT_TYPE(Cls)                                  \
-public:                                                              \
-    static const SAITypeRecord s_TypeRecord;                         \
-    static CAIRuntimeObject* CreateObject();                         \
-    const SAITypeRecord* GetTypeRecord() const override;             \
-                                                                     \
+#define DECLARE_AI_SCRIPT_TYPE(Cls)                      \
+public:                                                  \
+    static const SAITypeRecord s_TypeRecord;             \
+    static CAIRuntimeObject* CreateObject();             \
+    const SAITypeRecord* GetTypeRecord() const override; \
+                                                         \
 private:
 
-#define IMPLEMENT_AI_SCRIPT_TYPE_(Cls, category, base, Base, typeId)                                          \
-    static_assert(std::is_base_of_v<Base, Cls>, #Cls " must derive from " #Base);                             \
-    constinit const SAITypeRecord Cls::s_TypeRecord{(category), (typeId), &(base), &Cls::CreateObject};       \
-    CAIRuntimeObject* Cls::CreateObject() { return new (std::nothrow) Cls(); }                                \
-    const SAITypeRecord* Cls::GetTypeRecord() const { return &s_TypeRecord; }                                 \
-    namespace {                                                                                               \
-    [[maybe_unused]] const uint16_t s_n##Cls##Registered = RegisterScriptType((category), (typeId), &Cls::s_TypeRecord); \
+#define IMPLEMENT_AI_SCRIPT_TYPE_(Cls, category, base, Base, typeId)                                    \
+    static_assert(std::is_base_of_v<Base, Cls>, #Cls " must derive from " #Base);                       \
+    constinit const SAITypeRecord Cls::s_TypeRecord{(category), (typeId), &(base), &Cls::CreateObject}; \
+    CAIRuntimeObject* Cls::CreateObject() { return new (std::nothrow) Cls(); }                          \
+    const SAITypeRecord* Cls::GetTypeRecord() const { return &s_TypeRecord; }                           \
+    namespace {                                                                                         \
+    [[maybe_unused]] const uint16_t s_n##Cls##Registered =                                              \
+        RegisterScriptType((category), (typeId), &Cls::s_TypeRecord);                                   \
     }
 
 #define IMPLEMENT_AI_COMMAND(Cls, typeId) \

@@ -4,8 +4,8 @@
 
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIScriptTypeTable.h"
-#include "ai/MirelAIScript/SAICommandKeyword.h"
 #include "ai/MirelAIScript/CAIWriter.h"
+#include "ai/MirelAIScript/SAICommandKeyword.h"
 
 void CAICommand::Begin(CAIScriptHandle*) const {}
 bool CAICommand::Update(CAIScriptHandle*) const { return true; }

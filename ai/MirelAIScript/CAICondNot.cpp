@@ -10,10 +10,7 @@ bool CAICondNot::Compile(const char* const*, int)
     return false;
 }
 
-bool CAICondNot::Evaluate(CAIScriptHandle* owner) const
-{
-    return m_pCondition && !m_pCondition->Evaluate(owner);
-}
+bool CAICondNot::Evaluate(CAIScriptHandle* owner) const { return m_pCondition && !m_pCondition->Evaluate(owner); }
 
 bool CAICondNot::Save(CAIWriter& writer) const { return m_pCondition && SaveCondition(*m_pCondition, writer); }
 

@@ -151,7 +151,7 @@ void CAICoreTrace::CallPattern(uint16_t number)
     if (!TRACE_CHECK(pattern, "m_pPattern"))
         return;
     if (!TRACE_CHECK(pattern->pCommandBlock && !pattern->pCommandBlock->Empty(),
-                   "!m_pPattern->pCommandBlock->commandlist.empty()"))
+                     "!m_pPattern->pCommandBlock->commandlist.empty()"))
         return;
     if (m_ppbstack.empty())
         m_ppbstack.emplace_back();

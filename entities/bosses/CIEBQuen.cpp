@@ -12,8 +12,8 @@ int CIEBQuen::s_nInstances = 0;
 const SBossScript CIEBQuen::kScript = {6, "Quen", 24, true, &CIEBQuen::s_nInstances};
 
 namespace {
-constexpr int kHand = 1;                // anchor point of the throwing hand
-constexpr uint16_t kStraightSeq = 5;    // the weapon's straight throw
+constexpr int kHand = 1;              // anchor point of the throwing hand
+constexpr uint16_t kStraightSeq = 5;  // the weapon's straight throw
 constexpr float kRange = 1000.0f;
 }  // namespace
 

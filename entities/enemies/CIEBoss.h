@@ -29,11 +29,11 @@
 
 // A boss class's script files and code slot.
 struct SBossScript {
-    uint16_t nSlot;         // the script manager's slot of the class's code
-    const char* pszWord;    // source word: "<word><n>.txt", or "<word>.txt" when not numbered
-    int nFirstFile;         // compiled files "res\<first + d + p>.dat"
-    bool bNumbered;         // one source per difficulty and player count
-    int* pInstances;        // the class's count of initialised bosses (a static of the class)
+    uint16_t nSlot;       // the script manager's slot of the class's code
+    const char* pszWord;  // source word: "<word><n>.txt", or "<word>.txt" when not numbered
+    int nFirstFile;       // compiled files "res\<first + d + p>.dat"
+    bool bNumbered;       // one source per difficulty and player count
+    int* pInstances;      // the class's count of initialised bosses (a static of the class)
 };
 
 class CIEBoss : public CIEnemy {
@@ -42,9 +42,9 @@ class CIEBoss : public CIEnemy {
 public:
     static constexpr int kCounters = 100;
     static constexpr int kSummonKinds = 6;
-    static constexpr int kAttackCount = 9;      // attack numbers 0..8: states 25..33
+    static constexpr int kAttackCount = 9;  // attack numbers 0..8: states 25..33
     static constexpr int kAuroraPeriod = 768;
-    static constexpr int kRandomPolicy = 2;     // SelectTarget: a random live player
+    static constexpr int kRandomPolicy = 2;  // SelectTarget: a random live player
 
     // EF_BOSS; goal (0, 0), no target, goal mode -1, rates, counters, flags,
     // speeds, push, trail, draw mode and waves 0, speed factor 1.0, AI on;

@@ -88,11 +88,21 @@ CIEntity* CIEBoss::SelectTarget(int policy)
     };
     bool second = false;
     switch (policy) {
-    case 0: second = p[0]->m_Param.m_nHP > p[1]->m_Param.m_nHP; break;
-    case 1: second = p[0]->m_Param.m_nHP < p[1]->m_Param.m_nHP; break;
-    case 2: second = (StdRand() & 1) != 0; break;
-    case 3: second = dist(p[1]) < dist(p[0]); break;
-    default: second = dist(p[1]) > dist(p[0]); break;
+    case 0:
+        second = p[0]->m_Param.m_nHP > p[1]->m_Param.m_nHP;
+        break;
+    case 1:
+        second = p[0]->m_Param.m_nHP < p[1]->m_Param.m_nHP;
+        break;
+    case 2:
+        second = (StdRand() & 1) != 0;
+        break;
+    case 3:
+        second = dist(p[1]) < dist(p[0]);
+        break;
+    default:
+        second = dist(p[1]) > dist(p[0]);
+        break;
     }
     return second ? p[1] : p[0];
 }
@@ -178,10 +188,17 @@ void CIEBoss::FaceByGoalMode()
             SetSequenceMemo(0);
         return;
     }
-    case 2: m_Ani.m_bFlip = 0; break;
-    case 3: m_Ani.m_bFlip = 1; break;
-    case 4: m_Ani.m_bFlip = m_Ani.m_bFlip ? 0 : 1; break;
-    default: return;
+    case 2:
+        m_Ani.m_bFlip = 0;
+        break;
+    case 3:
+        m_Ani.m_bFlip = 1;
+        break;
+    case 4:
+        m_Ani.m_bFlip = m_Ani.m_bFlip ? 0 : 1;
+        break;
+    default:
+        return;
     }
     m_nGoalMode = -1;
 }

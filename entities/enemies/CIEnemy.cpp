@@ -85,7 +85,7 @@ void CIEnemy::OnMessage(SMessage* msg)
             return;
         }
         // The actions of the attack messages 25 to 32.
-        static const uint16_t kAction[8] = {ACT_AttackN1, ACT_AttackN2, ACT_AttackS1,  ACT_AttackS2,
+        static const uint16_t kAction[8] = {ACT_AttackN1,  ACT_AttackN2,  ACT_AttackS1, ACT_AttackS2,
                                             ACT_AttackJA1, ACT_AttackJA2, ACT_AttackDA, ACT_AttackCA};
         const uint16_t action = kAction[id - MSG_ATTACK_N1];
         if (m_nState == id) {

@@ -98,9 +98,9 @@ void PatternEnemyAct(CIEnemy& self, P& pattern, SPatternEnemyState& st)
         st.m_nDir2 = DirectionCode(self.m_fX, self.m_fY, p2.x, p2.floor, dy2, tolerance);
     // 8. The decision, with the facing handed over and back.
     pattern.m_bFacing = self.m_Ani.m_bFlip != 0;
-    const int next = two ? pattern.DecidePatternTracked(self.m_fX, self.m_fFloorY,
-                                                        pattern.m_bTrackSecond ? st.m_nDir2 : st.m_nDir1)
-                         : pattern.DecidePattern(self.m_fX, self.m_fFloorY, st.m_nDir1, dx1, dy1);
+    const int next =
+        two ? pattern.DecidePatternTracked(self.m_fX, self.m_fFloorY, pattern.m_bTrackSecond ? st.m_nDir2 : st.m_nDir1)
+            : pattern.DecidePattern(self.m_fX, self.m_fFloorY, st.m_nDir1, dx1, dy1);
     self.m_Ani.m_bFlip = pattern.m_bFacing ? 1 : 0;
     // 9. A stand is sent only to end one of the walks 6 to 14.
     st.m_bBusy = true;

@@ -65,7 +65,10 @@ SPlayerInfo* CIPlayer::GetPlayerRecord() const
     return i < 0 ? nullptr : g_pStage->PlayerInfo(i);
 }
 
-bool CIPlayer::InDuel() { return g_pStage != nullptr && g_pStage->StageIndex() == FINAL_STAGE && !g_pStage->BossMode(); }
+bool CIPlayer::InDuel()
+{
+    return g_pStage != nullptr && g_pStage->StageIndex() == FINAL_STAGE && !g_pStage->BossMode();
+}
 
 bool CIPlayer::OnGround() const { return m_bOnProp || TruncToInt(m_fFloorY) == TruncToInt(m_fY); }
 
@@ -348,11 +351,21 @@ void CIPlayer::WalkByKeys()
         return;
     m_nWalkState = walk;
     switch (walk) {
-    case MSG_MOVE: SetAction(ACT_MoveN, 2); break;
-    case MSG_MOVE_UP: SetAction(ACT_MoveN, 0); break;
-    case MSG_MOVE_DOWN: SetAction(ACT_MoveN, 4); break;
-    case MSG_MOVE_UP_LEFT: SetAction(ACT_MoveN, 1); break;
-    default: SetAction(ACT_MoveN, 3); break;  // down and to the side
+    case MSG_MOVE:
+        SetAction(ACT_MoveN, 2);
+        break;
+    case MSG_MOVE_UP:
+        SetAction(ACT_MoveN, 0);
+        break;
+    case MSG_MOVE_DOWN:
+        SetAction(ACT_MoveN, 4);
+        break;
+    case MSG_MOVE_UP_LEFT:
+        SetAction(ACT_MoveN, 1);
+        break;
+    default:
+        SetAction(ACT_MoveN, 3);
+        break;  // down and to the side
     }
 }
 
@@ -364,8 +377,7 @@ void CIPlayer::Act()
         m_nRiseShield = -1;
         m_bRiseShield = 0;
     }
-    if (m_bRiseShield && (m_nRiseShield < 0 || m_nRiseShield > 10) && m_nState != MSG_STAND_UP &&
-        m_nState != MSG_STAND)
+    if (m_bRiseShield && (m_nRiseShield < 0 || m_nRiseShield > 10) && m_nState != MSG_STAND_UP && m_nState != MSG_STAND)
         m_bRiseShield = 0;
     // 2. Walking by the held keys.
     if (m_nState == MSG_MOVE)

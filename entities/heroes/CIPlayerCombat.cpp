@@ -221,8 +221,8 @@ void CIPlayer::TakeHeroHits()
     }
     // 4. The enemies.
     const bool near = g_pStage->StageIndex() >= NEAR_STAGE;
-    CIEntity* found = near ? FindAttackerNear(n, body, g_pStage->m_EnemyList)
-                           : FindAttacker(n, body, g_pStage->m_EnemyList);
+    CIEntity* found =
+        near ? FindAttackerNear(n, body, g_pStage->m_EnemyList) : FindAttacker(n, body, g_pStage->m_EnemyList);
     CIUnit* enemy = AsUnit(found);
     if (enemy == nullptr || (!near && !FloorsNear(enemy, this)))
         return;

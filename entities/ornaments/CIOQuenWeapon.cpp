@@ -13,8 +13,8 @@ constexpr uint16_t SEQ_STRAIGHT = 5;
 
 CIOQuenWeapon::CIOQuenWeapon() { m_dwFlags |= EF_DEPTH_SORTED; }
 
-void CIOQuenWeapon::Launch(int, uint16_t seq, float x, float y, float floorY, float angle, uint8_t facing,
-                           float range, float speed, float factor)
+void CIOQuenWeapon::Launch(int, uint16_t seq, float x, float y, float floorY, float angle, uint8_t facing, float range,
+                           float speed, float factor)
 {
     if (speed < 1.0f)
         m_fSpeed = speed;

@@ -14,8 +14,8 @@ public:
 
     // Called right after creation.  A speed below 1.0 is kept at once; the
     // straight throw (sequence 5) takes no angle and speed otherwise.
-    void Launch(int unused, uint16_t seq, float x, float y, float floorY, float angle, uint8_t facing,
-                float range, float speed, float factor);
+    void Launch(int unused, uint16_t seq, float x, float y, float floorY, float angle, uint8_t facing, float range,
+                float speed, float factor);
     void Act() override;
     // The vertical flight of the fan and its landing.
     void Fly();

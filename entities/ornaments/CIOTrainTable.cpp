@@ -11,4 +11,3 @@ void CIOTrainTable::Init(uint32_t param)
     CIOrnament::Init(param);
     m_nDurability = 1;
 }
-

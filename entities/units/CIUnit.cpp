@@ -134,8 +134,12 @@ void CIUnit::OnMessage(SMessage* msg)
             m_nWalkState = MSG_STAND;
         }
         break;
-    case MSG_FACE_LEFT: m_Ani.m_bFlip = 0; break;
-    case MSG_FACE_RIGHT: m_Ani.m_bFlip = 1; break;
+    case MSG_FACE_LEFT:
+        m_Ani.m_bFlip = 0;
+        break;
+    case MSG_FACE_RIGHT:
+        m_Ani.m_bFlip = 1;
+        break;
     case MSG_MOVE:
         if (IsFree() && m_nState != id) {
             m_Ani.m_bHold = 0;

@@ -144,7 +144,10 @@ void CIUnit::TakeHits(int count, const SSprBox* boxes, const CHandleList& list)
     int score = 0;
     unsigned short power = 0;  // nothing is stored when there is no entry
     const int type = GetAttack(static_cast<int>(attacker->Type()), s, attacker->m_nComboStep, &score, &power);
-    int id = type == DAMAGE_N1 ? MSG_DAMAGE_N1 : type == DAMAGE_N2 ? MSG_DAMAGE_N2 : type == DAMAGE_D ? MSG_DAMAGE_D : 0;
+    int id = type == DAMAGE_N1   ? MSG_DAMAGE_N1
+             : type == DAMAGE_N2 ? MSG_DAMAGE_N2
+             : type == DAMAGE_D  ? MSG_DAMAGE_D
+                                 : 0;
     if (id != 0 && s == MSG_ATTACK_S1)
         id = MSG_DAMAGE_SD1;
     if (id != 0 && s == MSG_ATTACK_S2)
@@ -215,11 +218,11 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(ACT_DamageN1, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        PlayStageEffect(thug ? 45
-                  : (type == 22 || type == 27) ? 30
-                  : (type == 23 || type == 25 || type == 73) ? 29
-                  : type == 26 ? 28
-                               : 24);
+        PlayStageEffect(thug                                       ? 45
+                        : (type == 22 || type == 27)               ? 30
+                        : (type == 23 || type == 25 || type == 73) ? 29
+                        : type == 26                               ? 28
+                                                                   : 24);
         break;
     case MSG_DAMAGE_N2:
         m_nSinceHit = 0;

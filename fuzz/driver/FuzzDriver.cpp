@@ -62,8 +62,8 @@ std::string Mutate(const std::vector<std::string>& seeds)
             s.insert(s.begin() + static_cast<long>(s.empty() ? 0 : Next() % s.size()), static_cast<char>(Next()));
             break;
         case 4: {  // interesting values over four bytes
-            static const uint32_t vals[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000u,
-                                            0xFFFFFFFFu};
+            static const uint32_t vals[] = {0,      1,      0x7F,       0x80,        0xFF,       0x7FFF,
+                                            0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
             if (s.size() >= 4) {
                 uint32_t v = vals[Next() % (sizeof vals / sizeof vals[0])];
                 std::memcpy(&s[Next() % (s.size() - 3)], &v, 4);

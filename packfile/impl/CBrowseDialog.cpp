@@ -137,7 +137,4 @@ void CBrowseDialog::OnOk()
     }
 }
 
-void CBrowseDialog::OnCancel()
-{
-    m_pWindow->End(false);
-}
+void CBrowseDialog::OnCancel() { m_pWindow->End(false); }

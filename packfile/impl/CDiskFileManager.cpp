@@ -14,8 +14,8 @@
 namespace fs = std::filesystem;
 
 struct SDiskSearch {
-    std::string folder;               // where the search runs, ends in "/"
-    std::vector<std::string> names;   // matching names, "." and ".." first
+    std::string folder;              // where the search runs, ends in "/"
+    std::vector<std::string> names;  // matching names, "." and ".." first
     std::size_t next = 0;
 };
 
@@ -241,10 +241,17 @@ int CDiskFileManager::SetFilePointer(int id, int distance, int method)
     SDiskOpenFile& rec = it->second;
     int64_t base = 0;
     switch (method) {
-    case FILE_BEGIN: base = 0; break;
-    case FILE_CURRENT: base = static_cast<int64_t>(rec.n64Pos); break;
-    case FILE_END: base = static_cast<int64_t>(rec.file->Length()); break;
-    default: return -1;
+    case FILE_BEGIN:
+        base = 0;
+        break;
+    case FILE_CURRENT:
+        base = static_cast<int64_t>(rec.n64Pos);
+        break;
+    case FILE_END:
+        base = static_cast<int64_t>(rec.file->Length());
+        break;
+    default:
+        return -1;
     }
     int64_t offset = base + distance;
     if (offset < 0 || offset >= 0xFFFFFFFFll)
@@ -382,8 +389,7 @@ SPackFind CDiskFileManager::FindFirstFile(const char* pattern, SPackFindData* da
 
 int CDiskFileManager::FindNextFile(SPackFind* find, SPackFindData* data)
 {
-    if (find == nullptr || !find->bFound ||
-        m_Searches.count(static_cast<SDiskSearch*>(find->hFind)) == 0) {
+    if (find == nullptr || !find->bFound || m_Searches.count(static_cast<SDiskSearch*>(find->hFind)) == 0) {
         if (find != nullptr)
             find->bFound = 0;
         return 0;
@@ -431,16 +437,14 @@ void CDiskFileManager::SaveFolder(std::string& text, uint64_t& position)
     position = 0;
 }
 
-void CDiskFileManager::RestoreFolder(const std::string& text, uint64_t)
-{
-    m_strCurrent = text;
-}
+void CDiskFileManager::RestoreFolder(const std::string& text, uint64_t) { m_strCurrent = text; }
 
 int CDiskFileManager::EnterFound(const SPackFindData& folder)
 {
     // The whole name lies in the work area.  Linked folders are not walked
     // into: a link back up the tree would never end.
-    std::string name(reinterpret_cast<const char*>(folder.work), strnlen(reinterpret_cast<const char*>(folder.work), sizeof folder.work));
+    std::string name(reinterpret_cast<const char*>(folder.work),
+                     strnlen(reinterpret_cast<const char*>(folder.work), sizeof folder.work));
     if (name.empty() || name == "." || name == "..")
         return ENTER_SKIPPED;
     std::string full = m_strCurrent + name;

@@ -45,8 +45,7 @@ std::string CFileListCtrl::TimeText(const FILETIME& ft)
     if (const std::tm* local = std::localtime(&t))
         tm = *local;
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %s %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, kWeekday[tm.tm_wday >= 0 && tm.tm_wday < 7 ? tm.tm_wday : 0], tm.tm_hour, tm.tm_min,
-                  tm.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %s %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  kWeekday[tm.tm_wday >= 0 && tm.tm_wday < 7 ? tm.tm_wday : 0], tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }

@@ -1,12 +1,11 @@
 #include "packfile/impl/CFileManagerBase.h"
 
-#include "packfile/impl/CBrowseDialog.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "packfile/impl/CBrowseDialog.h"
 #include "platform/HostPath.h"
 #include "platform/MessageBox.h"
 
@@ -58,10 +57,7 @@ void CFileManagerBase::ReportPermille(int permille)
     ReportProgress(FMCB_PROGRESS, reinterpret_cast<const char*>(static_cast<intptr_t>(permille)));
 }
 
-void CFileManagerBase::ReportInvalidId()
-{
-    ReportUsage("유효하지 않은 파일 객체 이다.", m_strLastFailedPath.c_str());
-}
+void CFileManagerBase::ReportInvalidId() { ReportUsage("유효하지 않은 파일 객체 이다.", m_strLastFailedPath.c_str()); }
 
 bool CFileManagerBase::OpenFileStream(SPackStream* stream, const char* path, uint32_t access, uint32_t size)
 {
@@ -171,10 +167,7 @@ void CFileManagerBase::WalkFiles(FileEnumCallback callback, const char* pattern,
     FindClose(&find);
 }
 
-int CFileManagerBase::BrowseDialog(SFileDialogParam* param)
-{
-    return CBrowseDialog::Run(this, param);
-}
+int CFileManagerBase::BrowseDialog(SFileDialogParam* param) { return CBrowseDialog::Run(this, param); }
 
 int CFileManagerBase::CheckVersion(int version)
 {

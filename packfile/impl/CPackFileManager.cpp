@@ -18,10 +18,7 @@
 #include "packfile/impl/SPackOpScope.h"
 #include "platform/HostPath.h"
 
-CPackFileManager::~CPackFileManager()
-{
-    Close();
-}
+CPackFileManager::~CPackFileManager() { Close(); }
 
 std::vector<uint8_t>& CPackFileManager::CopyBuffer()
 {
@@ -79,10 +76,7 @@ void CPackFileManager::MarkDamaged(const std::string& text, const char* expr)
     ReportError(text, expr);
 }
 
-void CPackFileManager::ReportWalkError(const std::string& text, const char* expr)
-{
-    MarkDamaged(text, expr);
-}
+void CPackFileManager::ReportWalkError(const std::string& text, const char* expr) { MarkDamaged(text, expr); }
 
 // ---------------------------------------------------------------------------
 // Opening and closing

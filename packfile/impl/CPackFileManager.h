@@ -239,8 +239,8 @@ private:
     struct SFolderIndex {
         std::map<uint32_t, SIndexed> entries;
         std::unordered_map<std::string, std::vector<uint32_t>> byKey;  // ascending
-        std::set<uint32_t> wild;  // names whose base or extension is "*"
-        std::set<uint32_t> free;  // unused entries of the chain
+        std::set<uint32_t> wild;                                       // names whose base or extension is "*"
+        std::set<uint32_t> free;                                       // unused entries of the chain
     };
     struct SBlockOwner {
         uint64_t folder;

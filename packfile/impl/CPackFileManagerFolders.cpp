@@ -288,10 +288,7 @@ void CPackFileManager::SaveFolder(std::string& text, uint64_t& position)
     position = m_n64CurFolder;
 }
 
-void CPackFileManager::RestoreFolder(const std::string&, uint64_t position)
-{
-    m_n64CurFolder = position;
-}
+void CPackFileManager::RestoreFolder(const std::string&, uint64_t position) { m_n64CurFolder = position; }
 
 int CPackFileManager::EnterFound(const SPackFindData& folder)
 {

@@ -88,8 +88,7 @@ void CPackFileManager::IndexEntryWritten(uint64_t position, const SPackObj& obj)
         IndexAdd(index->second, ordinal, position, obj);
 }
 
-bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj,
-                                 int how)
+bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj, int how)
 {
     SPatternParts parts = SplitPattern(pattern);
     auto accept = [&](const SPackObj& o) {

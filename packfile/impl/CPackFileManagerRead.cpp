@@ -176,10 +176,18 @@ int CPackFileManager::SetFilePointer(int id, int distance, int method)
     SPackOpenFile& rec = it->second;
     int64_t base = 0;
     switch (method) {
-    case FILE_BEGIN: base = 0; break;
-    case FILE_CURRENT: base = static_cast<int64_t>(rec.n64CurPos); break;
-    case FILE_END: base = rec.nSize; break;
-    default: ReportUsage("dwMoveMethod 가 알려지지 않은 값이다."); return -1;
+    case FILE_BEGIN:
+        base = 0;
+        break;
+    case FILE_CURRENT:
+        base = static_cast<int64_t>(rec.n64CurPos);
+        break;
+    case FILE_END:
+        base = rec.nSize;
+        break;
+    default:
+        ReportUsage("dwMoveMethod 가 알려지지 않은 값이다.");
+        return -1;
     }
     int64_t offset = base + distance;
     if (offset < 0) {
@@ -233,10 +241,17 @@ int CPackFileManager::Access(const char* name, int mode)
     uint32_t access = 0;
     switch (mode) {
     case 0:
-    case 2: access = GENERIC_READ; break;
-    case 4: access = GENERIC_WRITE; break;
-    case 6: access = GENERIC_READ | GENERIC_WRITE; break;
-    default: return -1;
+    case 2:
+        access = GENERIC_READ;
+        break;
+    case 4:
+        access = GENERIC_WRITE;
+        break;
+    case 6:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
+    default:
+        return -1;
     }
     if (!m_File.IsOpen())
         return -1;

@@ -76,8 +76,7 @@ bool CPackFileManager::CollectRegions()
     for (const auto& [id, rec] : m_mapOpenFile)
         if (rec.bWrite && rec.nCapacity > 0)
             m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED});
-    std::sort(m_Regions.begin(), m_Regions.end(),
-              [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
+    std::sort(m_Regions.begin(), m_Regions.end(), [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
     // Structures that overlap other space mean a damaged pack: writing an
     // entry there would overwrite file data.
     uint64_t maxEnd = 0;
@@ -216,8 +215,7 @@ bool CPackFileManager::ClearTree(uint64_t folderBlock)
         const std::vector<uint64_t> chain = Chain(top.block);
         bool pushed = false;
         while (top.next < chain.size() * PACK_BLOCK_ENTRIES) {
-            uint64_t entryPos =
-                chain[top.next / PACK_BLOCK_ENTRIES] + (top.next % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
+            uint64_t entryPos = chain[top.next / PACK_BLOCK_ENTRIES] + (top.next % PACK_BLOCK_ENTRIES) * PACK_OBJ_SIZE;
             ++top.next;
             SPackObj o{};
             ReadObj(entryPos, o);

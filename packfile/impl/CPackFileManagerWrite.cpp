@@ -18,8 +18,8 @@ bool CPackFileManager::CheckWriteName(std::string_view name)
     return CollectRegions();
 }
 
-int CPackFileManager::OpenWrite(std::string_view name, uint32_t size, const std::string& path,
-                                const SPackObj* replaced, uint64_t replacedPos)
+int CPackFileManager::OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
+                                uint64_t replacedPos)
 {
     if (!CheckWriteName(name))
         return -1;

@@ -39,15 +39,9 @@ inline std::string_view NameOf(const SPackObj& obj)
     return std::string_view(obj.szName, strnlen(obj.szName, PACK_NAME_FIELD - 1));
 }
 
-inline bool IsUsed(const SPackObj& obj)
-{
-    return obj.byType == PACK_OBJ_FOLDER || obj.byType == PACK_OBJ_FILE;
-}
+inline bool IsUsed(const SPackObj& obj) { return obj.byType == PACK_OBJ_FOLDER || obj.byType == PACK_OBJ_FILE; }
 
-inline bool IsDotName(std::string_view name)
-{
-    return name == "." || name == "..";
-}
+inline bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
 
 inline void SetName(SPackObj& obj, std::string_view name)
 {

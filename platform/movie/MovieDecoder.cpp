@@ -54,11 +54,19 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence)
     auto* src = static_cast<MemorySource*>(opaque);
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE: return static_cast<int64_t>(src->size);
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(src->pos); break;
-    case SEEK_END: base = static_cast<int64_t>(src->size); break;
-    default: return -1;
+    case AVSEEK_SIZE:
+        return static_cast<int64_t>(src->size);
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = static_cast<int64_t>(src->pos);
+        break;
+    case SEEK_END:
+        base = static_cast<int64_t>(src->size);
+        break;
+    default:
+        return -1;
     }
     if (offset > INT64_MAX - base)
         return -1;

@@ -196,9 +196,8 @@ bool MoviePlayer::Finished() const
         return true;
     AudioMixer& mixer = AudioMixer::Get();
     // All sound played, or an output that has stopped taking it.
-    return m_decoder.Sound().empty() &&
-           (m_blocks.empty() || mixer.IsBlockDone(m_queue, m_blocks.back().ticket) ||
-            Now() - m_lastPlayedMs > kStallMs);
+    return m_decoder.Sound().empty() && (m_blocks.empty() || mixer.IsBlockDone(m_queue, m_blocks.back().ticket) ||
+                                         Now() - m_lastPlayedMs > kStallMs);
 }
 
 void MoviePlayer::Close()

@@ -1,8 +1,8 @@
 #include "platform/sdl/SdlBackend.h"
 
-#include <algorithm>
-
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "platform/AudioMixer.h"
 #include "platform/InputTranslator.h"
@@ -41,8 +41,10 @@ void TranslateSdlEvent(const SDL_Event& ev)
     case SDL_MOUSEBUTTONUP:
         e.kind = HostEvent::MouseButton;
         e.down = ev.type == SDL_MOUSEBUTTONDOWN;
-        e.button = ev.button.button == SDL_BUTTON_LEFT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2
-                 : ev.button.button == SDL_BUTTON_RIGHT ? 3 : 0;
+        e.button = ev.button.button == SDL_BUTTON_LEFT     ? 1
+                   : ev.button.button == SDL_BUTTON_MIDDLE ? 2
+                   : ev.button.button == SDL_BUTTON_RIGHT  ? 3
+                                                           : 0;
         e.x = ev.button.x;
         e.y = ev.button.y;
         h = Window::FromNativeId(ev.button.windowID);
@@ -66,8 +68,11 @@ void TranslateSdlEvent(const SDL_Event& ev)
         else if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
             e.kind = HostEvent::Close;
         break;
-    case SDL_QUIT: e.kind = HostEvent::Close; break;
-    default: break;
+    case SDL_QUIT:
+        e.kind = HostEvent::Close;
+        break;
+    default:
+        break;
     }
     if (e.kind != HostEvent::None)
         InputTranslator::Deliver(e, h);
@@ -104,8 +109,8 @@ bool SdlBackend::CreateWindow(const char* title, bool bordered, const Rect& rc, 
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!bordered)
         flags |= SDL_WINDOW_BORDERLESS;
-    native = SDL_CreateWindow(title, rc.left, rc.top, std::max(rc.right - rc.left, 1),
-                              std::max(rc.bottom - rc.top, 1), flags);
+    native = SDL_CreateWindow(title, rc.left, rc.top, std::max(rc.right - rc.left, 1), std::max(rc.bottom - rc.top, 1),
+                              flags);
     return native != nullptr;
 }
 

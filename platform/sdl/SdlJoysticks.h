@@ -2,9 +2,9 @@
 // The SDL backend's joysticks 0 and 1: SDL game controllers (left stick or
 // d-pad, buttons A, B, X, Y) or plain joysticks (axes 0 and 1 or hat 0,
 // buttons 0-3), positions 0..65535 each.
-#include <cstdint>
-
 #include <SDL.h>
+
+#include <cstdint>
 
 namespace plat {
 

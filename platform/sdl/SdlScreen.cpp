@@ -7,12 +7,17 @@ namespace {
 Uint32 SdlPixelFormatOf(PixelFormat f)
 {
     switch (f) {
-    case PixelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
-    case PixelFormat::Rgb555: return SDL_PIXELFORMAT_RGB555;
-    case PixelFormat::Rgb24: return SDL_PIXELFORMAT_BGR24;
+    case PixelFormat::Rgb565:
+        return SDL_PIXELFORMAT_RGB565;
+    case PixelFormat::Rgb555:
+        return SDL_PIXELFORMAT_RGB555;
+    case PixelFormat::Rgb24:
+        return SDL_PIXELFORMAT_BGR24;
     case PixelFormat::Rgb32:
-    case PixelFormat::Index8: return SDL_PIXELFORMAT_RGB888;
-    default: return 0;
+    case PixelFormat::Index8:
+        return SDL_PIXELFORMAT_RGB888;
+    default:
+        return 0;
     }
 }
 

@@ -3,11 +3,11 @@
 // with a streaming texture in the frame's own format (RGB565, RGB555, 24 or
 // 32 bits; 8-bit frames go through their palette), its logical size the
 // frame's size, scaled to the window.
+#include <SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/PixelFormat.h"
 #include "platform/Rect.h"

@@ -83,7 +83,9 @@ bool SdlToolCanvas::WaitEvent(ToolEvent& out, uint32_t ms)
         return false;
     out = ToolEvent{};
     switch (e.type) {
-    case SDL_QUIT: out.kind = ToolEvent::Close; break;
+    case SDL_QUIT:
+        out.kind = ToolEvent::Close;
+        break;
     case SDL_WINDOWEVENT:
         out.kind = e.window.event == SDL_WINDOWEVENT_CLOSE ? ToolEvent::Close : ToolEvent::Window;
         break;
@@ -117,7 +119,8 @@ bool SdlToolCanvas::WaitEvent(ToolEvent& out, uint32_t ms)
         out.x = e.button.x;
         out.y = e.button.y;
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }

@@ -22,7 +22,7 @@
 static long s_limit = -1;
 static long s_count = 0;
 static int s_errno = 0;
-static long s_fails = -1;  /* writes that fail; -1: all */
+static long s_fails = -1; /* writes that fail; -1: all */
 
 /* Nonzero when this write is to fail. */
 static int Count(void)

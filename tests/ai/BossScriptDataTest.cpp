@@ -21,11 +21,11 @@
 #include "ai/MirelAIScript/SAICommandKeyword.h"
 #include "ai/MirelAIScript/SAIConditionKeyword.h"
 #include "ai/StdRandom.h"
+#include "entities/EntityTypes.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CBossScriptSources.h"
 #include "tools/lib/DataSetModule.h"
 #include "tools/lib/ParamDataModule.h"
-#include "entities/EntityTypes.h"
-#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -61,8 +61,9 @@ const std::map<std::string, std::string>& ShippedFiles()
     return s_files;
 }
 
-const char* const kErrors[] = {"Invalid Filename.", "Cannot Open Script File.", "System Define Error.",
-                               "Intializing Information Error.", "PatternCode Error.", "Process Data Error."};
+const char* const kErrors[] = {"Invalid Filename.",    "Cannot Open Script File.",
+                               "System Define Error.", "Intializing Information Error.",
+                               "PatternCode Error.",   "Process Data Error."};
 
 // Every command of a code at any depth (inside blocks, ifs and interrupts).
 void CollectCommands(const CAICommandBlock& block, std::vector<const CAICommand*>& out)
@@ -107,7 +108,7 @@ TEST_F(BossScripts, EveryClassAndNumberHasItsSourceAndCompiledFile)
     // The file names the boss classes build: "<Word><d + p + 1>.txt" and
     // "res\<first + d + p>.dat"; the heroes one of each.
     const std::pair<const char*, int> expected[] = {
-        {"Pelvadrun1.txt", 0}, {"Pelvadrun4.txt", 3},  {"Ordavenk1.txt", 4}, {"Dravik2.txt", 9},
+        {"Pelvadrun1.txt", 0}, {"Pelvadrun4.txt", 3}, {"Ordavenk1.txt", 4}, {"Dravik2.txt", 9},
         {"Tessalo3.txt", 14},  {"Toskarel4.txt", 19}, {"Korrin1.txt", 20},  {"Quen3.txt", 26},
         {"Quen4.txt", 27},     {"Brask.txt", 28},     {"Velmaron.txt", 29},
     };
@@ -195,11 +196,12 @@ TEST_F(BossScripts, TogetherTheyUseEveryKeywordAndArgumentWord)
         EXPECT_NE(all.find(std::string("(") + g_AIConditionKeywords[i].name + ":"), std::string::npos)
             << g_AIConditionKeywords[i].name;
     // Every word of the commands that take words.
-    for (const char* word : {"(settarget:u,w)", "(settarget:u,s)", "(settarget:u,r)", "(settarget:u,n)",
-                             "(settarget:u,f)", "(settarget:u,1)", "(settarget:u,2)", "(setdest:a,", "(setdest:m,",
-                             "(setdest:t,", "(setdest:tx,", "(setdest:ty,", "(setdest:td,", "(setdest:ax,",
-                             "(faceto:t)", "(faceto:d)", "(faceto:l)", "(faceto:r)", "(faceto:!)", "(faceto:n)",
-                             "(color:normal,", "(color:aurora,"})
+    for (const char* word :
+         {"(settarget:u,w)", "(settarget:u,s)", "(settarget:u,r)", "(settarget:u,n)", "(settarget:u,f)",
+          "(settarget:u,1)", "(settarget:u,2)", "(setdest:a,",     "(setdest:m,",     "(setdest:t,",
+          "(setdest:tx,",    "(setdest:ty,",    "(setdest:td,",    "(setdest:ax,",    "(faceto:t)",
+          "(faceto:d)",      "(faceto:l)",      "(faceto:r)",      "(faceto:!)",      "(faceto:n)",
+          "(color:normal,",  "(color:aurora,"})
         EXPECT_NE(all.find(word), std::string::npos) << word;
 }
 
@@ -291,9 +293,9 @@ TEST_F(BossScripts, EachScriptAttacksSummonsAndChangesItsLooksInASparringRun)
         for (const CAICommand* c : commands) {
             std::string text = FormatAIScriptCommand(*c);
             std::string keyword = text.substr(0, text.find(':'));
-            static const std::set<std::string> kWatched = {"attack", "jump",       "regen",  "color",
-                                                          "shadow", "hyperspeed", "defense", "superdefense",
-                                                          "invincible", "dash", "moverotate"};
+            static const std::set<std::string> kWatched = {"attack",     "jump",       "regen",     "color",
+                                                           "shadow",     "hyperspeed", "defense",   "superdefense",
+                                                           "invincible", "dash",       "moverotate"};
             if (kWatched.count(keyword) != 0 && !Has(run.begun, text))
                 missed.insert(text);
             if (keyword == "attack") {

@@ -82,7 +82,7 @@ TEST_F(BossVocabulary, InstantCommandsCallTheUnit)
     for (const C& c : cases) {
         Calls calls = AttachAndStep(std::string("0:(wait:9)(") + c.command + ")(wait:5)\n");
         ASSERT_EQ(calls.size(), 3u) << c.command;  // the first wait's Begin
-        for (int i = 0; i < 8; ++i)  // the wait's Updates 2 to 9
+        for (int i = 0; i < 8; ++i)                // the wait's Updates 2 to 9
             Step();
         Calls expected = c.calls;
         for (const char* w : {"Stand()", "SetSpeed(0)", "SetOrbit(0)"})
@@ -116,8 +116,8 @@ TEST_F(BossVocabulary, RunAndWaitCountSteps)
     EXPECT_EQ(AttachAndStep("0:(run:-5)(moveline:7)(wait:3)\n")[0], "SetSpeed(7)");
     // wait 0 finishes in the step it begins.
     Calls w = AttachAndStep("0:(wait:0)(moveline:4)(wait:3)\n");
-    EXPECT_EQ(w, (Calls{"Stand()", "SetSpeed(0)", "SetOrbit(0)", "SetSpeed(4)", "Stand()", "SetSpeed(0)",
-                        "SetOrbit(0)"}));
+    EXPECT_EQ(w,
+              (Calls{"Stand()", "SetSpeed(0)", "SetOrbit(0)", "SetSpeed(4)", "Stand()", "SetSpeed(0)", "SetOrbit(0)"}));
     // The counter lives in the unit, by value: End clears it.
     unit.Handle().SetPattern(0);
     unit.TakeCalls();

@@ -142,8 +142,9 @@ TEST_F(CodeFile, BadFilesAreRefused)
         {"cnt counter 100", ifWith(1, Command(1, 19, I32(100) + I32(0)), 0)},
         {"cnr counter 100", ifWith(1, Command(1, 20, I32(100) + I32(0) + I32(1)), 0)},
         {"regen kinds 0", OnePattern(Block({Command(0, 16, I32(5) + I32(1) + I32(1) + I32(0))}))},
-        {"regen kinds 7", OnePattern(Block({Command(0, 16, I32(5) + I32(1) + I32(1) + I32(7) + I32(1) + I32(2) +
-                                                              I32(3) + I32(4) + I32(5) + I32(6) + I32(7))}))},
+        {"regen kinds 7", OnePattern(Block({Command(0, 16,
+                                                    I32(5) + I32(1) + I32(1) + I32(7) + I32(1) + I32(2) + I32(3) +
+                                                        I32(4) + I32(5) + I32(6) + I32(7))}))},
         {"second pattern bad", OnePattern(wait1).replace(12, 4, I32(2)) + Record(1, 1, Block({Command(0, 77)}))},
     };
     for (const C& c : cases) {
@@ -155,9 +156,10 @@ TEST_F(CodeFile, BadFilesAreRefused)
     CAICode code;
     EXPECT_TRUE(LoadBytes(ifWith(0, "", 1), code));
     EXPECT_TRUE(LoadBytes(ifWith(1, Command(1, 1001, mdm + I32(1) + mdm), 0), code));
-    EXPECT_TRUE(LoadBytes(OnePattern(Block({Command(0, 16, I32(5) + I32(1) + I32(1) + I32(6) + I32(1) + I32(2) +
-                                                               I32(3) + I32(4) + I32(5) + I32(6))})),
-                          code));
+    EXPECT_TRUE(LoadBytes(
+        OnePattern(Block(
+            {Command(0, 16, I32(5) + I32(1) + I32(1) + I32(6) + I32(1) + I32(2) + I32(3) + I32(4) + I32(5) + I32(6))})),
+        code));
     EXPECT_TRUE(AssertBoxes().empty());
 }
 
@@ -248,7 +250,8 @@ TEST_F(ScriptManager, CompileFileWritesOutputAndLogAndLoadsTheOutput)
     // A failed compile: false, its log, no output.
     Write("Bad.txt", std::string(kHeader) + "0:(jumpp:1)\n");
     EXPECT_FALSE(manager.CompileFile(4, PathOf("Bad.txt").c_str()));
-    EXPECT_EQ(Read("Bad.txt.err"), "#MirelAIScriptFilesVer1--\r\n#PatternData--\r\n0:(jumpp:1)\r\nPatternCode Error.\r\n");
+    EXPECT_EQ(Read("Bad.txt.err"),
+              "#MirelAIScriptFilesVer1--\r\n#PatternData--\r\n0:(jumpp:1)\r\nPatternCode Error.\r\n");
     EXPECT_FALSE(fs::exists(PathOf("Bad.txt.out")));
     EXPECT_EQ(manager.GetCode(4), nullptr);
 

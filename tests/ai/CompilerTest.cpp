@@ -48,35 +48,84 @@ void CheckGroups(const std::vector<Case>& cases)
 TEST_F(Compiler, GameCommandArgumentLists)
 {
     CheckGroups({
-        {"run:5", "run:5"}, {"run:-3", "run:-3"}, {"run:", nullptr}, {"run:1,2", nullptr}, {"run", nullptr},
-        {"moveline:3", "moveline:3"}, {"moveline:", nullptr}, {"moverotate:-20", "moverotate:-20"},
-        {"jump:5,45", "jump:5,45"}, {"jump:5,45,3,1,0,100", "jump:5,45,3,1,0,100"}, {"jump:5,45,3", nullptr},
-        {"jump:5", nullptr}, {"jump:1,2,3,4,5,6,7", nullptr},
-        {"wait:10", "wait:10"}, {"wait:10,", nullptr}, {"wait:,10", nullptr}, {"wait:abc", "wait:0"},
-        {"wait:12x", "wait:12"}, {"wait:+7", "wait:7"},
-        {"attack:1", "attack:1"}, {"attack:1,2", nullptr},
-        {"settarget:u,w", "settarget:u,w"}, {"settarget:u,2", "settarget:u,2"}, {"settarget:u,f", "settarget:u,f"},
-        {"settarget:x,w", nullptr}, {"settarget:u,z", nullptr}, {"settarget:u", nullptr},
+        {"run:5", "run:5"},
+        {"run:-3", "run:-3"},
+        {"run:", nullptr},
+        {"run:1,2", nullptr},
+        {"run", nullptr},
+        {"moveline:3", "moveline:3"},
+        {"moveline:", nullptr},
+        {"moverotate:-20", "moverotate:-20"},
+        {"jump:5,45", "jump:5,45"},
+        {"jump:5,45,3,1,0,100", "jump:5,45,3,1,0,100"},
+        {"jump:5,45,3", nullptr},
+        {"jump:5", nullptr},
+        {"jump:1,2,3,4,5,6,7", nullptr},
+        {"wait:10", "wait:10"},
+        {"wait:10,", nullptr},
+        {"wait:,10", nullptr},
+        {"wait:abc", "wait:0"},
+        {"wait:12x", "wait:12"},
+        {"wait:+7", "wait:7"},
+        {"attack:1", "attack:1"},
+        {"attack:1,2", nullptr},
+        {"settarget:u,w", "settarget:u,w"},
+        {"settarget:u,2", "settarget:u,2"},
+        {"settarget:u,f", "settarget:u,f"},
+        {"settarget:x,w", nullptr},
+        {"settarget:u,z", nullptr},
+        {"settarget:u", nullptr},
         {"settarget:u,w,r", nullptr},
-        {"setdest:a,10,20", "setdest:a,10,20"}, {"setdest:m,1,2", "setdest:m,1,2"}, {"setdest:t,3,4", "setdest:t,3,4"},
-        {"setdest:tx,5", "setdest:tx,5"}, {"setdest:ty,5", "setdest:ty,5"}, {"setdest:td,5", "setdest:td,5"},
-        {"setdest:ax,5", "setdest:ax,5"}, {"setdest:tx,5,6", nullptr}, {"setdest:a,10", nullptr},
-        {"setdest:q,1,2", nullptr}, {"setdest:", nullptr},
-        {"faceto:t", "faceto:t"}, {"faceto:d", "faceto:d"}, {"faceto:l", "faceto:l"}, {"faceto:r", "faceto:r"},
-        {"faceto:!", "faceto:!"}, {"faceto:n", "faceto:n"}, {"faceto:x", nullptr}, {"faceto:t,d", nullptr},
-        {"defense:150", "defense:150"}, {"superdefense:-5", "superdefense:-5"}, {"defense:", nullptr},
-        {"invincible:7", "invincible:1"}, {"invincible:0", "invincible:0"}, {"dash:1", "dash:1"}, {"dash:", nullptr},
-        {"hyperspeed:1.5", "hyperspeed:1.5"}, {"hyperspeed:", nullptr},
-        {"shadow:3.9", "shadow:3"}, {"shadow:-3.9", "shadow:-3"}, {"shadow:1e20", "shadow:2147483647"},
+        {"setdest:a,10,20", "setdest:a,10,20"},
+        {"setdest:m,1,2", "setdest:m,1,2"},
+        {"setdest:t,3,4", "setdest:t,3,4"},
+        {"setdest:tx,5", "setdest:tx,5"},
+        {"setdest:ty,5", "setdest:ty,5"},
+        {"setdest:td,5", "setdest:td,5"},
+        {"setdest:ax,5", "setdest:ax,5"},
+        {"setdest:tx,5,6", nullptr},
+        {"setdest:a,10", nullptr},
+        {"setdest:q,1,2", nullptr},
+        {"setdest:", nullptr},
+        {"faceto:t", "faceto:t"},
+        {"faceto:d", "faceto:d"},
+        {"faceto:l", "faceto:l"},
+        {"faceto:r", "faceto:r"},
+        {"faceto:!", "faceto:!"},
+        {"faceto:n", "faceto:n"},
+        {"faceto:x", nullptr},
+        {"faceto:t,d", nullptr},
+        {"defense:150", "defense:150"},
+        {"superdefense:-5", "superdefense:-5"},
+        {"defense:", nullptr},
+        {"invincible:7", "invincible:1"},
+        {"invincible:0", "invincible:0"},
+        {"dash:1", "dash:1"},
+        {"dash:", nullptr},
+        {"hyperspeed:1.5", "hyperspeed:1.5"},
+        {"hyperspeed:", nullptr},
+        {"shadow:3.9", "shadow:3"},
+        {"shadow:-3.9", "shadow:-3"},
+        {"shadow:1e20", "shadow:2147483647"},
         {"shadow:nan", "shadow:0"},
-        {"color:normal,0", "color:normal,0"}, {"color:aurora,4", "color:aurora,4"}, {"color:blue,4", nullptr},
+        {"color:normal,0", "color:normal,0"},
+        {"color:aurora,4", "color:aurora,4"},
+        {"color:blue,4", nullptr},
         {"color:aurora", nullptr},
-        {"regen:5,100,2,1", "regen:5,100,2,1"}, {"regen:5,100,2,1,2,3,4,5,6", "regen:5,100,2,1,2,3,4,5,6"},
-        {"regen:5,100,2", nullptr}, {"regen:5,100,2,1,2,3,4,5,6,7", nullptr},
-        {"setcount:0,5", "setcount:0,5"}, {"setcount:99,-5", "setcount:99,-5"}, {"setcount:100,5", nullptr},
-        {"setcount:-1,5", nullptr}, {"setcount:1", nullptr}, {"addcount:3,-1", "addcount:3,-1"},
+        {"regen:5,100,2,1", "regen:5,100,2,1"},
+        {"regen:5,100,2,1,2,3,4,5,6", "regen:5,100,2,1,2,3,4,5,6"},
+        {"regen:5,100,2", nullptr},
+        {"regen:5,100,2,1,2,3,4,5,6,7", nullptr},
+        {"setcount:0,5", "setcount:0,5"},
+        {"setcount:99,-5", "setcount:99,-5"},
+        {"setcount:100,5", nullptr},
+        {"setcount:-1,5", nullptr},
+        {"setcount:1", nullptr},
+        {"addcount:3,-1", "addcount:3,-1"},
         {"addcount:100,1", nullptr},
-        {"jumpp:1", nullptr}, {"", nullptr}, {":", nullptr},
+        {"jumpp:1", nullptr},
+        {"", nullptr},
+        {":", nullptr},
     });
 }
 
@@ -86,14 +135,26 @@ TEST_F(Compiler, LibraryCommandArgumentLists)
         {"if:(mdm:),(wait:1)", "if:(mdm:),(wait:1)"},
         {"if:(mdm:),(wait:1)(attack:2),(wait:2)", "if:(mdm:),(wait:1)(attack:2),(wait:2)"},
         {"if:(mdm:),(wait:1),(wait:2),(wait:3)", "if:(mdm:),(wait:1)"},  // four: no else-block
-        {"if:(mdm:)", nullptr}, {"if:(xyz:),(wait:1)", nullptr}, {"if:(mdm:),()", nullptr},
-        {"if:(mdm:),wait:1", nullptr}, {"if:(mdm:),(wait:1),(bad:1)", nullptr},
+        {"if:(mdm:)", nullptr},
+        {"if:(xyz:),(wait:1)", nullptr},
+        {"if:(mdm:),()", nullptr},
+        {"if:(mdm:),wait:1", nullptr},
+        {"if:(mdm:),(wait:1),(bad:1)", nullptr},
         {"if:(mdm:),(wait:1),(wait:2),(wait:3),(wait:4)", nullptr},
         {"interrupt:(mdm:),(wait:1)", "interrupt:(mdm:),(wait:1)"},
-        {"interrupt:(mdm:),(wait:1),(wait:2)", nullptr}, {"interrupt:(mdm:)", nullptr},
-        {"reset:", "reset:"}, {"reset", nullptr}, {"reset:1", nullptr}, {"return:", "return:"}, {"end:", "end:"},
-        {"call:5", "call:5"}, {"call:70000", "call:4464"}, {"call:", nullptr}, {"call:1,2", nullptr},
-        {"goto:5", "goto:5"}, {"goto:", nullptr},
+        {"interrupt:(mdm:),(wait:1),(wait:2)", nullptr},
+        {"interrupt:(mdm:)", nullptr},
+        {"reset:", "reset:"},
+        {"reset", nullptr},
+        {"reset:1", nullptr},
+        {"return:", "return:"},
+        {"end:", "end:"},
+        {"call:5", "call:5"},
+        {"call:70000", "call:4464"},
+        {"call:", nullptr},
+        {"call:1,2", nullptr},
+        {"goto:5", "goto:5"},
+        {"goto:", nullptr},
         {"(wait:1)(wait:2)", "(wait:1)(wait:2)"},  // a nested block
         {"((wait:1))", "((wait:1))"},
     });
@@ -105,20 +166,43 @@ TEST_F(Compiler, ConditionGrammar)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"(tdd:0,80)", "(tdd:0,80)"}, {"(tdd:0)", nullptr}, {"(tdd:0,80,1)", nullptr}, {"(rnd:50)", "(rnd:50)"},
-        {"(rnd:)", nullptr}, {"(mdm:)", "(mdm:)"}, {"(mdm:1)", nullptr}, {"(mdm)", nullptr},
-        {"(cnt:99,1)", "(cnt:99,1)"}, {"(cnt:100,1)", nullptr}, {"(cnr:5,1,2)", "(cnr:5,1,2)"},
-        {"(cnr:-1,1,2)", nullptr}, {"(cnr:5,1)", nullptr}, {"(xyz:)", nullptr}, {"(tddx:1,2)", nullptr},
-        {"(tdx:-5,5)", "(tdx:-5,5)"}, {"(men:0,50)", "(men:0,50)"}, {"(atk:)", "(atk:)"},
+        {"(tdd:0,80)", "(tdd:0,80)"},
+        {"(tdd:0)", nullptr},
+        {"(tdd:0,80,1)", nullptr},
+        {"(rnd:50)", "(rnd:50)"},
+        {"(rnd:)", nullptr},
+        {"(mdm:)", "(mdm:)"},
+        {"(mdm:1)", nullptr},
+        {"(mdm)", nullptr},
+        {"(cnt:99,1)", "(cnt:99,1)"},
+        {"(cnt:100,1)", nullptr},
+        {"(cnr:5,1,2)", "(cnr:5,1,2)"},
+        {"(cnr:-1,1,2)", nullptr},
+        {"(cnr:5,1)", nullptr},
+        {"(xyz:)", nullptr},
+        {"(tddx:1,2)", nullptr},
+        {"(tdx:-5,5)", "(tdx:-5,5)"},
+        {"(men:0,50)", "(men:0,50)"},
+        {"(atk:)", "(atk:)"},
         // operators combine left to right, without precedence
         {"((tdd:0,80)&(rnd:50)|(mdm:))", "(((tdd:0,80)&(rnd:50))|(mdm:))"},
         {"((mdm:)&((rnd:5)|(tam:)))", "((mdm:)&((rnd:5)|(tam:)))"},
-        {"!(mdm:)", "!(mdm:)"}, {"(!(mdm:)&(tam:))", "(!(mdm:)&(tam:))"}, {"!(!(mdm:))", "!(!(mdm:))"},
-        {"!((mdm:)|(tam:))", "!((mdm:)|(tam:))"}, {"((mdm:))", "(mdm:)"},
+        {"!(mdm:)", "!(mdm:)"},
+        {"(!(mdm:)&(tam:))", "(!(mdm:)&(tam:))"},
+        {"!(!(mdm:))", "!(!(mdm:))"},
+        {"!((mdm:)|(tam:))", "!((mdm:)|(tam:))"},
+        {"((mdm:))", "(mdm:)"},
         {"((mdm:)&)", "(mdm:)"},  // a trailing operator is ignored
-        {"((mdm:)&&(tam:))", nullptr}, {"((mdm:)x(tam:))", nullptr}, {"(mdm:)&(tam:)", nullptr},
-        {"!!(mdm:)", nullptr}, {"()", nullptr}, {"(", nullptr}, {"", nullptr}, {"mdm:", nullptr},
-        {"((mdm:)&x(tam:))", nullptr}, {")(mdm:)(", nullptr},
+        {"((mdm:)&&(tam:))", nullptr},
+        {"((mdm:)x(tam:))", nullptr},
+        {"(mdm:)&(tam:)", nullptr},
+        {"!!(mdm:)", nullptr},
+        {"()", nullptr},
+        {"(", nullptr},
+        {"", nullptr},
+        {"mdm:", nullptr},
+        {"((mdm:)&x(tam:))", nullptr},
+        {")(mdm:)(", nullptr},
     };
     for (const C& c : cases) {
         Compiled r = CompilePatterns(std::string("0:(if:") + c.text + ",(wait:1))\n");
@@ -158,21 +242,22 @@ TEST_F(Compiler, ExactBytesOfTheCompiledOutput)
     PutU32(expected, 10);  // n
     EXPECT_EQ(Bytes(*r.code), expected);
 
-    r = CompilePatterns("7:(if:!(mdm:),(wait:1),(end:))(setdest:tx,5)(invincible:3)(hyperspeed:1.5)\n"
-                        "2:(if:((rnd:50)|(cnt:4,-2)),(regen:1,2,3,14,15))\n");
+    r = CompilePatterns(
+        "7:(if:!(mdm:),(wait:1),(end:))(setdest:tx,5)(invincible:3)(hyperspeed:1.5)\n"
+        "2:(if:((rnd:50)|(cnt:4,-2)),(regen:1,2,3,14,15))\n");
     ASSERT_TRUE(r.ok);
     expected = FileHeader(2);
     PutU16(expected, 2);
     PutU16(expected, 2);
     PutU16(expected, 1);
-    PutU16(expected, 0), PutU16(expected, 1000);                 // if
-    PutU8(expected, 1);                                          // condition present
-    PutU16(expected, 1), PutU16(expected, 1001);                 // logic
-    PutU16(expected, 1), PutU16(expected, 17), PutU32(expected, 50);  // rnd 50
-    PutU32(expected, 1);                                         // or
+    PutU16(expected, 0), PutU16(expected, 1000);                                                    // if
+    PutU8(expected, 1);                                                                             // condition present
+    PutU16(expected, 1), PutU16(expected, 1001);                                                    // logic
+    PutU16(expected, 1), PutU16(expected, 17), PutU32(expected, 50);                                // rnd 50
+    PutU32(expected, 1);                                                                            // or
     PutU16(expected, 1), PutU16(expected, 19), PutU32(expected, 4), PutU32(expected, 0xFFFFFFFEu);  // cnt 4,-2
-    PutU16(expected, 1);                                         // then-block
-    PutU16(expected, 0), PutU16(expected, 16);                   // regen
+    PutU16(expected, 1);                                                                            // then-block
+    PutU16(expected, 0), PutU16(expected, 16);                                                      // regen
     for (uint32_t v : {1u, 2u, 3u, 2u, 14u, 15u})
         PutU32(expected, v);
     PutU8(expected, 0);  // no else
@@ -220,8 +305,9 @@ TEST_F(Compiler, SourceTextRules)
     EXPECT_EQ(r.log.size(), 7u);
 
     // The header and initialising-information sections accept any line.
-    r = CompileSource("#MirelAIScriptFilesVer1--\nname=boss\n#InitializingInformation--\nanything at all\n"
-                      "#PatternData--\n0:(wait:1)\n");
+    r = CompileSource(
+        "#MirelAIScriptFilesVer1--\nname=boss\n#InitializingInformation--\nanything at all\n"
+        "#PatternData--\n0:(wait:1)\n");
     EXPECT_TRUE(r.ok);
 
     // A marker in the middle of a pattern leaves the pattern open.
@@ -304,8 +390,8 @@ TEST_F(Compiler, TextLimitsOfOneCommand)
             s += body.substr(i, 8) + "\n";
         return s + ")\n";
     };
-    std::string body1023 = Repeat("(wait:1)", 127);                   // "(mdm:)," + 1016 = 1023
-    std::string body1024 = Repeat("(wait:1)", 126) + "(wait:10)";     // 1024
+    std::string body1023 = Repeat("(wait:1)", 127);                // "(mdm:)," + 1016 = 1023
+    std::string body1024 = Repeat("(wait:1)", 126) + "(wait:10)";  // 1024
     EXPECT_TRUE(CompilePatterns(ifWith(body1023)).ok);
     Compiled r = CompilePatterns(ifWith(body1024));
     EXPECT_FALSE(r.ok);

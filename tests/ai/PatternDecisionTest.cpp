@@ -192,7 +192,8 @@ TEST_F(PatternDecision, MiddleDecisionsFromFixedSeeds)
         SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " routine " << r.routine << " seed " << r.seed);
         // Through the virtual operations, as the enemy calls them.
         CMUnitPatternAX& v = p;
-        int d = r.tracked ? v.DecidePatternTracked(r.x, r.y, r.direction) : v.DecidePattern(r.x, r.y, r.direction, r.dx, r.dy);
+        int d = r.tracked ? v.DecidePatternTracked(r.x, r.y, r.direction)
+                          : v.DecidePattern(r.x, r.y, r.direction, r.dx, r.dy);
         EXPECT_EQ(d, r.expected);
         EXPECT_EQ(p.m_bFacing, r.facingAfter);
         EXPECT_EQ(StepsBetween(r.seed, g_nRandSeed), r.draws);
@@ -205,7 +206,7 @@ TEST_F(PatternDecision, RangeIsTheSmallestBoxHoldingTheTarget)
     Configure(p, 0, false);
     const struct {
         int dx, dy, range;
-    } cases[] = {{80, 20, 3}, {81, 20, 2}, {80, 21, 2}, {0, 0, 3},     {-5, -5, 3},  {200, 60, 2},
+    } cases[] = {{80, 20, 3},  {81, 20, 2},  {80, 21, 2},   {0, 0, 3},   {-5, -5, 3}, {200, 60, 2},
                  {201, 60, 1}, {200, 61, 1}, {400, 150, 1}, {401, 0, 0}, {0, 151, 0}, {10000, 10000, 0}};
     for (const auto& c : cases) {
         p.SelectRange(c.dx, c.dy);
@@ -313,7 +314,7 @@ TEST_F(PatternDecision, CommonAttackPickNeverJumpsOrUsesSpecials)
     const struct {
         int roll, common, middle;
     } cases[] = {{0, 25, 25}, {9, 25, 25}, {10, 26, 26}, {29, 26, 26}, {30, 2, 29},
-                 {49, 2, 29}, {50, 2, 27}, {59, 2, 27}, {60, 2, 2},   {99, 2, 2}};
+                 {49, 2, 29}, {50, 2, 27}, {59, 2, 27},  {60, 2, 2},   {99, 2, 2}};
     for (const auto& c : cases) {
         // A seed whose second roll (the routine's r2) is the wanted one.
         uint32_t seed = 0;
@@ -356,11 +357,8 @@ TEST_F(PatternDecision, TrackedTargetIsPickedAgainEveryEightiethUpdate)
         float p1x, p1y, p2x, p2y;
         bool second;
     } cases[] = {{103, 401, 103, 400, false},  // sqrt 10 against 3
-                 {103.9f, 401.9f, 100, 404, false},
-                 {104, 400, 103, 400, true},
-                 {-200, 400, 390, 400, true},
-                 {-200, 400, 400, 400, false},
-                 {100, 400, 100, 400, false}};
+                 {103.9f, 401.9f, 100, 404, false}, {104, 400, 103, 400, true}, {-200, 400, 390, 400, true},
+                 {-200, 400, 400, 400, false},      {100, 400, 100, 400, false}};
     for (const auto& c : cases) {
         p.m_nUpdateCount = 79;
         p.UpdateTarget(100.7f, 400.2f, c.p1x, c.p1y, 2, c.p2x, c.p2y, 2, false);
@@ -386,8 +384,11 @@ TEST_F(PatternDecision, TwoPlayerDistancesAreGapsOfMagnitudes)
     const struct {
         float x, y, tx, ty;
         int range;
-    } cases[] = {{-30, 400, 30, 400, 3}, {100, 400, 181, 400, 2}, {100, 400, 180.9f, 420.9f, 3},
-                 {100, 400, 600, 400, 0}, {-300, 400, 50, 400, 1}};
+    } cases[] = {{-30, 400, 30, 400, 3},
+                 {100, 400, 181, 400, 2},
+                 {100, 400, 180.9f, 420.9f, 3},
+                 {100, 400, 600, 400, 0},
+                 {-300, 400, 50, 400, 1}};
     for (const auto& c : cases) {
         p.m_ptTarget = {c.tx, c.ty};
         p.DecidePatternTracked(c.x, c.y, 3);
@@ -403,9 +404,9 @@ TEST_F(PatternDecision, CounterJumpOfTheFighterAndThePipeMan)
     const struct {
         int kind, state, dx, dy, reach;
         bool tries;
-    } cases[] = {{3, 21, 99, 16, 100, true},  {4, 31, 0, 0, 100, true},   {1, 21, 10, 0, 100, false},
-                 {2, 31, 10, 0, 100, false},  {3, 21, 10, 17, 100, false}, {4, 21, 100, 0, 100, false},
-                 {3, 2, 10, 0, 100, false},   {3, 23, 10, 0, 100, false},  {3, 21, 10, 0, 0, false}};
+    } cases[] = {{3, 21, 99, 16, 100, true}, {4, 31, 0, 0, 100, true},    {1, 21, 10, 0, 100, false},
+                 {2, 31, 10, 0, 100, false}, {3, 21, 10, 17, 100, false}, {4, 21, 100, 0, 100, false},
+                 {3, 2, 10, 0, 100, false},  {3, 23, 10, 0, 100, false},  {3, 21, 10, 0, 0, false}};
     for (const auto& c : cases) {
         int jumps = 0;
         for (uint32_t seed = 0; seed < 500; ++seed) {

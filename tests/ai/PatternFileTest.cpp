@@ -43,10 +43,10 @@ TEST_F(PatternFile, CommonFileFillsEveryValue)
 {
     // Comments, blank lines, tabs and words after the last value are allowed;
     // the key words are not compared with anything.
-    Put("AX_DATA\\COMMONMOB\\KnifeA_N.txt",
-        "// knife thug\r\n\r\n   \r\n/* note\r\n*/\r\n" + std::string(COMMON_LINES[0]) + " trailing words\r\n" +
-            "A\t11 B\t12\tC 13 D 21 E 22 F 23 G 31 H 32 I 33 // a comment\r\n" + COMMON_LINES[2] + "\r\n" +
-            COMMON_LINES[3]);
+    Put("AX_DATA\\COMMONMOB\\KnifeA_N.txt", "// knife thug\r\n\r\n   \r\n/* note\r\n*/\r\n" +
+                                                std::string(COMMON_LINES[0]) + " trailing words\r\n" +
+                                                "A\t11 B\t12\tC 13 D 21 E 22 F 23 G 31 H 32 I 33 // a comment\r\n" +
+                                                COMMON_LINES[2] + "\r\n" + COMMON_LINES[3]);
     CUnitPatternAX p;
     EXPECT_EQ(p.Load("KnifeA", 1), 1);
     EXPECT_TRUE(Boxes().empty());
@@ -184,22 +184,38 @@ TEST_F(PatternFile, MissingValuesReadZeroAndTheFirstRaisesTheBox)
         // A word in place of a number: the word becomes the next key, and
         // the values after it shift one pair on (a second box, "(abc)
         // R2X!!", is not shown).
-        {"word for R1Y", false, 0, "R1X 10 R1Y abc R2X 30 R2Y 40 R3X 50 R3Y 60", {"(R1Y) R1Y!!", 93, U},
+        {"word for R1Y",
+         false,
+         0,
+         "R1X 10 R1Y abc R2X 30 R2Y 40 R3X 50 R3Y 60",
+         {"(R1Y) R1Y!!", 93, U},
          {10, 0, 0, 30, 40, 50}},
         // The last value missing at the line's end: its key is read empty.
         {"no R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40 R3X 50", {"() R3Y!!", 109, U}, {10, 20, 30, 40, 50, 0}},
         // Two pairs short: after the first box the cursor is back at the
         // line's start, so the last key takes the line's first value.
         {"no R3X R3Y", false, 0, "R1X 10 R1Y 20 R2X 30 R2Y 40", {"() R3X!!", 105, U}, {10, 20, 30, 40, 0, 10}},
-        {"key without value", false, 1, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 R3_BACK", {"(R3_BACK) R3_BACK!!", 149, U},
+        {"key without value",
+         false,
+         1,
+         "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 R3_BACK",
+         {"(R3_BACK) R3_BACK!!", 149, U},
          {1, 2, 3, 4, 5, 6, 7, 8, 0}},
-        {"attack line", false, 2, "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 4 R1_AT_B 5 R2_AT_A 6 R2_AT_B 7 R3_AT_A - R3_AT_B 9",
-         {"(R3_AT_A) R3_AT_A!!", 185, U}, {1, 2, 3, 4, 5, 6, 7, 0, 0}},
+        {"attack line",
+         false,
+         2,
+         "R1_ATT 1 R2_ATT 2 R3_ATT 3 R1_AT_A 4 R1_AT_B 5 R2_AT_A 6 R2_AT_B 7 R3_AT_A - R3_AT_B 9",
+         {"(R3_AT_A) R3_AT_A!!", 185, U},
+         {1, 2, 3, 4, 5, 6, 7, 0, 0}},
         {"propensity line", false, 3, "p 1 q 2 r 3 s 4 t 5 u", {"(u) R3_Propensity_S!!", 217, U}, {1, 2, 3, 4, 5, 0}},
         // At the line's end the cursor goes back to its start, again and again.
         {"middle first line", true, 0, "R1X x", {"(R1X) R1X!!", 73, M}, {0, 0, 0, 0, 0, 0}},
-        {"middle attack line end", true, 2, "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n 14",
-         {"() R3_AT_S!!", 197, M}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0}},
+        {"middle attack line end",
+         true,
+         2,
+         "a 1 b 2 c 3 d 4 e 5 f 6 g 7 h 8 i 9 j 10 k 11 l 12 m 13 n 14",
+         {"() R3_AT_S!!", 197, M},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0}},
         {"middle propensity line", true, 3, "a 1 b 2 c 3 d 4 e", {"(e) R3_Propensity_M!!", 222, M}, {1, 2, 3, 4, 0, 1}},
         {"middle reach line", true, 4, "AT_S_R 5 AT_J_R x", {"(AT_J_R) AT_J_R!!", 238, M}, {5, 0}},
         {"middle reach line short", true, 4, "AT_S_R", {"(AT_S_R) AT_S_R!!", 234, M}, {0, 0}},
@@ -313,11 +329,12 @@ TEST_F(PatternFile, MissingLinesAndFilesLeaveValuesAsTheyWere)
     Put("AX_DATA\\COMMONMOB\\KnifeC_N.txt", Join(Common()));
     p.Load("KnifeC", 1);
     // A second file of two lines changes only those lines.
-    Put("AX_DATA\\COMMONMOB\\KnifeC_H.txt", "1 2 3 4 5 6 7 8 9 10 11 12\r\n// end\r\nx 1 x 2 x 3 x 4 x 5 x 6 x 7 x 8 x 9");
+    Put("AX_DATA\\COMMONMOB\\KnifeC_H.txt",
+        "1 2 3 4 5 6 7 8 9 10 11 12\r\n// end\r\nx 1 x 2 x 3 x 4 x 5 x 6 x 7 x 8 x 9");
     p.Load("KnifeC", 2);
     EXPECT_EQ(p.m_fBox[1].x, 6.0f);  // keys are any words: "5 6" is key 5, value 6
     EXPECT_EQ(p.m_nMove[2][2], 9);
-    EXPECT_EQ(p.m_nAtt[2], 3);       // lines 3 and 4 keep the first file's values
+    EXPECT_EQ(p.m_nAtt[2], 3);  // lines 3 and 4 keep the first file's values
     EXPECT_EQ(p.m_nPropS[2], 5);
     // An empty file and a file of comments read nothing.
     Put("AX_DATA\\COMMONMOB\\KnifeC_E.txt", "");

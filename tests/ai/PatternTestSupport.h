@@ -79,8 +79,8 @@ protected:
             std::size_t textAt = a + std::string("문장 : ").size();
             std::size_t lineAt = b + std::string(" \n라인 : ").size();
             std::size_t fileAt = c + std::string("\n파일 : ").size();
-            out.push_back({t.substr(textAt, b - textAt), std::stoi(t.substr(lineAt, c - lineAt)),
-                           t.substr(fileAt, d - fileAt)});
+            out.push_back(
+                {t.substr(textAt, b - textAt), std::stoi(t.substr(lineAt, c - lineAt)), t.substr(fileAt, d - fileAt)});
         }
         return out;
     }

@@ -37,8 +37,8 @@ protected:
     // Runs the tool; its standard output goes to "stdout.txt".
     int Run(const std::string& args)
     {
-        std::string cmd = "'" + m_tool + "' " + args + " > '" + PathOf("stdout.txt") + "' 2> '" +
-                          PathOf("stderr.txt") + "'";
+        std::string cmd =
+            "'" + m_tool + "' " + args + " > '" + PathOf("stdout.txt") + "' 2> '" + PathOf("stderr.txt") + "'";
         return std::system(cmd.c_str());  // 0 exactly when the tool exited with 0
     }
 
@@ -51,8 +51,9 @@ protected:
 
 TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
 {
-    std::string source = std::string(kHeader) + "0:(wait:3)(if:(rnd:50),(attack:1),(jump:5,45))\n(call:5)\n"
-                                                "5:(moveline:4)\n";
+    std::string source = std::string(kHeader) +
+                         "0:(wait:3)(if:(rnd:50),(attack:1),(jump:5,45))\n(call:5)\n"
+                         "5:(moveline:4)\n";
     Write("Boss1.txt", source);
     EXPECT_EQ(Run("compile '" + PathOf("Boss1.txt") + "'"), 0);
     EXPECT_EQ(Read("Boss1.txt.out"), Bytes(*CompilePatterns("0:(wait:3)(if:(rnd:50),(attack:1),(jump:5,45))\n"
@@ -94,8 +95,9 @@ TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
 // and no log is left beside a name that does not exist.
 TEST_F(Tool, CompileNamesTheUnknownWordAndLeavesNoLogForAMissingSource)
 {
-    Write("Typo.txt", std::string(kHeader) + "// the boss\n0:(wait:3)\n  (if:(rnd:50),(Atack:1))\n  (call:5)\n"
-                                            "5:(moveline:4)\n");
+    Write("Typo.txt", std::string(kHeader) +
+                          "// the boss\n0:(wait:3)\n  (if:(rnd:50),(Atack:1))\n  (call:5)\n"
+                          "5:(moveline:4)\n");
     EXPECT_EQ(Run("compile '" + PathOf("Typo.txt") + "'"), 1 << 8);
     const std::string err = Read("stderr.txt");
     // The header's two lines, the comment, the pattern's first line: line 5.

@@ -137,8 +137,8 @@ TEST_F(TypeRegistry, DestroyingAnIfFreesConditionOperandsAndBlocks)
 {
     {
         auto cmd = std::make_unique<CAICmdIf>();
-        cmd->m_Condition.Set(new CAICondNot(
-            new CAICondLogic(new CTestCountedCondition, new CTestCountedCondition, CAICondLogic::kAnd)));
+        cmd->m_Condition.Set(
+            new CAICondNot(new CAICondLogic(new CTestCountedCondition, new CTestCountedCondition, CAICondLogic::kAnd)));
         cmd->m_pThen = std::make_unique<CAICommandBlock>();
         cmd->m_pThen->commandlist.emplace_back(new CTestCountedCommand);
         auto nested = std::make_unique<CAICommandBlock>();

@@ -102,7 +102,7 @@ TEST_F(Pools, BlockMemoryConferReleasesFromUnitToTop)
 TEST_F(Pools, CycleMemoryNextFitAndMerging)
 {
     CycleMemory m;
-    m.Create(64 * 8, 8);  // 64 units
+    m.Create(64 * 8, 8);      // 64 units
     void* a = m.Receive(8);   // 1 unit at 0
     void* b = m.Receive(16);  // 2 units at 1
     void* c = m.Receive(24);  // 3 units at 3

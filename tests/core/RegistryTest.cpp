@@ -44,8 +44,8 @@ TEST_F(Registry, TableIsPreorderOfClassTreeWhateverTheRegistrationOrder)
 {
     for (SClassRecord* r : {&load, &world, &mission, &gobj, &over, &obj, &process, &child})
         reg.RegisterRuntimeClass(r);
-    const char* expected[] = {"CObject", "CObjChild", "CGObj", "CGWorld", "CProcess", "CPGameOver", "CPLoad",
-                              "CPMission"};
+    const char* expected[] = {"CObject",  "CObjChild",  "CGObj",  "CGWorld",
+                              "CProcess", "CPGameOver", "CPLoad", "CPMission"};
     ASSERT_EQ(reg.Count(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_STREQ(reg.GetClassAt(i)->szClassName, expected[i]) << i;

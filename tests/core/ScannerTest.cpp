@@ -80,9 +80,9 @@ TEST(TextScanner, Integers)
         int value;
         int stop;  // cursor afterwards
     } cases[] = {
-        {"12abc", true, 12, 2},   {"1-2", true, 1, 1},   {"+7", true, 7, 2},       {"-", false, 0, 0},
-        {"--3", false, 0, 0},     {"  -45 x", true, -45, 5}, {"4294967297", true, 1, 10}, {"x1", false, 0, 0},
-        {"-2147483648", true, INT32_MIN, 11},
+        {"12abc", true, 12, 2},      {"1-2", true, 1, 1},  {"+7", true, 7, 2},
+        {"-", false, 0, 0},          {"--3", false, 0, 0}, {"  -45 x", true, -45, 5},
+        {"4294967297", true, 1, 10}, {"x1", false, 0, 0},  {"-2147483648", true, INT32_MIN, 11},
     };
     for (const Case& c : cases) {
         std::string s = c.text;

@@ -46,8 +46,10 @@ protected:
             GTEST_SKIP() << "the pack library is not built";
         m_module = plat::Module::LoadLibrary(lib);
         ASSERT_NE(m_module, nullptr) << plat::Module::LastError();
-        auto create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_module, "VekDllCreateObject"));
-        m_release = reinterpret_cast<PfnVekDllReleaseObject>(plat::Module::GetProcAddress(m_module, "VekDllReleaseObject"));
+        auto create =
+            reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(m_module, "VekDllCreateObject"));
+        m_release =
+            reinterpret_cast<PfnVekDllReleaseObject>(plat::Module::GetProcAddress(m_module, "VekDllReleaseObject"));
         create(FM_TYPE_PACK, &m_pack, FILE_MANAGER_VERSION);
         ASSERT_NE(m_pack, nullptr);
         m_path = (m_scratch / "param.pk2").string();
@@ -121,10 +123,15 @@ TEST_F(UnitParamTest, ParameterTextFillsTheTable)
     Put("Param1.txt",
         "// difficulty 0\r\n"
         "/* a block\r\n comment */\r\n"
-        "etT_kNifeae = 350 hp , " + Groups(100) + " trailing words\r\n"
-        "\r\n"
-        "ETT_BossK\t= 900," + Groups(500) + "\r\n"
-        "ETT_BossK = 901," + Groups(600));
+        "etT_kNifeae = 350 hp , " +
+            Groups(100) +
+            " trailing words\r\n"
+            "\r\n"
+            "ETT_BossK\t= 900," +
+            Groups(500) +
+            "\r\n"
+            "ETT_BossK = 901," +
+            Groups(600));
     ReadParam("Param1.txt");
     EXPECT_TRUE(Boxes().empty());
     const SUnitParam* k = GetParam(3);
@@ -303,8 +310,8 @@ TEST_F(UnitParamTest, GetAttackEntries)
         short step;
         int entry;  // -1: none
     };
-    const Case cases[] = {{25, 0, 0}, {25, 1, 0}, {25, 2, 1}, {25, 5, 4}, {25, 6, -1}, {25, -1, -1},
-                          {26, 9, 5}, {29, 0, 6}, {30, 0, 7}, {30, 1, 8},   {30, 2, -1},  {33, 0, 9},
+    const Case cases[] = {{25, 0, 0},  {25, 1, 0},  {25, 2, 1},  {25, 5, 4},  {25, 6, -1}, {25, -1, -1},
+                          {26, 9, 5},  {29, 0, 6},  {30, 0, 7},  {30, 1, 8},  {30, 2, -1}, {33, 0, 9},
                           {31, 3, 10}, {32, 0, 11}, {27, 0, 12}, {28, 7, 13}, {24, 0, -1}, {34, 0, -1}};
     for (const Case& c : cases) {
         int score = 12345;

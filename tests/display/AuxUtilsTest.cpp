@@ -46,7 +46,8 @@ Replay Decode(const std::vector<uint8_t>& f, int rowBytes, int rows)
         if (type == 1) {
             const int32_t right = static_cast<int32_t>(Get32(f, body)), down = static_cast<int32_t>(Get32(f, body + 4));
             const uint32_t kept = Get32(f, body + 8), keptRows = Get32(f, body + 12);
-            const int32_t left = static_cast<int32_t>(Get32(f, body + 16)), up = static_cast<int32_t>(Get32(f, body + 20));
+            const int32_t left = static_cast<int32_t>(Get32(f, body + 16)),
+                          up = static_cast<int32_t>(Get32(f, body + 20));
             ref = cmp;
             const int bpp = 2;
             for (uint32_t row = 0; row < keptRows; ++row) {
@@ -244,7 +245,7 @@ TEST_F(AuxUtils, ColorValuesAndKeys)
     EXPECT_EQ(canvas->ColorKeyLow(), 0u);
     EXPECT_EQ(canvas->ColorKeyHigh(), 1u);
     ASSERT_EQ(g_DisplayEngine.Lock(), 1);
-    EXPECT_EQ(GetColorValue(canvas, 0xFFFFFF), CLR_INVALID);  // cannot lock while locked
+    EXPECT_EQ(GetColorValue(canvas, 0xFFFFFF), CLR_INVALID);       // cannot lock while locked
     EXPECT_EQ(g_DisplayEngine.GetMemoryPtr()->Row(0)[0], 0x1111);  // put back
     g_DisplayEngine.Unlock();
 }
@@ -282,9 +283,15 @@ TEST(DigitStepper, RollingDigits)
     struct Case {
         int a, b, towards, lowest;
     } cases[] = {
-        {100, 123, 112, 122},      {123, 100, 111, 101},     {59, 60, 59, 59},
-        {60, 59, 60, 50},          {5, 5, 5, 4},             {0, 0, 0, -1},
-        {999999999, 0, 111111111, 1}, {1000000000, 5, 5, 5},    {-1, 5, 5, 5},
+        {100, 123, 112, 122},
+        {123, 100, 111, 101},
+        {59, 60, 59, 59},
+        {60, 59, 60, 50},
+        {5, 5, 5, 4},
+        {0, 0, 0, -1},
+        {999999999, 0, 111111111, 1},
+        {1000000000, 5, 5, 5},
+        {-1, 5, 5, 5},
         {100000000, 100000001, 100000000, 100000001},
     };
     for (const Case& c : cases) {
@@ -320,10 +327,10 @@ TEST(TweenPool, StraightEndModes)
         int x;      // position after them
         bool moving;
     } cases[] = {
-        {CTweenPool::TW_ONCE, 3, 30, true},       {CTweenPool::TW_ONCE, 4, 40, false},
-        {CTweenPool::TW_BACK_ONCE, 4, 40, true},  {CTweenPool::TW_BACK_ONCE, 6, 20, true},
-        {CTweenPool::TW_BACK_ONCE, 8, 0, false},  {CTweenPool::TW_PINGPONG, 12, 40, true},
-        {CTweenPool::TW_PINGPONG, 9, 10, true},   {CTweenPool::TW_STOP, 4, 30, false},
+        {CTweenPool::TW_ONCE, 3, 30, true},      {CTweenPool::TW_ONCE, 4, 40, false},
+        {CTweenPool::TW_BACK_ONCE, 4, 40, true}, {CTweenPool::TW_BACK_ONCE, 6, 20, true},
+        {CTweenPool::TW_BACK_ONCE, 8, 0, false}, {CTweenPool::TW_PINGPONG, 12, 40, true},
+        {CTweenPool::TW_PINGPONG, 9, 10, true},  {CTweenPool::TW_STOP, 4, 30, false},
     };
     for (const Case& c : cases) {
         CTweenPool pool;
@@ -387,10 +394,10 @@ TEST(PaletteTables, RecordsNearestAndTables)
     struct Case {
         int r, g, b, hue, sat, value;
     } cases[] = {
-        {0, 0, 0, 0, 0, 0},         // black: no division by zero
+        {0, 0, 0, 0, 0, 0},          // black: no division by zero
         {128, 128, 128, 0, 0, 128},  // grey: hue 0
-        {255, 0, 0, 16, 100, 255}, {0, 255, 0, 48, 100, 255}, {0, 0, 255, 80, 100, 255},
-        {255, 255, 0, 33, 100, 255},  // a tie: the later (green) test wins
+        {255, 0, 0, 16, 100, 255},  {0, 255, 0, 48, 100, 255},
+        {0, 0, 255, 80, 100, 255},  {255, 255, 0, 33, 100, 255},  // a tie: the later (green) test wins
     };
     for (const Case& c : cases) {
         auto rec = CPaletteTables::MakeRecord(c.r, c.g, c.b);

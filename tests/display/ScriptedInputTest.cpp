@@ -11,15 +11,16 @@ TEST_F(ScriptedInputs, TimedEventsReachTheWindowProcedure)
 {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("# a comment\n"
-                                     "100 key RETURN tap\n"
-                                     "  50 key 0x2C down   # Z by its code\n"
-                                     "@3 key Z up\n"
-                                     "200 mouse move 10 20\n"
-                                     "200 mouse left down 10 20\n"
-                                     "@4 joy 2 button 1 tap\n"
-                                     "300 quit\n",
-                                     events, error))
+    ASSERT_TRUE(
+        ScriptedInput::Parse("# a comment\n"
+                             "100 key RETURN tap\n"
+                             "  50 key 0x2C down   # Z by its code\n"
+                             "@3 key Z up\n"
+                             "200 mouse move 10 20\n"
+                             "200 mouse left down 10 20\n"
+                             "@4 joy 2 button 1 tap\n"
+                             "300 quit\n",
+                             events, error))
         << error;
     ScriptedInput::Install(std::move(events));
     EXPECT_TRUE(Joystick::IsAttached(1));  // named in the script
@@ -97,8 +98,8 @@ TEST_F(ScriptedInputs, LoopRepeatsItsStepsForEver)
 {
     std::vector<ScriptedEvent> events;
     std::string error;
-    ASSERT_TRUE(ScriptedInput::Parse("@0 key X down\n@1 key X up\n@2 key Z down\n@4 key Z up\nloop @2 @6\n",
-                                     events, error))
+    ASSERT_TRUE(
+        ScriptedInput::Parse("@0 key X down\n@1 key X up\n@2 key Z down\n@4 key Z up\nloop @2 @6\n", events, error))
         << error;
     ScriptedInput::Install(std::move(events));
     Dispatch();

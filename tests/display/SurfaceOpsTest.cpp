@@ -10,12 +10,21 @@ TEST(DarkenSurface, LevelsGiveExactPixels)
         uint8_t is565;
         uint16_t in, out;
     } cases[] = {
-        {16, 1, 0xFFFF, 0xFFFF}, {8, 1, 0xFFFF, 0x7BEF}, {0, 1, 0xFFFF, 0x0000}, {17, 1, 0x1234, 0x1234},
+        {16, 1, 0xFFFF, 0xFFFF},
+        {8, 1, 0xFFFF, 0x7BEF},
+        {0, 1, 0xFFFF, 0x0000},
+        {17, 1, 0x1234, 0x1234},
         {static_cast<unsigned>(-3), 1, 0x1234, 0x1234},  // a negative level is a huge one: nothing
-        {15, 1, 0xFFFF, 0xD71A},  // each term truncated on its own
-        {4, 1, 0xFFFF, 0x39E7},  {2, 1, 0xFFFF, 0x18E3},  {1, 1, 0xFFFF, 0x0861}, {12, 1, 0xF800, 0xB000},
-        {8, 0, 0x7FFF, 0x3DEF},  {8, 0, 0xFFFF, 0x3DEF},  // the 555 masks clear bit 15
-        {15, 0, 0x7FFF, 0x6B5A}, {1, 0, 0x7FFF, 0x0421}, {16, 0, 0xFFFF, 0xFFFF},
+        {15, 1, 0xFFFF, 0xD71A},                         // each term truncated on its own
+        {4, 1, 0xFFFF, 0x39E7},
+        {2, 1, 0xFFFF, 0x18E3},
+        {1, 1, 0xFFFF, 0x0861},
+        {12, 1, 0xF800, 0xB000},
+        {8, 0, 0x7FFF, 0x3DEF},
+        {8, 0, 0xFFFF, 0x3DEF},  // the 555 masks clear bit 15
+        {15, 0, 0x7FFF, 0x6B5A},
+        {1, 0, 0x7FFF, 0x0421},
+        {16, 0, 0xFFFF, 0xFFFF},
     };
     for (const Case& c : cases) {
         TestSurface s(7, 3, c.in);  // odd width: the tail after the 4-pixel groups
@@ -35,10 +44,9 @@ TEST(DarkenSurface, EveryLevelMatchesTheTermRule)
             for (int i = 0; i < 128; ++i)
                 s.At(i % 64, i / 64) = static_cast<uint16_t>(i * 0x1FF + 7);
             DarkenSurface(&s.desc, level, static_cast<uint8_t>(is565));
-            const uint16_t m[4] = {static_cast<uint16_t>(is565 ? 0x7BEF : 0x3DEF),
-                                   static_cast<uint16_t>(is565 ? 0x39E7 : 0x1CE7),
-                                   static_cast<uint16_t>(is565 ? 0x18E3 : 0x0C63),
-                                   static_cast<uint16_t>(is565 ? 0x0861 : 0x0421)};
+            const uint16_t m[4] = {
+                static_cast<uint16_t>(is565 ? 0x7BEF : 0x3DEF), static_cast<uint16_t>(is565 ? 0x39E7 : 0x1CE7),
+                static_cast<uint16_t>(is565 ? 0x18E3 : 0x0C63), static_cast<uint16_t>(is565 ? 0x0861 : 0x0421)};
             for (int i = 0; i < 128; ++i) {
                 uint16_t p = static_cast<uint16_t>(i * 0x1FF + 7);
                 unsigned want = 0;

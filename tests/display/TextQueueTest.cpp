@@ -44,8 +44,8 @@ TEST(ColorText, CodesStartRunsAsTheGrammarSays)
         {"Hi /15there", 0, {{"Hi there", 255}}},
         {"/26x", 1, {{"6x", 2}}},
         {"50/50", 1, {{"50", 255}, {"0", 5}}},
-        {"a/", 1, {{"a/", 255}}},        // "/" at the end is text
-        {"a/b/ c", 1, {{"a/b/ c", 255}}},  // "/" before a non-digit is text
+        {"a/", 1, {{"a/", 255}}},               // "/" at the end is text
+        {"a/b/ c", 1, {{"a/b/ c", 255}}},       // "/" before a non-digit is text
         {"/1/2x/0y", 1, {{"x", 2}, {"y", 0}}},  // an empty run is reused
         {"/25z/250", 1, {{"z", 25}, {"0", 25}}},
         {"", 1, {{"", 255}}},
@@ -219,9 +219,9 @@ TEST_F(DrawnText, ColourZeroAndOutOfRangeIndexesUseTheOwnColour)
         ColorRef own;
         uint16_t base, zero;  // pixels of the base colour and of colour 0
     } cases[] = {
-        {-5, 0x0000FF00, 0x07E0, 0x07E0},   // a negative index: own colour for both
-        {26, 0x00FF0000, 0x001F, 0x001F},   // blue
-        {15, 0x0000FF00, 0xFFE0, 0xFFE0},   // table colour 15 (yellow) for both
+        {-5, 0x0000FF00, 0x07E0, 0x07E0},          // a negative index: own colour for both
+        {26, 0x00FF0000, 0x001F, 0x001F},          // blue
+        {15, 0x0000FF00, 0xFFE0, 0xFFE0},          // table colour 15 (yellow) for both
         {0x100 + 19, 0x000000FF, 0xFFFF, 0xF800},  // low byte selects the base; colour 0 uses the own colour
     };
     for (const Case& c : cases) {

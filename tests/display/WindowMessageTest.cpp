@@ -75,10 +75,10 @@ TEST_F(WindowMessages, MouseHandlersAndAnswers)
         int button;  // state entry set (-1 none)
         bool storesPoint;
     } cases[] = {
-        {WM_LBUTTONDOWN, 10, 20, 0, 1, 0, true},   {WM_LBUTTONDBLCLK, 11, 21, 0, 3, 1, true},
-        {WM_RBUTTONDOWN, 12, 22, 1, 4, 2, false},  {WM_RBUTTONDBLCLK, 13, 23, 1, 6, 3, false},
-        {WM_MBUTTONDOWN, 14, 24, 0, 7, 4, true},   {WM_MBUTTONDBLCLK, 15, 25, 0, 9, 5, false},
-        {WM_LBUTTONUP, -3, -4, 0, 2, -1, true},    {WM_RBUTTONUP, 16, 26, 1, 5, -1, false},
+        {WM_LBUTTONDOWN, 10, 20, 0, 1, 0, true},  {WM_LBUTTONDBLCLK, 11, 21, 0, 3, 1, true},
+        {WM_RBUTTONDOWN, 12, 22, 1, 4, 2, false}, {WM_RBUTTONDBLCLK, 13, 23, 1, 6, 3, false},
+        {WM_MBUTTONDOWN, 14, 24, 0, 7, 4, true},  {WM_MBUTTONDBLCLK, 15, 25, 0, 9, 5, false},
+        {WM_LBUTTONUP, -3, -4, 0, 2, -1, true},   {WM_RBUTTONUP, 16, 26, 1, 5, -1, false},
         {WM_MBUTTONUP, 17, 27, 0, 8, -1, true},
     };
     for (const Case& c : cases) {
@@ -120,8 +120,7 @@ TEST_F(WindowMessages, MoveToTheSamePlacePostsNothingAndWheelIsClientSided)
     EXPECT_EQ(g_InputState.GetX(), 100);
     // The wheel message's position is on the screen; the window sits at (40, 30).
     Window::SetPos(hwnd, 40, 30, 640, 480);
-    Send(WM_MOUSEWHEEL, (static_cast<WParam>(static_cast<uint16_t>(-120)) << 16) | MK_CONTROL,
-         MakeLParam(140, 80));
+    Send(WM_MOUSEWHEEL, (static_cast<WParam>(static_cast<uint16_t>(-120)) << 16) | MK_CONTROL, MakeLParam(140, 80));
     ev = Drain();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0].wCode, 11);
@@ -258,10 +257,13 @@ TEST_F(WindowMessages, SteeringMessagesAndTheirAnswers)
         uint32_t msg;
         WParam wp;
         LResult answer;
-    } cases[] = {{WM_SETCURSOR, 0, 1},      {WM_MOUSEACTIVATE, 0, 1},
-                 {WM_CAPTURECHANGED, 0, 1}, {WM_QUERYNEWPALETTE, 0, 1},
+    } cases[] = {{WM_SETCURSOR, 0, 1},
+                 {WM_MOUSEACTIVATE, 0, 1},
+                 {WM_CAPTURECHANGED, 0, 1},
+                 {WM_QUERYNEWPALETTE, 0, 1},
                  {WM_PALETTECHANGED, reinterpret_cast<WParam>(w), 0},
-                 {WM_PALETTECHANGED, 0, 1}, {WM_COMMAND, IDM_ALT_ENTER, 0},
+                 {WM_PALETTECHANGED, 0, 1},
+                 {WM_COMMAND, IDM_ALT_ENTER, 0},
                  {0x7777, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(g_pMessage->WndProc(w, c.msg, c.wp, 0), c.answer) << std::hex << c.msg;
@@ -292,8 +294,8 @@ TEST_F(WindowMessages, JoystickMoveDeadZoneAndBits)
         int vx, vy;
         int x, y;
         uint16_t bits;
-    } cases[] = {{13, 16, 0, 0, 0},       {12, 16, -5, 0, 0x1},   {20, 16, 5, 0, 0x2},  {16, 12, 0, -5, 0x4},
-                 {16, 20, 0, 5, 0x8},     {0, 31, -17, 16, 0x9},  {19, 13, 0, 0, 0},    {31, 0, 16, -17, 0x6}};
+    } cases[] = {{13, 16, 0, 0, 0},   {12, 16, -5, 0, 0x1},  {20, 16, 5, 0, 0x2}, {16, 12, 0, -5, 0x4},
+                 {16, 20, 0, 5, 0x8}, {0, 31, -17, 16, 0x9}, {19, 13, 0, 0, 0},   {31, 0, 16, -17, 0x6}};
     for (int joy = 1; joy <= 2; ++joy)
         for (const Case& c : cases) {
             g_InputState.ClearAllBits();

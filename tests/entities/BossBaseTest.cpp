@@ -177,8 +177,8 @@ TEST_F(BossBaseTest, JumpsWithAndWithoutAnAirAttack)
 {
     struct Row {
         const char* jump;
-        int state;          // the jump's state
-        bool airAttack;     // attack 4 started in the air
+        int state;       // the jump's state
+        bool airAttack;  // attack 4 started in the air
     } rows[] = {
         {"jump:6,60,1,4,0,120", MSG_JUMP_MOVE, true},
         {"jump:6,60,3,4,-1000,-900", MSG_JUMP_MOVE, false},  // the hero is never in that window
@@ -395,9 +395,9 @@ TEST_F(BossBaseTest, TheAIIsOffWhileHitStandingUpOrDyingAndOnForAnythingElse)
         bool invincible;
         bool aiAfter;
     } rows[] = {
-        {MSG_DAMAGE_N1, false, false}, {MSG_DAMAGE_D, false, false}, {MSG_DAMAGE_SD2, false, false},
-        {MSG_DAMAGE_N1, true, true},   {MSG_STAND_UP, false, false}, {MSG_DYING, false, false},
-        {MSG_REMOVE, false, false},    {MSG_FACE_LEFT, false, true}, {MSG_STAND, false, true},
+        {MSG_DAMAGE_N1, false, false},  {MSG_DAMAGE_D, false, false}, {MSG_DAMAGE_SD2, false, false},
+        {MSG_DAMAGE_N1, true, true},    {MSG_STAND_UP, false, false}, {MSG_DYING, false, false},
+        {MSG_REMOVE, false, false},     {MSG_FACE_LEFT, false, true}, {MSG_STAND, false, true},
         {MSG_HIT_CONFIRM, false, true}, {MSG_ATTACK_N1, false, true},
     };
     CTestHero* hero = MakeHero(450, 400, 1, 100);
@@ -483,7 +483,7 @@ TEST_F(BossBaseTest, SummonsMinionWaves)
         int stage;
         std::vector<int> kinds;
         int maximum, perWave;
-        int minions;     // after the first wave
+        int minions;  // after the first wave
         bool leftOnly;
     } rows[] = {
         {"left edge on stage 5", 5, {0, 1}, 5, 3, 3, true},
@@ -873,9 +873,9 @@ TEST_F(BossBaseTest, AFightReplaysFromTheSameSeed)
             auto* h = static_cast<CIUnit*>(Alive(hh));
             if (b == nullptr || h == nullptr)
                 break;
-            trace.insert(trace.end(), {b->m_fX, b->m_fFloorY, static_cast<float>(b->m_nState),
-                                       static_cast<float>(b->m_Param.m_nHP), h->m_fX,
-                                       static_cast<float>(h->m_Param.m_nHP)});
+            trace.insert(trace.end(),
+                         {b->m_fX, b->m_fFloorY, static_cast<float>(b->m_nState), static_cast<float>(b->m_Param.m_nHP),
+                          h->m_fX, static_cast<float>(h->m_Param.m_nHP)});
         }
         EXPECT_GT(trace.size(), 6u * 100);
         return trace;

@@ -201,8 +201,8 @@ TEST_F(BossBaseVocabularyTest, EveryConditionReadsTheBossAndItsTarget)
     // Without a live target every condition about it is false.
     hero->DeleteSelf();
     em->FlushDeleted();
-    for (const char* c : {"tdd:0,100000", "tdx:-100000,100000", "tdy:-1000,1000", "tfm:", "tam:", "tlm:", "tdm:",
-                          "tdw:", "tjp:", "tsu:", "tds:", "atk:"})
+    for (const char* c : {"tdd:0,100000", "tdx:-100000,100000", "tdy:-1000,1000",
+                          "tfm:", "tam:", "tlm:", "tdm:", "tdw:", "tjp:", "tsu:", "tds:", "atk:"})
         EXPECT_FALSE(Holds(c)) << c;
     EXPECT_TRUE(Holds("pox:500,500"));
 }

@@ -34,7 +34,8 @@ SMessage FromSender(int32_t id, CIEntity* sender = nullptr)
 
 bool HasBox(const std::vector<std::string>& boxes, const std::string& text)
 {
-    return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(text) != std::string::npos; });
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const std::string& b) { return b.find(text) != std::string::npos; });
 }
 
 // An entity that is no fighter, with room behind it where a fighter's
@@ -88,11 +89,11 @@ TEST_F(BossClass, FileNamesFollowTheDifficultyAndThePlayers)
         bool onePlayer;
         const char *source, *compiled;
     } cases[] = {
-        {22, 0, true, "Pelvadrun1.txt", "res/0.dat"},  {22, 2, false, "Pelvadrun4.txt", "res/3.dat"},
-        {23, 1, true, "Ordavenk2.txt", "res/5.dat"},   {24, 1, false, "Dravik3.txt", "res/10.dat"},
-        {25, 2, true, "Tessalo3.txt", "res/14.dat"},   {26, 0, false, "Toskarel2.txt", "res/17.dat"},
-        {27, 2, false, "Korrin4.txt", "res/23.dat"},   {73, 0, true, "Quen1.txt", "res/24.dat"},
-        {73, 2, false, "Quen4.txt", "res/27.dat"},     {71, 2, false, "Brask.txt", "res/28.dat"},
+        {22, 0, true, "Pelvadrun1.txt", "res/0.dat"}, {22, 2, false, "Pelvadrun4.txt", "res/3.dat"},
+        {23, 1, true, "Ordavenk2.txt", "res/5.dat"},  {24, 1, false, "Dravik3.txt", "res/10.dat"},
+        {25, 2, true, "Tessalo3.txt", "res/14.dat"},  {26, 0, false, "Toskarel2.txt", "res/17.dat"},
+        {27, 2, false, "Korrin4.txt", "res/23.dat"},  {73, 0, true, "Quen1.txt", "res/24.dat"},
+        {73, 2, false, "Quen4.txt", "res/27.dat"},    {71, 2, false, "Brask.txt", "res/28.dat"},
         {72, 0, true, "Velmaron.txt", "res/29.dat"},
     };
     const std::string deep = folder + std::string(200, 'd') + "/" + std::string(200, 'e') + "/";
@@ -191,8 +192,7 @@ TEST_F(BossClass, CodeIsLoadedOnceAndReleasedWithTheLastBossOfItsClass)
 // (the compiler's log says it found no source).
 TEST_F(BossClass, SourceIsCompiledAtTheFirstInitElseTheCompiledFileLoads)
 {
-    const std::string source =
-        "#MirelAIScriptFilesVer1--\n#PatternData--\n0:(wait:30000)\n7:(defense:50)(return:)\n";
+    const std::string source = "#MirelAIScriptFilesVer1--\n#PatternData--\n0:(wait:30000)\n7:(defense:50)(return:)\n";
     Put("Dravik2.txt", source);
     Put("res\\9.dat", "not a code at all");
     CIEBoss* b = SpawnBoss(24, 300, 400);
@@ -228,7 +228,7 @@ TEST_F(BossClass, DamagedScriptsGiveTheirBoxAndTheBossStillStands)
     wrongType[wrongType.size() - 8] = '\x7F';  // an unknown type id in the last command
     struct Case {
         const char* name;
-        const char* source;  // null: none
+        const char* source;    // null: none
         std::string compiled;  // empty: none
         bool code;
     } cases[] = {
@@ -319,7 +319,8 @@ TEST_F(BossClass, TessaloGrabsWithinReachAndThrowsBehindItself)
     struct Case {
         float dx, dz;
         bool grab;
-    } cases[] = {{100, 0, true}, {-100, 16, true}, {90, -16, true}, {101, 0, false}, {-101, 0, false}, {90, 17, false}, {-90, -17, false}};
+    } cases[] = {{100, 0, true},   {-100, 16, true}, {90, -16, true},  {101, 0, false},
+                 {-101, 0, false}, {90, 17, false},  {-90, -17, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dz));
         const float bx = 500, by = 400;
@@ -554,7 +555,7 @@ TEST_F(BossClass, KorrinKnocksDownWhatItStrikesWhileRunning)
         EXPECT_EQ(h->m_nState, c.down ? MSG_DAMAGE_D : MSG_STAND);
         EXPECT_EQ(h->m_Param.m_nHP, c.down ? 970 : 1000);
         EXPECT_EQ(h->m_Ani.m_bFlip, c.down ? 1 : 0);  // the boss's facing
-        Step(80);  // back on its feet
+        Step(80);                                     // back on its feet
     }
     // Running, a confirmation from no fighter, or from nobody.
     k->m_bRun = 1;

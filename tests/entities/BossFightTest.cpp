@@ -5,9 +5,9 @@
 // step for step from the same seeds.
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "BossFixture.h"
 #include "ai/StdRandom.h"
@@ -149,10 +149,10 @@ TEST_F(BossFight, EveryClassFightsWithItsScriptAndDies)
         int type, own;
         bool jumps, summons, aurora, trail, blades;
     } cases[] = {
-        {22, MSG_ATTACK_JA2, true, true, true, true, false},   {23, MSG_ATTACK_S1, false, true, false, false, false},
-        {24, MSG_ATTACK_JA2, true, true, false, true, false},  {25, MSG_ATTACK_S2, false, true, false, false, false},
-        {26, MSG_ATTACK_DA, false, true, true, true, false},   {27, MSG_ATTACK_JA1, true, true, true, true, false},
-        {73, MSG_ATTACK_S2, false, false, true, true, true},   {71, MSG_ATTACK_DA, true, false, false, true, false},
+        {22, MSG_ATTACK_JA2, true, true, true, true, false},  {23, MSG_ATTACK_S1, false, true, false, false, false},
+        {24, MSG_ATTACK_JA2, true, true, false, true, false}, {25, MSG_ATTACK_S2, false, true, false, false, false},
+        {26, MSG_ATTACK_DA, false, true, true, true, false},  {27, MSG_ATTACK_JA1, true, true, true, true, false},
+        {73, MSG_ATTACK_S2, false, false, true, true, true},  {71, MSG_ATTACK_DA, true, false, false, true, false},
         {72, MSG_ATTACK_CA, true, false, true, true, false},
     };
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@
 namespace fs = std::filesystem;
 
 const SBossClassRow kBossClasses[9] = {
-    {22, 0, "Pelvadrun", 0, true}, {23, 1, "Ordavenk", 4, true}, {24, 2, "Dravik", 8, true},
+    {22, 0, "Pelvadrun", 0, true}, {23, 1, "Ordavenk", 4, true},  {24, 2, "Dravik", 8, true},
     {25, 3, "Tessalo", 12, true},  {26, 4, "Toskarel", 16, true}, {27, 5, "Korrin", 20, true},
     {73, 6, "Quen", 24, true},     {71, 7, "Brask", 28, false},   {72, 8, "Velmaron", 29, false},
 };
@@ -30,7 +30,8 @@ namespace {
 // Writes what the "scripts" data module makes into the folder.
 class CFolderWriter final : public DataSetWriter {
 public:
-    CFolderWriter(BossTest* t, bool sources, bool compiled, void (BossTest::*put)(const std::string&, const std::string&))
+    CFolderWriter(BossTest* t, bool sources, bool compiled,
+                  void (BossTest::*put)(const std::string&, const std::string&))
         : m_pTest(t), m_bSources(sources), m_bCompiled(compiled), m_Put(put)
     {
     }

@@ -8,10 +8,7 @@ namespace {
 
 using EffectItemTest = UnitTest;
 
-CIEntity* Create(CGEntityManager* em, int type)
-{
-    return em->CreateEntity(GetClassByType(type), 0);
-}
+CIEntity* Create(CGEntityManager* em, int type) { return em->CreateEntity(GetClassByType(type), 0); }
 
 // Effects live their frames (three here) and remove themselves.
 TEST_F(EffectItemTest, EffectsLiveTheirFramesAndRemoveThemselves)
@@ -86,8 +83,8 @@ TEST_F(ItemTest, AnAttackingHeroPicksUpFoodAndTreasure)
         int32_t param;
         uint32_t score;
     } cases[] = {
-        {CIItem::KIND_FOOD, 0, MSG_ITEM_HEAL, 20, 0},    {CIItem::KIND_FOOD, 3, MSG_ITEM_HEAL, 60, 0},
-        {CIItem::KIND_FOOD, 4, MSG_ITEM_HEAL, 80, 0},    {CIItem::KIND_FOOD, 7, MSG_ITEM_HEAL, 0, 0},
+        {CIItem::KIND_FOOD, 0, MSG_ITEM_HEAL, 20, 0},       {CIItem::KIND_FOOD, 3, MSG_ITEM_HEAL, 60, 0},
+        {CIItem::KIND_FOOD, 4, MSG_ITEM_HEAL, 80, 0},       {CIItem::KIND_FOOD, 7, MSG_ITEM_HEAL, 0, 0},
         {CIItem::KIND_TREASURE, 5, MSG_ADD_SCORE, 0, 3000}, {CIItem::KIND_TREASURE, 8, MSG_ADD_SCORE, 0, 7000},
         {CIItem::KIND_TREASURE, 2, MSG_ADD_SCORE, 0, 0},
     };

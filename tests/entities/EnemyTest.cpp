@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Steps only the enemy base (no decisions) until the state or sequence
 // changes; the number of steps taken.
 int StepBaseUntilChange(CIEnemy* e, int limit = 50)

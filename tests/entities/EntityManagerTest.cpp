@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CMemory.h"
-#include "core/CGObj.h"
-#include "entities/CIOrnament.h"
-#include "entities/CGEntityManager.h"
 #include "TestStage.h"
+#include "core/CGObj.h"
+#include "core/CMemory.h"
+#include "entities/CGEntityManager.h"
+#include "entities/CIOrnament.h"
 
 namespace {
 
@@ -166,12 +166,12 @@ TEST_F(EntityManager, DrawOrderByKindDepthAndHandle)
         x->m_dwFlags |= EF_DEPTH_SORTED;
         x->m_fFloorY = floor;
     };
-    sorted(e[4], 200.0f);  // handle 5
-    sorted(e[8], 200.0f);  // handle 9
-    sorted(e[0], 201.0f);  // handle 1
-    sorted(e[2], -500.0f);  // handle 3: clamped to the farthest bucket
+    sorted(e[4], 200.0f);                                                // handle 5
+    sorted(e[8], 200.0f);                                                // handle 9
+    sorted(e[0], 201.0f);                                                // handle 1
+    sorted(e[2], -500.0f);                                               // handle 3: clamped to the farthest bucket
     CIEntity* fx = em->CreateEntity(&CTestEffect::classCTestEffect, 0);  // 10
-    CIEntity* prop = em->CreateEntity(&CTestProp::classCTestProp, 0);   // 11
+    CIEntity* prop = em->CreateEntity(&CTestProp::classCTestProp, 0);    // 11
     ASSERT_TRUE(fx && prop);
     em->Act();
     g_log.clear();

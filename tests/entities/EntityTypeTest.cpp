@@ -107,9 +107,9 @@ const STypeRow kTypes[] = {
 
 // The class tree above the bases of the type table.
 const std::map<std::string, std::string> kTree = {
-    {"CIPlayer", "CIUnit"},    {"CIECommon", "CIEnemy"}, {"CIEMiddle", "CIEnemy"},     {"CIEBoss", "CIEnemy"},
-    {"CIEnemy", "CIUnit"},     {"CIUnit", "CIEntity"},   {"CIOrnament", "CIEntity"},  {"CIFfect", "CIEntity"},
-    {"CIItem", "CIEntity"},    {"CIEntity", "CObjChild"}, {"CObjChild", "CObject"},
+    {"CIPlayer", "CIUnit"}, {"CIECommon", "CIEnemy"},  {"CIEMiddle", "CIEnemy"},   {"CIEBoss", "CIEnemy"},
+    {"CIEnemy", "CIUnit"},  {"CIUnit", "CIEntity"},    {"CIOrnament", "CIEntity"}, {"CIFfect", "CIEntity"},
+    {"CIItem", "CIEntity"}, {"CIEntity", "CObjChild"}, {"CObjChild", "CObject"},
 };
 
 std::string ChainOf(const SClassRecord* r)

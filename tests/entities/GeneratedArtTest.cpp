@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // The generated sets are made once for the whole program.
 const std::vector<uint8_t>& GeneratedSet(int type)
 {
@@ -134,8 +133,9 @@ TEST_F(GeneratedArtTest, AJabReachesAnOpponentInFrontAndNoFurther)
         ASSERT_TRUE(hero && enemy);
         Send(hero, MSG_ATTACK_N1);
         Step(12);
-        const bool hit = std::any_of(enemy->received.begin(), enemy->received.end(),
-                                     [](const SMessage& m) { return m.m_nMsg >= MSG_DAMAGE_N1 && m.m_nMsg <= MSG_DAMAGE_SD2; });
+        const bool hit = std::any_of(enemy->received.begin(), enemy->received.end(), [](const SMessage& m) {
+            return m.m_nMsg >= MSG_DAMAGE_N1 && m.m_nMsg <= MSG_DAMAGE_SD2;
+        });
         EXPECT_EQ(hit, lands) << "gap " << gap;
         hero->DeleteSelf();
         enemy->DeleteSelf();
@@ -166,8 +166,8 @@ TEST_F(GeneratedArtTest, AHeroPicksUpTheFoodAtItsFeet)
 struct SWalk {
     int32_t msg, dx, dy;
 };
-constexpr SWalk kUnitWalks[] = {{MSG_MOVE_UP, 0, -1},        {MSG_MOVE_DOWN, 0, 1},     {MSG_MOVE_LEFT, -1, 0},
-                                {MSG_MOVE_RIGHT, 1, 0},      {MSG_MOVE_UP_LEFT, -1, -1}, {MSG_MOVE_DOWN_LEFT, -1, 1}};
+constexpr SWalk kUnitWalks[] = {{MSG_MOVE_UP, 0, -1},   {MSG_MOVE_DOWN, 0, 1},      {MSG_MOVE_LEFT, -1, 0},
+                                {MSG_MOVE_RIGHT, 1, 0}, {MSG_MOVE_UP_LEFT, -1, -1}, {MSG_MOVE_DOWN_LEFT, -1, 1}};
 constexpr SWalk kEnemyWalks[] = {{MSG_MOVE_UP_RIGHT, 1, -1}, {MSG_MOVE_DOWN_RIGHT, 1, 1}, {MSG_MOVE_D6_RIGHT, -1, 0},
                                  {MSG_MOVE_D6_LEFT, 1, 0},   {MSG_MOVE_D7_RIGHT, -1, -1}, {MSG_MOVE_D5_RIGHT, -1, 1},
                                  {MSG_MOVE_D7_LEFT, 1, -1},  {MSG_MOVE_D5_LEFT, 1, 1}};
@@ -192,8 +192,10 @@ TEST_F(GeneratedArtTest, EveryFighterWalksEveryWayItsMessagesAsk)
                     Hold(u);
                     Send(u, w.msg);
                     Step();
-                    ASSERT_EQ(Sign(u->m_fX - x), w.dx) << "type " << type << " run " << run << " msg " << w.msg << " step " << i;
-                    ASSERT_EQ(Sign(u->m_fY - y), w.dy) << "type " << type << " run " << run << " msg " << w.msg << " step " << i;
+                    ASSERT_EQ(Sign(u->m_fX - x), w.dx)
+                        << "type " << type << " run " << run << " msg " << w.msg << " step " << i;
+                    ASSERT_EQ(Sign(u->m_fY - y), w.dy)
+                        << "type " << type << " run " << run << " msg " << w.msg << " step " << i;
                 }
                 Remove(u);
             }
@@ -251,8 +253,9 @@ TEST_F(GeneratedArtTest, EveryHeroBlowReachesAnEnemyInFront)
             ASSERT_TRUE(hero && enemy);
             Send(hero, attack);
             Step(14);
-            EXPECT_TRUE(std::any_of(enemy->received.begin(), enemy->received.end(),
-                                    [](const SMessage& m) { return m.m_nMsg >= MSG_DAMAGE_N1 && m.m_nMsg <= MSG_DAMAGE_SD2; }))
+            EXPECT_TRUE(
+                std::any_of(enemy->received.begin(), enemy->received.end(),
+                            [](const SMessage& m) { return m.m_nMsg >= MSG_DAMAGE_N1 && m.m_nMsg <= MSG_DAMAGE_SD2; }))
                 << "type " << type << " attack " << attack;
             Remove(hero);
             Remove(enemy);

@@ -3,17 +3,15 @@
 #include <initializer_list>
 
 #include "Messages.h"
-#include "ai/StdRandom.h"
 #include "UnitFixture.h"
+#include "ai/StdRandom.h"
+#include "display/SSurfaceDesc.h"
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
 #include "entities/heroes/CIUShow.h"
-#include "display/SSurfaceDesc.h"
 #include "sprites/ActionName.h"
 
 namespace {
-
-
 
 enum : int { L = 1, R = 2, U = 4, D = 8 };  // held directions
 enum : int { BTN_A = 4, BTN_B = 5 };
@@ -275,7 +273,8 @@ TEST_F(HeroTest, TheCommandAttackIsPaidWithATenthOfTheFullLife)
         bool attacks;
         int after;
     };
-    const Row rows[] = {{50, 500, false, 50}, {51, 500, true, 1}, {500, 500, true, 450}, {9, 99, false, 9}, {10, 99, true, 1}};
+    const Row rows[] = {
+        {50, 500, false, 50}, {51, 500, true, 1}, {500, 500, true, 450}, {9, 99, false, 9}, {10, 99, true, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.life);
         CIPlayer* h = Hero(0);
@@ -515,10 +514,9 @@ TEST_F(HeroTest, FoodAndTreasure)
         int expectLife, expectScore;
     };
     const Row rows[] = {
-        {500, 40, 500, 2500},  // full life: the bonus plus 1000
-        {500, 20, 500, 2000},
-        {500, 30, 500, 1000},  // no bonus for 30 percent
-        {300, 40, 500, 1000},  // healed up to the maximum
+        {500, 40, 500, 2500},                        // full life: the bonus plus 1000
+        {500, 20, 500, 2000}, {500, 30, 500, 1000},  // no bonus for 30 percent
+        {300, 40, 500, 1000},                        // healed up to the maximum
         {100, 20, 200, 1000},
     };
     for (const Row& r : rows) {
@@ -743,7 +741,7 @@ TEST_F(HeroTest, AfterImagesWhileBoostedAndTheRiseBlink)
     Walk(h, R, 12);
     const int x = static_cast<int>(h->m_fX), y = static_cast<int>(h->m_fY) - 50;
     const int behind = static_cast<int>(h->TrailAt(0).m_fX) - 5;  // in the oldest image
-    ASSERT_LT(behind, x - 8);                                       // outside the body (16 wide here)
+    ASSERT_LT(behind, x - 8);                                     // outside the body (16 wide here)
     for (int boost : {0, 1}) {
         SCOPED_TRACE(boost);
         std::fill(canvas.begin(), canvas.end(), 0);

@@ -7,8 +7,6 @@
 
 namespace {
 
-
-
 using MotionTest = UnitTest;
 
 // A message sequence gives states and positions per step.
@@ -423,7 +421,12 @@ TEST_F(PropTest, AFlightFromAPropsTopComesDownOnTheFloorBelowOrOnTheTop)
         int side;  // where it lands: 1 beyond the prop, 0 on it, -1 before it
     } cases[] = {
         {"a forward jump", [](CTestFighter* u) { Send(u, MSG_JUMP_MOVE); }, false, 1},
-        {"a running jump", [](CTestFighter* u) { u->m_bRunning = 1; Send(u, MSG_JUMP_MOVE); }, false, 1},
+        {"a running jump",
+         [](CTestFighter* u) {
+             u->m_bRunning = 1;
+             Send(u, MSG_JUMP_MOVE);
+         },
+         false, 1},
         {"a throw backwards",
          [](CTestFighter* u) {
              u->m_Motion.m_fTime = 0;

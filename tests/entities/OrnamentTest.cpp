@@ -105,7 +105,7 @@ TEST_F(Ornament, EachPropLeavesItsItem)
         int kind;  // -1: nothing
         int sound;
     };
-    const Case cases[] = {{ETT_DRUMTONG, 1, 0, 55},    {ETT_DRUMTONG, 2, 0, 55},    {ETT_DRUMTONG, 7, 0, 55},
+    const Case cases[] = {{ETT_DRUMTONG, 1, 0, 55},   {ETT_DRUMTONG, 2, 0, 55},   {ETT_DRUMTONG, 7, 0, 55},
                           {ETT_TRAINTABLE, 1, 1, 54}, {ETT_TRAINTABLE, 9, 1, 54}, {ETT_WOODBOX, 3, 0, 55}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type * 100 + static_cast<int>(c.seed));
@@ -313,7 +313,7 @@ TEST_F(Ornament, TheBossBladesStrikeTheHeroesFromTheBossArea)
         float floorApart;  // the blade's floor line below the hero's
         int32_t state;     // the hero's after the step
         int damage;
-        uint8_t turned;    // the hero's facing after the blow
+        uint8_t turned;  // the hero's facing after the blow
     } cases[] = {
         {"a straight throw", 12, 2, 5, 1, 0, MSG_DAMAGE_D, 30, 0},
         {"a fan blade", 12, 3, 2, 0, 0, MSG_DAMAGE_N1, 20, 1},

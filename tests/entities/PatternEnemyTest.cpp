@@ -11,7 +11,6 @@
 
 namespace {
 
-
 using PatternEnemy = EnemyTest;
 
 // A twin pattern object loaded from the same file and asked the same
@@ -27,11 +26,11 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         uint32_t seed;
     };
     const Case cases[] = {
-        {3, "KnifeA", 300, 400, 2, 1},      {3, "KnifeA", 450, 400, 8, 77},    {6, "BalkA", 700, 400, 3, 5},
-        {9, "JudoA", 500, 400, 8, 123},     {9, "JudoA", 300, 470, 5, 9},      {12, "JapanA", 700, 340, 6, 31},
-        {15, "ScampA", 520, 460, 1, 2024},  {17, "ScampC", 480, 330, 0, 4242}, {11, "JudoC", 100, 400, 2, 99},
-        {14, "JapanC", 560, 400, 3, 7},     {18, "M_Pipe", 460, 400, 2, 11},   {19, "M_Fighter", 540, 400, 3, 13},
-        {20, "M_Judo", 200, 450, 5, 17},    {21, "M_Gangster", 800, 330, 6, 19},
+        {3, "KnifeA", 300, 400, 2, 1},     {3, "KnifeA", 450, 400, 8, 77},      {6, "BalkA", 700, 400, 3, 5},
+        {9, "JudoA", 500, 400, 8, 123},    {9, "JudoA", 300, 470, 5, 9},        {12, "JapanA", 700, 340, 6, 31},
+        {15, "ScampA", 520, 460, 1, 2024}, {17, "ScampC", 480, 330, 0, 4242},   {11, "JudoC", 100, 400, 2, 99},
+        {14, "JapanC", 560, 400, 3, 7},    {18, "M_Pipe", 460, 400, 2, 11},     {19, "M_Fighter", 540, 400, 3, 13},
+        {20, "M_Judo", 200, 450, 5, 17},   {21, "M_Gangster", 800, 330, 6, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern + std::string(" seed ") + std::to_string(c.seed));
@@ -57,8 +56,8 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         twin.UpdateTarget(500, 400, c.heroX, c.heroFloor, MSG_STAND, 0, 0, 0, true);
         twin.m_bFacing = false;
         const int dx = static_cast<int>(std::fabs(500 - c.heroX)), dy = static_cast<int>(std::fabs(400 - c.heroFloor));
-        const int expect = middle ? midTwin.DecidePattern(500, 400, c.dir, dx, dy)
-                                  : comTwin.DecidePattern(500, 400, c.dir, dx, dy);
+        const int expect =
+            middle ? midTwin.DecidePattern(500, 400, c.dir, dx, dy) : comTwin.DecidePattern(500, 400, c.dir, dx, dy);
         EXPECT_EQ(sent, expect);
         EXPECT_EQ(after, g_nRandSeed);
         EXPECT_EQ(e->m_Ani.m_bFlip, twin.m_bFacing ? 1 : 0);
@@ -103,8 +102,12 @@ TEST_F(PatternEnemy, AreaAndFloorLimitComeBeforeThePattern)
         int32_t state;  // after one step; 0: the pattern decided
     };
     const Case cases[] = {
-        {3, -20, 400, 0, MSG_MOVE_RIGHT}, {4, 1020, 400, 0, MSG_MOVE_LEFT}, {5, 500, 320, 0, MSG_MOVE_DOWN},
-        {6, 500, 321, 0, 0},              {18, 500, 300, 0, MSG_MOVE_DOWN}, {19, -20, 400, 0, MSG_MOVE_RIGHT},
+        {3, -20, 400, 0, MSG_MOVE_RIGHT},
+        {4, 1020, 400, 0, MSG_MOVE_LEFT},
+        {5, 500, 320, 0, MSG_MOVE_DOWN},
+        {6, 500, 321, 0, 0},
+        {18, 500, 300, 0, MSG_MOVE_DOWN},
+        {19, -20, 400, 0, MSG_MOVE_RIGHT},
         {7, 2000, 400, 1, 0},
     };
     MakeHero(300, 400, 1, 1000);
@@ -181,7 +184,8 @@ TEST_F(PatternEnemy, EnemyWalksTakeTheirFacingAndSequenceAndAreRefusedWhileHurt)
         uint8_t right;
         uint16_t seq;
     };
-    const Case cases[] = {{13, 1, 1}, {14, 1, 3}, {15, 1, 6}, {16, 0, 6}, {17, 1, 7}, {18, 1, 5}, {19, 0, 7}, {20, 0, 5}};
+    const Case cases[] = {{13, 1, 1}, {14, 1, 3}, {15, 1, 6}, {16, 0, 6},
+                          {17, 1, 7}, {18, 1, 5}, {19, 0, 7}, {20, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msg);
         auto* e = static_cast<CIECommon*>(SpawnEnemy(3, 500, 400));

@@ -23,7 +23,7 @@
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CTestFighterSet.h"
 
-constexpr int FIGHTER = 3;   // the enemy type the tests fight with
+constexpr int FIGHTER = 3;  // the enemy type the tests fight with
 constexpr int FIGHTER2 = 4;
 constexpr int HERO = 1;
 

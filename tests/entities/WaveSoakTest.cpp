@@ -26,8 +26,8 @@ TEST_F(WaveSoak, FullWavesRunTenThousandStepsInsideTheArenas)
         ASSERT_NE(h, nullptr);
         h->fight = true;
     }
-    SHighWater marks[] = {{"scene", &g_SceneMemory}, {"node", &g_NodeMemory}, {"block", &g_BlockMemory},
-                          {"object", &g_ObjectMemory}};
+    SHighWater marks[] = {
+        {"scene", &g_SceneMemory}, {"node", &g_NodeMemory}, {"block", &g_BlockMemory}, {"object", &g_ObjectMemory}};
     int waves = 0, beaten = 0;
     for (int step = 0; step < 10000; ++step) {
         if (stage->m_EnemyList.Head() == nullptr) {

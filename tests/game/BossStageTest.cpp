@@ -145,8 +145,8 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
         int stage;
         std::multiset<int> bosses;
     } cases[] = {
-        {1, {22}},      {3, {23}},      {5, {24}},      {7, {25}}, {9, {26}}, {11, {27}}, {12, {73}},
-        {19, {22, 23}}, {20, {24, 25}}, {21, {26, 27}}, {22, {72}},
+        {1, {22}},  {3, {23}},      {5, {24}},      {7, {25}},      {9, {26}},  {11, {27}},
+        {12, {73}}, {19, {22, 23}}, {20, {24, 25}}, {21, {26, 27}}, {22, {72}},
     };
     g_pGameManager->m_bInvincible = 1;  // the hero lasts the whole run
     for (const Case& c : cases) {

@@ -75,7 +75,10 @@ protected:
             Steps(1);
         return i;
     }
-    int Count(int effect) const { return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect)); }
+    int Count(int effect) const
+    {
+        return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect));
+    }
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
@@ -97,11 +100,25 @@ TEST_F(CharacterSelect, TheFirstPlayerChoosesAndConfirmsTheHeroes)
     const Case cases[] = {
         {"one player, nothing pressed", true, {}, 0, {1, 0}, {1, 4}, {1, 2}, {1, 0}, true},
         {"one player, right, Enter", true, {{P0, BTN_RIGHT}, {P0, -1}}, 1, {2, 0}, {4, 1}, {0, 3}, {0, 1}, false},
-        {"one player, right, left, B", true, {{P0, BTN_RIGHT}, {P0, BTN_LEFT}, {P0, BTN_B}}, 0, {1, 0}, {1, 4},
-         {1, 2}, {1, 0}, false},
+        {"one player, right, left, B",
+         true,
+         {{P0, BTN_RIGHT}, {P0, BTN_LEFT}, {P0, BTN_B}},
+         0,
+         {1, 0},
+         {1, 4},
+         {1, 2},
+         {1, 0},
+         false},
         {"two players, right, A", false, {{P0, BTN_RIGHT}, {P0, BTN_A}}, 1, {2, 1}, {3, 1}, {1, 3}, {1, 1}, false},
-        {"two players, the second cannot choose", false, {{P1, BTN_RIGHT}, {P1, BTN_A}, {P0, BTN_A}}, 0, {1, 2},
-         {1, 3}, {1, 3}, {1, 1}, false},
+        {"two players, the second cannot choose",
+         false,
+         {{P1, BTN_RIGHT}, {P1, BTN_A}, {P0, BTN_A}},
+         0,
+         {1, 2},
+         {1, 3},
+         {1, 3},
+         {1, 1},
+         false},
         {"two players, the second cannot confirm", false, {{P1, BTN_B}}, 0, {1, 2}, {1, 3}, {1, 3}, {1, 1}, true},
     };
     for (const Case& c : cases) {
@@ -204,7 +221,7 @@ TEST_F(CharacterSelect, ChoosingASideAgainReplacesItsFigure)
     EXPECT_EQ(s->m_pShow[1], nullptr);
     EXPECT_EQ(s->m_nChoice, CPCharacter::LEFT);
     StdSrand(3);  // the figures' moves
-    Steps(40);  // the figure has moved on in its moves
+    Steps(40);    // the figure has moved on in its moves
     const CSprAni before = s->m_pShow[0]->m_Ani;
     EXPECT_FALSE(before.m_nAction == ACT_AttackN1 && before.m_nSeq == 0 && before.m_nFrame == 0);
     PostCommand(P0, BTN_LEFT);

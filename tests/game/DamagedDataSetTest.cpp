@@ -4,7 +4,6 @@
 // and the program ends with 1; a damaged sprite file met later gives its one
 // box, and the run does not end as a success.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>

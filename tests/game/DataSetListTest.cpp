@@ -115,11 +115,11 @@ const SNeed kNeeds[] = {
 // The in-game interface's set: sequences of animations 0 to 24.
 const int kInterfaceSeqs[] = {1, 1, 2, 3, 2, 2, 1, 1, 11, 10, 2, 9, 4, 19, 1, 1, 9, 1, 11, 9, 1, 2, 9, 1, 1};
 
-const char* const kPatterns[] = {"COMMONMOB\\KnifeA", "COMMONMOB\\KnifeB", "COMMONMOB\\KnifeC", "COMMONMOB\\BalkA",
-                                 "COMMONMOB\\BalkB",  "COMMONMOB\\BalkC",  "COMMONMOB\\JudoA",  "COMMONMOB\\JudoB",
-                                 "COMMONMOB\\JudoC",  "COMMONMOB\\JapanA", "COMMONMOB\\JapanB", "COMMONMOB\\JapanC",
-                                 "COMMONMOB\\ScampA", "COMMONMOB\\ScampB", "COMMONMOB\\ScampC", "MIDDLEMOB\\M_Pipe",
-                                 "MIDDLEMOB\\M_Fighter", "MIDDLEMOB\\M_Judo", "MIDDLEMOB\\M_Gangster"};
+const char* const kPatterns[] = {
+    "COMMONMOB\\KnifeA", "COMMONMOB\\KnifeB",    "COMMONMOB\\KnifeC", "COMMONMOB\\BalkA",     "COMMONMOB\\BalkB",
+    "COMMONMOB\\BalkC",  "COMMONMOB\\JudoA",     "COMMONMOB\\JudoB",  "COMMONMOB\\JudoC",     "COMMONMOB\\JapanA",
+    "COMMONMOB\\JapanB", "COMMONMOB\\JapanC",    "COMMONMOB\\ScampA", "COMMONMOB\\ScampB",    "COMMONMOB\\ScampC",
+    "MIDDLEMOB\\M_Pipe", "MIDDLEMOB\\M_Fighter", "MIDDLEMOB\\M_Judo", "MIDDLEMOB\\M_Gangster"};
 
 // As the scenes and the stage scripts ask for them ("b-1" and "b-3" in
 // lower case from the title and the chapter select).
@@ -140,7 +140,8 @@ std::vector<uint8_t> ReadAll(IFileManager* pack, const std::string& path)
         return bytes;
     bytes.resize(pack->GetFileSize(id, nullptr));
     uint32_t got = 0;
-    if (!bytes.empty() && (!pack->ReadFile(id, bytes.data(), static_cast<uint32_t>(bytes.size()), &got) || got != bytes.size()))
+    if (!bytes.empty() &&
+        (!pack->ReadFile(id, bytes.data(), static_cast<uint32_t>(bytes.size()), &got) || got != bytes.size()))
         bytes.clear();
     pack->CloseFile(id);
     return bytes;
@@ -222,7 +223,8 @@ void CheckNeed(CGSprManager* manager, uint32_t set, const SNeed& n, const std::s
     CSprAni ani;
     ani.m_nSet = static_cast<uint16_t>(set);
     if (n.anim == A) {
-        ASSERT_TRUE(ani.SetActionById(static_cast<uint16_t>(n.action), 0, 0)) << where << " has no " << ACTION_NAME[n.action];
+        ASSERT_TRUE(ani.SetActionById(static_cast<uint16_t>(n.action), 0, 0))
+            << where << " has no " << ACTION_NAME[n.action];
     } else {
         ASSERT_LT(static_cast<uint32_t>(n.anim), manager->GetAnimCount(&ani)) << where << " anim " << n.anim;
         ani.SetAction(static_cast<uint16_t>(n.anim), 0, 0);

@@ -84,10 +84,9 @@ protected:
 TEST_F(ScenePictures, EventPicturesHaveTheSequencesTheScriptsShow)
 {
     Load("SPR\\Event\\Iif-2.spr", EventFile());
-    const std::map<uint16_t, uint16_t> seqs = {{0, 1},  {1, 1},  {14, 10}, {2, 7},  {3, 8},  {4, 9},
-                                               {5, 9},  {6, 9},  {7, 8},   {8, 8},  {9, 9},  {10, 8},
-                                               {11, 9}, {12, 9}, {13, 9},  {15, 10}, {16, 3}, {17, 3},
-                                               {18, 3}, {19, 6}};
+    const std::map<uint16_t, uint16_t> seqs = {{0, 1},  {1, 1},   {14, 10}, {2, 7},  {3, 8},  {4, 9},  {5, 9},
+                                               {6, 9},  {7, 8},   {8, 8},   {9, 9},  {10, 8}, {11, 9}, {12, 9},
+                                               {13, 9}, {15, 10}, {16, 3},  {17, 3}, {18, 3}, {19, 6}};
     for (const auto& [anim, n] : seqs)
         EXPECT_EQ(Seqs(anim), n) << "animation " << anim;
     EXPECT_EQ(Frames(0, 0), CEventSprites::BANNER_A_FRAMES);

@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMixRate = 44100;
-constexpr int kSteps = 2700;        // the fight runs from about step 540
-constexpr double kListen = 60.0;    // seconds of it, up to the end of the run
+constexpr int kSteps = 2700;      // the fight runs from about step 540
+constexpr double kListen = 60.0;  // seconds of it, up to the end of the run
 
 // The options: down to the effects (row 2) or music (row 1) switch, right
 // (off), down to the last row and out; then the first title item starts
@@ -113,11 +113,11 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
         const fs::path input = dir / ("input" + std::to_string(run) + ".txt");
         std::ofstream(input) << Script(run == 0 ? 2 : 1);
         const fs::path wav = dir / ("mix" + std::to_string(run) + ".wav");
-        const std::string cmd = "XDG_RUNTIME_DIR=" + Quote(dir.str()) + " TAVU_PLATFORM=headless TAVU_MSGBOX=no" +
-                                " TAVU_STAGE=0 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=" +
-                                std::to_string(kSteps) + " TAVU_INPUT=" + Quote(input.string()) +
-                                " TAVU_AUDIO_RECORD=" + Quote(wav.string()) + " " + Quote(bin + "/Tavu") + " " +
-                                Quote(data.string()) + " >" + Quote((dir / "game.log").string()) + " 2>&1";
+        const std::string cmd =
+            "XDG_RUNTIME_DIR=" + Quote(dir.str()) + " TAVU_PLATFORM=headless TAVU_MSGBOX=no" +
+            " TAVU_STAGE=0 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=" + std::to_string(kSteps) +
+            " TAVU_INPUT=" + Quote(input.string()) + " TAVU_AUDIO_RECORD=" + Quote(wav.string()) + " " +
+            Quote(bin + "/Tavu") + " " + Quote(data.string()) + " >" + Quote((dir / "game.log").string()) + " 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         alone[run] = LastSeconds(wav, kListen);
         ASSERT_EQ(alone[run].size(), static_cast<size_t>(kListen * kMixRate)) << wav;
@@ -137,10 +137,11 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
     std::sort(sounding.begin(), sounding.end());
     const double typical = sounding[sounding.size() / 2], loud = sounding[sounding.size() * 3 / 4];
     const double high = spectrum::ShareIn(effects, kMixRate, 1500, kMixRate / 2.0, 4096);
-    std::printf("music alone RMS %.3f; effects alone RMS %.3f over the fight, %.3f in a typical sounding 50 ms "
-                "and %.3f in the loudest quarter (%zu of %zu slices); effects' energy above 1.5 kHz %.2f, music's %.2f\n",
-                musicRms, effectsRms, typical, loud, sounding.size(), effects.size() / slice, high,
-                spectrum::ShareIn(music, kMixRate, 1500, kMixRate / 2.0, 4096));
+    std::printf(
+        "music alone RMS %.3f; effects alone RMS %.3f over the fight, %.3f in a typical sounding 50 ms "
+        "and %.3f in the loudest quarter (%zu of %zu slices); effects' energy above 1.5 kHz %.2f, music's %.2f\n",
+        musicRms, effectsRms, typical, loud, sounding.size(), effects.size() / slice, high,
+        spectrum::ShareIn(music, kMixRate, 1500, kMixRate / 2.0, 4096));
     EXPECT_GT(musicRms, 0.05) << "no music";
     EXPECT_GE(loud, 1.5 * musicRms) << "the effects are lost under the music";
     EXPECT_GE(typical, 0.8 * musicRms);

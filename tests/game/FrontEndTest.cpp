@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
+#include "display/SurfaceOps.h"
 #include "game/CPCharacter.h"
 #include "game/CPLoad.h"
 #include "game/CPMainPage.h"
@@ -14,7 +15,6 @@
 #include "game/GamePacks.h"
 #include "game/WinMain.h"
 #include "platform/Clock.h"
-#include "display/SurfaceOps.h"
 #include "platform/InputTranslator.h"
 #include "platform/MessageQueue.h"
 #include "platform/ScriptedInput.h"
@@ -26,7 +26,6 @@
 #include "tools/lib/CFrontEndSprites.h"
 
 namespace {
-
 
 class FrontEnd : public ShellTest {
 protected:
@@ -73,7 +72,7 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_TRUE(HasEffect(50));
     EXPECT_NE(g_pSprManager->SlotOf(75), 0u);
     EXPECT_EQ(dev->Pixel(320, 240) != 0, true);  // the loading picture is drawn
-    PostKey(SCAN_ENTER);  // input is swallowed
+    PostKey(SCAN_ENTER);                         // input is swallowed
     Steps(50);
     EXPECT_EQ(g_GameProc.GetNextProcess(), nullptr);
     const uint32_t t0 = plat::Clock::TimeGetTime();
@@ -311,8 +310,8 @@ TEST_F(FrontEnd, AltEnterIsACommandNotAnEnterKey)
         ASSERT_EQ(t->m_nState, CPMainPage::ST_CHOOSING);
         std::vector<plat::ScriptedEvent> events;
         std::string error;
-        ASSERT_TRUE(plat::ScriptedInput::Parse(std::string("0 key DOWN tap\n200 key DOWN tap\n") + c.confirm,
-                                               events, error))
+        ASSERT_TRUE(
+            plat::ScriptedInput::Parse(std::string("0 key DOWN tap\n200 key DOWN tap\n") + c.confirm, events, error))
             << error;
         plat::ScriptedInput::Install(std::move(events));
         int code = 0;

@@ -7,18 +7,18 @@
 #include "ShellFixture.h"
 #include "core/CClassRegistry.h"
 #include "display/SurfaceOps.h"
-#include "entities/CIOrnament.h"
 #include "entities/CGEntityManager.h"
-#include "packfile/CNullFileManager.h"
+#include "entities/CIOrnament.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
+#include "packfile/CNullFileManager.h"
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowMessages.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSprBuilder.h"
-#include "platform/Clock.h"
-#include "platform/MessageQueue.h"
-#include "platform/WindowMessages.h"
 
 namespace {
 
@@ -146,8 +146,7 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
     clock->Advance(40);
     Run(1, 1);
-    EXPECT_EQ((std::vector<std::string>{"A.init", "A.act", "A.draw", "A.exit", "B.init", "B.act", "B.draw"}),
-              g_trace);
+    EXPECT_EQ((std::vector<std::string>{"A.init", "A.act", "A.draw", "A.exit", "B.init", "B.act", "B.draw"}), g_trace);
     EXPECT_EQ(g_SceneMemory.MMYInfo.m_dwCurrentUsed, 0u);
     EXPECT_EQ(g_NodeMemory.MMYInfo.m_dwCurrentUsed, 0u);
     // The old scene and its picture went back; the new one took the same.

@@ -208,7 +208,8 @@ protected:
     void Listen(CGInterface* hud, int players)
     {
         for (int p = 0; p < players; ++p) {
-            auto* h = static_cast<CListeningHero*>(g_pEntityManager->CreateEntity(&CListeningHero::classCListeningHero, 0));
+            auto* h =
+                static_cast<CListeningHero*>(g_pEntityManager->CreateEntity(&CListeningHero::classCListeningHero, 0));
             ASSERT_NE(h, nullptr);
             h->m_nPlayer = p;
             hud->m_hPlayer[p] = h->m_nId;
@@ -261,7 +262,10 @@ protected:
     {
         return v.empty() ? std::pair<float, float>{-1, -1} : std::pair<float, float>{v.front().x, v.back().x};
     }
-    int Count(int effect) const { return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect)); }
+    int Count(int effect) const
+    {
+        return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect));
+    }
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
@@ -332,7 +336,8 @@ TEST_F(Interface, BothPlayersButtonsReachTheirHeroesOnKeyboardAndJoystick)
                     script += at + " joy " + j + " stick " + stick[b] + "\n" + up + " joy " + j + " stick centre\n";
                 } else {
                     const std::string n = b == BTN_A ? "1" : "0";  // the default A 1, B 0
-                    script += at + " joy " + j + " button " + n + " down\n" + up + " joy " + j + " button " + n + " up\n";
+                    script +=
+                        at + " joy " + j + " button " + n + " down\n" + up + " joy " + j + " button " + n + " up\n";
                 }
             }
         }
@@ -362,7 +367,8 @@ TEST_F(Interface, BothPlayersButtonsReachTheirHeroesOnKeyboardAndJoystick)
                 if (msg.m_wArg == 1 && (pressed.empty() || pressed.back() != b))
                     pressed.push_back(b);
             }
-            const std::vector<int> order = p == 0 ? std::vector<int>{0, 1, 2, 3, 4, 5} : std::vector<int>{5, 4, 3, 2, 1, 0};
+            const std::vector<int> order =
+                p == 0 ? std::vector<int>{0, 1, 2, 3, 4, 5} : std::vector<int>{5, 4, 3, 2, 1, 0};
             EXPECT_EQ(pressed, order);
             EXPECT_EQ(held[p], order);
         }
@@ -385,10 +391,10 @@ TEST_F(Interface, TheHeroWalksRunsJumpsAndAttacksFromTheKeyboard)
     ASSERT_NE(hero(), nullptr);
     ASSERT_TRUE(hero()->GetClass()->IsKindOf(&CIPlayer::classCIPlayer));
     const char* script =
-        "1000 key 0x4D down\n1400 key 0x4D up\n"                                           // walk
-        "2000 key 0x4D down\n2080 key 0x4D up\n2160 key 0x4D down\n2600 key 0x4D up\n"  // run
-        "3000 key 0x34 down\n3080 key 0x34 up\n"                                           // jump
-        "4500 key 0x35 down\n4580 key 0x35 up\n"                                           // attack
+        "1000 key 0x4D down\n1400 key 0x4D up\n"                                         // walk
+        "2000 key 0x4D down\n2080 key 0x4D up\n2160 key 0x4D down\n2600 key 0x4D up\n"   // run
+        "3000 key 0x34 down\n3080 key 0x34 up\n"                                         // jump
+        "4500 key 0x35 down\n4580 key 0x35 up\n"                                         // attack
         "5500 key 0x34 down\n5500 key 0x35 down\n5600 key 0x34 up\n5600 key 0x35 up\n";  // command attack
     std::vector<plat::ScriptedEvent> events;
     std::string error;
@@ -410,9 +416,9 @@ TEST_F(Interface, TheHeroWalksRunsJumpsAndAttacksFromTheKeyboard)
             ranTo = h->m_fX;
     }
     EXPECT_EQ(plat::ScriptedInput::Pending(), 0u);
-    const std::vector<int> expected = {MSG_APPEAR, MSG_STAND,                      // drops in
-                                       MSG_MOVE,   MSG_STAND,                      // walks
-                                       MSG_MOVE,   MSG_STAND, MSG_MOVE, MSG_STAND,  // taps, then runs
+    const std::vector<int> expected = {MSG_APPEAR, MSG_STAND,                            // drops in
+                                       MSG_MOVE,   MSG_STAND,                            // walks
+                                       MSG_MOVE,   MSG_STAND, MSG_MOVE,      MSG_STAND,  // taps, then runs
                                        MSG_JUMP,   MSG_STAND, MSG_ATTACK_N1, MSG_STAND, MSG_ATTACK_CA, MSG_STAND};
     EXPECT_EQ(states, expected);
     EXPECT_TRUE(ran);
@@ -533,10 +539,10 @@ TEST_F(Interface, BarsAndScoresAtTheirLimits)
         size_t caps, lit;
         std::vector<uint16_t> digits;
     } cases[] = {
-        {0, 300, 50, 0, 200, 0, 33, {0}},                      // no life: all empty, no cap
-        {300, 300, 50, 7, 0, 0, 0, {7}},                       // full: no highlight
-        {120, 0, 10, 100, 0, 0, 0, {0, 0, 1}},                 // no full life: no bar at all
-        {400, 300, 0, -56, 0, 0, 0, {6, 5}},                   // above full; a negative score shows its digits
+        {0, 300, 50, 0, 200, 0, 33, {0}},       // no life: all empty, no cap
+        {300, 300, 50, 7, 0, 0, 0, {7}},        // full: no highlight
+        {120, 0, 10, 100, 0, 0, 0, {0, 0, 1}},  // no full life: no bar at all
+        {400, 300, 0, -56, 0, 0, 0, {6, 5}},    // above full; a negative score shows its digits
         {1, 300, 0, INT32_MIN, 199, 1, 0, {8, 4, 6, 3, 8, 4, 7, 4, 1, 2}},
     };
     for (const Case& c : cases) {
@@ -678,10 +684,10 @@ TEST_F(Interface, BossGaugesOnOneAndTwoBossStages)
         size_t empty, lit;
         float right;
     } cases[] = {
-        {5, 0, 250, 500, 100, 249, 100, 590},   // one boss: 500 columns
-        {5, 0, 250, 0, 100, 0, 0, 590},         // no full life: no bar
-        {20, 1, 50, 200, 20, 149, 20, 265},     // two bosses: 200 columns, left
-        {20, 2, 50, 200, 20, 149, 20, 608},     // right
+        {5, 0, 250, 500, 100, 249, 100, 590},  // one boss: 500 columns
+        {5, 0, 250, 0, 100, 0, 0, 590},        // no full life: no bar
+        {20, 1, 50, 200, 20, 149, 20, 265},    // two bosses: 200 columns, left
+        {20, 2, 50, 200, 20, 149, 20, 608},    // right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage * 10 + c.gauge);

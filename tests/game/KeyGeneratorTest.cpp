@@ -113,11 +113,11 @@ struct SpecialCase {
 TEST(KeyGenerator, SpecialAttacksAreDownThenUpOrASideThenB)
 {
     const SpecialCase cases[] = {
-        {BTN_UP, 1, 1, K::CMD_ATTACK_S1},     {BTN_UP, 5, 1, K::CMD_ATTACK_S1},
-        {BTN_UP, 6, 1, K::CMD_NONE},          {BTN_UP, 3, 250, K::CMD_ATTACK_S1},  // B ten seconds later
-        {BTN_LEFT, 6, 1, K::CMD_ATTACK_S2},   {BTN_RIGHT, 6, 1, K::CMD_ATTACK_S2},
-        {BTN_LEFT, 7, 1, K::CMD_NONE},        {BTN_RIGHT, 7, 1, K::CMD_NONE},
-        {BTN_RIGHT, 1, 3, K::CMD_ATTACK_S2},  {BTN_DOWN, 2, 1, K::CMD_NONE},  // down twice is a run
+        {BTN_UP, 1, 1, K::CMD_ATTACK_S1},    {BTN_UP, 5, 1, K::CMD_ATTACK_S1},
+        {BTN_UP, 6, 1, K::CMD_NONE},         {BTN_UP, 3, 250, K::CMD_ATTACK_S1},  // B ten seconds later
+        {BTN_LEFT, 6, 1, K::CMD_ATTACK_S2},  {BTN_RIGHT, 6, 1, K::CMD_ATTACK_S2},
+        {BTN_LEFT, 7, 1, K::CMD_NONE},       {BTN_RIGHT, 7, 1, K::CMD_NONE},
+        {BTN_RIGHT, 1, 3, K::CMD_ATTACK_S2}, {BTN_DOWN, 2, 1, K::CMD_NONE},  // down twice is a run
     };
     for (const SpecialCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "second " << c.second << " gap " << c.gap << " B after " << c.bLater);

@@ -19,10 +19,10 @@
 #include "game/CGInterface.h"
 #include "game/CPMission.h"
 #include "sprites/CGSprManager.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
-#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ protected:
         if (g_pEntityManager == nullptr || g_pMission == nullptr)
             return;
         for (HENTITY h = 1; h < MAX_ENTITY; ++h)
-            if (CIEntity* e = g_pEntityManager->GetEntity(h); e != nullptr && e->GetClass() == &CLogEnemy::classCLogEnemy)
+            if (CIEntity* e = g_pEntityManager->GetEntity(h);
+                e != nullptr && e->GetClass() == &CLogEnemy::classCLogEnemy)
                 e->DeleteSelf();
         g_pEntityManager->FlushDeleted();
     }
@@ -152,7 +153,10 @@ protected:
         text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
-    int Count(int effect) const { return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect)); }
+    int Count(int effect) const
+    {
+        return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect));
+    }
 
     CBytesFileManager pack;
     IFileManager* savedPack = nullptr;
@@ -175,7 +179,7 @@ TEST_F(Mission, SetsUpWorldInterfaceAndPlayers)
     EXPECT_TRUE(Player(0)->GetClass()->IsKindOf(&CIPBrask::classCIPBrask));
     EXPECT_TRUE(Player(1)->GetClass()->IsKindOf(&CIPVelmaron::classCIPVelmaron));
     EXPECT_EQ(m->Interface()->m_hPlayer[1], Player(1)->m_nId);
-    EXPECT_EQ(m->Event(), nullptr);  // no script class: the stage runs without one
+    EXPECT_EQ(m->Event(), nullptr);      // no script class: the stage runs without one
     EXPECT_GT(g_UnitParam[3].m_nHP, 0);  // the difficulty's parameters were read
 }
 
@@ -294,17 +298,14 @@ TEST_F(Mission, PoseSavesRefillsAndGoesOnOnce)
         int stage;
         bool onePlayer;
         int chapter;
-        int steps;      // after the clear
-        int next;       // stage index
+        int steps;  // after the clear
+        int next;   // stage index
         int chapterAfter;
         const char* file;  // null: no save
     } cases[] = {
-        {1, true, 0, 52, 2, 1, "256"},
-        {1, false, 0, 39, 2, 1, "256"},  // two players count twice a step; one end
-        {1, true, 3, 52, 2, 3, nullptr},
-        {12, true, 7, 52, 19, 7, nullptr},
-        {12, true, 6, 52, 19, 7, "1792"},
-        {21, true, 7, 52, 22, 8, "2048"},
+        {1, true, 0, 52, 2, 1, "256"},    {1, false, 0, 39, 2, 1, "256"},  // two players count twice a step; one end
+        {1, true, 3, 52, 2, 3, nullptr},  {12, true, 7, 52, 19, 7, nullptr},
+        {12, true, 6, 52, 19, 7, "1792"}, {21, true, 7, 52, 22, 8, "2048"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage * 100 + c.chapter);

@@ -87,8 +87,8 @@ TEST(PlayerInput, KeyboardButtonsOnTheDeviceAndOnTheKeyTable)
 TEST(PlayerInput, JoysticksGoToJoystickPlayersInTurn)
 {
     SInputState table;
-    table.SetBits(JOY1_LEFT | (JOY1_BUTTON0 << 2));            // joystick 1: left, button 2
-    table.SetBits((JOY1_DOWN << 8) | (JOY1_BUTTON0 << 9));     // joystick 2: down, button 1
+    table.SetBits(JOY1_LEFT | (JOY1_BUTTON0 << 2));         // joystick 1: left, button 2
+    table.SetBits((JOY1_DOWN << 8) | (JOY1_BUTTON0 << 9));  // joystick 2: down, button 1
     const SKeyConfig cfg[2][2] = {
         {kPlayer1, Joystick(2, 3)},       // keyboard + joystick: player 2 reads joystick 1
         {Joystick(0, 2), Joystick(1, 0)}  // both on joysticks: player 2 reads joystick 2
@@ -97,7 +97,8 @@ TEST(PlayerInput, JoysticksGoToJoystickPlayersInTurn)
         int config, player;
         std::vector<uint32_t> down;  // buttons reported pressed
     };
-    for (const Case& c : {Case{0, 1, {BTN_A, BTN_LEFT}}, Case{1, 0, {BTN_B, BTN_LEFT}}, Case{1, 1, {BTN_A, BTN_DOWN}}}) {
+    for (const Case& c :
+         {Case{0, 1, {BTN_A, BTN_LEFT}}, Case{1, 0, {BTN_B, BTN_LEFT}}, Case{1, 1, {BTN_A, BTN_DOWN}}}) {
         CGPlayerInput in;
         Recorder rec;
         in.ReadInput(false, cfg[c.config], nullptr, table, rec);

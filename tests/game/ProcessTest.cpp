@@ -2,8 +2,8 @@
 
 #include "ShellFixture.h"
 #include "core/CMemory.h"
-#include "game/CProcess.h"
 #include "display/CGMessage.h"
+#include "game/CProcess.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -121,12 +121,10 @@ TEST_F(Process, KeysBecomeCommandsOfTheirPlayer)
         uint16_t code;
         int value;
     } cases[] = {
-        {Key(75), false, IE_COMMAND, 0, BTN_LEFT},  // player 1 left
-        {Key(53), false, IE_COMMAND, 0, BTN_B},
-        {Key(44), false, IE_COMMAND, 2, BTN_A},     // player 2 A
-        {Key(21), false, IE_COMMAND, 2, BTN_UP},
-        {Key(28), true, IE_COMMAND, 0, BTN_A},      // Enter confirms
-        {Key(28), false, IE_KEYBOARD, 1, 28},       // otherwise a plain key
+        {Key(75), false, IE_COMMAND, 0, BTN_LEFT},                                          // player 1 left
+        {Key(53), false, IE_COMMAND, 0, BTN_B},    {Key(44), false, IE_COMMAND, 2, BTN_A},  // player 2 A
+        {Key(21), false, IE_COMMAND, 2, BTN_UP},   {Key(28), true, IE_COMMAND, 0, BTN_A},   // Enter confirms
+        {Key(28), false, IE_KEYBOARD, 1, 28},                                               // otherwise a plain key
         {Key(99), false, IE_KEYBOARD, 1, 99},
     };
     for (const Case& c : cases) {

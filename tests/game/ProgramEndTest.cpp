@@ -34,10 +34,10 @@ TEST(ProgramEnd, TheBoxOnScreenEndsWithTheProgram)
         SCOPED_TRACE(c.signal);
         ScratchDir dir("program-box-");
         const std::string err = (dir / "err").string();
-        ChildProcess game({kEndTestGame, (dir / "nowhere").string()},
-                          {"DISPLAY=" + display.Name(), "TAVU_PLATFORM=sdl", "SDL_AUDIODRIVER=dummy",
-                           "XDG_RUNTIME_DIR=" + dir.str()},
-                          (dir / "out").string(), err);
+        ChildProcess game(
+            {kEndTestGame, (dir / "nowhere").string()},
+            {"DISPLAY=" + display.Name(), "TAVU_PLATFORM=sdl", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.str()},
+            (dir / "out").string(), err);
         pid_t box = 0;
         bool noBox = false;
         ASSERT_TRUE(game.WaitFor([&] {
@@ -53,7 +53,8 @@ TEST(ProgramEnd, TheBoxOnScreenEndsWithTheProgram)
         game.Signal(c.signal);
         ASSERT_TRUE(game.WaitExit()) << "the program did not end";
         EXPECT_EQ(game.Ended(), c.ended);
-        EXPECT_TRUE(ChildProcess::Eventually([&] { return ChildProcess::Gone(box); })) << "the box outlived its program";
+        EXPECT_TRUE(ChildProcess::Eventually([&] { return ChildProcess::Gone(box); }))
+            << "the box outlived its program";
     }
 }
 
@@ -81,10 +82,10 @@ TEST(ProgramEnd, AScriptThatCannotBeUsedEndsTheProgramFirst)
         if (!c.script.empty())
             std::ofstream(script, std::ios::binary) << c.script;
         const std::string err = (dir / "err").string();
-        ChildProcess game({kEndTestGame, (dir / "game").string()},
-                          {"TAVU_PLATFORM=headless", "TAVU_INPUT=" + script, "TAVU_MAX_STEPS=50",
-                           "XDG_RUNTIME_DIR=" + dir.str()},
-                          (dir / "out").string(), err);
+        ChildProcess game(
+            {kEndTestGame, (dir / "game").string()},
+            {"TAVU_PLATFORM=headless", "TAVU_INPUT=" + script, "TAVU_MAX_STEPS=50", "XDG_RUNTIME_DIR=" + dir.str()},
+            (dir / "out").string(), err);
         ASSERT_TRUE(game.WaitExit());
         EXPECT_EQ(game.Ended(), "exit 1");
         const std::string said = ChildProcess::ReadFile(err);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "tests/support/ScratchDir.h"
 #include "display/CGMessage.h"
 #include "game/CPGameOver.h"
 #include "game/CPMainPage.h"
@@ -17,10 +16,11 @@
 #include "game/CRankingFile.h"
 #include "game/GamePacks.h"
 #include "game/SceneSprites.h"
-#include "platform/ScanCodes.h"
-#include "sprites/SprTypes.h"
 #include "platform/FileReplace.h"
+#include "platform/ScanCodes.h"
 #include "sprites/CGSprManager.h"
+#include "sprites/SprTypes.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CRankingSprites.h"
 
@@ -48,8 +48,8 @@ std::vector<uint8_t> ReadAll(const fs::path& p)
 
 void WriteAll(const fs::path& p, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> FileOf(std::initializer_list<SRankRecord> rows)
@@ -221,7 +221,7 @@ TEST_F(Ranking, GameOverLeadsToNameEntryOfBothPlayersAndTheFileHoldsTheirNames)
     EXPECT_EQ(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), 52), 1);
     EXPECT_EQ(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), 53), 1);
     EXPECT_NE(dev->Pixel(320, 240), 0);  // the picture is drawn
-    Keys({P2_B});  // either player's command leaves
+    Keys({P2_B});                        // either player's command leaves
     Steps(1);
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPRanking::classCPRanking);
     Steps(1);
@@ -240,8 +240,8 @@ TEST_F(Ranking, GameOverLeadsToNameEntryOfBothPlayersAndTheFileHoldsTheirNames)
     ASSERT_EQ(r->m_nState, CPRanking::ST_ENTRY);
     // Player 1: C, the blank, code 61 (up from 0 goes to 62, down from 62 to
     // the blank; the cursor stops at both ends).
-    Keys({P1_DOWN, P1_DOWN, P1_RIGHT, P1_UP, P1_DOWN, P1_RIGHT, P1_RIGHT, P1_DOWN, P1_LEFT, P1_LEFT, P1_LEFT,
-          P1_RIGHT, P1_RIGHT, P1_UP, P1_UP, P1_UP});
+    Keys({P1_DOWN, P1_DOWN, P1_RIGHT, P1_UP, P1_DOWN, P1_RIGHT, P1_RIGHT, P1_DOWN, P1_LEFT, P1_LEFT, P1_LEFT, P1_RIGHT,
+          P1_RIGHT, P1_UP, P1_UP, P1_UP});
     // Player 2, at the same time: A, 9 (code 35), ] (code 62).
     Keys({P2_RIGHT});
     for (int i = 0; i < 28; ++i)
@@ -257,14 +257,14 @@ TEST_F(Ranking, GameOverLeadsToNameEntryOfBothPlayersAndTheFileHoldsTheirNames)
     Keys({P1_B});
     Steps(5);
     EXPECT_EQ(r->m_nState, CPRanking::ST_ENTRY);  // waits for player 2
-    Keys({P1_UP, P2_B});  // player 1's entry is done: the up changes nothing
+    Keys({P1_UP, P2_B});                          // player 1's entry is done: the up changes nothing
     Steps(1);
     EXPECT_EQ(r->m_nState, CPRanking::ST_FINAL);
     EXPECT_EQ(r->m_Record[6].m_nLetter[2], 61);
 
-    EXPECT_EQ(ReadAll(file), FileOf({Rec(9000000, 1, 2, 3, 22, 1, 0), Rec(700000, 0, 35, 62, 12, 1, 7),
-                                     Rec(500000, 4, 5, 6, 5, 0, 1), Rec(345, 2, 63, 61, 12, 0, 6), Rec(300, 0, 0, 0, 0, 0, 2),
-                                     Rec(200, 0, 0, 0, 0, 0, 3)}));
+    EXPECT_EQ(ReadAll(file),
+              FileOf({Rec(9000000, 1, 2, 3, 22, 1, 0), Rec(700000, 0, 35, 62, 12, 1, 7), Rec(500000, 4, 5, 6, 5, 0, 1),
+                      Rec(345, 2, 63, 61, 12, 0, 6), Rec(300, 0, 0, 0, 0, 0, 2), Rec(200, 0, 0, 0, 0, 0, 3)}));
     EXPECT_FALSE(fs::exists(plat::FileReplace::TempName(file.string())));
     Keys({P2_DOWN});
     Steps(1);
@@ -295,9 +295,9 @@ TEST_F(Ranking, LowScoreOfOnePlayerLeavesTheTableAsItWasButForTheSlots)
     EXPECT_EQ(1 + StepsInState(r), 101);
     EXPECT_EQ(StepsInState(r), 1);  // nobody enters a name
     EXPECT_EQ(r->m_nState, CPRanking::ST_FINAL);
-    EXPECT_EQ(ReadAll(file), FileOf({Rec(600, 1, 1, 1, 3, 0, 0), Rec(500, 2, 2, 2, 0, 0, 1), Rec(400, 0, 0, 0, 0, 0, 2),
-                                     Rec(300, 0, 0, 0, 0, 0, 3), Rec(200, 0, 0, 0, 0, 0, 4),
-                                     Rec(100, 9, 9, 9, 20, 1, 5)}));
+    EXPECT_EQ(ReadAll(file),
+              FileOf({Rec(600, 1, 1, 1, 3, 0, 0), Rec(500, 2, 2, 2, 0, 0, 1), Rec(400, 0, 0, 0, 0, 0, 2),
+                      Rec(300, 0, 0, 0, 0, 0, 3), Rec(200, 0, 0, 0, 0, 0, 4), Rec(100, 9, 9, 9, 20, 1, 5)}));
     EXPECT_EQ(StepsInState(r), 101);
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
 }

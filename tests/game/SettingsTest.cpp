@@ -129,8 +129,12 @@ TEST_F(Settings, MapNames)
         int16_t stage, area, difficulty;
         const char* name;
     } cases[] = {
-        {4, 2, 1, "Norrmal-One5-3.syl"}, {0, 0, 0, "Easy-One1-1.syl"}, {11, 3, 2, "Hard-One12-4.syl"},
-        {12, 1, 1, "13-2.syl"},          {13, 0, 0, "14-1.syl"},       {20, 2, 1, "21.syl"},
+        {4, 2, 1, "Norrmal-One5-3.syl"},
+        {0, 0, 0, "Easy-One1-1.syl"},
+        {11, 3, 2, "Hard-One12-4.syl"},
+        {12, 1, 1, "13-2.syl"},
+        {13, 0, 0, "14-1.syl"},
+        {20, 2, 1, "21.syl"},
         {22, 0, 2, "23.syl"},
     };
     for (const Case& c : cases) {

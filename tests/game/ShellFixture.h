@@ -5,6 +5,7 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
+#include "entities/CGEntityManager.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
@@ -12,7 +13,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/VirtualClock.h"
-#include "entities/CGEntityManager.h"
 #include "sprites/CGSprManager.h"
 
 class CGEvent;

@@ -16,11 +16,11 @@
 #include "game/CGStageScript.h"
 #include "game/CPMission.h"
 #include "game/SStageScript.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CEventSprites.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
-#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ protected:
         if (g_pEntityManager == nullptr || g_pMission == nullptr)
             return;
         for (HENTITY h = 1; h < MAX_ENTITY; ++h)
-            if (CIEntity* e = g_pEntityManager->GetEntity(h); e != nullptr && e->GetClass() == &CWaveEnemy::classCWaveEnemy)
+            if (CIEntity* e = g_pEntityManager->GetEntity(h);
+                e != nullptr && e->GetClass() == &CWaveEnemy::classCWaveEnemy)
                 e->DeleteSelf();
         g_pEntityManager->FlushDeleted();
     }
@@ -174,7 +175,7 @@ TEST_F(StageEvent, FirstStageRunsItsWholeCourse)
         EXPECT_EQ(s->m_Page.m_nSeq, page + 1);
         EXPECT_EQ(s->m_Page.m_nAnim, 2);
         const int steps = StepsUntil([&] { return s->m_nPage != page || s->m_bBannerB; }, 200);
-        EXPECT_EQ(steps, page == 0 ? 75 : 76);  // the first step of page 0 was the 52nd
+        EXPECT_EQ(steps, page == 0 ? 75 : 76);       // the first step of page 0 was the 52nd
         EXPECT_EQ(s->m_Frame.m_nSeq, frames[page]);  // set on every step of the page
     }
     EXPECT_EQ(s->m_nDialogue, 1);

@@ -6,14 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/ScratchDir.h"
-
 #include "game/WinMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 

@@ -20,14 +20,14 @@ namespace {
 
 // What a hero went through on his first life.
 struct SFightLog {
-    int firstHit = -1;      // step of the first blow
-    int lifeLost = -1;      // step the life reached 0 (-1: it lasted the run)
-    int blows = 0;          // steps on which the life went down
-    int knockDowns = 0;     // falls (Damage-D and the special hits)
-    int worstDrain = 0;     // most life lost between two falls
-    int longestLock = 0;    // most steps in a row the hero could not act
-    int worstSecond4 = 0;   // most life lost in 100 steps (4 s)
-    int life = 0;           // life left at the end
+    int firstHit = -1;     // step of the first blow
+    int lifeLost = -1;     // step the life reached 0 (-1: it lasted the run)
+    int blows = 0;         // steps on which the life went down
+    int knockDowns = 0;    // falls (Damage-D and the special hits)
+    int worstDrain = 0;    // most life lost between two falls
+    int longestLock = 0;   // most steps in a row the hero could not act
+    int worstSecond4 = 0;  // most life lost in 100 steps (4 s)
+    int life = 0;          // life left at the end
 };
 
 class StreetFight : public GeneratedStage {
@@ -146,11 +146,11 @@ protected:
                 break;
         }
         g_GameProc.ReleaseProcess();
-        std::printf("seed %u, %s hero: first blow at step %d, life gone %d steps later (-1: kept), %d blows, %d falls, "
-                    "at most %d life between falls and %d in 100 steps, locked at most %d steps, life left %d\n",
-                    seed, evade ? "walking" : "idle", log.firstHit,
-                    log.lifeLost < 0 ? -1 : log.lifeLost - log.firstHit, log.blows, log.knockDowns, log.worstDrain,
-                    log.worstSecond4, log.longestLock, log.life);
+        std::printf(
+            "seed %u, %s hero: first blow at step %d, life gone %d steps later (-1: kept), %d blows, %d falls, "
+            "at most %d life between falls and %d in 100 steps, locked at most %d steps, life left %d\n",
+            seed, evade ? "walking" : "idle", log.firstHit, log.lifeLost < 0 ? -1 : log.lifeLost - log.firstHit,
+            log.blows, log.knockDowns, log.worstDrain, log.worstSecond4, log.longestLock, log.life);
         return log;
     }
 

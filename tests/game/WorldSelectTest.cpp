@@ -10,7 +10,6 @@
 
 #include "Keys.h"
 #include "ShellFixture.h"
-#include "tests/support/ScratchDir.h"
 #include "display/CGMessage.h"
 #include "game/CPCharacter.h"
 #include "game/CPMission.h"
@@ -19,13 +18,13 @@
 #include "game/GamePacks.h"
 #include "platform/FileReplace.h"
 #include "sprites/CGSprManager.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSelectSprites.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
 
 std::string ReadText(const fs::path& p)
 {
@@ -49,7 +48,7 @@ TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
         {"+12", true, 12},
         {"-1", true, 0xFFFFFFFFu},
         {"12abc 34", true, 12},
-        {"4294967297", true, 1},                     // low 32 bits of 2^32 + 1
+        {"4294967297", true, 1},                            // low 32 bits of 2^32 + 1
         {"99999999999999999999999999", true, 0xFFFFFFFFu},  // saturates, then low bits
         {"-99999999999999999999999999", true, 0},
         {"0000000000000000000000000000000000000000007", true, 7},
@@ -58,7 +57,10 @@ TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
         {"abc", false, 0},
         {"-", false, 0},
         {"- 5", false, 0},
-        {std::string("\0" "5", 2), false, 0},
+        {std::string("\0"
+                     "5",
+                     2),
+         false, 0},
     };
     for (const Case& c : cases) {
         uint32_t v = 0xDEADBEEF;
@@ -154,7 +156,10 @@ protected:
         Steps(1);
         return static_cast<CPWorldSelect*>(g_GameProc.GetProcess());
     }
-    int Count(int effect) const { return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect)); }
+    int Count(int effect) const
+    {
+        return static_cast<int>(std::count(dev->m_Effects.begin(), dev->m_Effects.end(), effect));
+    }
     // Whether chapter c's button is on screen: its top edge differs from the
     // background beside it (the background changes only from row to row).
     bool ButtonShown(int c) const
@@ -173,18 +178,15 @@ TEST_F(WorldSelect, FileValuesGiveTheChaptersShownAndTheStageChosen)
     struct Case {
         const char* file;  // null: no file
         int difficulty;
-        int last;          // highest chapter that can be chosen
-        int16_t stage;     // the first stage of that chapter
-        uint32_t progress; // the value kept after the read
+        int last;           // highest chapter that can be chosen
+        int16_t stage;      // the first stage of that chapter
+        uint32_t progress;  // the value kept after the read
     };
     const Case cases[] = {
         {"1539", 0, 3, 6, 1539},  // 3 on Easy, 6 on Normal, 0 on Hard
-        {"1539", 1, 6, 12, 1539},
-        {"1539", 2, 0, 0, 1539},
-        {"7", 0, 7, 19, 7},
-        {"526344", 1, 8, 22, 526344},
-        {"-1", 1, 8, 22, 0xFFFFFFFFu},  // damaged: shown as all, kept as it is
-        {"text", 1, 4, 8, 0x0404},       // no number: the value before the read
+        {"1539", 1, 6, 12, 1539},     {"1539", 2, 0, 0, 1539},       {"7", 0, 7, 19, 7},
+        {"526344", 1, 8, 22, 526344}, {"-1", 1, 8, 22, 0xFFFFFFFFu},  // damaged: shown as all, kept as it is
+        {"text", 1, 4, 8, 0x0404},                                    // no number: the value before the read
         {nullptr, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {

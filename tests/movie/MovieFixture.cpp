@@ -24,17 +24,17 @@
 #include "sound/CGBgmMp3.h"
 #include "sound/CGWave.h"
 #include "sound/EffectTable.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMusicSynth.h"
-#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 std::optional<ScratchDir> g_scratch;
 std::string g_folder;
-}
+}  // namespace
 
 CMovieMaker::SOptions MovieTest::ShortClip()
 {
@@ -90,8 +90,10 @@ void MovieTest::SetUp()
     // The sound objects read an effect and a music track from their packs.
     pack = new CMemoryFileManager;
     for (int id = 1; id <= EFFECT_COUNT; ++id)
-        pack->AddData(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss",
-                      [&] { auto v = CEffectSynth::MakeEffect(id); return std::string(v.begin(), v.end()); }());
+        pack->AddData(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss", [&] {
+            auto v = CEffectSynth::MakeEffect(id);
+            return std::string(v.begin(), v.end());
+        }());
     music = new CMemoryFileManager;
     CMusicSynth::SOptions mo;
     mo.seconds = 2.0;

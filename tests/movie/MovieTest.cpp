@@ -221,16 +221,16 @@ TEST_F(MovieTest, UnplayableFilesAreSkipped)
     WriteFile("cut.mpg", cut);
     WriteFile("damaged.mpg", damaged);
     // Text that other readers would follow to further files or the network.
-    const std::string list = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nhttp://127.0.0.1:9/a.ts\nfile:/etc/passwd\n";
+    const std::string list =
+        "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nhttp://127.0.0.1:9/a.ts\nfile:/etc/passwd\n";
     WriteFile("playlist.mpg", std::vector<uint8_t>(list.begin(), list.end()));
     std::filesystem::create_directories(MovPath("folder.mpg"));
 
     struct SCase {
         const char* name;
         bool box;
-    } cases[] = {{"missing.mpg", false}, {"empty.mpg", true},  {"noise.mpg", true},
-                 {"folder.mpg", true},   {"cut.mpg", false},   {"damaged.mpg", false},
-                 {"playlist.mpg", true}};
+    } cases[] = {{"missing.mpg", false}, {"empty.mpg", true},    {"noise.mpg", true},   {"folder.mpg", true},
+                 {"cut.mpg", false},     {"damaged.mpg", false}, {"playlist.mpg", true}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         plat::MessageBoxService::ClearRecord();

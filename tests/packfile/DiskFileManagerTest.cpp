@@ -127,8 +127,7 @@ TEST_F(DiskFileManagerTest, EnumerateAllDoesNotFollowLinkedFolders)
             static_cast<std::vector<std::string>*>(u)->push_back(std::to_string(kind) + (d ? d->szName : ""));
         },
         "*.*", &events);
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"0", "1Sprite", "1loop", "2", "3hero.spr", "2", "3Param1.txt"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"0", "1Sprite", "1loop", "2", "3hero.spr", "2", "3Param1.txt"}));
     char path[4096];
     fm->GetCurrentDirectory(sizeof path, path);
     EXPECT_EQ(std::string(path), (m_dir / "root").string() + "/");

@@ -46,9 +46,9 @@ TEST_F(PackArchiveTest, ReadSeekAndSizes)
     EXPECT_EQ(fm->SetFilePointer(id, 1, FILE_END), -1);
     EXPECT_EQ(fm->SetFilePointer(id, -1, FILE_BEGIN), -1);
     EXPECT_EQ(fm->SetFilePointer(id, 0, 7), -1);
-    EXPECT_EQ(Texts(FMCB_USAGE), (std::vector<std::string>{"파일 포인터가 끝 위치를 벗어 났다.",
-                                                           "파일 포인터가 시작 위치를 벗어 났다.",
-                                                           "dwMoveMethod 가 알려지지 않은 값이다."}));
+    EXPECT_EQ(Texts(FMCB_USAGE),
+              (std::vector<std::string>{"파일 포인터가 끝 위치를 벗어 났다.", "파일 포인터가 시작 위치를 벗어 났다.",
+                                        "dwMoveMethod 가 알려지지 않은 값이다."}));
     char name[16];
     EXPECT_TRUE(fm->GetFileName(id, name, sizeof name));
     EXPECT_STREQ(name, "a.txt");
@@ -125,7 +125,7 @@ TEST_F(PackArchiveTest, FolderChainsPastTwentyEntries)
     PackImage img;
     img.Bytes() = ReadHostFile(Path("p.pk2"));
     uint64_t second = img.Get64(PackImage::EntryAt(first, 19) + 118);
-    EXPECT_EQ(second, len);  // the new block went to the end of the pack
+    EXPECT_EQ(second, len);          // the new block went to the end of the pack
     EXPECT_EQ(img.Get8(second), 2);  // no dot entries: its first entry is the file
     EXPECT_EQ(std::string(img.Bytes().data() + second + 1), "g0");
 
@@ -243,7 +243,7 @@ TEST_F(PackArchiveTest, DeleteRefusals)
     int id = fm->OpenFile("top.txt", GENERIC_READ, 0);
     int inner = fm->OpenFile("d\\inner.txt", GENERIC_READ, 0);
     EXPECT_FALSE(fm->DeleteFile("top.txt"));
-    EXPECT_FALSE(fm->DeleteFile("d"));  // an open file lies below
+    EXPECT_FALSE(fm->DeleteFile("d"));    // an open file lies below
     EXPECT_FALSE(fm->DeleteFile("*.*"));  // first match is "."
     EXPECT_FALSE(fm->DeleteFile("missing"));
     ASSERT_TRUE(fm->SetCurrentDirectory("d"));

@@ -93,9 +93,9 @@ TEST_F(PackDamageTest, FolderCyclesAndBadFolderEntries)
     uint64_t a = img.AddFolder(PackImage::ROOT, "a");
     uint64_t b = img.AddFolder(a, "b");
     img.AddFile(b, "deep.txt", "deep");
-    img.PutEntry(img.FreeEntry(b), 1, "up", PackImage::ROOT, 0);      // back to the root
-    img.PutEntry(img.FreeEntry(b), 1, "self", b, 0);                  // to itself
-    img.PutEntry(img.FreeEntry(a), 1, "bytes", b + 128 * 2, 0);       // at an entry, not a block
+    img.PutEntry(img.FreeEntry(b), 1, "up", PackImage::ROOT, 0);            // back to the root
+    img.PutEntry(img.FreeEntry(b), 1, "self", b, 0);                        // to itself
+    img.PutEntry(img.FreeEntry(a), 1, "bytes", b + 128 * 2, 0);             // at an entry, not a block
     img.PutEntry(img.FreeEntry(PackImage::ROOT), 1, "far", 1ull << 40, 0);  // outside the file
     IFileManager* fm = OpenImage(img);
     // Every walk ends; each repeated folder is reported, and the walk says

@@ -1,10 +1,10 @@
 // What keeps a pack whole: one writer at a time, data that the pack does
 // not hold treated as damage, replacing by name whatever its case, names
 // and depths that every walk can handle.
+#include <algorithm>
+
 #include "PackTestSupport.h"
 #include "tools/lib/PackImage.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -41,8 +41,8 @@ TEST_F(PackSafetyTest, ReadWriteOpenHoldsThePackAlone)
         }
         // The refusal says, from the failed open itself, that another open
         // holds the pack.
-        auto reason = std::find_if(Reports().begin(), Reports().end(),
-                                   [](const SReport& r) { return r.kind == FMCB_REASON; });
+        auto reason =
+            std::find_if(Reports().begin(), Reports().end(), [](const SReport& r) { return r.kind == FMCB_REASON; });
         ASSERT_NE(reason, Reports().end());
         EXPECT_EQ(reason->expr, "busy");
         other->Close();
@@ -224,12 +224,12 @@ TEST_F(PackSafetyTest, LookupsAfterChangesMatchAFreshOpen)
     const std::string path = Path("p.pk2");
     // More names than one block holds, so that entries come and go in
     // several blocks of the chain.
-    std::vector<std::string> names = {"a.txt", "A.TXT", "b.bin", "ab.bin", "*.txt", "c", "c.txt", "long name.data",
-                                      "x?.bin"};
+    std::vector<std::string> names = {"a.txt", "A.TXT", "b.bin",          "ab.bin", "*.txt",
+                                      "c",     "c.txt", "long name.data", "x?.bin"};
     for (int i = 0; i < 40; ++i)
         names.push_back("n" + std::to_string(i) + (i % 3 ? ".bin" : ".txt"));
-    const char* queries[] = {"a.txt", "*.txt", "*.*", "*.bin", "a?.bin", "c", "C.TXT", "*", "x1.bin", "*.data", "n3?.bin",
-                             "N17.BIN"};
+    const char* queries[] = {"a.txt", "*.txt", "*.*",    "*.bin",  "a?.bin",  "c",
+                             "C.TXT", "*",     "x1.bin", "*.data", "n3?.bin", "N17.BIN"};
     auto lookups = [&] {
         std::vector<std::string> out;
         for (const char* q : queries) {

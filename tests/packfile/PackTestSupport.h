@@ -128,7 +128,8 @@ protected:
             return "<missing>";
         std::string out(fm->GetFileSize(id, nullptr), '\0');
         uint32_t got = 0;
-        if (!out.empty() && (!fm->ReadFile(id, out.data(), static_cast<uint32_t>(out.size()), &got) || got != out.size()))
+        if (!out.empty() &&
+            (!fm->ReadFile(id, out.data(), static_cast<uint32_t>(out.size()), &got) || got != out.size()))
             out = "<short>";
         fm->CloseFile(id);
         return out;

@@ -92,11 +92,11 @@ TEST_F(PackToolTest, FailuresGiveOneLineAndNonZero)
     EXPECT_EQ(Run("create --force"), 2);
     // A pack that does not open says why, in the system's words.
     std::filesystem::create_directories(m_dir / "folder.pk2");
-    for (const auto& [pack, reason] : {std::pair{Q("missing.pk2"), "(No such file or directory)"},
-                                       std::pair{Q("folder.pk2"), "(Is a directory)"}}) {
+    for (const auto& [pack, reason] :
+         {std::pair{Q("missing.pk2"), "(No such file or directory)"}, std::pair{Q("folder.pk2"), "(Is a directory)"}}) {
         EXPECT_EQ(Run("list " + pack), 1) << pack;
-        EXPECT_EQ(m_err, "tavu-tool pack: cannot open " + pack.substr(1, pack.size() - 2) +
-                             ": 팩 파일을 열수 없다. " + reason + "\n");
+        EXPECT_EQ(m_err, "tavu-tool pack: cannot open " + pack.substr(1, pack.size() - 2) + ": 팩 파일을 열수 없다. " +
+                             reason + "\n");
     }
 }
 
@@ -107,8 +107,8 @@ TEST_F(PackToolTest, PackInUseIsRefused)
     ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
     IFileManager* holder = Make();
     ASSERT_EQ(holder->Open(Path("t.pk2").c_str(), 0, 1), 1);
-    for (const std::string& c : {"add " + Q("t.pk2") + " " + Q("a.txt"), "list " + Q("t.pk2"),
-                                 "create " + Q("t.pk2")}) {
+    for (const std::string& c :
+         {"add " + Q("t.pk2") + " " + Q("a.txt"), "list " + Q("t.pk2"), "create " + Q("t.pk2")}) {
         EXPECT_EQ(Run(c), 1) << c;
         EXPECT_NE(m_err.find("pack is in use"), std::string::npos) << m_err;
     }
@@ -138,8 +138,8 @@ TEST_F(PackToolTest, FailedEntryWriteFailsTheCommand)
         std::string cmd = limited + "add '" + Path("t.pk2") + "' '" + Path("small.txt") + "' " + target + "\" 2>'" +
                           Path("stderr") + "'";
         int rc = std::system(cmd.c_str());
-        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << target << " " << rc << " "
-                                                                  << ReadHostFile(Path("stderr"));
+        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1)
+            << target << " " << rc << " " << ReadHostFile(Path("stderr"));
     }
     ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 0), 1);
     EXPECT_EQ(GetFile(fm, "sub\\small.txt"), "old");
@@ -167,7 +167,7 @@ TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
     WriteHostFile(Path("in/a.txt"), std::string(9000, 'i'));
     struct Case {
         std::string args;
-        const char* path;     // the file to look at afterwards
+        const char* path;  // the file to look at afterwards
         std::string before, after;
     } cases[] = {
         {"add 'PACK' " + Q("A.TXT") + " a.txt", "a.txt", std::string(5000, 'o'), std::string(70000, 'n')},
@@ -183,7 +183,8 @@ TEST_F(PackToolTest, KilledAtAnyWriteTheOldOrTheNewStays)
             int finished = -1;
             for (int cut = 0; cut < 200 && finished < 0; ++cut) {
                 SCOPED_TRACE(c.args + " cut after " + std::to_string(cut) + " writes" + fault);
-                std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+                std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"),
+                                           std::filesystem::copy_options::overwrite_existing);
                 std::string args = c.args;
                 args.replace(args.find("PACK"), 4, Path("t.pk2"));
                 std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
@@ -376,8 +377,9 @@ TEST_F(PackToolTest, KoreanDiskNamesAreStoredAsCp949)
         EXPECT_EQ(m_err, "");
     }
     ASSERT_EQ(Run("list " + Q("t.pk2")), 0) << m_err;
-    const std::string tree = "d          0 {}\\\nd          0 {}\\효과\\\nf          5 {}\\효과\\소리.txt\n"
-                             "f          5 {}\\음악.txt\n";
+    const std::string tree =
+        "d          0 {}\\\nd          0 {}\\효과\\\nf          5 {}\\효과\\소리.txt\n"
+        "f          5 {}\\음악.txt\n";
     std::string expected;
     for (const char* top : {"mod", "copy"}) {
         std::string t = tree;
@@ -404,10 +406,10 @@ TEST_F(PackToolTest, FailedAddTakesBackWhatItMade)
     ASSERT_EQ(Run("list " + Q("t.pk2")), 0);
     const std::string before = m_out;
     const std::string cases[] = {
-        Q("mod"),                                              // a folder under its own name
-        Q("mod") + " keep/renamed",                            // a folder under a new name
-        Q("mod/deep/huge.bin") + " new/sub/huge.bin",          // a file in new folders
-        Q("mod/deep/huge.bin") + " keep/huge.bin",             // a file in an existing folder
+        Q("mod"),                                      // a folder under its own name
+        Q("mod") + " keep/renamed",                    // a folder under a new name
+        Q("mod/deep/huge.bin") + " new/sub/huge.bin",  // a file in new folders
+        Q("mod/deep/huge.bin") + " keep/huge.bin",     // a file in an existing folder
     };
     for (const std::string& c : cases) {
         EXPECT_EQ(Run("add " + Q("t.pk2") + " " + c), 1) << c;

@@ -36,9 +36,9 @@ struct SRun {
 };
 
 struct SRunOptions {
-    int killAfterUs = 0;                                     // > 0: killed that long after the start
-    std::vector<std::pair<std::string, std::string>> env;    // set in the patcher's environment
-    rlim_t fileSizeLimit = 0;                                // > 0: the patcher's ulimit -f, in bytes
+    int killAfterUs = 0;                                   // > 0: killed that long after the start
+    std::vector<std::pair<std::string, std::string>> env;  // set in the patcher's environment
+    rlim_t fileSizeLimit = 0;                              // > 0: the patcher's ulimit -f, in bytes
 };
 
 // Runs a copy of TavuPatch from the patch folder, headless.
@@ -58,7 +58,9 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
         if (options.fileSizeLimit > 0) {
             // A write past the limit fails (EFBIG) instead of ending the program.
             signal(SIGXFSZ, SIG_IGN);
-            struct rlimit lim {options.fileSizeLimit, options.fileSizeLimit};
+            struct rlimit lim {
+                options.fileSizeLimit, options.fileSizeLimit
+            };
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
                 _exit(97);
         }
@@ -77,10 +79,7 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
     return r;
 }
 
-bool StartsWith(const std::string& text, const std::string& start)
-{
-    return text.rfind(start, 0) == 0;
-}
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
 }  // namespace
 
@@ -207,15 +206,21 @@ TEST_F(PatchFixture, AMissingInstallationNamesTheSettingsLine)
     };
     const Case cases[] = {
         {"no settings store", [&] { setenv("TAVU_REGISTRY", (root / "none").c_str(), 1); },
-         [&] { return std::vector<std::string>{(root / "none").string(), "No such file or directory", line}; }},
+         [&] {
+             return std::vector<std::string>{(root / "none").string(), "No such file or directory", line};
+         }},
         {"a folder as the settings store",
          [&] {
              fs::create_directories(root / "folder");
              setenv("TAVU_REGISTRY", (root / "folder").c_str(), 1);
          },
-         [&] { return std::vector<std::string>{(root / "folder").string(), "Is a directory", line}; }},
+         [&] {
+             return std::vector<std::string>{(root / "folder").string(), "Is a directory", line};
+         }},
         {"no InstallPath line", [&] { WriteFile(root / "registry", "Software\\Nalvex\\Tavu\\Other=1\n"); },
-         [&] { return std::vector<std::string>{(root / "registry").string(), "has no line " + line}; }},
+         [&] {
+             return std::vector<std::string>{(root / "registry").string(), "has no line " + line};
+         }},
         {"no program in the folder", [&] { fs::remove(install / "Tavu"); },
          [&] {
              return std::vector<std::string>{install.string(), (root / "registry").string(), "holds no program Tavu"};

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <complex>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/AudioMixer.h"
@@ -107,11 +107,9 @@ void Measure(const RateCase& c, double* toneDb, double* imageDb)
 
 const RateCase kRates[] = {
     {16000, 44100, 7000, 9000},  // the image of 7 kHz mirrored at 8 kHz
-    {22050, 44100, 9000, 13050},
-    {24000, 44100, 10000, 14000},
-    {32000, 44100, 13000, 19000},
-    {48000, 44100, 18000, 18000},  // in the band: kept
-    {48000, 44100, 23000, 21100},  // above the output's half rate: its alias
+    {22050, 44100, 9000, 13050},  {24000, 44100, 10000, 14000},
+    {32000, 44100, 13000, 19000}, {48000, 44100, 18000, 18000},  // in the band: kept
+    {48000, 44100, 23000, 21100},                                // above the output's half rate: its alias
 };
 
 TEST(MixerRates, OtherRatesAreConvertedWithTheirImagesRejected)
@@ -125,8 +123,8 @@ TEST(MixerRates, OtherRatesAreConvertedWithTheirImagesRejected)
         EXPECT_NEAR(tone, 0.0, 0.5) << "the tone keeps its level";
         if (c.image != c.tone) {
             EXPECT_LT(image, -60.0);
-            std::printf("%u -> %u Hz: %.0f Hz at %+.2f dB, %.0f Hz at %.1f dB\n", c.from, c.to, c.tone, tone,
-                        c.image, image);
+            std::printf("%u -> %u Hz: %.0f Hz at %+.2f dB, %.0f Hz at %.1f dB\n", c.from, c.to, c.tone, tone, c.image,
+                        image);
         }
     }
 }

@@ -193,8 +193,8 @@ TEST_F(BackendSeam, WindowsAndFramesGoToTheBackend)
     b.refuseWindows = true;
     EXPECT_EQ(Window::Create("refused", 0, 0, 0, 8, 8, &SeamProc), nullptr);
     const std::vector<std::string> want = {
-        "create game bordered", "show", "place", "full screen", "windowed", "present", "pump",
-        "forget", "destroy", "create refused borderless"};
+        "create game bordered",     "show", "place", "full screen", "windowed", "present", "pump", "forget", "destroy",
+        "create refused borderless"};
     EXPECT_EQ(b.calls, want);
 }
 
@@ -293,7 +293,12 @@ TEST_F(BackendSeam, DialogButtonsAnswerTheWindowsEvents)
         ASSERT_NE(d.Handle(), nullptr);
         d.AddButton(2, "Cancel", {10, 10, 30, 30});
         std::vector<int> commands;
-        d.Run([&](int id) { commands.push_back(id); d.Close(); }, 1, 2);
+        d.Run(
+            [&](int id) {
+                commands.push_back(id);
+                d.Close();
+            },
+            1, 2);
         EXPECT_EQ(commands, c.commands);
     }
 }

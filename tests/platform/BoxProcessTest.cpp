@@ -34,12 +34,14 @@ TEST(BoxProcesses, TheBoxEndsWithItsProgram)
             const std::vector<pid_t> children = ChildProcess::ChildrenOf(program.Pid());
             box = children.empty() ? 0 : children[0];
             return box != 0;
-        })) << "no box process appeared: " << ChildProcess::ReadFile((dir / "err").string());
+        })) << "no box process appeared: "
+            << ChildProcess::ReadFile((dir / "err").string());
         program.Signal(c.signal);
         ASSERT_TRUE(program.WaitExit()) << "the program did not end";
         EXPECT_EQ(program.Ended(), c.ended);
         EXPECT_EQ(ChildProcess::ReadFile((dir / "out").string()).substr(0, std::string(c.out).size()), c.out);
-        EXPECT_TRUE(ChildProcess::Eventually([&] { return ChildProcess::Gone(box); })) << "the box outlived its program";
+        EXPECT_TRUE(ChildProcess::Eventually([&] { return ChildProcess::Gone(box); }))
+            << "the box outlived its program";
     }
 }
 

@@ -39,7 +39,9 @@ TEST(ClockTest, VirtualClockAdvancesOnSleepOfItsOwnThreadOnly)
 
 TEST(ClockTest, RealClockIsBackAfterScope)
 {
-    { ScopedVirtualClock clock(1); }
+    {
+        ScopedVirtualClock clock(1);
+    }
     EXPECT_EQ(Clock::Installed(), nullptr);
     uint32_t a = Clock::TimeGetTime();
     Clock::Sleep(2);

@@ -46,27 +46,25 @@ TEST_P(Conformance, WithinOneLsbOfReference)
     EXPECT_LT(d.rmsTruncated, 0.15);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mp3, Conformance,
-                         ::testing::Values(Vector{"l1-fl1", 32000, 2}, Vector{"l1-fl2", 44100, 2},
-                                           Vector{"l1-fl3", 48000, 2}, Vector{"l1-fl5", 48000, 2},
-                                           Vector{"l1-fl6", 44100, 2}, Vector{"l1-fl7", 44100, 2},
-                                           Vector{"l2-fl10", 32000, 2}, Vector{"l2-fl11", 44100, 2},
-                                           Vector{"l2-fl12", 48000, 2}, Vector{"l2-fl13", 32000, 1},
-                                           Vector{"l2-fl14", 48000, 2}, Vector{"l2-fl15", 48000, 2},
-                                           Vector{"l2-fl16", 48000, 2}, Vector{"l3-compl", 48000, 1},
-                                           Vector{"l3-he_32khz", 32000, 1}, Vector{"l3-he_44khz", 44100, 1},
-                                           Vector{"l3-he_48khz", 48000, 1}, Vector{"l3-hecommon", 44100, 2},
-                                           Vector{"l3-si", 44100, 1}, Vector{"l3-si_block", 44100, 1},
-                                           Vector{"l3-si_huff", 44100, 1}, Vector{"l3-sin1k0db", 44100, 2},
-                                           // 22.05 kHz joint stereo with intensity coding: long and
-                                           // short blocks, bounds moving up and down to the top band.
-                                           Vector{"l3-test45", 22050, 2}),
-                         [](const ::testing::TestParamInfo<Vector>& i) {
-                             std::string n = i.param.name;
-                             for (char& c : n)
-                                 if (c == '-')
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Mp3, Conformance,
+    ::testing::Values(Vector{"l1-fl1", 32000, 2}, Vector{"l1-fl2", 44100, 2}, Vector{"l1-fl3", 48000, 2},
+                      Vector{"l1-fl5", 48000, 2}, Vector{"l1-fl6", 44100, 2}, Vector{"l1-fl7", 44100, 2},
+                      Vector{"l2-fl10", 32000, 2}, Vector{"l2-fl11", 44100, 2}, Vector{"l2-fl12", 48000, 2},
+                      Vector{"l2-fl13", 32000, 1}, Vector{"l2-fl14", 48000, 2}, Vector{"l2-fl15", 48000, 2},
+                      Vector{"l2-fl16", 48000, 2}, Vector{"l3-compl", 48000, 1}, Vector{"l3-he_32khz", 32000, 1},
+                      Vector{"l3-he_44khz", 44100, 1}, Vector{"l3-he_48khz", 48000, 1}, Vector{"l3-hecommon", 44100, 2},
+                      Vector{"l3-si", 44100, 1}, Vector{"l3-si_block", 44100, 1}, Vector{"l3-si_huff", 44100, 1},
+                      Vector{"l3-sin1k0db", 44100, 2},
+                      // 22.05 kHz joint stereo with intensity coding: long and
+                      // short blocks, bounds moving up and down to the top band.
+                      Vector{"l3-test45", 22050, 2}),
+    [](const ::testing::TestParamInfo<Vector>& i) {
+        std::string n = i.param.name;
+        for (char& c : n)
+            if (c == '-')
+                c = '_';
+        return n;
+    });
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "Mp3TestUtil.h"
-#include "tools/lib/CMp3FrameWriter.h"
 #include "tests/support/ScratchDir.h"
+#include "tools/lib/CMp3FrameWriter.h"
 
 namespace {
 

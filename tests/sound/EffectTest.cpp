@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "platform/AudioMixer.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
@@ -10,7 +11,6 @@
 #include "sound/CGWave.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMemoryFileManager.h"
 
@@ -37,7 +37,8 @@ protected:
         g_Memory.Init();
         pack = std::make_unique<CMemoryFileManager>();
         for (int id = 1; id <= EFFECT_COUNT; ++id)
-            pack->AddFile(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss", Str(CEffectSynth::MakeEffect(id)));
+            pack->AddFile(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss",
+                          Str(CEffectSynth::MakeEffect(id)));
         g_pPackFile = pack.get();
         wave = new CGWave;
         ASSERT_NE(wave, nullptr);
@@ -127,7 +128,8 @@ TEST_F(Effects, PackUsedBeforeTheEffectsIsReported)
     CMemoryFileManager other;
     other.AddFile("map\\x.syl", "abc");
     for (int id = 1; id <= EFFECT_COUNT; ++id)
-        other.AddFile(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss", Str(CEffectSynth::MakeEffect(id)));
+        other.AddFile(std::string("Effect\\") + EFFECT_TABLE[id - 1].szName + ".sss",
+                      Str(CEffectSynth::MakeEffect(id)));
     other.OpenFile("map\\x.syl", GENERIC_READ, 0);
     g_pPackFile = &other;
     wave = new CGWave;
@@ -151,7 +153,7 @@ TEST_F(Effects, VolumeLevelsScaleTheCallersVolume)
         int level;
         float factor;
         int scaled;
-    } cases[] = {{-3, 0.3f, 1500}, {0, 0.3f, 1500}, {1, 0.47500002f, 2375}, {2, 0.64999998f, 3249},
+    } cases[] = {{-3, 0.3f, 1500},       {0, 0.3f, 1500}, {1, 0.47500002f, 2375}, {2, 0.64999998f, 3249},
                  {3, 0.82499999f, 4124}, {4, 1.0f, 5000}, {9, 1.0f, 5000}};
     for (const Case& c : cases) {
         wave->ClearQueue();

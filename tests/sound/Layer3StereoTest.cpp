@@ -19,10 +19,10 @@ using Header = CMp3FrameWriter::Header;
 using Granule = CMp3FrameWriter::Granule;
 
 // Scale factor band boundaries: 44.1 kHz and 22.05 kHz.
-constexpr int kLong44[23] = {0,  4,  8,  12, 16,  20,  24,  30,  36,  44,  52, 62,
+constexpr int kLong44[23] = {0,  4,  8,   12,  16,  20,  24,  30,  36,  44,  52, 62,
                              74, 90, 110, 134, 162, 196, 238, 288, 342, 418, 576};
 constexpr int kShort44[14] = {0, 4, 8, 12, 16, 22, 30, 40, 52, 66, 84, 106, 136, 192};
-constexpr int kLong22[23] = {0,  6,   12,  18,  24,  30,  36,  44,  54,  66,  80, 96,
+constexpr int kLong22[23] = {0,   6,   12,  18,  24,  30,  36,  44,  54,  66,  80, 96,
                              116, 140, 168, 200, 238, 284, 336, 396, 464, 522, 576};
 constexpr int kShort22[14] = {0, 4, 8, 12, 18, 24, 32, 42, 56, 74, 100, 132, 174, 192};
 
@@ -101,8 +101,7 @@ Levels LsfPosition(int p, int illegal, int intensityScale)
 // Lines [from, to) of the intensity-coded channel l spelled out in plain
 // stereo: each channel gets them or silence, and its scale factor (a band
 // without one, the top band, takes none).
-void SpellOut(const Levels& v, const Granule& l, int from, int to, Granule& pl, Granule& pr, int* leftSf,
-              int* rightSf)
+void SpellOut(const Levels& v, const Granule& l, int from, int to, Granule& pl, Granule& pr, int* leftSf, int* rightSf)
 {
     CopyLines(pl, l, from, to, v.left >= 0);
     CopyLines(pr, l, from, to, v.right >= 0);
@@ -355,7 +354,9 @@ const Case kStereoCases[] = {
          const int tops[3] = {4, 0, 9};
          return ShortBlocks(
              false, false, tops, 0,
-             [](int w, int sfb) { return sfb == 11 ? (w == 1 ? 0 : 6) : sfb % 4 == 1 ? 7 : (sfb + w) % 3 * 3; },
+             [](int w, int sfb) { return sfb == 11      ? (w == 1 ? 0 : 6)
+                                         : sfb % 4 == 1 ? 7
+                                                        : (sfb + w) % 3 * 3; },
              [](int, int) { return 7; }, 0);
      }},
     {"Mpeg1MixedLongBandsBelowAnEmptyShortPart",
@@ -363,7 +364,9 @@ const Case kStereoCases[] = {
          const int tops[3] = {3, 3, 3};
          return ShortBlocks(
              false, true, tops, 4,
-             [](int w, int sfb) { return w < 0 ? (sfb % 2) * 6 : sfb == 11 ? (w == 0 ? 0 : w == 1 ? 6 : 7) : (sfb + w) % 3 * 3; },
+             [](int w, int sfb) {
+                 return w < 0 ? (sfb % 2) * 6 : sfb == 11 ? (w == 0 ? 0 : w == 1 ? 6 : 7) : (sfb + w) % 3 * 3;
+             },
              [](int, int) { return 7; }, 0);
      }},
     {"LsfLongScaleOneIllegalPositions",
@@ -394,7 +397,9 @@ const Case kStereoCases[] = {
                      return w == 0 ? 5 : w == 1 ? 0 : 15;
                  return sfb < 4 ? (sfb + w) % 8 : sfb < 8 ? (sfb + w) % 4 : (sfb * 3 + w) % 16;
              },
-             [](int, int sfb) { return sfb < 4 ? 7 : sfb < 8 ? 3 : 15; }, 1);
+             [](int, int sfb) { return sfb < 4   ? 7
+                                       : sfb < 8 ? 3
+                                                 : 15; }, 1);
      }},
     {"LsfMixedLongBandsBelowAnEmptyShortPart",
      [] {
@@ -410,7 +415,9 @@ const Case kStereoCases[] = {
                      return w == 1 ? 15 : 0;
                  return sfb < 8 ? (sfb + w) % 4 : (sfb * 5 + w) % 16;
              },
-             [](int w, int sfb) { return w < 0 ? 7 : sfb < 8 ? 3 : 15; }, 1);
+             [](int w, int sfb) { return w < 0     ? 7
+                                         : sfb < 8 ? 3
+                                                   : 15; }, 1);
      }},
     {"Mpeg1MixedBlocks", [] { return Mixed(false); }},
     {"LsfMixedBlocks", [] { return Mixed(true); }},

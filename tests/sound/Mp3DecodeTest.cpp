@@ -162,9 +162,9 @@ std::string LameFixture(const char* name, const char* recipe)
 
 TEST(Mp3Layer3, MixedSelectionIsTheMeanOfBothChannels)
 {
-    const std::string path =
-        LameFixture("mix_44k_stereo.mp3", "sox -n -r 44100 -c 2 -b 16 $TMPD/s.wav synth 2 sine 300 sine 1700 gain -6 && "
-                                          "lame --quiet -t -m s -b 160 $TMPD/s.wav $OUT");
+    const std::string path = LameFixture("mix_44k_stereo.mp3",
+                                         "sox -n -r 44100 -c 2 -b 16 $TMPD/s.wav synth 2 sine 300 sine 1700 gain -6 && "
+                                         "lame --quiet -t -m s -b 160 $TMPD/s.wav $OUT");
     if (path.empty())
         GTEST_SKIP() << "sox or lame is not installed";
     const std::string bytes = ReadHostFile(path);
@@ -183,8 +183,8 @@ TEST(Mp3Layer3, MixedSelectionIsTheMeanOfBothChannels)
 
 TEST(Mp3Layer3, FirstFrameAfterASeekWaitsForItsReservoir)
 {
-    const std::string path =
-        LameFixture("reservoir_44k.mp3", "sox -n -r 44100 -c 2 -b 16 $TMPD/s.wav synth 3 pinknoise gain -3 && "
+    const std::string path = LameFixture("reservoir_44k.mp3",
+                                         "sox -n -r 44100 -c 2 -b 16 $TMPD/s.wav synth 3 pinknoise gain -3 && "
                                          "lame --quiet -t -m j -b 128 $TMPD/s.wav $OUT");
     if (path.empty())
         GTEST_SKIP() << "sox or lame is not installed";

@@ -27,21 +27,36 @@ struct SCodes {
 SCodes CodesOf(int n)
 {
     switch (n) {
-    case 1: return {kLen1, kCode1, 4};
-    case 2: return {kLen2, kCode2, 9};
-    case 3: return {kLen3, kCode3, 9};
-    case 5: return {kLen5, kCode5, 16};
-    case 6: return {kLen6, kCode6, 16};
-    case 7: return {kLen7, kCode7, 36};
-    case 8: return {kLen8, kCode8, 36};
-    case 9: return {kLen9, kCode9, 36};
-    case 10: return {kLen10, kCode10, 64};
-    case 11: return {kLen11, kCode11, 64};
-    case 12: return {kLen12, kCode12, 64};
-    case 13: return {kLen13, kCode13, 256};
-    case 15: return {kLen15, kCode15, 256};
-    case 32: return {kLen32, kCode32, 16};
-    case 33: return {kLen33, kCode33, 16};
+    case 1:
+        return {kLen1, kCode1, 4};
+    case 2:
+        return {kLen2, kCode2, 9};
+    case 3:
+        return {kLen3, kCode3, 9};
+    case 5:
+        return {kLen5, kCode5, 16};
+    case 6:
+        return {kLen6, kCode6, 16};
+    case 7:
+        return {kLen7, kCode7, 36};
+    case 8:
+        return {kLen8, kCode8, 36};
+    case 9:
+        return {kLen9, kCode9, 36};
+    case 10:
+        return {kLen10, kCode10, 64};
+    case 11:
+        return {kLen11, kCode11, 64};
+    case 12:
+        return {kLen12, kCode12, 64};
+    case 13:
+        return {kLen13, kCode13, 256};
+    case 15:
+        return {kLen15, kCode15, 256};
+    case 32:
+        return {kLen32, kCode32, 16};
+    case 33:
+        return {kLen33, kCode33, 16};
     default:
         if (n >= 16 && n <= 23)
             return {kLen16, kCode16, 256};

@@ -113,7 +113,7 @@ TEST(Mp3Stream, SkipsAnId3TagThatHoldsAFalseHeader)
 // The track's length counts frames, not the tag in front of them.
 TEST(Mp3Stream, LengthLeavesTheId3TagOut)
 {
-    const std::string frames = Frames(Layer2Stereo(), 50);  // 50 x 24 ms
+    const std::string frames = Frames(Layer2Stereo(), 50);                 // 50 x 24 ms
     std::string tag = std::string("ID3\x03\x00\x00\x00\x03\x00\x00", 10);  // 49152 bytes of content
     tag += std::string(49152, '\0');
     for (const std::string& bytes : {frames, tag + frames}) {

@@ -33,7 +33,8 @@ inline DecodedPcm DecodeBytes(const std::string& bytes, int selection = 0)
         return out;
     out.rate = dec.GetSampleRate();
     out.channels = dec.GetChannels();
-    CMp3BufferOutput sink(out.channels, [&](const int16_t* s, size_t n) { out.samples.insert(out.samples.end(), s, s + n); });
+    CMp3BufferOutput sink(out.channels,
+                          [&](const int16_t* s, size_t n) { out.samples.insert(out.samples.end(), s, s + n); });
     dec.DecodeAll(sink);
     out.frames = dec.GetFramesDecoded();
     return out;

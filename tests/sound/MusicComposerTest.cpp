@@ -34,10 +34,10 @@ struct SCase {
 
 const SCase kStyleCases[] = {
     {"slow, mono", Style{.bpm = 68, .drums = Drums::Soft, .lead = Lead::Flute, .bass = Bass::Whole}, 16000, 1},
-    {"exactly four sections", Style{.bpm = 128, .drums = Drums::Drive, .lead = Lead::Square, .arpeggio = true, .busy = true},
-     16000, 2},
-    {"fast, short ask",
-     Style{.bpm = 160, .drums = Drums::March, .arpeggio = true, .busy = true, .minSeconds = 20.0}, 22050, 2},
+    {"exactly four sections",
+     Style{.bpm = 128, .drums = Drums::Drive, .lead = Lead::Square, .arpeggio = true, .busy = true}, 16000, 2},
+    {"fast, short ask", Style{.bpm = 160, .drums = Drums::March, .arpeggio = true, .busy = true, .minSeconds = 20.0},
+     22050, 2},
     {"swung", Style{.bpm = 112, .drums = Drums::Break, .lead = Lead::Pluck, .busy = true, .swing = 0.2}, 16000, 1},
 };
 

@@ -23,9 +23,9 @@
 #include "sound/CMp3Decoder.h"
 #include "sound/CSoundChannels.h"
 #include "sound/Mp3Player.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMusicSynth.h"
-#include "tests/support/ScratchDir.h"
 
 namespace musictest {
 

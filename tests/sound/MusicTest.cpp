@@ -9,12 +9,12 @@
 
 #include "MusicFixture.h"
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
-#include "core/GamePackFiles.h"
-#include "tools/lib/CMp3FrameWriter.h"
 #include "sound/CMp3Thread.h"
 #include "tests/support/WaitUntil.h"
+#include "tools/lib/CMp3FrameWriter.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ bool CollectNotices(CMemoryFileManager* pack)
 int NoticeCount(uintptr_t wParam)
 {
     std::lock_guard<std::mutex> lock(g_noticeLock);
-    return static_cast<int>(std::count_if(g_notices.begin(), g_notices.end(),
-                                          [&](const SNotice& n) { return n.wParam == wParam; }));
+    return static_cast<int>(
+        std::count_if(g_notices.begin(), g_notices.end(), [&](const SNotice& n) { return n.wParam == wParam; }));
 }
 
 // Index of the first sample differing between a and b (up to n), or n.
@@ -151,8 +151,8 @@ std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
     std::string bytes;
     for (int i = 0; i * frameSeconds < seconds; ++i) {
         h.padding = (i % 3) == 1;
-        bytes += CMp3FrameWriter::Layer12Frame(
-            h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11, 3u + static_cast<unsigned>(i * 7) % 13, false});
+        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11,
+                                                                        3u + static_cast<unsigned>(i * 7) % 13, false});
     }
     return bytes;
 }
@@ -319,7 +319,7 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
     EXPECT_TRUE(Mp3Stop());
     long read = counted.BytesRead() - before;  // the thread has ended
-    Mp3Shutdown();  // before the file manager goes
+    Mp3Shutdown();                             // before the file manager goes
     // Paced: after the first few frames without output, each further frame
     // waits a frame's time (a sleep of the thread's); unpaced it never sleeps.
     EXPECT_GE(slept, kFrames - CMp3Thread::IDLE_FRAMES - 1);

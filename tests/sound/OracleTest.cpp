@@ -22,8 +22,7 @@ struct OracleCase {
 // Two different signals per channel (a sweep and noise), or noise bursts
 // with silence between them, which make lame switch to short blocks.
 #define TWO_TONES(rate) "sox -n -r " #rate " -c 2 -b 16 $TMPD/s.wav synth 3 sine 200:6000 pinknoise gain -4"
-#define BURSTS(rate) \
-    "sox -n -r " #rate " -c 2 -b 16 $TMPD/s.wav synth 0.08 pinknoise pad 0 0.25 repeat 6 gain -2"
+#define BURSTS(rate) "sox -n -r " #rate " -c 2 -b 16 $TMPD/s.wav synth 0.08 pinknoise pad 0 0.25 repeat 6 gain -2"
 
 const OracleCase kOracleCases[] = {
     {"lame_44k_joint.mp3", "lame", TWO_TONES(44100) " && lame --quiet -t -m j -b 128 $TMPD/s.wav $OUT", 44100, 2},
@@ -35,12 +34,11 @@ const OracleCase kOracleCases[] = {
     {"lame_24k_stereo.mp3", "lame", TWO_TONES(24000) " && lame --quiet -t -m s -b 96 $TMPD/s.wav $OUT", 24000, 2},
     {"lame_16k_mono.mp3", "lame", TWO_TONES(16000) " && lame --quiet -t -m m -b 32 $TMPD/s.wav $OUT", 16000, 1},
     {"lame_22k_bursts.mp3", "lame", BURSTS(22050) " && lame --quiet -t -m j -b 48 $TMPD/s.wav $OUT", 22050, 2},
-    {"lame_16k_joint_crc.mp3", "lame", TWO_TONES(16000) " && lame --quiet -t -p -m j -b 40 $TMPD/s.wav $OUT", 16000,
-     2},
+    {"lame_16k_joint_crc.mp3", "lame", TWO_TONES(16000) " && lame --quiet -t -p -m j -b 40 $TMPD/s.wav $OUT", 16000, 2},
     {"twolame_44k_stereo.mp2", "twolame", TWO_TONES(44100) " && twolame --quiet -m s -b 192 $TMPD/s.wav $OUT", 44100,
      2},
-    {"twolame_48k_joint_crc.mp2", "twolame",
-     TWO_TONES(48000) " && twolame --quiet -p -m j -b 128 $TMPD/s.wav $OUT", 48000, 2},
+    {"twolame_48k_joint_crc.mp2", "twolame", TWO_TONES(48000) " && twolame --quiet -p -m j -b 128 $TMPD/s.wav $OUT",
+     48000, 2},
     {"twolame_32k_mono_crc.mp2", "twolame", TWO_TONES(32000) " && twolame --quiet -p -a -m m -b 64 $TMPD/s.wav $OUT",
      32000, 1},
 };
@@ -79,12 +77,13 @@ TEST_P(Oracle, MatchesLibmpg123)
     EXPECT_LT(d.rmsTruncated, 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Mp3, Oracle, ::testing::ValuesIn(kOracleCases), [](const ::testing::TestParamInfo<OracleCase>& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (ch == '.' || ch == '-')
-            ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Mp3, Oracle, ::testing::ValuesIn(kOracleCases),
+                         [](const ::testing::TestParamInfo<OracleCase>& i) {
+                             std::string n = i.param.name;
+                             for (char& ch : n)
+                                 if (ch == '.' || ch == '-')
+                                     ch = '_';
+                             return n;
+                         });
 
 }  // namespace

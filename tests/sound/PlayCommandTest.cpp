@@ -27,7 +27,8 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
     const std::string bytes = musictest::Track(44100, 2, 2.0, 7);
     std::ofstream(in, std::ios::binary) << bytes;
     std::filesystem::remove(out);
-    const std::string cmd = "TAVU_PLATFORM=headless '" + kPlayTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
+    const std::string cmd =
+        "TAVU_PLATFORM=headless '" + kPlayTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream f(out, std::ios::binary);
     std::string wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -95,10 +96,10 @@ TEST(PlayCommand, ReportsOnStderrInsteadOfWaitingOnABox)
     ASSERT_TRUE(create.WaitExit());
     ASSERT_EQ(create.Ended(), "exit 0") << ChildProcess::ReadFile((dir / "create.err").string());
     const std::string err = (dir / "play.err").string();
-    ChildProcess play({kPlayTool, "play", pack + ":Bgm\\nope.mp3"},
-                      {"DISPLAY=" + display.Name(), "TAVU_PLATFORM=sdl", "SDL_AUDIODRIVER=dummy",
-                       "XDG_RUNTIME_DIR=" + dir.str()},
-                      (dir / "play.out").string(), err);
+    ChildProcess play(
+        {kPlayTool, "play", pack + ":Bgm\\nope.mp3"},
+        {"DISPLAY=" + display.Name(), "TAVU_PLATFORM=sdl", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + dir.str()},
+        (dir / "play.out").string(), err);
     ASSERT_TRUE(play.WaitExit()) << "waiting on a box: " << ChildProcess::ReadFile(err);
     EXPECT_EQ(play.Ended(), "exit 1");
     EXPECT_NE(ChildProcess::ReadFile(err).find("cannot play " + pack + ":Bgm\\nope.mp3"), std::string::npos)

@@ -36,8 +36,11 @@ TEST(ToolSignals, LongCommandsEndWith130Or143)
     } cases[] = {
         {"play, sound output", {"play", "--loop", "--seconds", "3600", "TRACK"}, sdl, "(sound output)", SIGINT},
         {"play, sound output", {"play", "--loop", "--seconds", "3600", "TRACK"}, sdl, "(sound output)", SIGTERM},
-        {"play, headless", {"play", "--loop", "--seconds", "3600", "TRACK"}, {"TAVU_PLATFORM=headless"},
-         "(headless)", SIGTERM},
+        {"play, headless",
+         {"play", "--loop", "--seconds", "3600", "TRACK"},
+         {"TAVU_PLATFORM=headless"},
+         "(headless)",
+         SIGTERM},
         {"data", {"data", "FOLDER"}, {"TAVU_PLATFORM=headless"}, "FOLDER", SIGINT},
     };
     ScratchDir dir("tool-signal-");
@@ -58,7 +61,8 @@ TEST(ToolSignals, LongCommandsEndWith130Or143)
             if (std::string(c.started) == "FOLDER")
                 return std::filesystem::exists(folder);
             return ChildProcess::FileHolds(out, c.started) || ChildProcess::FileHolds(err, c.started);
-        })) << "never said it runs: " << ChildProcess::ReadFile(err);
+        })) << "never said it runs: "
+            << ChildProcess::ReadFile(err);
         tool.Signal(c.signal);
         ASSERT_TRUE(tool.WaitExit()) << "still running: " << ChildProcess::ReadFile(err);
         EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + c.signal));

@@ -14,7 +14,6 @@
 #include "sound/CWavReader.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CEffectSynth.h"
-#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -23,8 +22,8 @@ std::string TempFile(const std::string& name, const std::vector<uint8_t>& bytes)
     static const ScratchDir s_dir{"voice-"};
     std::filesystem::path p = s_dir / name;
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p.string();
 }
 
@@ -99,12 +98,9 @@ TEST(WavReader, RefusesBrokenFiles)
         uint32_t value;
         HRESULT expect;
     } cases[] = {
-        {"not RIFF", 0, 0x46464952 + 1, E_FAIL},
-        {"not WAVE", 8, 0x45564157 + 1, E_FAIL},
-        {"fmt shorter than 16", 16, 12, E_FAIL},
-        {"fmt past the file", 16, 0x7FFFFFFF, E_FAIL},
-        {"huge data", 40, 0xFFFFFFF0u, E_OUTOFMEMORY},
-        {"no data chunk", 36, 0x61746164 + 1, E_FAIL},
+        {"not RIFF", 0, 0x46464952 + 1, E_FAIL},       {"not WAVE", 8, 0x45564157 + 1, E_FAIL},
+        {"fmt shorter than 16", 16, 12, E_FAIL},       {"fmt past the file", 16, 0x7FFFFFFF, E_FAIL},
+        {"huge data", 40, 0xFFFFFFF0u, E_OUTOFMEMORY}, {"no data chunk", 36, 0x61746164 + 1, E_FAIL},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> f = good;

@@ -56,9 +56,15 @@ TEST(ActionNames, LookUpIgnoresCaseAndKnowsOnlyRealActions)
     struct {
         const char* name;
         uint16_t id;
-    } cases[] = {{"Stand", ACT_Stand}, {"stand-up", ACT_StandUp}, {"ATTACK-JA2", ACT_AttackJA2},
-                 {"Shadow", ACT_Shadow}, {"noname", 0},            {"", 0},
-                 {"Stand ", 0},          {"Stan", 0},              {"Damage-SD2", ACT_DamageSD2}};
+    } cases[] = {{"Stand", ACT_Stand},
+                 {"stand-up", ACT_StandUp},
+                 {"ATTACK-JA2", ACT_AttackJA2},
+                 {"Shadow", ACT_Shadow},
+                 {"noname", 0},
+                 {"", 0},
+                 {"Stand ", 0},
+                 {"Stan", 0},
+                 {"Damage-SD2", ACT_DamageSD2}};
     for (const auto& c : cases)
         EXPECT_EQ(GetActionId(c.name), c.id) << c.name;
     EXPECT_STREQ(ACTION_NAME[0], "noname");

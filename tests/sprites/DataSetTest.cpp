@@ -11,8 +11,8 @@
 #include "sprites/CGWorld.h"
 #include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
-#include "tools/lib/CSpriteSetMaker.h"
 #include "tools/lib/CInterfaceSetMaker.h"
+#include "tools/lib/CSpriteSetMaker.h"
 #include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/CTextPainter.h"
 #include "tools/lib/CThingSetMaker.h"
@@ -249,7 +249,7 @@ TEST_F(DataSet, EveryStageMapNameLoads)
     EXPECT_EQ(g_rcWorld.right, 63 * 64);
     ASSERT_NE(world->m_pGrid, nullptr);
     EXPECT_EQ(world->m_pGrid->width, CStageMapMaker::GRID_COLS);
-    EXPECT_TRUE(world->GetCellAttr(5, 300));     // the left end is a wall
+    EXPECT_TRUE(world->GetCellAttr(5, 300));            // the left end is a wall
     EXPECT_TRUE(world->TestCell(600, 287, MAP_FLOOR));  // the building fronts end above the street
     EXPECT_FALSE(world->TestCell(600, 288, MAP_FLOOR));
     EXPECT_EQ(world->DistToCeiling(600, 400), 400 - 287);
@@ -324,7 +324,8 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
             EXPECT_NE(d.foreground.pGrid, nullptr);
             // The players appear at these points and drop 200 pixels to
             // their floor lines: none of them is on a floor or wall cell.
-            for (const auto& [px, py] : {std::pair{50, 120}, std::pair{50, 230}, std::pair{50, 170}, std::pair{550, 170}})
+            for (const auto& [px, py] :
+                 {std::pair{50, 120}, std::pair{50, 230}, std::pair{50, 170}, std::pair{550, 170}})
                 for (int drop : {0, 200})
                     EXPECT_EQ(d.pGrid->At(px / 32, (py + drop) / 32) & (MAP_FLOOR | MAP_WALL), 0u)
                         << n.name << " " << px << "," << py + drop;
@@ -360,7 +361,8 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
 TEST_F(DataSet, InterfaceSetLinesItsBarsUpWithItsColumns)
 {
     LoadScene(CSpriteSetMaker::Make(66, "Iif.spr"), "Spr\\IIF\\Iif.spr");
-    const int seqs[CInterfaceSetMaker::ANIMS] = {1, 1, 2, 3, 2, 2, 1, 1, 11, 10, 2, 9, 4, 19, 1, 1, 9, 1, 11, 9, 1, 2, 9, 1, 1};
+    const int seqs[CInterfaceSetMaker::ANIMS] = {1,  1, 2, 3, 2, 2,  1, 1, 11, 10, 2, 9, 4,
+                                                 19, 1, 1, 9, 1, 11, 9, 1, 2,  9,  1, 1};
     CSprAni ani;
     ani.m_nSet = SCENE_SPR_SET;
     for (uint16_t a = 0; a < CInterfaceSetMaker::ANIMS; ++a) {

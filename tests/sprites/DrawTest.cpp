@@ -89,13 +89,15 @@ TEST_P(Draw, PixelRulesOfEveryMode)
             for (int level : {0, 1, 13, 16, 31, 32}) {
                 canvas.At(5, 5) = d;
                 DrawAt(5, 5, SPR_DRAW_NORMAL, level);
-                EXPECT_EQ(canvas.At(5, 5), level == 0 ? s : RefBlend(M(), s, d, level)) << i << " " << d << " " << level;
+                EXPECT_EQ(canvas.At(5, 5), level == 0 ? s : RefBlend(M(), s, d, level))
+                    << i << " " << d << " " << level;
                 canvas.At(5, 5) = d;
                 DrawAt(5, 5, SPR_DRAW_TINT, level, 20);
                 int t = level == 0 ? s : RefBlend(M(), RefBlend(M(), s, tint, level), d, 20);
                 EXPECT_EQ(canvas.At(5, 5), t) << "tint " << i << " " << d << " " << level;
             }
-            int b = Is565() ? std::max({(s >> 11) & 31, (s >> 5) & 63, s & 31}) : std::max({(s >> 10) & 31, (s >> 5) & 31, s & 31});
+            int b = Is565() ? std::max({(s >> 11) & 31, (s >> 5) & 63, s & 31})
+                            : std::max({(s >> 10) & 31, (s >> 5) & 31, s & 31});
             b = b > 32 ? 32 : b;
             canvas.At(5, 5) = d;
             DrawAt(5, 5, SPR_DRAW_GLOW, 7);

@@ -143,7 +143,8 @@ TEST_F(GeneratedLooks, ShopFrontsAlongAStreetDiffer)
             continue;
         SCOPED_TRACE("chapter " + std::to_string(chapter));
         const int cols = 63;
-        const CRlePicture street = CStreetPainter::Street(theme, cols * 64, static_cast<uint32_t>(chapter) * 7919u + 17u);
+        const CRlePicture street =
+            CStreetPainter::Street(theme, cols * 64, static_cast<uint32_t>(chapter) * 7919u + 17u);
         std::set<std::vector<uint16_t>> fronts;
         for (int c = 0; c < cols; ++c) {
             std::vector<uint16_t> cell;

@@ -45,18 +45,18 @@ std::vector<uint8_t> HandMadeFile()
     Writer w;
     w.u32(1).u32(0xCAFE);
     w.s16(2).s16(3).s16(1).s16(2).u32(16).u32(0xFFFFFFFF);
-    w.u32(0);                                  // data's unused word
+    w.u32(0);                                     // data's unused word
     w.u8(1).u8(1).u8(2).s16(0xF800).s16(0x07E0);  // row 0: skip 1, two pixels
-    w.u8(1).u8(0).u8(1).s16(0x0020);           // row 1: one pixel
-    w.skip4().s16(0).s16(1).u32(0).u32(0);     // block header, A = 1
+    w.u8(1).u8(0).u8(1).s16(0x0020);              // row 1: one pixel
+    w.skip4().s16(0).s16(1).u32(0).u32(0);        // block header, A = 1
     w.skip4().s16(1).s16(0).u32(0).u32(0x77).name("Attack-N1");
     w.skip4().s16(1).s16(2).u32(0).u32(0).f32(0.5f);
     w.skip4().s16(5).s16(-3).s16(1).s16(2).s16(1).s16(1).u32(0xDEADBEEF).u32(0).u32(0).u32(0).u32(0).u32(0x99);
-    w.skip4().s16(7).s16(-2);                  // the motion word
-    w.skip4().s16(-10).s16(20).s16(0).s16(-30);  // attack box 1
-    w.skip4().s16(1).s16(2).s16(3).s16(4);      // attack box 2
-    w.skip4().s16(-5).s16(5).s16(0).s16(-60);   // body box
-    w.skip4().s16(12).s16(-40);                 // anchor point
+    w.skip4().s16(7).s16(-2);                     // the motion word
+    w.skip4().s16(-10).s16(20).s16(0).s16(-30);   // attack box 1
+    w.skip4().s16(1).s16(2).s16(3).s16(4);        // attack box 2
+    w.skip4().s16(-5).s16(5).s16(0).s16(-60);     // body box
+    w.skip4().s16(12).s16(-40);                   // anchor point
     w.skip4().s16(0).u8(16).u8(0).s16(0).s16(0);  // piece: image 0, level 16
     return w.b;
 }
@@ -179,8 +179,8 @@ TEST_F(SprFile, ImagesEnterTheCacheIn555WhenTheScreenIs)
     std::memcpy(&a, row0 + 3, 2);
     std::memcpy(&g, row0 + 5, 2);
     std::memcpy(&low, row0 + 7 + 3, 2);
-    EXPECT_EQ(a, 0x7C00);  // 565 red
-    EXPECT_EQ(g, 0x83E0);  // 565 green: its low bit goes to bit 15
+    EXPECT_EQ(a, 0x7C00);    // 565 red
+    EXPECT_EQ(g, 0x83E0);    // 565 green: its low bit goes to bit 15
     EXPECT_EQ(low, 0x8000);  // only the low green bit
     // A switch back to 565 converts the cached copy once, exactly.
     DefaultGameLinks().m_b565 = true;
@@ -253,8 +253,8 @@ TEST_F(SprFile, BadImagesAreNeverDrawn)
         std::size_t at;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"run past the width", 29, {3}},   // row 0's skip becomes 3: x reaches 5 > 3
-        {"too many rows", 8, {9, 0}},      // height 9: rows run past the data
+        {"run past the width", 29, {3}},  // row 0's skip becomes 3: x reaches 5 > 3
+        {"too many rows", 8, {9, 0}},     // height 9: rows run past the data
         {"run count past the data", 35, {200}},
         {"row count too low is fine", 8, {1, 0}},
     };

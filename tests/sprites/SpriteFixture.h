@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSprBuilder.h"
 

@@ -1,7 +1,6 @@
 // tavu-tool sprite and map, run as a user runs them: the 555 screen and the
 // tint colour of the sprite renderer, and the cut of a very large map.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,10 +11,10 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "tests/support/ScratchDir.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CSylBuilder.h"
-#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +25,8 @@ protected:
     std::string Put(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
     // Exit code of `tavu-tool ARGS`; stderr is kept in err.

@@ -82,7 +82,8 @@ CSylBuilder MainMap()
     CSylBuilder m;
     for (int i = 0; i < 3; ++i) {
         m.layers[i].speed = i < 2 ? 0.5f : 0.0f;
-        m.layers[i].tiles = {SolidTile(static_cast<uint16_t>(0x1000 + i)), SolidTile(static_cast<uint16_t>(0x2000 + i))};
+        m.layers[i].tiles = {SolidTile(static_cast<uint16_t>(0x1000 + i)),
+                             SolidTile(static_cast<uint16_t>(0x2000 + i))};
         if (i < 2)
             m.layers[i].grid.Resize(12, 8, 0);
         else
@@ -91,7 +92,7 @@ CSylBuilder MainMap()
     m.layers[0].grid.At(1, 0) = 1;
     m.object.tiles = {SolidTile(0x0001), SolidTile(0x0002), SolidTile(0x0003, 32)};
     m.object.grid.Resize(63, 8, 0);
-    m.object.grid.At(0, 7) = 2;  // the 32-row tile at y = 448
+    m.object.grid.At(0, 7) = 2;   // the 32-row tile at y = 448
     m.object.grid.At(1, 7) = 99;  // names no tile
     m.object.entities = {{kTypeA, 300, 400, 1}, {kUnbound, 10, 10, 0}, {kTypeB, 500, 420, 0}};
     m.object.items = {{kTypeB, 700, 410}};
@@ -263,7 +264,7 @@ TEST_F(World, HandMadeMapGivesItsRecords)
         u8(7);
     for (int i = 0; i < 16; ++i)
         u8(0x55);  // record A
-    u32(kTypeB);  // item spawn
+    u32(kTypeB);   // item spawn
     u32(77);
     u32(88);
     u32(0);
@@ -509,9 +510,9 @@ TEST_F(World, BackdropsDriftAndWrapOnAnyGrid)
     canvas.Fill(0);
     world->DrawBackdrop(0);
     EXPECT_EQ(world->m_rcLayer1.left, 2);
-    EXPECT_EQ(canvas.At(60, 0), 0x1000);  // column 0 (tile 0), its left edge at -2
-    EXPECT_EQ(canvas.At(61, 0), 0);       // the tile's transparent last column
-    EXPECT_EQ(canvas.At(62, 0), 0x2000);  // column 1 (tile 1)
+    EXPECT_EQ(canvas.At(60, 0), 0x1000);     // column 0 (tile 0), its left edge at -2
+    EXPECT_EQ(canvas.At(61, 0), 0);          // the tile's transparent last column
+    EXPECT_EQ(canvas.At(62, 0), 0x2000);     // column 1 (tile 1)
     EXPECT_EQ(canvas.At(639, 100), 0x1000);  // column 10 at x 638
     // Layer 3: negative window, grid of 3 rows and 2 columns, every row
     // beyond the grid left alone.
@@ -531,7 +532,7 @@ TEST_F(World, TilesConvertOnceFor555)
     MakeWorld(true);
     EXPECT_FALSE(world->TilesAre565());
     EXPECT_FALSE(world->IsKindOf(&CGWorld::classCGWorld));  // its record's base is CGObj
-    world->ConvertTiles(true);  // already 555: nothing happens
+    world->ConvertTiles(true);                              // already 555: nothing happens
     links.has1 = true;
     links.p1 = 320;
     world->Act();
@@ -574,9 +575,9 @@ TEST_F(Collision, FloorsWallsAndCeilings)
     EXPECT_FALSE(world->TestCell(70, 64, MAP_WALL));
     EXPECT_TRUE(world->GetCellAttr(40, 100));
 
-    EXPECT_EQ(world->DistToWall(100, 100, true), 60);  // wall in column 5
+    EXPECT_EQ(world->DistToWall(100, 100, true), 60);   // wall in column 5
     EXPECT_EQ(world->DistToWall(100, 100, false), 36);  // wall in column 1
-    EXPECT_EQ(world->DistToWall(100, 10, true), 0);  // no wall in row 0
+    EXPECT_EQ(world->DistToWall(100, 10, true), 0);     // no wall in row 0
     EXPECT_EQ(world->DistToWall(100, 40, true), 124);
     EXPECT_EQ(world->DistToWall(100, 10, false), 0);
 
@@ -684,19 +685,19 @@ TEST_F(CollisionExtra, OffFloorAndTheLeftwardWallRun)
 {
     EXPECT_FALSE(world->IsOffFloor(10, 223));  // standing on row 7
     EXPECT_TRUE(world->IsOffFloor(10, 222));
-    EXPECT_TRUE(world->IsOffFloor(10, 230));   // inside the floor
-    EXPECT_TRUE(world->IsOffFloor(10, -5));    // outside
+    EXPECT_TRUE(world->IsOffFloor(10, 230));  // inside the floor
+    EXPECT_TRUE(world->IsOffFloor(10, -5));   // outside
     const struct {
         int x, y;
         int16_t dist;
     } cases[] = {
-        {140, 70, 140 - 32},     // over columns 3, 2, 1 to column 0
+        {140, 70, 140 - 32},  // over columns 3, 2, 1 to column 0
         {100, 70, 100 - 32},
-        {40, 70, 40 - 32},       // column 0 has no wall
+        {40, 70, 40 - 32},         // column 0 has no wall
         {140, 140, 140 - 4 * 32},  // column 3 of row 4 is open
-        {100, 140, 0},           // the walls reach column 0
-        {20, 70, 0},             // nothing left of column 0
-        {100, -40, 0},           // rows outside the grid
+        {100, 140, 0},             // the walls reach column 0
+        {20, 70, 0},               // nothing left of column 0
+        {100, -40, 0},             // rows outside the grid
         {100, 300, 0},
         {1000, 70, 1000 - 31 * 32},  // cells right of the grid are open
         {-50, 70, 0},
@@ -732,13 +733,12 @@ TEST_F(CollisionExtra, SlopeSearches)
         bool found;
         int lineY;
     } lines[] = {
-        {160, 190, true, 192},   // between columns 4 and 5
-        {144, 200, true, 208},   // on a centre
-        {180, 170, true, 172},   // between columns 5 and 6
-        {100, 208, false, 0},    // only cells to the right
-        {240, 140, false, 0},    // only cells to the left
-        {40, 40, false, 0},
-        {-100000, 200, false, 0},
+        {160, 190, true, 192},  // between columns 4 and 5
+        {144, 200, true, 208},  // on a centre
+        {180, 170, true, 172},  // between columns 5 and 6
+        {100, 208, false, 0},   // only cells to the right
+        {240, 140, false, 0},   // only cells to the left
+        {40, 40, false, 0},    {-100000, 200, false, 0},
     };
     for (const auto& c : lines) {
         int lineY = -1;

@@ -3,6 +3,7 @@
 // the test's environment, its standard output and error written to files,
 // and waited for with deadlines, never for a fixed time.  A process still
 // running when the object goes is killed and reaped.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <dirent.h>
 
 extern char** environ;
 
@@ -109,7 +108,10 @@ public:
         return true;
     }
     // Waits for the process to end; false at the deadline.
-    bool WaitExit(double seconds = 60.0) { return WaitFor([this] { return Reap(); }, seconds); }
+    bool WaitExit(double seconds = 60.0)
+    {
+        return WaitFor([this] { return Reap(); }, seconds);
+    }
     // After WaitExit: "exit N", "signal N" or "running".
     std::string Ended() const
     {

@@ -48,7 +48,8 @@ inline std::vector<double> BandShares(const std::vector<double>& x, int rate, co
     for (size_t start = 0; start == 0 || start + frame <= x.size(); start += frame / 2) {
         std::vector<std::complex<double>> a(frame);
         for (size_t i = 0; i < frame && start + i < x.size(); ++i)
-            a[i] = x[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frame)));
+            a[i] =
+                x[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / static_cast<double>(frame)));
         Fft(a);
         for (size_t k = 1; k < frame / 2; ++k) {
             const double hz = static_cast<double>(k) * rate / static_cast<double>(frame), e = std::norm(a[k]);

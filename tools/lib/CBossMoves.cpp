@@ -11,7 +11,8 @@ using S = SFigurePose;
 
 // Limbs in order: lean, front arm and forearm, back arm and forearm, front
 // thigh and shin, back thigh and shin.
-S Limbs(float lean, float armF, float foreF, float armB, float foreB, float thighF, float shinF, float thighB, float shinB)
+S Limbs(float lean, float armF, float foreF, float armB, float foreB, float thighF, float shinF, float thighB,
+        float shinB)
 {
     S p;
     p.lean = lean;
@@ -227,6 +228,9 @@ bool CBossMoves::Pose(uint32_t id, int action, int seq, int frame, SFigurePose* 
     return false;
 }
 
-bool CBossMoves::IsThrow(uint32_t id, int action) { return id == QUEN && (action == ACT_AttackS1 || action == ACT_AttackS2); }
+bool CBossMoves::IsThrow(uint32_t id, int action)
+{
+    return id == QUEN && (action == ACT_AttackS1 || action == ACT_AttackS2);
+}
 
 bool CBossMoves::ReleaseFrame(uint32_t id, int action, int frame) { return IsThrow(id, action) && frame == 2; }

@@ -19,7 +19,7 @@ constexpr int kNumberedLife[4] = {450, 600, 750, 750};
 constexpr int kHeroLife = 600;
 
 constexpr SClassScripts kClasses[] = {
-    {"Pelvadrun", 22, 0, 0, true}, {"Ordavenk", 23, 1, 4, true}, {"Dravik", 24, 2, 8, true},
+    {"Pelvadrun", 22, 0, 0, true}, {"Ordavenk", 23, 1, 4, true},  {"Dravik", 24, 2, 8, true},
     {"Tessalo", 25, 3, 12, true},  {"Toskarel", 26, 4, 16, true}, {"Korrin", 27, 5, 20, true},
     {"Quen", 73, 6, 24, true},     {"Brask", 71, 7, 28, false},   {"Velmaron", 72, 8, 29, false},
 };

@@ -72,19 +72,18 @@ using K = CEffectSynth::EKind;
 
 // The kind of each effect id 1..58, from what the game plays it for.
 constexpr K kKinds[59] = {
-    K::KIND_UI,
-    K::KIND_WHOOSH, K::KIND_UI,     K::KIND_VOICE,  K::KIND_PUNCH,  K::KIND_VOICE,    // 1-5
-    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_WHOOSH,   // 6-10
-    K::KIND_WHOOSH, K::KIND_VOICE,  K::KIND_PUNCH,  K::KIND_VOICE,  K::KIND_VOICE,    // 11-15
-    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_SWISH,  K::KIND_WHOOSH,   // 16-20
-    K::KIND_SWISH,  K::KIND_SLASH,  K::KIND_CLUB,   K::KIND_PUNCH,  K::KIND_PUNCH,    // 21-25
-    K::KIND_HEAVY,  K::KIND_HEAVY,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,    // 26-30
-    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_STEP,   K::KIND_WHOOSH, K::KIND_STEP,     // 31-35
-    K::KIND_STEP,   K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_METAL,    // 36-40
-    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_PUNCH,    // 41-45
-    K::KIND_UI,     K::KIND_UI,     K::KIND_UI,     K::KIND_JINGLE, K::KIND_CHIME,    // 46-50
-    K::KIND_UI,     K::KIND_JINGLE, K::KIND_VOICE,  K::KIND_CHIME,  K::KIND_WOOD,     // 51-55
-    K::KIND_CHIME,  K::KIND_VOICE,  K::KIND_VOICE,                                    // 56-58
+    K::KIND_UI,     K::KIND_WHOOSH, K::KIND_UI,    K::KIND_VOICE,  K::KIND_PUNCH,  K::KIND_VOICE,  // 1-5
+    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE, K::KIND_VOICE,  K::KIND_WHOOSH,                 // 6-10
+    K::KIND_WHOOSH, K::KIND_VOICE,  K::KIND_PUNCH, K::KIND_VOICE,  K::KIND_VOICE,                  // 11-15
+    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE, K::KIND_SWISH,  K::KIND_WHOOSH,                 // 16-20
+    K::KIND_SWISH,  K::KIND_SLASH,  K::KIND_CLUB,  K::KIND_PUNCH,  K::KIND_PUNCH,                  // 21-25
+    K::KIND_HEAVY,  K::KIND_HEAVY,  K::KIND_VOICE, K::KIND_VOICE,  K::KIND_VOICE,                  // 26-30
+    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_STEP,  K::KIND_WHOOSH, K::KIND_STEP,                   // 31-35
+    K::KIND_STEP,   K::KIND_VOICE,  K::KIND_VOICE, K::KIND_VOICE,  K::KIND_METAL,                  // 36-40
+    K::KIND_VOICE,  K::KIND_VOICE,  K::KIND_VOICE, K::KIND_VOICE,  K::KIND_PUNCH,                  // 41-45
+    K::KIND_UI,     K::KIND_UI,     K::KIND_UI,    K::KIND_JINGLE, K::KIND_CHIME,                  // 46-50
+    K::KIND_UI,     K::KIND_JINGLE, K::KIND_VOICE, K::KIND_CHIME,  K::KIND_WOOD,                   // 51-55
+    K::KIND_CHIME,  K::KIND_VOICE,  K::KIND_VOICE,                                                 // 56-58
 };
 
 // The shouts, grunts and cries: the heroes (Brask low, Velmaron higher),
@@ -176,8 +175,10 @@ std::vector<int16_t> Shape(int id)
         struct {
             int id;
             double length, a, mid, b, gain;
-        } const kWhooshes[] = {{1, 0.16, 500, 1600, 700, 1.0}, {10, 0.15, 600, 1900, 800, 1.0},
-                               {11, 0.2, 450, 1300, 600, 1.0}, {20, 0.24, 300, 1000, 400, 1.0},
+        } const kWhooshes[] = {{1, 0.16, 500, 1600, 700, 1.0},
+                               {10, 0.15, 600, 1900, 800, 1.0},
+                               {11, 0.2, 450, 1300, 600, 1.0},
+                               {20, 0.24, 300, 1000, 400, 1.0},
                                {34, 0.14, 400, 1200, 900, 0.8}};
         for (const auto& w : kWhooshes)
             if (w.id == id) {

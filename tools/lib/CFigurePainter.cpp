@@ -176,7 +176,8 @@ void Painter::Weapon(V e, V h)
         std::copy(fan, fan + 12, tri + 2);
         pic.FillPolygon(tri, 7, s.trim);
         for (int i = 0; i < 6; i += 2)
-            pic.Line(static_cast<int>(h.x), static_cast<int>(h.y), static_cast<int>(fan[2 * i]), static_cast<int>(fan[2 * i + 1]), kInk);
+            pic.Line(static_cast<int>(h.x), static_cast<int>(h.y), static_cast<int>(fan[2 * i]),
+                     static_cast<int>(fan[2 * i + 1]), kInk);
         break;
     }
     case SFigureStyle::WPN_CLAW:
@@ -206,9 +207,14 @@ void Painter::Torso()
         float n = std::sqrt(side.x * side.x + side.y * side.y);
         side = side * (1.0f / std::max(n, 0.001f));
         float flare = s.outfit == O::OUT_DRESS ? 1.9f : 1.35f;
-        float poly[8] = {hip.x + side.x * wh, hip.y + side.y * wh, hip.x - side.x * wh, hip.y - side.y * wh,
-                         hip.x + down.x - side.x * wh * flare, hip.y + down.y - side.y * wh * flare,
-                         hip.x + down.x + side.x * wh * flare, hip.y + down.y + side.y * wh * flare};
+        float poly[8] = {hip.x + side.x * wh,
+                         hip.y + side.y * wh,
+                         hip.x - side.x * wh,
+                         hip.y - side.y * wh,
+                         hip.x + down.x - side.x * wh * flare,
+                         hip.y + down.y - side.y * wh * flare,
+                         hip.x + down.x + side.x * wh * flare,
+                         hip.y + down.y + side.y * wh * flare};
         uint16_t c = s.outfit == O::OUT_DRESS ? s.legs : s.trim;
         float grow[8];
         V mid = hip + down * 0.5f;
@@ -220,7 +226,8 @@ void Painter::Torso()
         pic.FillPolygon(poly, 4, c);
         V hem = hip + down * 0.97f;
         pic.FillCapsule(hem.x - side.x * wh * flare * 0.95f, hem.y - side.y * wh * flare * 0.95f,
-                        hem.x + side.x * wh * flare * 0.95f, hem.y + side.y * wh * flare * 0.95f, 1.2f * L, 1.2f * L, Dark(c));
+                        hem.x + side.x * wh * flare * 0.95f, hem.y + side.y * wh * flare * 0.95f, 1.2f * L, 1.2f * L,
+                        Dark(c));
     }
     uint16_t body = s.top;
     if (s.outfit == O::OUT_BARE)
@@ -247,15 +254,15 @@ void Painter::Torso()
     case O::OUT_GI: {
         V a = neck + (hip - neck) * 0.08f;
         V fwd = T(sk.hip + V{-1, 0}) - hip;
-        pic.FillCapsule(a.x + fwd.x * wc * 0.5f, a.y + fwd.y * wc * 0.5f, mid.x + fwd.x * wc * 0.2f, mid.y + fwd.y * wc * 0.2f,
-                        1.0f * L, 1.0f * L, Dark(s.top));
+        pic.FillCapsule(a.x + fwd.x * wc * 0.5f, a.y + fwd.y * wc * 0.5f, mid.x + fwd.x * wc * 0.2f,
+                        mid.y + fwd.y * wc * 0.2f, 1.0f * L, 1.0f * L, Dark(s.top));
         break;
     }
     case O::OUT_VEST: {
         V a = neck + (hip - neck) * 0.1f, b = hip + (neck - hip) * 0.15f;
         V fwd = T(sk.hip + V{-1, 0}) - hip;
-        pic.FillCapsule(a.x + fwd.x * wc * 0.5f, a.y + fwd.y * wc * 0.5f, b.x + fwd.x * wh * 0.5f, b.y + fwd.y * wh * 0.5f,
-                        3.0f * L, 2.5f * L, s.skin);
+        pic.FillCapsule(a.x + fwd.x * wc * 0.5f, a.y + fwd.y * wc * 0.5f, b.x + fwd.x * wh * 0.5f,
+                        b.y + fwd.y * wh * 0.5f, 3.0f * L, 2.5f * L, s.skin);
         break;
     }
     case O::OUT_RAGS:
@@ -268,8 +275,8 @@ void Painter::Torso()
         for (int k = 0; k < 4; ++k) {
             V q = hip + (neck - hip) * (0.2f + 0.18f * k);
             V fwd = T(sk.hip + V{-1, 0}) - hip;
-            pic.FillCapsule(q.x + fwd.x * wc * 0.6f, q.y + fwd.y * wc * 0.6f, q.x + fwd.x * wc * 0.6f, q.y + fwd.y * wc * 0.6f,
-                            1.2f * L, 1.2f * L, s.trim);
+            pic.FillCapsule(q.x + fwd.x * wc * 0.6f, q.y + fwd.y * wc * 0.6f, q.x + fwd.x * wc * 0.6f,
+                            q.y + fwd.y * wc * 0.6f, 1.2f * L, 1.2f * L, s.trim);
         }
         break;
     case O::OUT_ARMOUR:
@@ -414,14 +421,15 @@ void Painter::Head()
     }
     if (s.scar)
         pic.Line(static_cast<int>(eye.x - up.x * 3 * L), static_cast<int>(eye.y - up.y * 3 * L),
-                 static_cast<int>(eye.x + up.x * 4 * L + fwd.x * L), static_cast<int>(eye.y + up.y * 4 * L), P::Rgb(150, 40, 40));
+                 static_cast<int>(eye.x + up.x * 4 * L + fwd.x * L), static_cast<int>(eye.y + up.y * 4 * L),
+                 P::Rgb(150, 40, 40));
     if (s.headband) {
         V b = c + up * (r * 0.45f);
-        pic.FillCapsule(b.x - fwd.x * r * 0.95f, b.y - fwd.y * r * 0.95f, b.x + fwd.x * r * 0.9f, b.y + fwd.y * r * 0.9f,
-                        1.5f * L, 1.5f * L, s.band);
+        pic.FillCapsule(b.x - fwd.x * r * 0.95f, b.y - fwd.y * r * 0.95f, b.x + fwd.x * r * 0.9f,
+                        b.y + fwd.y * r * 0.9f, 1.5f * L, 1.5f * L, s.band);
         V tail = b - fwd * (r * 1.0f);
-        pic.FillCapsule(tail.x, tail.y, tail.x - fwd.x * r * 0.9f - up.x * r * 0.5f, tail.y - fwd.y * r * 0.9f - up.y * r * 0.5f,
-                        1.2f * L, 0.6f * L, s.band);
+        pic.FillCapsule(tail.x, tail.y, tail.x - fwd.x * r * 0.9f - up.x * r * 0.5f,
+                        tail.y - fwd.y * r * 0.9f - up.y * r * 0.5f, 1.2f * L, 0.6f * L, s.band);
     }
 }
 
@@ -534,7 +542,8 @@ CFigurePainter::SFrame Painter::Run()
         const float waist = hip.y;
         const float far = std::min(sp.x - rad - reach, -(static_cast<float>(half) + 36 * L));
         out.attack.push_back({static_cast<int16_t>(far), static_cast<int16_t>(-half / 2),
-                              static_cast<int16_t>(std::max(sp.y + rad, waist)), static_cast<int16_t>(std::min(sp.y - rad, waist))});
+                              static_cast<int16_t>(std::max(sp.y + rad, waist)),
+                              static_cast<int16_t>(std::min(sp.y - rad, waist))});
         out.points.push_back({0, 0});
         out.points.push_back({static_cast<int16_t>(sp.x), static_cast<int16_t>(sp.y)});
     } else {

@@ -550,8 +550,8 @@ SFigurePose CFigurePoser::Pose(int action, int seq, int frame, int frames, int s
     case ACT_AttackJA2: {
         S blow = Armed(AttackBlow(action, seq, style), armed);
         S wind = action == ACT_AttackN1 && style == STYLE_SWING && seq % 2 == 0 ? Raise() : WindOf(blow);
-        if (action == ACT_AttackS1 && style != STYLE_SWING && style != STYLE_KNIFE && style != STYLE_JUDO && frame >= 1 &&
-            frame < frames - 1) {
+        if (action == ACT_AttackS1 && style != STYLE_SWING && style != STYLE_KNIFE && style != STYLE_JUDO &&
+            frame >= 1 && frame < frames - 1) {
             // A spinning kick: the body turns before the leg snaps out.
             S spin = blow;
             spin.lean = -25;

@@ -26,7 +26,10 @@ CSprBuilder::Frame FrameOf(int image, uint8_t level = 0, int16_t y = 0)
     return f;
 }
 
-CSprBuilder::Seq SeqOf(const std::vector<int>& images, int16_t delay = 0) { return CSprBuilder::ImageSeq(images, delay); }
+CSprBuilder::Seq SeqOf(const std::vector<int>& images, int16_t delay = 0)
+{
+    return CSprBuilder::ImageSeq(images, delay);
+}
 
 void Over(P& dst, const P& src, int ox, int oy) { dst.Paste(src, ox, oy); }
 
@@ -87,7 +90,8 @@ P Logo(CTextPainter& big, CTextPainter& sub)
     P p(word.Width() + 40, word.Height() + sub.Height() + 20);
     // A slash of red behind the letters.
     for (int k = 0; k < 18; ++k)
-        p.FillRect(10 + k * 2, word.Height() / 2 - 10 + k, p.Width() - 30, 3, P::Mix(C(160, 20, 30), C(90, 0, 10), k * 14));
+        p.FillRect(10 + k * 2, word.Height() / 2 - 10 + k, p.Width() - 30, 3,
+                   P::Mix(C(160, 20, 30), C(90, 0, 10), k * 14));
     Over(p, word, 20, 0);
     const P s = sub.Picture("거리의 전설", C(255, 255, 255), C(200, 200, 220), kInk, 3, 2);
     Over(p, s, (p.Width() - s.Width()) / 2, word.Height() + 2);
@@ -124,7 +128,8 @@ std::vector<uint8_t> CFrontEndSprites::Main()
     title.delay = 1;
     for (int f = 0; f < TITLE_FRAMES; ++f) {
         const int left = TITLE_FRAMES - 1 - f;
-        title.frames.push_back(FrameOf(logoImg, static_cast<uint8_t>(left * 4), static_cast<int16_t>(-left * left * 6)));
+        title.frames.push_back(
+            FrameOf(logoImg, static_cast<uint8_t>(left * 4), static_cast<int16_t>(-left * left * 6)));
     }
     b.anims.push_back({"Title", {title}});
 
@@ -149,7 +154,14 @@ std::vector<uint8_t> CFrontEndSprites::Main()
             SFigurePose p;
             switch (r) {
             case 0:  // a one-two and an uppercut
-                p = pose(ACT_AttackN1, f < 3 ? 0 : f < 5 ? 1 : 5, f < 3 ? f : f < 5 ? f - 3 + 1 : f - 5, 3, FP::STYLE_BRAWLER);
+                p = pose(ACT_AttackN1,
+                         f < 3   ? 0
+                         : f < 5 ? 1
+                                 : 5,
+                         f < 3   ? f
+                         : f < 5 ? f - 3 + 1
+                                 : f - 5,
+                         3, FP::STYLE_BRAWLER);
                 break;
             case 1:  // a high kick
                 p = pose(ACT_AttackN1, 4, std::min(f, 2) == 2 && f > 5 ? 2 : std::min(f / 2, 1), 3, FP::STYLE_KICKER);
@@ -216,7 +228,8 @@ std::vector<uint8_t> CFrontEndSprites::Option()
             CTextPainter& f = i == 0 ? label : choices;
             const int pad = &f == &tight ? 2 : 12;
             seqs.push_back(SeqOf({Label(b, f, texts[i], C(175, 200, 180), C(120, 150, 130), kInk)}));
-            seqs.push_back(SeqOf({Label(b, f, texts[i], C(255, 250, 160), C(250, 190, 60), kInk, C(60, 110, 70), false, pad)}));
+            seqs.push_back(
+                SeqOf({Label(b, f, texts[i], C(255, 250, 160), C(250, 190, 60), kInk, C(60, 110, 70), false, pad)}));
         }
         return seqs;
     };

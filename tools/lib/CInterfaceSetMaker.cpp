@@ -18,7 +18,10 @@ const uint16_t kFrame = P::Rgb(210, 190, 130);
 CSprBuilder::Seq One(int image) { return CSprBuilder::ImageSeq({image}); }
 CSprBuilder::Seq Many(const std::vector<int>& images, int16_t delay) { return CSprBuilder::ImageSeq(images, delay); }
 
-int Centred(CSprBuilder& b, const P& p) { return b.AddImage(p, static_cast<int16_t>(p.Width() / 2), static_cast<int16_t>(p.Height() / 2)); }
+int Centred(CSprBuilder& b, const P& p)
+{
+    return b.AddImage(p, static_cast<int16_t>(p.Width() / 2), static_cast<int16_t>(p.Height() / 2));
+}
 
 // A one-pixel column of a bar, its top at the drawing point.
 int Column(CSprBuilder& b, uint16_t c, int rows)
@@ -99,8 +102,9 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     anims[1] = {"Glint", {Many(glint, 2)}};
     // 3, 4: bar columns (empty, shaded, damage) and end caps; 6, 7: the
     // power gauge's.
-    anims[3] = {"Bar", {One(Column(b, BarEmpty(), BAR_ROWS)), One(Column(b, C(90, 40, 40), BAR_ROWS)),
-                        One(Column(b, BarDamage(), BAR_ROWS))}};
+    anims[3] = {"Bar",
+                {One(Column(b, BarEmpty(), BAR_ROWS)), One(Column(b, C(90, 40, 40), BAR_ROWS)),
+                 One(Column(b, BarDamage(), BAR_ROWS))}};
     anims[4] = {"Cap", {One(Column(b, C(250, 250, 250), BAR_ROWS)), One(Column(b, C(250, 250, 250), BAR_ROWS))}};
     anims[6] = {"Power", {One(Column(b, PowerEmpty(), POWER_ROWS))}};
     anims[7] = {"PowerCap", {One(Column(b, C(250, 250, 250), POWER_ROWS))}};
@@ -156,7 +160,8 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         return a;
     };
     anims[10] = names("Name", {"BRASK", "VELMARON"});
-    anims[11] = names("BossName", {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"});
+    anims[11] = names(
+        "BossName", {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"});
     anims[12] = names("MiddleName", {"PIPE", "FIGHTER", "JUDO MASTER", "GANGSTER"});
     // Common names by the sequences the interface picks for each type.
     {
@@ -164,9 +169,9 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         const struct {
             int type, seq;
             const char* text;
-        } rows[] = {{3, 0, "KNIFE"},    {4, 5, "KNIFE"},   {5, 10, "KNIFE"},  {6, 1, "BALK"},    {7, 6, "BALK"},
-                    {8, 11, "BALK"},    {9, 2, "JUDO"},    {10, 7, "JUDO"},   {11, 12, "JUDO"},  {12, 3, "JAPEN"},
-                    {13, 8, "JAPEN"},   {14, 17, "JAPEN"}, {15, 4, "SCAMP"},  {16, 9, "SCAMP"},  {17, 18, "SCAMP"}};
+        } rows[] = {{3, 0, "KNIFE"},  {4, 5, "KNIFE"},   {5, 10, "KNIFE"}, {6, 1, "BALK"},   {7, 6, "BALK"},
+                    {8, 11, "BALK"},  {9, 2, "JUDO"},    {10, 7, "JUDO"},  {11, 12, "JUDO"}, {12, 3, "JAPEN"},
+                    {13, 8, "JAPEN"}, {14, 17, "JAPEN"}, {15, 4, "SCAMP"}, {16, 9, "SCAMP"}, {17, 18, "SCAMP"}};
         for (const auto& r : rows)
             common[r.seq] = r.text;
         std::vector<const char*> list;
@@ -232,7 +237,10 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         const int normal1 = Text(b, menu, "TITLE", C(190, 190, 210), C(130, 130, 160));
         const int sel1 = Text(b, menu, "TITLE", C(255, 250, 160), C(250, 180, 50));
         m.seqs = {Many(opening, 0), One(Text(b, menu, "PAUSE  일시 정지", C(255, 255, 255), C(200, 220, 255))),
-                  One(normal0), One(sel0), One(sel0), One(normal1), One(sel1), One(sel1), Many(closing, 0)};
+                  One(normal0),     One(sel0),
+                  One(sel0),        One(normal1),
+                  One(sel1),        One(sel1),
+                  Many(closing, 0)};
         anims[22] = m;
     }
     for (int a = 0; a < ANIMS; ++a)

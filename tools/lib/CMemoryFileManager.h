@@ -23,10 +23,7 @@ public:
     {
         m_files[name] = Entry{std::make_shared<std::string>(std::move(bytes)), {}};
     }
-    void AddHostFile(const std::string& name, const std::string& hostPath)
-    {
-        m_files[name] = Entry{nullptr, hostPath};
-    }
+    void AddHostFile(const std::string& name, const std::string& hostPath) { m_files[name] = Entry{nullptr, hostPath}; }
     // Counters that let tests see how the reader used the file.
     long ReadCalls() const { return m_nReadCalls; }
     long BytesRead() const { return m_nBytesRead; }

@@ -41,8 +41,8 @@ void DrawStreet(SCanvas& c, int scroll, double light)
     for (int y = 0; y < horizon; ++y) {
         // The sky: a strong cyan fading down to orange at the horizon.
         const double t = static_cast<double>(y) / horizon;
-        c.Rect(0, y, c.w, y + 1, static_cast<int>((40 + 200 * t * t) * light),
-               static_cast<int>((200 - 60 * t) * light), static_cast<int>((220 - 150 * t) * light));
+        c.Rect(0, y, c.w, y + 1, static_cast<int>((40 + 200 * t * t) * light), static_cast<int>((200 - 60 * t) * light),
+               static_cast<int>((220 - 150 * t) * light));
     }
     const int unit = std::max(8, c.w / 8);
     for (int x = 0; x < c.w; ++x) {
@@ -92,8 +92,12 @@ std::vector<uint8_t> CMovieMaker::Picture(const SOptions& o, int index)
         c.Rect(cx - static_cast<int>(outer * 1.3), cy - 6, cx + static_cast<int>(outer * 1.3), cy + 6, 250, 240, 220);
         break;
     }
-    case KIND_STREET: DrawStreet(c, index * 3, 1.0); break;
-    case KIND_ENDING: DrawStreet(c, index, 1.0 - 0.6 * t); break;
+    case KIND_STREET:
+        DrawStreet(c, index * 3, 1.0);
+        break;
+    case KIND_ENDING:
+        DrawStreet(c, index, 1.0 - 0.6 * t);
+        break;
     case KIND_CREDITS:
         for (int line = 0; line < 40; ++line) {
             const int y = o.height - index * 2 + line * 24;
@@ -121,7 +125,10 @@ std::vector<int16_t> CMovieMaker::Sound(const SOptions& o)
         const double s = static_cast<double>(i) / o.rate;
         double v = 0;
         switch (o.kind) {
-        case KIND_LOGO: v = std::sin(2 * kPi * 880 * s) * std::exp(-2.5 * s) + 0.5 * std::sin(2 * kPi * 1320 * s) * std::exp(-4 * s); break;
+        case KIND_LOGO:
+            v = std::sin(2 * kPi * 880 * s) * std::exp(-2.5 * s) +
+                0.5 * std::sin(2 * kPi * 1320 * s) * std::exp(-4 * s);
+            break;
         case KIND_TEST:
             // A click every second over a low hum: easy to line up by ear.
             v = 0.2 * std::sin(2 * kPi * 220 * s) + (std::fmod(s, 1.0) < 0.01 ? 0.7 * std::sin(2 * kPi * 2000 * s) : 0);
@@ -188,7 +195,8 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         cmd += " -c:v mpeg1video -q:v 4 -g 12 -bf 2";
     if (o.audio)
         cmd += " -c:a mp2 -b:a 128k";
-    cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + ShellQuote(mpg) + " > /dev/null 2>&1";
+    cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + ShellQuote(mpg) +
+           " > /dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     std::vector<uint8_t> bytes;
     if (rc == 0) {

@@ -10,13 +10,13 @@
 class CMp3FrameWriter {
 public:
     struct Header {
-        int version = 1;       // 1 MPEG-1, 0 lower sampling frequencies
-        int layer = 2;         // 1 to 3 (0 writes the reserved layer bits 00)
-        bool crc = true;       // protection bit 0, a CRC follows the header
+        int version = 1;  // 1 MPEG-1, 0 lower sampling frequencies
+        int layer = 2;    // 1 to 3 (0 writes the reserved layer bits 00)
+        bool crc = true;  // protection bit 0, a CRC follows the header
         int bitrateIndex = 8;
-        int sampleIndex = 0;   // 0 44.1, 1 48, 2 32 kHz (MPEG-1)
+        int sampleIndex = 0;  // 0 44.1, 1 48, 2 32 kHz (MPEG-1)
         int padding = 0;
-        int mode = 0;          // 0 stereo, 1 joint, 2 dual, 3 single channel
+        int mode = 0;  // 0 stereo, 1 joint, 2 dual, 3 single channel
         int modeExt = 0;
     };
     // One Layer I or II frame in which every coded subband of every channel

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kSteps = 16;        // sixteenth notes in a bar of four beats
-constexpr int kSectionBars = 8;   // two phrases of four bars
+constexpr int kSteps = 16;       // sixteenth notes in a bar of four beats
+constexpr int kSectionBars = 8;  // two phrases of four bars
 
 using Style = CMusicComposer::SStyle;
 
@@ -91,20 +91,17 @@ struct SMel {
 
 // Rhythm cells of one bar: pairs of start and length, closed by -1.
 const int kCellsCalm[][12] = {
-    {0, 4, 4, 4, 8, 8, -1},           // two crotchets, a minim
-    {0, 6, 6, 2, 8, 8, -1},           // dotted crotchet, quaver, minim
-    {0, 12, 12, 4, -1},               // dotted minim, crotchet
-    {0, 4, 4, 4, 8, 4, 12, 4, -1},    // four crotchets
-    {0, 8, 8, 4, 12, 4, -1},          // minim, two crotchets
-    {2, 2, 4, 6, 10, 2, 12, 4, -1},   // a late start, syncopated
+    {0, 4, 4, 4, 8, 8, -1},          // two crotchets, a minim
+    {0, 6, 6, 2, 8, 8, -1},          // dotted crotchet, quaver, minim
+    {0, 12, 12, 4, -1},              // dotted minim, crotchet
+    {0, 4, 4, 4, 8, 4, 12, 4, -1},   // four crotchets
+    {0, 8, 8, 4, 12, 4, -1},         // minim, two crotchets
+    {2, 2, 4, 6, 10, 2, 12, 4, -1},  // a late start, syncopated
 };
 const int kCellsBusy[][14] = {
-    {0, 2, 2, 2, 4, 4, 8, 4, 12, 4, -1},
-    {0, 3, 3, 3, 6, 2, 8, 4, 12, 2, 14, 2, -1},
-    {0, 2, 2, 2, 4, 2, 6, 2, 8, 8, -1},
-    {2, 2, 4, 2, 6, 4, 10, 2, 12, 4, -1},
-    {0, 4, 4, 2, 6, 2, 8, 2, 10, 2, 12, 4, -1},
-    {0, 6, 6, 2, 8, 2, 10, 2, 12, 4, -1},
+    {0, 2, 2, 2, 4, 4, 8, 4, 12, 4, -1},        {0, 3, 3, 3, 6, 2, 8, 4, 12, 2, 14, 2, -1},
+    {0, 2, 2, 2, 4, 2, 6, 2, 8, 8, -1},         {2, 2, 4, 2, 6, 4, 10, 2, 12, 4, -1},
+    {0, 4, 4, 2, 6, 2, 8, 2, 10, 2, 12, 4, -1}, {0, 6, 6, 2, 8, 2, 10, 2, 12, 4, -1},
 };
 const int kCadences[][6] = {
     {0, 16, -1},
@@ -127,9 +124,7 @@ std::vector<SMel> Phrase(SRng& rng, const Style& st, const int chords[4], int lo
                          int endChordTone, const std::vector<SMel>* keepBars)
 {
     const bool busy = st.busy;
-    auto pick = [&] {
-        return busy ? Cell(kCellsBusy[rng.Below(6)]) : Cell(kCellsCalm[rng.Below(6)]);
-    };
+    auto pick = [&] { return busy ? Cell(kCellsBusy[rng.Below(6)]) : Cell(kCellsCalm[rng.Below(6)]); };
     auto rhythm1 = pick(), rhythm2 = pick();
     auto cadence = Cell(kCadences[rng.Below(3)]);
     std::vector<SMel> out;
@@ -224,8 +219,7 @@ std::vector<SMel> Ornament(const std::vector<SMel>& tune, SRng& rng, int lo, int
     return out;
 }
 
-void AddDrumBar(SScore& sc, const Style& st, double barT, double stepT, bool sectionB, bool fill, bool first,
-                SRng& rng)
+void AddDrumBar(SScore& sc, const Style& st, double barT, double stepT, bool sectionB, bool fill, bool first, SRng& rng)
 {
     // Patterns of kick, snare and closed and open hats, one letter a step.
     struct SGroove {
@@ -293,9 +287,7 @@ SScore BuildScore(const Style& st, uint32_t seed)
     const int sections = SectionCount(st);
     SScore sc;
     sc.seconds = sections * kSectionBars * barT;
-    auto at = [&](int bar, int step) {
-        return bar * barT + step * stepT + (step % 2 ? st.swing * stepT : 0.0);
-    };
+    auto at = [&](int bar, int step) { return bar * barT + step * stepT + (step % 2 ? st.swing * stepT : 0.0); };
     for (int sec = 0; sec < sections; ++sec) {
         const bool b = sec >= 2 && sec % 2 == 0;
         const int visit = b ? sec / 2 - 1 : (sec < 2 ? sec : sec / 2);  // how often it came before
@@ -334,7 +326,8 @@ SScore BuildScore(const Style& st, uint32_t seed)
             int rootNote = DegreeNote(st, chord % 7, st.root);
             if (rootNote > st.root + 7)
                 rootNote -= 12;
-            const int fifth = DegreeNote(st, chord % 7 + 4, st.root) - (rootNote < DegreeNote(st, chord % 7, st.root) ? 12 : 0);
+            const int fifth =
+                DegreeNote(st, chord % 7 + 4, st.root) - (rootNote < DegreeNote(st, chord % 7, st.root) ? 12 : 0);
             int style = static_cast<int>(st.bass);
             if (b && (st.bass == CMusicComposer::EBass::Whole || st.bass == CMusicComposer::EBass::Halves))
                 style = st.bass == CMusicComposer::EBass::Whole ? 4 : 1;
@@ -462,8 +455,8 @@ void Wrap(double& phase)
         phase -= 1.0;
 }
 
-void RenderLead(CLoopMix& mix, const std::vector<SNote>& notes, CMusicComposer::ELead kind, double level,
-                double gl, double gr)
+void RenderLead(CLoopMix& mix, const std::vector<SNote>& notes, CMusicComposer::ELead kind, double level, double gl,
+                double gr)
 {
     using L = CMusicComposer::ELead;
     const double dtS = 1.0 / mix.rate;
@@ -492,9 +485,15 @@ void RenderLead(CLoopMix& mix, const std::vector<SNote>& notes, CMusicComposer::
             Wrap(phase);
             double v;
             switch (kind) {
-            case L::Square: v = Square(phase, dt); break;
-            case L::Flute: v = Sin1(phase) + 0.18 * Sin1(Harm(phase, 2)); break;
-            default: v = Saw(phase, dt); break;
+            case L::Square:
+                v = Square(phase, dt);
+                break;
+            case L::Flute:
+                v = Sin1(phase) + 0.18 * Sin1(Harm(phase, 2));
+                break;
+            default:
+                v = Saw(phase, dt);
+                break;
             }
             const double br = bright.Next();
             if (kind == L::Pluck && k % 16 == 0)
@@ -534,8 +533,7 @@ void RenderPads(CLoopMix& mix, const std::vector<SChord>& chords, CMusicComposer
                     Wrap(p1);
                     trem += 5.0 * dtS;
                     Wrap(trem);
-                    s1 = (1.0 + 0.15 * Sin1(trem)) *
-                         (Sin1(p1) + 0.4 * Sin1(Harm(p1, 2)) + 0.2 * Sin1(Harm(p1, 3)));
+                    s1 = (1.0 + 0.15 * Sin1(trem)) * (Sin1(p1) + 0.4 * Sin1(Harm(p1, 2)) + 0.2 * Sin1(Harm(p1, 3)));
                     s2 = s1;
                 }
                 lp1 += a * (s1 - lp1);

@@ -29,7 +29,7 @@ public:
 
     struct SStyle {
         double bpm = 120;
-        int root = 45;                  // MIDI note of the key's tonic, in the bass register
+        int root = 45;  // MIDI note of the key's tonic, in the bass register
         EScale scale = EScale::Minor;
         int chordsA[4] = {0, 5, 2, 6};  // one chord a bar: scale degrees (0 = tonic)
         int chordsB[4] = {3, 4, 5, 6};
@@ -37,9 +37,9 @@ public:
         ELead lead = ELead::Saw;
         EBass bass = EBass::Eighths;
         EPad pad = EPad::Strings;
-        bool arpeggio = false;          // broken chords under the tune
-        bool busy = false;              // quicker melody rhythms
-        double swing = 0.0;             // delay of the off-beat sixteenths, 0..0.5 of a step
+        bool arpeggio = false;  // broken chords under the tune
+        bool busy = false;      // quicker melody rhythms
+        double swing = 0.0;     // delay of the off-beat sixteenths, 0..0.5 of a step
         double minSeconds = 60.0;
     };
 

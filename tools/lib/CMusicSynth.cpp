@@ -87,8 +87,8 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
     std::snprintf(rate, sizeof rate, "%g", o.rate / 1000.0);
     std::string cmd = "lame --quiet --noreplaygain -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
                       (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) +
-                      (o.quality >= 0 ? " -q " + std::to_string(o.quality) : std::string()) + " -t " +
-                      ShellQuote(raw) + " " + ShellQuote(mp3) + " > /dev/null 2>&1";
+                      (o.quality >= 0 ? " -q " + std::to_string(o.quality) : std::string()) + " -t " + ShellQuote(raw) +
+                      " " + ShellQuote(mp3) + " > /dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     std::vector<uint8_t> bytes;
     if (rc == 0) {

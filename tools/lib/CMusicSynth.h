@@ -9,11 +9,11 @@
 class CMusicSynth {
 public:
     struct SOptions {
-        uint32_t rate = 44100;    // 44100, 48000, 32000, 22050, 24000, 16000
-        int channels = 2;         // 1 or 2
-        int bitrate = 128;        // kbit/s, constant
+        uint32_t rate = 44100;  // 44100, 48000, 32000, 22050, 24000, 16000
+        int channels = 2;       // 1 or 2
+        int bitrate = 128;      // kbit/s, constant
         double seconds = 8.0;
-        int quality = -1;         // lame -q 0 (best) .. 9 (fastest); -1 for lame's own
+        int quality = -1;  // lame -q 0 (best) .. 9 (fastest); -1 for lame's own
     };
 
     // A tune of its own for every seed: a melody over a bass line, with

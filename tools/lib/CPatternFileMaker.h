@@ -17,11 +17,11 @@ public:
     };
     // The values of one range box.
     struct SRange {
-        int x, y;               // box reach
-        int front, side, back;  // footwork thresholds
-        int att;                // attack chance
-        int atA, atB, atJ, atS; // attack kinds (J and S: middle files only)
-        int propM, propS;       // routines
+        int x, y;                // box reach
+        int front, side, back;   // footwork thresholds
+        int att;                 // attack chance
+        int atA, atB, atJ, atS;  // attack kinds (J and S: middle files only)
+        int propM, propS;        // routines
     };
     struct SValues {
         SRange r[3];  // ranges 1 (far) to 3 (close)

@@ -96,7 +96,8 @@ std::vector<uint8_t> CPngWriter::Encode(const uint16_t* pixels, int width, int h
     return png;
 }
 
-bool CPngWriter::Write(const std::string& hostPath, const uint16_t* pixels, int width, int height, int pitch, bool is565)
+bool CPngWriter::Write(const std::string& hostPath, const uint16_t* pixels, int width, int height, int pitch,
+                       bool is565)
 {
     std::vector<uint8_t> png = Encode(pixels, width, height, pitch, is565);
     std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);

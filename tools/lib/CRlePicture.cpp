@@ -46,8 +46,10 @@ const Glyph* Find(char c)
 }  // namespace
 
 CRlePicture::CRlePicture(int width, int height)
-    : m_w(width < 0 ? 0 : width), m_h(height < 0 ? 0 : height),
-      m_px(static_cast<std::size_t>(m_w) * m_h, 0), m_mask(static_cast<std::size_t>(m_w) * m_h, 0)
+    : m_w(width < 0 ? 0 : width),
+      m_h(height < 0 ? 0 : height),
+      m_px(static_cast<std::size_t>(m_w) * m_h, 0),
+      m_mask(static_cast<std::size_t>(m_w) * m_h, 0)
 {
 }
 
@@ -108,7 +110,8 @@ void CRlePicture::FillEllipse(int cx, int cy, int rx, int ry, uint16_t c)
         return;
     for (int j = -ry; j <= ry; ++j)
         for (int i = -rx; i <= rx; ++i)
-            if (static_cast<long>(i) * i * ry * ry + static_cast<long>(j) * j * rx * rx <= static_cast<long>(rx) * rx * ry * ry)
+            if (static_cast<long>(i) * i * ry * ry + static_cast<long>(j) * j * rx * rx <=
+                static_cast<long>(rx) * rx * ry * ry)
                 Set(cx + i, cy + j, c);
 }
 
@@ -275,7 +278,8 @@ void CRlePicture::FillPolygon(const float* xy, int n, uint16_t c)
         }
         std::sort(xs.begin(), xs.end());
         for (std::size_t k = 0; k + 1 < xs.size(); k += 2)
-            for (int x = static_cast<int>(std::ceil(xs[k] - 0.5f)); x <= static_cast<int>(std::floor(xs[k + 1] - 0.5f)); ++x)
+            for (int x = static_cast<int>(std::ceil(xs[k] - 0.5f)); x <= static_cast<int>(std::floor(xs[k + 1] - 0.5f));
+                 ++x)
                 Set(x, y, c);
     }
 }

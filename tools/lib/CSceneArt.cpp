@@ -13,16 +13,26 @@ uint16_t C(int r, int g, int b) { return CRlePicture::Rgb(r, g, b); }
 uint32_t TypeOfSpeaker(int speaker)
 {
     switch (speaker) {
-    case CEventStory::BRASK: return 1;
-    case CEventStory::VELMARON: return 2;
-    case CEventStory::PELVADRUN: return 22;
-    case CEventStory::ORDAVENK: return 23;
-    case CEventStory::DRAVIK: return 24;
-    case CEventStory::TESSALO: return 25;
-    case CEventStory::TOSKAREL: return 26;
-    case CEventStory::KORRIN: return 27;
-    case CEventStory::QUEN: return 73;
-    default: return 0;
+    case CEventStory::BRASK:
+        return 1;
+    case CEventStory::VELMARON:
+        return 2;
+    case CEventStory::PELVADRUN:
+        return 22;
+    case CEventStory::ORDAVENK:
+        return 23;
+    case CEventStory::DRAVIK:
+        return 24;
+    case CEventStory::TESSALO:
+        return 25;
+    case CEventStory::TOSKAREL:
+        return 26;
+    case CEventStory::KORRIN:
+        return 27;
+    case CEventStory::QUEN:
+        return 73;
+    default:
+        return 0;
     }
 }
 

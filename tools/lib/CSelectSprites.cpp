@@ -64,8 +64,8 @@ int HeroPanel(CSprBuilder& b, CGlyphPainter& big, CGlyphPainter& text, const SHe
 int Marker(CSprBuilder& b, CGlyphPainter& text, int side, bool confirmed)
 {
     CRlePicture p(80, 44);
-    const uint16_t fill = side == 0 ? (confirmed ? C(255, 90, 60) : C(150, 40, 30))
-                                    : (confirmed ? C(80, 150, 255) : C(30, 60, 150));
+    const uint16_t fill =
+        side == 0 ? (confirmed ? C(255, 90, 60) : C(150, 40, 30)) : (confirmed ? C(80, 150, 255) : C(30, 60, 150));
     CSceneArt::Panel(p, 2, 0, 76, 30, fill, C(255, 255, 255));
     for (int i = 0; i < 10; ++i)
         p.FillRect(30 + i, 30 + i, 20 - 2 * i, 1, fill);
@@ -76,7 +76,7 @@ int Marker(CSprBuilder& b, CGlyphPainter& text, int side, bool confirmed)
 
 // --- chapter select --------------------------------------------------------
 
-const char* const kChapterNames[CSelectSprites::CHAPTERS] = {"항구", "시장", "공장", "강변", "지하철",
+const char* const kChapterNames[CSelectSprites::CHAPTERS] = {"항구",   "시장", "공장", "강변", "지하철",
                                                              "구시가", "시청", "복수", "결전"};
 
 int ButtonX(int c) { return 124 + 102 * (c % 5); }
@@ -152,8 +152,8 @@ std::vector<uint8_t> CSelectSprites::SaveMenu()
     help.DrawCentred(back, 320, 460, "좌우로 고르고 공격 키로 결정", C(200, 210, 230));
     b.anims.push_back({"Back", {CSceneArt::SeqOf({b.AddImage(back, 320, 240)})}});
     for (int c = 0; c < CHAPTERS; ++c)
-        b.anims.push_back(
-            {"Chapter" + std::to_string(c + 1), {CSceneArt::SeqOf({Button(b, big, text, c, false), Button(b, big, text, c, true)})}});
+        b.anims.push_back({"Chapter" + std::to_string(c + 1),
+                           {CSceneArt::SeqOf({Button(b, big, text, c, false), Button(b, big, text, c, true)})}});
 
     CSprBuilder::Anim cursor{"Cursor", {}};
     std::vector<int> closing, flash;

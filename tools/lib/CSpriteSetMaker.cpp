@@ -6,10 +6,7 @@
 
 namespace {
 
-bool FacesRight(const std::string& name)
-{
-    return name.size() >= 6 && name.compare(name.size() - 6, 6, "_r.spr") == 0;
-}
+bool FacesRight(const std::string& name) { return name.size() >= 6 && name.compare(name.size() - 6, 6, "_r.spr") == 0; }
 
 }  // namespace
 

@@ -8,7 +8,17 @@
 
 class CSpriteSetMaker {
 public:
-    enum Kind { KIND_HERO, KIND_COMMON, KIND_MIDDLE, KIND_BOSS, KIND_PROP, KIND_PERSON, KIND_EFFECT, KIND_ITEM, KIND_PANEL };
+    enum Kind {
+        KIND_HERO,
+        KIND_COMMON,
+        KIND_MIDDLE,
+        KIND_BOSS,
+        KIND_PROP,
+        KIND_PERSON,
+        KIND_EFFECT,
+        KIND_ITEM,
+        KIND_PANEL
+    };
     // The kind of a set id of the resident list.
     static Kind KindOf(uint32_t setId);
     // The .spr bytes of the set with this id and file name (townspeople

@@ -25,5 +25,5 @@ public:
 
     static constexpr int GRID_COLS = 128;  // 32-pixel collision cells
     static constexpr int GRID_ROWS = 15;
-    static constexpr int WALK_TOP = 288;   // the first walkable line
+    static constexpr int WALK_TOP = 288;  // the first walkable line
 };

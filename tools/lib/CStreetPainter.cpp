@@ -71,9 +71,11 @@ void ShopFront(P& p, int x0, int x1, int pavementY, uint16_t wall, const SStreet
 {
     const uint16_t cream = C(240, 235, 225);
     const uint16_t awn = t.awnings[h % 3];
-    const uint16_t second = (h >> 3) % 3 == 0 ? cream : (h >> 3) % 3 == 1 ? P::Shade(awn, 6, 10) : t.awnings[(h + 1) % 3];
+    const uint16_t second = (h >> 3) % 3 == 0   ? cream
+                            : (h >> 3) % 3 == 1 ? P::Shade(awn, 6, 10)
+                                                : t.awnings[(h + 1) % 3];
     const int stripe = 6 + 2 * static_cast<int>((h >> 5) % 4);  // 6 to 12 pixels
-    const int cut = static_cast<int>((h >> 7) % 3);              // scallops, a straight hem, points
+    const int cut = static_cast<int>((h >> 7) % 3);             // scallops, a straight hem, points
     p.FillRect(x0, 192, x1 - x0, 8, P::Shade(wall, 6, 10));
     for (int x = x0 + 4; x < x1 - 4; ++x) {
         const uint16_t c = ((x - x0) / stripe) % 2 ? awn : second;
@@ -161,7 +163,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.skyBottom = C(180, 215, 245);
         t.far = C(140, 165, 195);
         t.farLight = C(165, 185, 210);
-        t.walls[0] = C(170, 80, 60), t.walls[1] = C(200, 170, 120), t.walls[2] = C(150, 110, 80), t.walls[3] = C(190, 190, 180);
+        t.walls[0] = C(170, 80, 60), t.walls[1] = C(200, 170, 120), t.walls[2] = C(150, 110, 80),
+        t.walls[3] = C(190, 190, 180);
         t.awnings[0] = C(200, 40, 40), t.awnings[1] = C(40, 120, 60), t.awnings[2] = C(230, 180, 40);
         t.sun = true;
         t.litPercent = 0;
@@ -171,7 +174,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.skyBottom = C(250, 215, 150);
         t.far = C(170, 150, 140);
         t.farLight = C(200, 175, 150);
-        t.walls[0] = C(225, 210, 175), t.walls[1] = C(200, 190, 170), t.walls[2] = C(180, 150, 110), t.walls[3] = C(215, 200, 160);
+        t.walls[0] = C(225, 210, 175), t.walls[1] = C(200, 190, 170), t.walls[2] = C(180, 150, 110),
+        t.walls[3] = C(215, 200, 160);
         t.awnings[0] = C(150, 60, 40), t.awnings[1] = C(60, 80, 140), t.awnings[2] = C(180, 140, 60);
         t.roof = C(60, 65, 75);
         t.hanok = true;
@@ -185,7 +189,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(190, 110, 120);
         t.far = C(110, 70, 90);
         t.farLight = C(140, 90, 100);
-        t.walls[0] = C(130, 120, 110), t.walls[1] = C(110, 90, 80), t.walls[2] = C(150, 130, 100), t.walls[3] = C(90, 100, 110);
+        t.walls[0] = C(130, 120, 110), t.walls[1] = C(110, 90, 80), t.walls[2] = C(150, 130, 100),
+        t.walls[3] = C(90, 100, 110);
         t.awnings[0] = C(180, 60, 40), t.awnings[1] = C(50, 90, 110), t.awnings[2] = C(200, 150, 60);
         t.window = C(230, 150, 110);
         t.litPercent = 25;
@@ -214,7 +219,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(130, 132, 140);
         t.far = C(140, 145, 150);
         t.farLight = C(155, 158, 162);
-        t.walls[0] = C(150, 150, 145), t.walls[1] = C(120, 125, 130), t.walls[2] = C(170, 160, 140), t.walls[3] = C(100, 110, 105);
+        t.walls[0] = C(150, 150, 145), t.walls[1] = C(120, 125, 130), t.walls[2] = C(170, 160, 140),
+        t.walls[3] = C(100, 110, 105);
         t.awnings[0] = C(60, 90, 150), t.awnings[1] = C(150, 150, 60), t.awnings[2] = C(150, 60, 60);
         t.road = C(55, 58, 62);
         t.litPercent = 30;
@@ -226,7 +232,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(220, 180, 200);
         t.far = C(120, 130, 160);
         t.farLight = C(150, 155, 185);
-        t.walls[0] = C(235, 225, 200), t.walls[1] = C(210, 195, 165), t.walls[2] = C(225, 215, 190), t.walls[3] = C(200, 185, 160);
+        t.walls[0] = C(235, 225, 200), t.walls[1] = C(210, 195, 165), t.walls[2] = C(225, 215, 190),
+        t.walls[3] = C(200, 185, 160);
         t.awnings[0] = C(120, 50, 40), t.awnings[1] = C(50, 100, 90), t.awnings[2] = C(160, 120, 60);
         t.roof = C(50, 55, 70);
         t.hanok = true;
@@ -239,7 +246,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(80, 35, 40);
         t.far = C(50, 25, 30);
         t.farLight = C(75, 40, 40);
-        t.walls[0] = C(90, 80, 75), t.walls[1] = C(110, 70, 55), t.walls[2] = C(70, 75, 80), t.walls[3] = C(100, 95, 85);
+        t.walls[0] = C(90, 80, 75), t.walls[1] = C(110, 70, 55), t.walls[2] = C(70, 75, 80),
+        t.walls[3] = C(100, 95, 85);
         t.awnings[0] = C(150, 130, 40), t.awnings[1] = C(80, 80, 90), t.awnings[2] = C(130, 50, 40);
         t.window = C(60, 50, 55);
         t.windowLit = C(255, 170, 80);
@@ -255,7 +263,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(150, 90, 140);
         t.far = C(70, 50, 100);
         t.farLight = C(95, 70, 120);
-        t.walls[0] = C(120, 110, 140), t.walls[1] = C(150, 130, 120), t.walls[2] = C(100, 100, 120), t.walls[3] = C(170, 150, 150);
+        t.walls[0] = C(120, 110, 140), t.walls[1] = C(150, 130, 120), t.walls[2] = C(100, 100, 120),
+        t.walls[3] = C(170, 150, 150);
         t.awnings[0] = C(220, 70, 90), t.awnings[1] = C(70, 150, 170), t.awnings[2] = C(230, 200, 90);
         t.litPercent = 45;
         break;
@@ -266,7 +275,8 @@ SStreetTheme CStreetPainter::ThemeOf(int chapter)
         t.cloudShade = C(45, 40, 70);
         t.far = C(40, 30, 60);
         t.farLight = C(60, 50, 85);
-        t.walls[0] = C(200, 190, 170), t.walls[1] = C(150, 60, 50), t.walls[2] = C(180, 170, 150), t.walls[3] = C(130, 50, 45);
+        t.walls[0] = C(200, 190, 170), t.walls[1] = C(150, 60, 50), t.walls[2] = C(180, 170, 150),
+        t.walls[3] = C(130, 50, 45);
         t.awnings[0] = C(170, 40, 40), t.awnings[1] = C(60, 110, 80), t.awnings[2] = C(200, 160, 60);
         t.roof = C(40, 45, 60);
         t.hanok = true;
@@ -423,7 +433,8 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
             p.FillRect(x0, topY + 8, x1 - x0, 3, P::Mix(wall, C(255, 255, 255), 80));
             for (int y = topY; y < 192; y += 64)
                 for (int c = col; c < col + w; ++c)
-                    Windows(p, c * 64, y, style, t, Hash(static_cast<uint32_t>(design), static_cast<uint32_t>(y) + seed), wall);
+                    Windows(p, c * 64, y, style, t,
+                            Hash(static_cast<uint32_t>(design), static_cast<uint32_t>(y) + seed), wall);
             ShopFront(p, x0, x1, PAVEMENT_Y, wall, t, Hash(seed + 101, static_cast<uint32_t>(n)));
             // A hanging sign board with painted strokes.
             if (look.sign) {
@@ -432,7 +443,8 @@ CRlePicture CStreetPainter::Street(const SStreetTheme& t, int width, uint32_t se
                 p.FillRect(sx, topY + 20, 16, 120, awn);
                 p.FrameRect(sx, topY + 20, 16, 120, C(240, 230, 200));
                 for (int k = 0; k < 4; ++k)
-                    p.FillCapsule(sx + 5, topY + 35 + k * 27, sx + 11, topY + 43 + k * 27, 1.6f, 1.6f, C(250, 245, 230));
+                    p.FillCapsule(sx + 5, topY + 35 + k * 27, sx + 11, topY + 43 + k * 27, 1.6f, 1.6f,
+                                  C(250, 245, 230));
             }
             // A gap between buildings.
             p.FillRect(x1 - 2, topY, 2, PAVEMENT_Y - topY, P::Shade(wall, 4, 10));

@@ -10,9 +10,9 @@ namespace {
 int FigureImage(CSprBuilder& b, uint16_t colour)
 {
     CRlePicture pic(24, 96);
-    pic.FillRect(8, 0, 8, 16, colour);   // head
-    pic.FillRect(4, 16, 16, 40, colour); // body
-    pic.FillRect(4, 56, 6, 40, colour);  // legs
+    pic.FillRect(8, 0, 8, 16, colour);    // head
+    pic.FillRect(4, 16, 16, 40, colour);  // body
+    pic.FillRect(4, 56, 6, 40, colour);   // legs
     pic.FillRect(14, 56, 6, 40, colour);
     return b.AddImage(pic, 12, 95);
 }

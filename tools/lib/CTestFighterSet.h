@@ -7,11 +7,11 @@
 #include <vector>
 
 struct CTestFighterSet {
-    int frames = 3;          // frames per sequence (Move-N: 4)
-    int16_t walk = 4;        // pixels per walking frame (toward the facing)
-    int16_t depthWalk = 2;   // pixels per frame of the up/down sequences
-    int16_t reach = 60;      // the attack box reaches this far ahead
-    int16_t delay = 0;       // steps each frame is held beyond the first
+    int frames = 3;                // frames per sequence (Move-N: 4)
+    int16_t walk = 4;              // pixels per walking frame (toward the facing)
+    int16_t depthWalk = 2;         // pixels per frame of the up/down sequences
+    int16_t reach = 60;            // the attack box reaches this far ahead
+    int16_t delay = 0;             // steps each frame is held beyond the first
     bool stateBoxInStand = false;  // an attack box on the "Stand" frames too
     // "Move-N" sequences: 5, or 8 with the enemies' walks (5 down-diagonal,
     // 6 sideways, 7 up-diagonal).

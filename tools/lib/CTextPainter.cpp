@@ -47,7 +47,9 @@ void CTextPainter::Draw(CRlePicture& p, int x, int y, const std::string& utf8, u
             }
         pen += g.advance;
     }
-    auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= w || j >= h ? 0 : cov[static_cast<std::size_t>(j) * w + i]; };
+    auto at = [&](int i, int j) {
+        return i < 0 || j < 0 || i >= w || j >= h ? 0 : cov[static_cast<std::size_t>(j) * w + i];
+    };
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int near = 0;
@@ -63,7 +65,8 @@ void CTextPainter::Draw(CRlePicture& p, int x, int y, const std::string& utf8, u
         }
 }
 
-CRlePicture CTextPainter::Picture(const std::string& utf8, uint16_t top, uint16_t bottom, uint16_t outline, int pad, int ow)
+CRlePicture CTextPainter::Picture(const std::string& utf8, uint16_t top, uint16_t bottom, uint16_t outline, int pad,
+                                  int ow)
 {
     CRlePicture p(Width(utf8) + 2 * pad, m_height + 2 * pad);
     Draw(p, pad, pad, utf8, top, bottom, outline, ow);

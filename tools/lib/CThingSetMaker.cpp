@@ -157,8 +157,10 @@ std::vector<uint8_t> CThingSetMaker::Prop(uint32_t id)
     seq.delay = 1;
     for (int k = 0; k < BREAK_FRAMES; ++k) {
         const P part = Broken(pic, k + 1);
-        const int bi = b.AddImage(part, static_cast<int16_t>(part.Width() / 2), static_cast<int16_t>(part.Height() - 9));
-        CSprBuilder::Frame f = Frame({{static_cast<int16_t>(shadow), 16}, {static_cast<int16_t>(bi), static_cast<uint8_t>(k * 5)}});
+        const int bi =
+            b.AddImage(part, static_cast<int16_t>(part.Width() / 2), static_cast<int16_t>(part.Height() - 9));
+        CSprBuilder::Frame f =
+            Frame({{static_cast<int16_t>(shadow), 16}, {static_cast<int16_t>(bi), static_cast<uint8_t>(k * 5)}});
         f.body.push_back(body);
         seq.frames.push_back(f);
     }
@@ -183,7 +185,8 @@ std::vector<uint8_t> CThingSetMaker::ThrownFan()
         }
         p.FillPolygon(poly, 8, C(245, 220, 110));
         for (int i = 0; i < 7; i += 2)
-            p.Line(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(poly[2 + 2 * i]), static_cast<int>(poly[3 + 2 * i]), C(170, 40, 60));
+            p.Line(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(poly[2 + 2 * i]),
+                   static_cast<int>(poly[3 + 2 * i]), C(170, 40, 60));
         p.FillCapsule(cx, cy, cx, cy, 3, 3, C(170, 40, 60));
         p.Outline(kInk);
         return p;
@@ -290,7 +293,8 @@ std::vector<uint8_t> CThingSetMaker::Sparks()
     CSprBuilder b;
     b.header2 = 64;
     // Bright on black: the glow draw lets black through.
-    const uint16_t cores[SPARK_ANIMS] = {C(255, 240, 150), C(170, 220, 255), C(255, 170, 60), C(230, 230, 230), C(255, 120, 120)};
+    const uint16_t cores[SPARK_ANIMS] = {C(255, 240, 150), C(170, 220, 255), C(255, 170, 60), C(230, 230, 230),
+                                         C(255, 120, 120)};
     for (int a = 0; a < SPARK_ANIMS; ++a) {
         CSprBuilder::Seq seq;
         seq.delay = 0;
@@ -317,7 +321,8 @@ std::vector<uint8_t> CThingSetMaker::Sparks()
                 for (int k = 0; k < rays; ++k) {
                     const float ang = k * 2 * kPi / rays + f * 0.2f;
                     const float len = c * (0.45f + 0.5f * grow) * (k % 2 ? 0.65f : 1.0f);
-                    p.FillCapsule(c, c, c + std::cos(ang) * len, c + std::sin(ang) * len, 4.0f * fade + 1.0f, 0.8f, core);
+                    p.FillCapsule(c, c, c + std::cos(ang) * len, c + std::sin(ang) * len, 4.0f * fade + 1.0f, 0.8f,
+                                  core);
                 }
                 const float r = c * (a == 2 ? 0.5f : 0.38f) * (1.3f - grow * 0.6f);
                 for (int y = 0; y < size; ++y)

@@ -121,8 +121,8 @@ bool IsThug(uint32_t id) { return id >= 3 && id <= 21; }
 // five-frame attack (wind-up, [half-way,] blow, [blow,] back to the stance).
 bool PacedAttack(int action, uint32_t id)
 {
-    return IsThug(id) && (action == ACT_AttackN1 || action == ACT_AttackN2 || action == ACT_AttackS1 ||
-                          action == ACT_AttackS2);
+    return IsThug(id) &&
+           (action == ACT_AttackN1 || action == ACT_AttackN2 || action == ACT_AttackS1 || action == ACT_AttackS2);
 }
 
 // A beat of a paced attack: the pose frame it shows and whether it strikes.
@@ -132,8 +132,9 @@ struct SBeat {
 };
 const SBeat kPaced3[] = {{0, false}, {0, false}, {0, false}, {0, false}, {1, true},  {1, false}, {1, false}, {2, false},
                          {2, false}, {2, false}, {2, false}, {2, false}, {2, false}, {2, false}, {2, false}};
-const SBeat kPaced5[] = {{0, false}, {0, false}, {0, false}, {1, false}, {1, false}, {2, true},  {2, false}, {3, false},
-                         {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}, {4, false}};
+const SBeat kPaced5[] = {{0, false}, {0, false}, {0, false}, {1, false}, {1, false}, {2, true},
+                         {2, false}, {3, false}, {4, false}, {4, false}, {4, false}, {4, false},
+                         {4, false}, {4, false}, {4, false}, {4, false}};
 constexpr int kPacedLen3 = static_cast<int>(sizeof kPaced3 / sizeof kPaced3[0]);
 constexpr int kPacedLen5 = static_cast<int>(sizeof kPaced5 / sizeof kPaced5[0]);
 
@@ -294,7 +295,8 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 if (a == ACT_Effect || a == ACT_Weapon)
                     pose = CFigurePoser::Pose(ACT_Stand, 0, 0, 4, fighting, armed);
                 CBossMoves::Pose(id, a, poseSeq, poseFrame, &pose);
-                CSprBuilder::Frame fr = images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
+                CSprBuilder::Frame fr =
+                    images.Frame(a == ACT_Effect || a == ACT_Weapon ? (ACT_Stand * 8) * 16 : key, pose);
                 if (!beat.strikes)
                     fr.attack.clear();  // the blow held: it has landed or missed already
                 // Quen's fans leave from the second point of the release

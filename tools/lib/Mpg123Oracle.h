@@ -31,8 +31,8 @@ public:
         Bind(m_getformat, "mpg123_getformat");
         Bind(m_close, "mpg123_close");
         Bind(m_delete, "mpg123_delete");
-        m_ok = m_init && m_new && m_param && m_formatNone && m_format && m_open && m_read && m_getformat &&
-               m_close && m_delete;
+        m_ok = m_init && m_new && m_param && m_formatNone && m_format && m_open && m_read && m_getformat && m_close &&
+               m_delete;
         if (m_ok)
             m_init();
     }

@@ -40,10 +40,7 @@ void PackImage::Put64(uint64_t pos, uint64_t v)
         Put8(pos + i, static_cast<uint8_t>(v >> (8 * i)));
 }
 
-uint8_t PackImage::Get8(uint64_t pos) const
-{
-    return pos < m_bytes.size() ? static_cast<uint8_t>(m_bytes[pos]) : 0;
-}
+uint8_t PackImage::Get8(uint64_t pos) const { return pos < m_bytes.size() ? static_cast<uint8_t>(m_bytes[pos]) : 0; }
 
 uint32_t PackImage::Get32(uint64_t pos) const
 {

@@ -11,11 +11,11 @@ struct SFigurePose {
     float thighF = 15, shinF = -5, thighB = -15, shinB = -20;
     float armF = 60, foreF = 130, armB = 40, foreB = 120;
     float roll = 0;
-    float rise = 0;        // lifted off the ground (pixels at height 100)
+    float rise = 0;  // lifted off the ground (pixels at height 100)
     int strike = STRIKE_NONE;
-    float reach = 0;       // how far the blow reaches beyond the striking part (pixels at height 100)
-    int mouth = 0;         // 0 closed, 1 shouting, 2 hurt
+    float reach = 0;  // how far the blow reaches beyond the striking part (pixels at height 100)
+    int mouth = 0;    // 0 closed, 1 shouting, 2 hurt
     bool eyesShut = false;
-    bool hidden = false;   // an empty frame (blinking out)
-    bool holdItem = false; // something held up in the front hand
+    bool hidden = false;    // an empty frame (blinking out)
+    bool holdItem = false;  // something held up in the front hand
 };

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "LibraryReport.h"
+#include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/HostPath.h"
-#include "ToolCommand.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "core/PrintableText.h"
 #include "ai/MirelAIScript/AIScriptFormat.h"
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/CAIFileReader.h"
 #include "ai/MirelAIScript/CAIScriptManager.h"
 #include "ai/MirelAIScript/SAICommandKeyword.h"
 #include "ai/MirelAIScript/SAIConditionKeyword.h"
+#include "core/PrintableText.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
-#include "platform/Settings.h"
 #include "packfile/IFileManager.h"
 #include "platform/HostPath.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
 #include "tools/lib/DataSetModule.h"
 
 namespace fs = std::filesystem;

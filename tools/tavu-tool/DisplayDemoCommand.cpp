@@ -34,9 +34,8 @@ plat::LResult DemoWndProc(plat::WindowHandle h, uint32_t m, plat::WParam wp, pla
 
 uint16_t Pixel(bool is565, int r, int g, int b)
 {
-    return static_cast<uint16_t>(plat::PixelFormats::FromColor(is565 ? plat::PixelFormat::Rgb565
-                                                                     : plat::PixelFormat::Rgb555,
-                                                               plat::Rgb(r, g, b)));
+    return static_cast<uint16_t>(plat::PixelFormats::FromColor(
+        is565 ? plat::PixelFormat::Rgb565 : plat::PixelFormat::Rgb555, plat::Rgb(r, g, b)));
 }
 
 // Eight colour bars, a grey ramp and a frame that moves one pixel a step.

@@ -12,12 +12,12 @@
 
 #include "ToolCommand.h"
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CPngWriter.h"
 #include "tools/lib/CRlePicture.h"

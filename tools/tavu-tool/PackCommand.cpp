@@ -194,8 +194,8 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 }
 
 struct SListState {
-    std::string prefix;                // the folders walked into, each with "\\"
-    std::vector<std::size_t> starts;   // where each one's part begins
+    std::string prefix;               // the folders walked into, each with "\\"
+    std::vector<std::size_t> starts;  // where each one's part begins
     long count = 0;
 };
 
@@ -306,8 +306,9 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& 
         if (!EnterFolders(fm, names, names.size() - 1, true))
             return Fail("cannot make " + parent);
         if (name == diskName)
-            return fm->ImportFolder(diskParent.c_str(), parent.c_str(), name.c_str(), true) ? 0
-                                                                                            : Fail("cannot add " + diskArg);
+            return fm->ImportFolder(diskParent.c_str(), parent.c_str(), name.c_str(), true)
+                       ? 0
+                       : Fail("cannot add " + diskArg);
         // A new name: the folder is made here, its contents imported into it.
         if (!EnterFolders(fm, names, names.size(), true))
             return Fail("cannot make " + JoinPack(names, names.size()));
@@ -335,7 +336,7 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& 
     if (name == diskName) {
         g_progressFile = name;
         return fm->ImportFile(diskParent.c_str(), parent.c_str(), name.c_str(), true) ? 0
-                                                                                    : Fail("cannot add " + diskArg);
+                                                                                      : Fail("cannot add " + diskArg);
     }
     g_progressFile = name;
     return CopyFileIn(fm, disk, parent + name) ? 0 : Fail("cannot add " + diskArg);
@@ -364,16 +365,14 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
     fs::path disk = fs::path(diskArg).lexically_normal();
     if (disk.filename().empty())
         disk = disk.parent_path();
-    const std::vector<std::string> names =
-        SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
+    const std::vector<std::string> names = SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
     const std::size_t existing = ExistingDepth(fm, names);
     const int rc = AddEntries(fm, diskArg, packArg);
     if (rc == 0 || existing >= names.size())
         return rc;
     SPackFindData d{};
     if (EnterFolders(fm, names, existing, false) && FindExact(fm, names[existing], &d)) {
-        const bool removed =
-            d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
+        const bool removed = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
         if (!removed)
             std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
                          JoinPack(names, existing + 1).c_str());
@@ -382,10 +381,10 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
 }
 
 struct SExtractCheck {
-    std::string dir;                    // ends with "/"
-    std::vector<std::size_t> starts;    // where each folder's part of prefix begins
-    std::string prefix;                 // the folders walked into, each with "/"
-    std::string existing;               // the first file that is there already
+    std::string dir;                  // ends with "/"
+    std::vector<std::size_t> starts;  // where each folder's part of prefix begins
+    std::string prefix;               // the folders walked into, each with "/"
+    std::string existing;             // the first file that is there already
 };
 
 void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
@@ -590,9 +589,8 @@ int RunPack(int argc, char** argv)
         std::size_t minArgs, maxArgs;
         int mode;  // -1 create, 0 read-only, 1 read/write
     };
-    static const SShape shapes[] = {{"create", 0, 0, -1}, {"list", 0, 1, 0}, {"add", 1, 2, 1},
-                                    {"extract", 1, 2, 0}, {"cat", 1, 1, 0},  {"rm", 1, 1, 1},
-                                    {"mkdir", 1, 1, 1}};
+    static const SShape shapes[] = {{"create", 0, 0, -1}, {"list", 0, 1, 0}, {"add", 1, 2, 1},  {"extract", 1, 2, 0},
+                                    {"cat", 1, 1, 0},     {"rm", 1, 1, 1},   {"mkdir", 1, 1, 1}};
     const SShape* shape = nullptr;
     for (const SShape& s : shapes)
         if (cmd == s.name)

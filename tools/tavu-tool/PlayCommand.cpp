@@ -40,12 +40,18 @@ int Fail(const std::string& msg)
 const char* StateName(int s)
 {
     switch (s) {
-    case MP3_STATE_NOFILE: return "no file";
-    case MP3_STATE_STOPPED: return "stopped";
-    case MP3_STATE_ENDED: return "ended";
-    case MP3_STATE_PLAYING: return "playing";
-    case MP3_STATE_PAUSED: return "paused";
-    default: return "no player";
+    case MP3_STATE_NOFILE:
+        return "no file";
+    case MP3_STATE_STOPPED:
+        return "stopped";
+    case MP3_STATE_ENDED:
+        return "ended";
+    case MP3_STATE_PLAYING:
+        return "playing";
+    case MP3_STATE_PAUSED:
+        return "paused";
+    default:
+        return "no player";
     }
 }
 
@@ -160,8 +166,8 @@ int RunPlay(int argc, char** argv)
                     // The thread ends on its own only when the track cannot
                     // be played on (damaged data, a failed seek).
                     if (s == MP3_STATE_ENDED)
-                        rc = Fail("playback ended: the track is damaged (error " +
-                                  std::to_string(Mp3GetLastError()) + ")");
+                        rc = Fail("playback ended: the track is damaged (error " + std::to_string(Mp3GetLastError()) +
+                                  ")");
                     else
                         std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
                     break;

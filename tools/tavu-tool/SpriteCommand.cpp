@@ -9,13 +9,13 @@
 
 #include "ToolCommand.h"
 #include "core/CMemory.h"
+#include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/Platform.h"
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "core/GamePackFiles.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CPngWriter.h"
 
@@ -85,14 +85,15 @@ void List(CGSprManager& m, SSprSet* set)
             std::printf("  seq %d  frames %d  delay %d  step %g\n", s, seq.nFrames, seq.nDelay, seq.fStep);
             for (int f = 0; f < seq.nFrames; ++f) {
                 const SSprFrame& fr = seq.pFrames[f];
-                std::printf("    frame %d  at (%d,%d)  motion (%d,%d)  body %d  attack %d  points %d  pieces %d:", f, fr.x,
-                            fr.y, static_cast<int16_t>(fr.motion & 0xFFFF), static_cast<int16_t>(fr.motion >> 16),
+                std::printf("    frame %d  at (%d,%d)  motion (%d,%d)  body %d  attack %d  points %d  pieces %d:", f,
+                            fr.x, fr.y, static_cast<int16_t>(fr.motion & 0xFFFF), static_cast<int16_t>(fr.motion >> 16),
                             fr.nBody, fr.nAttack, fr.nPoints, fr.nPieces);
                 for (int p = 0; p < fr.nPieces; ++p) {
                     const SSprPiece& pc = fr.pPieces[p];
                     const SSprImage* img = m.GetImage(set, pc.image);
                     if (img != nullptr)
-                        std::printf(" %d[%dx%d@%d,%d lv%d]", pc.image, img->width, img->height, img->xoff, img->yoff, pc.level);
+                        std::printf(" %d[%dx%d@%d,%d lv%d]", pc.image, img->width, img->height, img->xoff, img->yoff,
+                                    pc.level);
                     else
                         std::printf(" %d[bad]", pc.image);
                 }
