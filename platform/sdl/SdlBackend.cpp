@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/AudioMixer.h"
 #include "platform/InputTranslator.h"
@@ -96,8 +97,11 @@ const bool g_sdlBackendRegistered = [] {
 
 SdlBackend& SdlBackend::Get()
 {
-    // Never destroyed: static objects may still call in while the program ends.
-    static SdlBackend& b = *new SdlBackend;
+    // Never destroyed: static objects may still call in while the program
+    // ends.  It lives in static storage, not on the heap, so a module that
+    // holds it (the pack library) can be unloaded without leaving it behind.
+    alignas(SdlBackend) static unsigned char storage[sizeof(SdlBackend)];
+    static SdlBackend& b = *new (storage) SdlBackend;
     return b;
 }
 
