@@ -1,11 +1,15 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include <new>
+
 namespace plat {
 
 HeadlessBackend& HeadlessBackend::Get()
 {
-    // Never destroyed: static objects may still call in while the program ends.
-    static HeadlessBackend& b = *new HeadlessBackend;
+    // In static storage, never destroyed (see SdlBackend::Get): a module
+    // holding a copy can be unloaded without leaving it on the heap.
+    alignas(HeadlessBackend) static unsigned char storage[sizeof(HeadlessBackend)];
+    static HeadlessBackend& b = *new (storage) HeadlessBackend;
     return b;
 }
 
