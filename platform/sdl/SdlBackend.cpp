@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "platform/AudioMixer.h"
@@ -87,6 +88,30 @@ void SdlAudioCallback(void* user, Uint8* stream, int len)
 
 bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+// Starts SDL's video.  Where SDL reaches no display it falls back to drawing
+// off screen, and a window nobody can see would wait for ever for its user;
+// so that counts as no display, unless SDL_VIDEODRIVER asked for it.
+bool StartVideo()
+{
+    if (VideoRunning())
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (!unseen || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0))
+        return true;
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "no display to show a window on: SDL could only draw off screen (its \"%s\" driver)\n",
+                     driver);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+}
+
 // Linking this library makes SDL the backend a program can run on.
 const bool g_sdlBackendRegistered = [] {
     PlatformBackend::Register(&SdlBackend::Get());
@@ -108,7 +133,7 @@ SdlBackend& SdlBackend::Get()
 bool SdlBackend::CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native)
 {
     native = nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
         return false;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!bordered)
@@ -177,7 +202,7 @@ bool SdlBackend::DesktopRect(Rect& rc)
 {
     // The desktop is asked for before the first window exists (to centre
     // it), so the video subsystem is started here when it is not yet.
-    if (!VideoRunning() && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
         return false;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
@@ -259,7 +284,7 @@ int SdlBackend::ShowMessageBox(WindowHandle owner, const char* text, const char*
 
 std::unique_ptr<IToolCanvas> SdlBackend::OpenToolCanvas(const char* title, int width, int height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartVideo())
         return nullptr;
     return std::make_unique<SdlToolCanvas>(title, width, height);
 }

@@ -41,6 +41,16 @@ TAVU_PLATFORM=headless "$tavu" "$out/missing" > "$out/nodisplay.log" 2>&1
 . "$(dirname "$0")/../support/data_set.sh"
 use_data_set "$tool" "$out/data"
 
+# The SDL backend asked for where there is no display: SDL would draw off
+# screen, in a window nobody sees that waits for ever.  The start fails
+# instead, saying so (timeout only bounds a fault: the run ends at once).
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TAVU_PLATFORM=sdl TAVU_MSGBOX=ok \
+    timeout "${TAVU_TEST_DEADLINE:-180}" "$tavu" "$out/data" > "$out/sdl-nodisplay.log" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "SDL without a display: exit $rc"
+grep -q '^Tavu: the main window cannot be made$' "$out/sdl-nodisplay.log" ||
+    fail "SDL without a display: $(cat "$out/sdl-nodisplay.log")"
+
 # A lock file that cannot be opened is no second instance.
 mkdir -p "$out/badrun/tavu-Tavu.lock"
 XDG_RUNTIME_DIR="$out/badrun" "$tavu" "$out/data" > "$out/lock.log" 2>&1

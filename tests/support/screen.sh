@@ -52,23 +52,32 @@ shoot() {
     fi
 }
 
-# The program is stopped while a screenshot is taken and checked, so the
-# shot holds one frame it had presented, and a slow shot cannot let it run
-# past the moment the test waits for; between two shots it runs on.
+# Once the program has drawn on the screen, it is stopped while a
+# screenshot is taken and checked, so the shot holds one frame it had
+# presented, and a slow shot cannot let it run past the moment the test
+# waits for; between two shots it runs on.  Until then it is not stopped:
+# a stop and continue in the middle of its connection to the X server can
+# make that connection fail (and SDL then draws off screen), and a blank
+# screen has no frame to hold anyway.
 shoot_until() {
     _pid=$1
     _file=$2
     shift 2
     _end=$(_deadline)
+    _drawn=0
     while kill -0 "$_pid" 2>/dev/null; do
-        kill -STOP "$_pid" 2>/dev/null
+        [ $_drawn -eq 0 ] || kill -STOP "$_pid" 2>/dev/null
         rm -f "$_file"
         shoot "$_file"
-        if [ -s "$_file" ] && "$@" "$_file"; then
+        if [ $_drawn -eq 0 ]; then
+            # The first shot that is not blank was taken while the program
+            # ran: the next one is taken stopped, and checked.
+            [ -s "$_file" ] && [ "$(convert "$_file" -format %k info: 2>/dev/null)" != 1 ] && _drawn=1
+        elif [ -s "$_file" ] && "$@" "$_file"; then
             kill -CONT "$_pid" 2>/dev/null
             return 0
         fi
-        kill -CONT "$_pid" 2>/dev/null
+        [ $_drawn -eq 0 ] || kill -CONT "$_pid" 2>/dev/null
         [ "$(date +%s)" -lt "$_end" ] || { echo "no screenshot passed within ${TAVU_TEST_DEADLINE:-180} s"; return 1; }
         sleep 0.05
     done
