@@ -88,19 +88,13 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
     ScratchDir dir("tavu-fight-sound-");
     const fs::path data = dir / "data";
     if (const char* shared = std::getenv("TAVU_TEST_DATA"); shared != nullptr && *shared != '\0') {
-        // The build tree's data set: its packs linked (the game only reads
-        // them), the rest copied, as the program may write beside them.
+        // The build tree's data set, put in place as the end-to-end scripts
+        // put it: its packs linked (the game only reads them), the rest
+        // copied, as the program may write beside them.
         ASSERT_TRUE(fs::exists(fs::path(shared) / "res" / "Tavu.pk2")) << shared;
-        fs::create_directories(data);
-        for (const auto& e : fs::recursive_directory_iterator(shared)) {
-            const fs::path to = data / fs::relative(e.path(), shared);
-            if (e.is_directory())
-                fs::create_directories(to);
-            else if (e.path().extension() == ".pk2")
-                fs::create_symlink(e.path(), to);
-            else if (e.path().filename() != ".made-by")
-                fs::copy_file(e.path(), to);
-        }
+        const std::string link = ". " + Quote(std::string(TAVU_SOURCE_DIR) + "/tests/support/data_set.sh") +
+                                 " && link_data_set " + Quote(shared) + " " + Quote(data.string());
+        ASSERT_EQ(std::system(link.c_str()), 0) << link;
     } else {
         const std::string make = Quote(bin + "/tavu-tool") +
                                  " data --only sprites,maps,params,patterns,scripts,scenes,"
