@@ -370,13 +370,30 @@ struct AudioMixer::Impl {
     uint32_t Mix(std::unique_lock<std::mutex>& lock, int16_t* out, uint32_t frames, bool waitForConsumers)
     {
         const std::thread::id self = std::this_thread::get_id();
+        // Only queues and playing buffers sound, and only armed ones notify;
+        // most buffers (the loaded effects) are idle.  The lists hold while
+        // the lock does: they are taken again after a wait, which lets other
+        // threads change the set.
+        std::vector<Buffer*> live;
+        std::vector<std::pair<AudioBufferId, Buffer*>> armed;
+        auto list = [&] {
+            live.clear();
+            armed.clear();
+            for (auto& [id, bp] : buffers) {
+                if (bp->queue || bp->playing)
+                    live.push_back(bp.get());
+                if (bp->armed)
+                    armed.emplace_back(id, bp.get());
+            }
+        };
+        list();
         for (uint32_t i = 0; i < frames; ++i) {
             if (waitForConsumers) {
                 for (bool again = true; again;) {
                     again = false;
-                    for (auto& [id, bp] : buffers) {
+                    for (auto& [id, bp] : armed) {
                         Buffer& b = *bp;
-                        if (!b.armed || !WillNotify(b))
+                        if (!WillNotify(b))
                             continue;
                         if (b.consumer == self) {
                             // The consumer mixes while it waits: it stops at
@@ -396,13 +413,14 @@ struct AudioMixer::Impl {
                                     x->waitedOut = true;
                             }
                             again = true;  // the set of buffers may have changed
+                            list();
                             break;
                         }
                     }
                 }
             }
             float left = 0.0f, right = 0.0f;
-            for (auto& [id, bp] : buffers)
+            for (Buffer* bp : live)
                 MixBuffer(*bp, left, right);
             out[2 * i] = Clip(left);
             out[2 * i + 1] = Clip(right);

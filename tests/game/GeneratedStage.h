@@ -49,6 +49,32 @@ private:
     std::string m_Folder;
 };
 
+// The generated files, made once for every test of the process (the
+// generator writes the same bytes on every run): the pack's entries, and a
+// folder of the program-folder files that each test copies into its own.
+struct SGeneratedStageFiles {
+    CBytesFileManager pack;
+    ScratchDir folder{"tavu-generated-stage-files-"};
+    std::string failed;  // the module that could not be built, if any
+
+    static const SGeneratedStageFiles& Get()
+    {
+        static const SGeneratedStageFiles files;
+        return files;
+    }
+
+private:
+    SGeneratedStageFiles()
+    {
+        CStageDataWriter out(pack, folder.folder());
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr && failed.empty(); m = m->Next()) {
+            const std::string name = m->name;
+            if (name != "music" && name != "movies" && !m->build(out))
+                failed = name;
+        }
+    }
+};
+
 class GeneratedStage : public ShellTest {
 protected:
     void SetUp() override
@@ -56,13 +82,11 @@ protected:
         ShellTest::SetUp();
         scratch = std::make_unique<ScratchDir>("tavu-generated-stage-");
         folder = scratch->str() + "/";
-        CStageDataWriter out(pack, folder);
-        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
-            const std::string name = m->name;
-            if (name != "music" && name != "movies") {
-                ASSERT_TRUE(m->build(out)) << name;
-            }
-        }
+        const SGeneratedStageFiles& files = SGeneratedStageFiles::Get();
+        ASSERT_EQ(files.failed, "") << "a module of the data set was not built";
+        for (const auto& [path, bytes] : files.pack.Files())
+            pack.Put(path, bytes);
+        std::filesystem::copy(files.folder.path, scratch->path, std::filesystem::copy_options::recursive);
         savedPack = MakeStageServices(&pack);
         g_pGameManager->m_nDifficulty = 1;
         g_pGameManager->m_szPath = folder;

@@ -8,7 +8,7 @@
 # A screenshot of each of title, select, stage, boss stage, game over and
 # ranking must show that scene, with more than a handful of colours, and all
 # of them must differ.  Exit 77 (skipped) where Xvfb or ImageMagick is
-# missing.
+# missing.  With TAVU_XVFB_RUNS=1 (a sanitizer build) only run 1 is made.
 #   xvfb_scenes.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
 on_virtual_screen "$0" "$@"
@@ -49,6 +49,10 @@ grep -q CPCharacter "$tavu" && select_scene=CPCharacter
 TAVU_INPUT="$out/input1.txt" TAVU_END_AFTER=CPMission TAVU_MAX_STEPS=1500 start_game
 shots "title|scene CPMainPage|CPMainPage" "select|scene $select_scene|$select_scene" \
     "stage|event stage 0: opening ends|CPMission"
+if [ "${TAVU_XVFB_RUNS:-2}" = 1 ]; then
+    rm -rf "$out/data"
+    exit 0
+fi
 
 {
     echo "@100 key RETURN tap"

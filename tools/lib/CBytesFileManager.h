@@ -17,6 +17,8 @@ public:
     CBytesFileManager& operator=(const CBytesFileManager&) = delete;
 
     void Put(const std::string& path, std::vector<uint8_t> bytes) { m_files[path] = std::move(bytes); }
+    // Every file held, by path.
+    const std::map<std::string, std::vector<uint8_t>>& Files() const { return m_files; }
     // Reads a host file into the given pack path; false when it cannot be read.
     bool PutHostFile(const std::string& path, const std::string& hostPath);
     // Reads of a file succeed only up to this many bytes of it (-1: always).
