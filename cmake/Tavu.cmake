@@ -62,6 +62,8 @@ function(tavu_script_test name)
   endif()
 endfunction()
 
+option(TAVU_TEST_NO_OPT "Compile the test programs' own sources without optimisation" ON)
+
 # Test sources per unity batch: fewer make a changed test file quicker to
 # build again, more make the whole build cheaper.
 set(TAVU_TEST_UNITY_BATCH 16 CACHE STRING "test sources per unity batch")
@@ -77,15 +79,24 @@ option(TAVU_TEST_EACH_CASE "Register every GoogleTest case as a CTest test" OFF)
 # program NAME from every .cpp in the calling folder and registers it with
 # CTest (label unit).  DATA_CASES: the cases (a GoogleTest filter) that read
 # the build tree's shared data set; they run as one test of their own,
-# NAME.data (label e2e), after the test that makes it.
+# NAME.data (label e2e), after the test that makes it.  TOGETHER short
+# filter: cases that share costly files made once per process (a fixture's
+# static) run as one test of their own, NAME.short (label unit), not spread
+# over the shards.
 function(tavu_test name)
-  cmake_parse_arguments(A "" "SHARDS;DATA_CASES" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS;DATA_CASES" "LIBS;TOGETHER" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TAVU_TEST_UNITY_BATCH})
+  # The test programs' own code is compiled without optimisation: it runs
+  # little next to the libraries it calls (built as the build type says), and
+  # its many checks take half the time to compile.
+  if(TAVU_TEST_NO_OPT)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   tavu_link_whole(${name} ${A_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -117,12 +128,27 @@ function(tavu_test name)
   if(NOT A_SHARDS)
     set(A_SHARDS 1)
   endif()
-  set(rest "")
+  set(apart "")
   if(A_DATA_CASES)
-    set(rest "GTEST_FILTER=-${A_DATA_CASES}")
+    set(apart ${A_DATA_CASES})
     add_test(NAME ${name}.data COMMAND ${name} --gtest_filter=${A_DATA_CASES} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${name}.data PROPERTIES ENVIRONMENT "${data_env}" LABELS e2e
                          FIXTURES_REQUIRED tavu_data TIMEOUT 1800)
+  endif()
+  if(A_TOGETHER)
+    list(GET A_TOGETHER 0 short)
+    list(GET A_TOGETHER 1 cases)
+    if(apart)
+      set(apart "${apart}:${cases}")
+    else()
+      set(apart ${cases})
+    endif()
+    add_test(NAME ${name}.${short} COMMAND ${name} --gtest_filter=${cases} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name}.${short} PROPERTIES ENVIRONMENT "${env}" LABELS unit TIMEOUT 1800)
+  endif()
+  set(rest "")
+  if(apart)
+    set(rest "GTEST_FILTER=-${apart}")
   endif()
   foreach(i RANGE 1 ${A_SHARDS})
     set(test ${name})
