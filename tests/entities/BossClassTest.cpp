@@ -304,8 +304,9 @@ TEST_F(BossClass, AttackNumbersAndTheirFollowUps)
         b->AttackEnd();
         EXPECT_FALSE(b->m_bFollowUp);
         EXPECT_EQ(b->m_Param.m_nHP, life);
-        if (c.state == MSG_ATTACK_CA)
+        if (c.state == MSG_ATTACK_CA) {
             EXPECT_NE(std::find(stage->sounds.begin(), stage->sounds.end(), 15), stage->sounds.end());
+        }
         Destroy(b);
     }
 }
@@ -498,8 +499,9 @@ TEST_F(BossClass, KorrinDivesOntoAHeroOrBackWhereItRose)
                     EXPECT_EQ(k->m_fFloorY, hero ? 440.0f : 400.0f);
                     EXPECT_LT(k->m_fY, k->m_fFloorY);
                 }
-                if (k->m_nState == MSG_ATTACK_JA1)
+                if (k->m_nState == MSG_ATTACK_JA1) {
                     EXPECT_LE(k->m_Ani.m_nFrame, 4);
+                }
                 Step();
             }
             EXPECT_LT(steps, 400);

@@ -44,8 +44,9 @@ TEST_F(EffectItemTest, TextRisesThirteenTimesAndFadesToTheCap)
     EXPECT_EQ(t->m_Ani.m_nAnim, 2);
     for (int age = 0; age < 75; ++age) {
         Step();
-        if (age == 65)
+        if (age == 65) {
             EXPECT_EQ(t->m_nFade, 32);
+        }
     }
     EXPECT_FLOAT_EQ(t->m_fY, 400.0f - 12 * 5);  // the 13th rise is on the step it goes
     EXPECT_EQ(t->m_nFade, 32);

@@ -45,8 +45,9 @@ TEST_F(Fight, EveryEnemyBeatsAPassiveHeroAndIsBeatenByOneThatStrikes)
             EXPECT_GT(StepsUntilBeaten(em, loser->m_nId, heroWins ? 6000 : 3000), 0);
             ASSERT_EQ(Alive(hw), winner);
             EXPECT_GT(static_cast<CIUnit*>(winner)->m_Param.m_nHP, 0);
-            if (heroWins)
+            if (heroWins) {
                 EXPECT_GT(hero->confirmed, 0);
+            }
             winner->DeleteSelf();
             em->FlushDeleted();
         }

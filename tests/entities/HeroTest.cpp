@@ -688,7 +688,7 @@ TEST_F(HeroTest, TheSelectFigurePlaysItsMovesOutsideAStage)
             EXPECT_EQ(g_nStdRandSeed, model);
             const int r = static_cast<int>((model >> 16) & 0x7FFFu) % 10;
             const uint16_t kMove[4] = {ACT_AttackCA, ACT_AttackS1, ACT_AttackS2, ACT_AttackDA};
-            EXPECT_EQ(act, r < 4 ? kMove[r] : ACT_AttackN1);
+            EXPECT_EQ(act, r < 4 ? kMove[r] : static_cast<uint16_t>(ACT_AttackN1));
             EXPECT_EQ(s->m_nMoreSeqs, r < 4 ? 0 : 5);
         }
         EXPECT_TRUE(act == ACT_AttackN1 || act == ACT_AttackCA || act == ACT_AttackS1 || act == ACT_AttackS2 ||

@@ -119,10 +119,11 @@ TEST_F(Ornament, EachPropLeavesItsItem)
         CIItem* item = FirstItem();
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->m_nKind, c.kind);
-        if (c.type == ETT_DRUMTONG)
+        if (c.type == ETT_DRUMTONG) {
             EXPECT_EQ(item->m_Ani.m_nAnim, (r & 1) ? 0 : 2);
-        else if (c.type == ETT_TRAINTABLE)
+        } else if (c.type == ETT_TRAINTABLE) {
             EXPECT_EQ(item->m_Ani.m_nAnim, 5 + (r & 3));
+        }
         EXPECT_EQ(stage->sounds.back(), c.sound);
         item->DeleteSelf();
         em->FlushDeleted();
@@ -191,8 +192,9 @@ TEST_F(Ornament, AStruckSignboardFliesOffTheWayTheHeroFaces)
         last = sign->m_fX;
         sign->Act();
         ++steps;
-        if (em->GetEntity(h) != nullptr)
+        if (em->GetEntity(h) != nullptr) {
             EXPECT_FLOAT_EQ(sign->m_fX, last - 40.0f);
+        }
     }
     EXPECT_LT(last, -100.0f);  // gone only once beyond the camera's left edge - 100
     EXPECT_GE(last, -140.0f);

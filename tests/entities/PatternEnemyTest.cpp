@@ -61,8 +61,9 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         EXPECT_EQ(sent, expect);
         EXPECT_EQ(after, g_nRandSeed);
         EXPECT_EQ(e->m_Ani.m_bFlip, twin.m_bFacing ? 1 : 0);
-        if (expect != MSG_STAND)
+        if (expect != MSG_STAND) {
             EXPECT_EQ(e->m_nState, expect);
+        }
         e->DeleteSelf();
         hero->DeleteSelf();
         em->FlushDeleted();

@@ -325,8 +325,9 @@ TEST_F(Mission, PoseSavesRefillsAndGoesOnOnce)
         EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMission::classCPMission);
         std::string text;
         EXPECT_EQ(ProgressFile(&text), c.file != nullptr);
-        if (c.file != nullptr)
+        if (c.file != nullptr) {
             EXPECT_EQ(text, c.file);
+        }
         EXPECT_FALSE(std::filesystem::exists(folder / "Ovlt.ssv.tmp"));
         g_GameProc.ReleaseProcess();
     }

@@ -306,8 +306,9 @@ TEST_F(StageEvent, EveryStageRunsItsScript)
         EXPECT_FALSE(m->m_bFreeze);
         ASSERT_GE(dev->m_Music.size(), 2u);
         EXPECT_NE(std::find(dev->m_Music.begin(), dev->m_Music.end(), Music(row->openingMusic)), dev->m_Music.end());
-        if (row->kind != EStageKind::Final)
+        if (row->kind != EStageKind::Final) {
             EXPECT_NE(std::find(dev->m_Music.begin(), dev->m_Music.end(), Music(row->fightMusic)), dev->m_Music.end());
+        }
         g_GameProc.ReleaseProcess();
     }
 }

@@ -234,8 +234,9 @@ TEST_F(StreetStage, APropInTheLaneDoesNotHoldTheWalkOut)
             SkipPage();
         cleared = cleared || m->m_bClear;
         walked = walked || h->m_bNoClip;
-        if (h->m_bNoClip && h->m_fX < post->m_fX + 100.0f)
+        if (h->m_bNoClip && h->m_fX < post->m_fX + 100.0f) {
             EXPECT_FLOAT_EQ(h->m_fFloorY, 320.0f);  // it walks through, in its lane
+        }
         Steps(1);
         if (g_pMission == nullptr || g_pMission->StageIndex() != 0)
             break;  // the scene changed: m and h are gone
