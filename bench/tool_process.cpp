@@ -8,7 +8,6 @@
 //     decode" of a one-frame file, wall time (target < 15 ms each), beside
 //     mpg123 on the one-frame file.
 // Runs alternate between the programs; each figure is the median of its runs.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,41 +15,9 @@
 #include <vector>
 
 #include "BenchMp3File.h"
+#include "ProgramRuns.h"
 #include "platform/HostPath.h"
-#include "platform/ProcessExec.h"
 #include "tools/lib/CMp3FrameWriter.h"
-
-namespace {
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-struct SProgram {
-    const char* label;
-    std::vector<std::string> args;
-    std::vector<double> cpu, wall;
-    bool failed = false;
-};
-
-// Runs every program once per round, in turn.
-void Measure(std::vector<SProgram>& programs, int rounds)
-{
-    for (int r = 0; r < rounds; ++r)
-        for (SProgram& p : programs) {
-            const plat::ProcessExec::Result res = plat::ProcessExec::Run(p.args);
-            if (!res.ran || res.exitCode != 0) {
-                p.failed = true;
-                continue;
-            }
-            p.cpu.push_back(res.cpuSeconds);
-            p.wall.push_back(res.wallSeconds);
-        }
-}
-
-}  // namespace
 
 int main()
 {

@@ -16,6 +16,10 @@ public:
     static std::string LastError();
     // "VekFileManager" -> "libVekFileManager.so"
     static std::string LibraryFileName(std::string_view baseName);
+    // The folder, with a trailing "/", of the program or shared library this
+    // code is linked into: a library that links the platform layer finds the
+    // files that lie beside it, wherever its host loaded it from.
+    static std::string OwnFolder();
 };
 
 }  // namespace plat

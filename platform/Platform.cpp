@@ -12,7 +12,7 @@ namespace {
 constinit std::atomic<int> g_forced{-1};
 }
 
-bool Platform::HasSdl() { return PlatformBackend::Registered() != nullptr; }
+bool Platform::HasSdl() { return PlatformBackend::HasSdl(); }
 
 Backend Platform::Current()
 {

@@ -10,15 +10,16 @@ enum class Backend { Sdl, Headless };
 class Platform {
 public:
     // TAVU_PLATFORM=sdl|headless; without it, SDL when a display exists
-    // (DISPLAY or WAYLAND_DISPLAY) and the program links the SDL backend
-    // (platform/sdl), else headless.  An explicit "sdl" still falls back to
-    // headless when it does not.
+    // (DISPLAY or WAYLAND_DISPLAY) and the program has the SDL backend
+    // (HasSdl), else headless.  An explicit "sdl" still falls back to
+    // headless when it has not.
     static Backend Current();
     static bool IsHeadless() { return Current() == Backend::Headless; }
-    // The program links the SDL backend.
+    // The program links the SDL backend (platform/sdl), or names its module
+    // and that has not failed to load (PlatformBackend::UseSdlModule).
     static bool HasSdl();
     // True when headless was chosen only because no display exists (no
-    // setting asked for a backend, the SDL backend is linked).
+    // setting asked for a backend, the program has the SDL backend).
     static bool NoDisplay();
     // Tests force a backend for the rest of the process.
     static void Force(Backend b);

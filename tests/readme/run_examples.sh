@@ -12,6 +12,8 @@ rm -rf "$out" && mkdir -p "$out/root/build/bin" "$out/run" || exit 1
 for f in Tavu tavu-tool tavu-tool-sdl libVekFileManager.so; do
     cp "$bin/$f" "$out/root/build/bin/" || { echo "FAIL: $bin/$f is not built"; exit 1; }
 done
+# The pack library's window backend, where SDL is built.
+[ ! -f "$bin/libTavuSdlBackend.so" ] || cp "$bin/libTavuSdlBackend.so" "$out/root/build/bin/" || exit 1
 # With the build tree's shared data set (made by this same tavu-tool in
 # the test data.set), `tavu-tool data FOLDER` puts that set into FOLDER in
 # place of generating it once more; every other command is the real tool's.
