@@ -32,13 +32,14 @@ PackFiles Merged(PackFiles installed, const PackFiles& update)
 
 struct SRun {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
 
 struct SRunOptions {
     int killAfterUs = 0;                                   // > 0: killed that long after the start
     std::vector<std::pair<std::string, std::string>> env;  // set in the patcher's environment
     rlim_t fileSizeLimit = 0;                              // > 0: the patcher's ulimit -f, in bytes
+    std::vector<std::string> args;                         // its command line after the program
 };
 
 // Runs a copy of TavuPatch from the patch folder, headless.
@@ -47,13 +48,18 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
     fs::path exe = patch / "TavuPatch";
     if (!fs::exists(exe))
         fs::copy_file(fs::path(TAVU_BIN_DIR) / "TavuPatch", exe);
-    fs::path errFile = patch / "stderr.txt";
+    fs::path outFile = patch / "stdout.txt", errFile = patch / "stderr.txt";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : options.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setenv("TAVU_PLATFORM", "headless", 1);
         for (const auto& [name, value] : options.env)
             setenv(name.c_str(), value.c_str(), 1);
-        if (std::freopen(errFile.c_str(), "w", stderr) == nullptr)
+        if (std::freopen(outFile.c_str(), "w", stdout) == nullptr ||
+            std::freopen(errFile.c_str(), "w", stderr) == nullptr)
             _exit(99);
         if (options.fileSizeLimit > 0) {
             // A write past the limit fails (EFBIG) instead of ending the program.
@@ -64,7 +70,7 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
                 _exit(97);
         }
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        execv(exe.c_str(), argv.data());
         _exit(98);
     }
     SRun r;
@@ -75,6 +81,7 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+    r.out = PatchFixture::ReadFile(outFile);
     r.err = PatchFixture::ReadFile(errFile);
     return r;
 }
@@ -358,6 +365,45 @@ TEST_F(PatchFixture, HeadlessProgramExitsZeroOnlyWhenComplete)
     EXPECT_NE(damaged.err.find((patch / "Updata" / "Music.pk2").string()), std::string::npos) << damaged.err;
 }
 
+// The patcher takes no arguments: --help and --version answer, anything
+// else is refused with the usage and exit 2, and none of them touches the
+// installation (a whole update lies ready).
+TEST_F(PatchFixture, ArgumentsAnswerOrAreRefusedAndNeverUpdate)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // stdout begins with it
+        const char* err;  // stderr holds it ("" for nothing at all)
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "TavuPatch 0.", ""},
+        {{"--help"}, 0, "Usage: TavuPatch\n", ""},
+        {{"-h"}, 0, "Usage: TavuPatch\n", ""},
+        {{"-x"}, 2, "", "TavuPatch: -x: not understood"},
+        {{"--versions"}, 2, "", "TavuPatch: --versions: not understood"},
+        {{"Updata"}, 2, "", "TavuPatch: Updata: not understood"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const Files before = Snapshot(install);
+        const SRun r = RunPatcher(patch, {0, {}, 0, c.args});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(StartsWith(r.out, c.out)) << r.out;
+        if (*c.err == '\0') {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("Usage: TavuPatch\n"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
+    }
+}
+
 TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
 {
     MakeUpdate();
@@ -374,7 +420,7 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
         MakeUpdate();
         const int at = static_cast<int>(rng() % static_cast<unsigned>(whole + 1));
         SCOPED_TRACE("killed after " + std::to_string(at) + " us");
-        RunPatcher(patch, {at, {}, 0});
+        RunPatcher(patch, {at, {}, 0, {}});
         ExpectEveryInstalledFileOldOrNew();
         SRun again = RunPatcher(patch);
         ASSERT_EQ(again.status, 0) << again.err;
@@ -402,7 +448,7 @@ int SweepFaults(PatchFixture& f, const std::function<std::vector<std::pair<std::
                                                                 {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
         for (const auto& e : fault(cut))
             env.push_back(e);
-        const SRun r = RunPatcher(f.patch, {0, env, 0});
+        const SRun r = RunPatcher(f.patch, {0, env, 0, {}});
         if (r.status == 0) {
             completed = cut;
         } else {
@@ -445,7 +491,7 @@ TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
     SetUp();
     MakeUpdate();
     const rlim_t limit = fs::file_size(install / "res" / "Tavu.pk2") + 300000;
-    const SRun r = RunPatcher(patch, {0, {}, limit});
+    const SRun r = RunPatcher(patch, {0, {}, limit, {}});
     EXPECT_EQ(r.status, 1) << r.err;
     ExpectEveryInstalledFileOldOrNew();
     PackFiles main;
