@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "patcher/CPackLibLoader.h"
+#include "patcher/CUpdatePackCheck.h"
 #include "platform/DialogWindow.h"
 #include "platform/HostFileCopy.h"
 #include "platform/HostPath.h"
@@ -139,8 +140,8 @@ bool CTavuPatchDlg::CheckUpdate()
         if (!plat::HostPath::FileExists(UpdatePath(pack)))
             continue;
         if (!CheckPack(pack)) {
-            std::fprintf(stderr, "TavuPatch: nothing was changed\n");
-            Box("파일 복사 실패!", m_strMerging);
+            std::fprintf(stderr, "TavuPatch: %s; nothing was changed\n", m_strProblem.c_str());
+            Box("파일 복사 실패!", m_strMerging + "\n" + m_strProblem);
             return false;
         }
     }
@@ -150,63 +151,32 @@ bool CTavuPatchDlg::CheckUpdate()
 bool CTavuPatchDlg::CheckPack(const char* name)
 {
     m_strMerging = UpdatePath(name);
+    m_strProblem.clear();
     CPackLibLoader loader;
     if (!loader.Load(m_szOwnFolder + plat::Module::LibraryFileName("VekFileManager"))) {
-        std::fprintf(stderr, "TavuPatch: %s\n", plat::Module::LastError().c_str());
+        m_strProblem = plat::Module::LastError();
         loader.Free();
         return false;
     }
-    bool ok = true;
-    m_pSource = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
-    if (m_pSource == nullptr) {
-        std::fprintf(stderr, "TavuPatch: the update pack %s cannot be opened\n", m_strMerging.c_str());
-        ok = false;
+    const std::string destPath = InstalledPath(std::string("res\\") + name);
+    IFileManager* source = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
+    IFileManager* dest = source != nullptr ? loader.CreateObject(destPath, FM_TYPE_PACK, 1) : nullptr;
+    if (source == nullptr) {
+        m_strProblem = "the update pack " + m_strMerging + " cannot be opened";
+    } else if (dest == nullptr) {
+        m_strProblem = "the installed pack " + destPath + " cannot be opened for writing";
+        m_strMerging = destPath;
     } else {
-        // Every folder walked and every file read once.
-        m_bAbort = false;
-        if (!m_pSource->EnumerateAll(&ReadCallback, "*.*", this) || m_bAbort) {
-            std::fprintf(stderr, "TavuPatch: the update pack %s is damaged\n", m_strMerging.c_str());
-            ok = false;
-        }
-        loader.Release(m_pSource);
-        m_pSource = nullptr;
+        CUpdatePackCheck check(source, m_strMerging, dest, destPath);
+        if (!check.Run())
+            m_strProblem = check.Problem();
     }
-    if (ok) {
-        const std::string destPath = InstalledPath(std::string("res\\") + name);
-        IFileManager* dest = loader.CreateObject(destPath, FM_TYPE_PACK, 1);
-        if (dest == nullptr) {
-            std::fprintf(stderr, "TavuPatch: the installed pack %s cannot be opened for writing\n", destPath.c_str());
-            m_strMerging = destPath;
-            ok = false;
-        }
+    if (dest != nullptr)
         loader.Release(dest);
-    }
+    if (source != nullptr)
+        loader.Release(source);
     loader.Free();
-    return ok;
-}
-
-void CTavuPatchDlg::ReadCallback(int kind, const SPackFindData* data, void* user)
-{
-    auto* self = static_cast<CTavuPatchDlg*>(user);
-    if (self->m_bAbort || kind != FMENUM_FILE || data == nullptr)
-        return;
-    const int id = self->m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
-    if (id == -1) {
-        self->m_bAbort = true;
-        return;
-    }
-    const uint32_t size = self->m_pSource->GetFileSize(id, nullptr);
-    std::vector<uint8_t> buffer(size < kCopyChunk ? size : kCopyChunk);
-    for (uint32_t done = 0; done < size;) {
-        const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
-        uint32_t got = 0;
-        if (!self->m_pSource->ReadFile(id, buffer.data(), want, &got) || got != want) {
-            self->m_bAbort = true;
-            break;
-        }
-        done += got;
-    }
-    self->m_pSource->CloseFile(id);
+    return m_strProblem.empty();
 }
 
 bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string& destination)

@@ -326,6 +326,109 @@ TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles
     }
 }
 
+// An update pack the merge would stop in, or that would put a file
+// somewhere other than its own path: found before the first copy, the
+// installation byte for byte as it was, the box and stderr saying what it
+// is.  Each pack also holds a changed Param1.txt that a merge would copy
+// before it met the fault.
+TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
+{
+    // The update pack (the root and a folder Spr in it); installed: a change
+    // to the installed Tavu.pk2.
+    auto deep = [](int levels) {
+        PackImage img;
+        img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
+        uint64_t folder = PackImage::ROOT;
+        for (int i = 0; i < levels; ++i)
+            folder = img.AddFolder(folder, "d");
+        img.AddFile(folder, "bottom.txt", "at the bottom");
+        return img;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PackImage&, uint64_t spr)> update;
+        const char* said;  // in the box and on stderr
+        std::function<void(const fs::path&)> installed = nullptr;
+    };
+    const Case cases[] = {
+        {"256 levels deep", [&](PackImage& img, uint64_t) { img = deep(256); }, "deeper than 255 levels"},
+        {"a pattern as a name",
+         [](PackImage& img, uint64_t spr) { img.AddFile(img.AddFolder(spr, "Player"), "*.spr", "x"); },
+         "\\Spr\\Player\\*.spr: a name with \"*\" in it"},
+        {"a \\ in a name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "Player\\Brask.spr", "x"); },
+         "\\Spr\\Player\\Brask.spr: a name with \"\\\" in it"},
+        {"a folder Z:", [](PackImage& img, uint64_t) { img.AddFile(img.AddFolder(PackImage::ROOT, "z:"), "map", "x"); },
+         "the folder \\z:: a folder named Z:"},
+        {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
+        {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
+         "a name of 88 characters"},
+        {"no name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "", "x"); }, "without a name"},
+        {"a control byte", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "a\x01*", "x"); },
+         "\\Spr\\a\\x01*: a name with"},
+        {"names that differ in case",
+         [](PackImage& img, uint64_t spr) {
+             img.AddFile(spr, "a.spr", "x");
+             img.AddFile(spr, "A.SPR", "y");
+         },
+         "\\Spr\\A.SPR beside \\Spr\\a.spr"},
+        {"a file and a folder of one name",
+         [](PackImage& img, uint64_t spr) {
+             img.AddFile(spr, "player", "x");
+             img.AddFile(img.AddFolder(spr, "Player"), "b.spr", "y");
+         },
+         "\\Spr\\Player beside \\Spr\\player"},
+        {"a file where the installed pack has a folder",
+         [](PackImage& img, uint64_t) { img.AddFile(PackImage::ROOT, "MAP", "x"); },
+         "holds a folder \\MAP where the update pack"},
+        {"an installed file beyond the end", [](PackImage&, uint64_t) {}, "takes no new files",
+         [](const fs::path& p) {
+             PackImage img;
+             img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+             img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "far", uint64_t{1} << 40, 10);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        if (c.installed)
+            c.installed(install / "res" / "Tavu.pk2");
+        PackImage img;
+        img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
+        c.update(img, img.AddFolder(PackImage::ROOT, "Spr"));
+        const fs::path upd = patch / "Updata" / "Tavu.pk2";
+        ASSERT_TRUE(img.WriteTo(upd.string()));
+        const Files before = Snapshot(install);
+        CTavuPatchDlg dlg;
+        const std::string err = Update(dlg);
+        EXPECT_FALSE(dlg.IsDone());
+        EXPECT_TRUE(dlg.HasFailed());
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_TRUE(StartsWith(Boxes().back(), "파일 복사 실패!\n")) << Boxes().back();
+        EXPECT_NE(Boxes().back().find(c.said), std::string::npos) << Boxes().back();
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+        EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
+    }
+
+    // As deep as the installed pack makes folders: merged.
+    TearDown();
+    SetUp();
+    MakeUpdate();
+    ASSERT_TRUE(deep(255).WriteTo((patch / "Updata" / "Tavu.pk2").string()));
+    CTavuPatchDlg dlg;
+    Update(dlg);
+    EXPECT_TRUE(dlg.IsDone()) << Boxes().back();
+    PackFiles main;
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+    std::string bottom;
+    for (int i = 0; i < 255; ++i)
+        bottom += "d\\";
+    EXPECT_EQ(main[bottom + "bottom.txt"], "at the bottom");
+}
+
 TEST_F(PatchFixture, RegistryStoreLinesAndCase)
 {
     WriteFile(root / "registry",
