@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Module.h"
 #include "platform/RegistryStore.h"
+#include "platform/TerminationSignal.h"
 
 namespace {
 
@@ -130,7 +131,11 @@ bool CTavuPatchDlg::CheckUpdate()
         required.push_back("res\\" + std::to_string(i) + ".dat");
     for (const std::string& f : required) {
         std::string error;
+        if (Stopped())
+            return false;
         if (!plat::HostFileCopy::CheckReadable(UpdatePath(f), &error)) {
+            if (Stopped())
+                return false;
             std::fprintf(stderr, "TavuPatch: the update is not complete: %s; nothing was changed\n", error.c_str());
             Box("파일 복사를 실패 하였습니다.", error);
             return false;
@@ -140,6 +145,8 @@ bool CTavuPatchDlg::CheckUpdate()
         if (!plat::HostPath::FileExists(UpdatePath(pack)))
             continue;
         if (!CheckPack(pack)) {
+            if (Stopped())
+                return false;
             std::fprintf(stderr, "TavuPatch: %s; nothing was changed\n", m_strProblem.c_str());
             Box("파일 복사 실패!", m_strMerging + "\n" + m_strProblem);
             return false;
@@ -179,6 +186,20 @@ bool CTavuPatchDlg::CheckPack(const char* name)
     return m_strProblem.empty();
 }
 
+bool CTavuPatchDlg::Stopped()
+{
+    const int sig = plat::TerminationSignal::Requested();
+    if (sig == 0)
+        return false;
+    if (!m_bStopReported)
+        std::fprintf(stderr,
+                     "TavuPatch: signal %d: the update stops after the step under way; every installed file is "
+                     "old or new, and running the patcher again completes the update\n",
+                     sig);
+    m_bStopReported = true;
+    return true;
+}
+
 bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string& destination)
 {
     std::string error;
@@ -213,9 +234,11 @@ void CTavuPatchDlg::DoUpdate()
     if (!CheckUpdate())
         return;
     SetPos(50);
-    if (!CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
+    if (Stopped() || !CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
         return;
     for (int i = 0; i < kDataFiles; ++i) {
+        if (Stopped())
+            return;
         SetPos(0);
         SetPos(50);
         char rel[32];
@@ -228,9 +251,12 @@ void CTavuPatchDlg::DoUpdate()
     for (const char* pack : {"Music.pk2", "Tavu.pk2"}) {
         if (!plat::HostPath::FileExists(Host(m_szOwnFolder + "\\Updata\\" + pack)))
             continue;
+        if (Stopped())
+            return;
         SetPos(0);
         if (!MergePack(pack)) {
-            Box("파일 복사 실패!", m_strMerging);
+            if (!Stopped())
+                Box("파일 복사 실패!", m_strMerging);
             return;
         }
     }
@@ -318,7 +344,8 @@ void CTavuPatchDlg::CopyCallback(int kind, const SPackFindData* data, void* user
         break;
     }
     case FMENUM_FILE:
-        if (data == nullptr || !self->CopyOneFile(data))
+        // After a termination signal no further file is begun.
+        if (data == nullptr || plat::TerminationSignal::Requested() != 0 || !self->CopyOneFile(data))
             self->m_bAbort = true;
         break;
     default:
@@ -349,7 +376,9 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     for (uint32_t done = 0; ok && done < size;) {
         const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
         uint32_t got = 0, put = 0;
-        if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
+        if (plat::TerminationSignal::Requested() != 0) {
+            ok = false;  // given up below: the installed file stays as it was
+        } else if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
             std::fprintf(stderr, "TavuPatch: %s: %s: short read from the update\n", pack, packPath.c_str());
             ok = false;
         } else if (!m_pDest->WriteFile(dst, buffer.data(), got, &put) || put != got) {

@@ -52,6 +52,10 @@ private:
     static void CopyCallback(int kind, const SPackFindData* data, void* user);
     bool CopyOneFile(const SPackFindData* data);
     bool CheckPack(const char* name);
+    // A termination signal was noted (said once on stderr): the update goes
+    // no further than the step under way (the check, a copy, one file of a
+    // merge), so each installed file is old or new and a rerun completes it.
+    bool Stopped();
     // The temporary files of copies a kill cut short.
     void RemoveLeftovers();
     std::string UpdatePath(const std::string& relative) const;
@@ -78,6 +82,7 @@ private:
     bool m_bInstalled = false;
     bool m_bDone = false;
     bool m_bFailed = false;
+    bool m_bStopReported = false;
     std::string m_strStatus;
     int m_nProgress = 0;
     int m_nProgressHigh = 100;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/TerminationSignal.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -102,6 +103,8 @@ void CUpdatePackCheck::FailSameName(const char* what, const std::string& path, c
 void CUpdatePackCheck::Visit(int kind, const SPackFindData* data, void* user)
 {
     auto* self = static_cast<CUpdatePackCheck*>(user);
+    if (plat::TerminationSignal::Requested() != 0)
+        self->Fail("the check was ended by a signal");
     if (kind == FMENUM_ENTER && data != nullptr)
         self->Enter(*data);
     else if (kind == FMENUM_LEAVE)
@@ -240,7 +243,8 @@ bool CUpdatePackCheck::ReadsWhole(const SPackFindData& file)
     for (uint32_t done = 0; ok && done < size;) {
         const uint32_t want = size - done < kReadChunk ? size - done : kReadChunk;
         uint32_t got = 0;
-        ok = m_pUpdate->ReadFile(id, buffer.data(), want, &got) && got == want;
+        ok = plat::TerminationSignal::Requested() == 0 && m_pUpdate->ReadFile(id, buffer.data(), want, &got) &&
+             got == want;
         done += got;
     }
     m_pUpdate->CloseFile(id);

@@ -8,6 +8,7 @@
 
 #include "patcher/CTavuPatchApp.h"
 #include "platform/RegistryStore.h"
+#include "platform/TerminationSignal.h"
 
 #ifndef TAVU_VERSION
 #define TAVU_VERSION "0"
@@ -46,6 +47,15 @@ int main(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
+    // From here on Ctrl-C and SIGTERM end the patcher with 130 or 143: an
+    // update stops after the step under way (a copy, one file of a merge).
+    // A step still running after the grace is cut short as a kill would cut
+    // it, which leaves each file old or new too.
+    plat::TerminationSignal::Install(nullptr, 2000, "TavuPatch");
     CTavuPatchApp app;
-    return app.InitInstance();
+    const int code = app.InitInstance();
+    if (const int sig = plat::TerminationSignal::Requested())
+        std::fprintf(stderr, "TavuPatch: ended by signal %d\n", sig);
+    plat::TerminationSignal::Done();
+    return code;
 }

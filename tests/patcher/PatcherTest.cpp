@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -531,6 +532,75 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
         ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
         EXPECT_EQ(main, Merged(oldMain, newMain));
     }
+}
+
+// SIGTERM or SIGINT at any point of an update (raised at the N-th file
+// operation of the patcher, N over the whole run): the patcher ends with 143
+// or 130 after the step under way, leaving nothing half made: every
+// installed file old or new, no temporary file beside them, the copies done
+// in order and no pack merged before them.  A rerun completes the update.
+TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
+{
+    if (!fs::exists(TAVU_SIGNAL_AFTER_CALLS_LIB))
+        GTEST_SKIP() << "the signal preload library is not built";
+    std::vector<std::string> copies{"Tavu"};
+    for (int i = 0; i < 30; ++i)
+        copies.push_back("res/" + std::to_string(i) + ".dat");
+    int stopped = 0;
+    // Where the stops came: in the check (nothing changed), among the
+    // copies, and in a merge (a pack holds part of the update).
+    std::set<std::string> stops;
+    for (int at = 0, run = 0;; at += 7, ++run) {
+        const int sig = run % 2 == 0 ? SIGTERM : SIGINT;
+        SCOPED_TRACE("signal " + std::to_string(sig) + " at file operation " + std::to_string(at));
+        ASSERT_LT(at, 5000) << "the update never completed";
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const SRun r = RunPatcher(patch, {0,
+                                          {{"LD_PRELOAD", TAVU_SIGNAL_AFTER_CALLS_LIB},
+                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                           {"SIGNAL_AFTER_CALLS", std::to_string(at)},
+                                           {"SIGNAL_NUMBER", std::to_string(sig)}},
+                                          0,
+                                          {}});
+        if (r.status == 0)
+            break;  // past the last operation: no signal came
+        ++stopped;
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_NE(r.err.find("TavuPatch: ended by signal " + std::to_string(sig)), std::string::npos) << r.err;
+        ExpectEveryInstalledFileOldOrNew();
+        std::vector<std::string> left;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(install))
+            if (e.path().extension() == ".tavu-new")
+                left.push_back(e.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{});
+        size_t copied = 0;
+        while (copied < copies.size() && StartsWith(ReadFile(install / copies[copied]), "new "))
+            ++copied;
+        for (size_t i = copied; i < copies.size(); ++i) {
+            EXPECT_TRUE(StartsWith(ReadFile(install / copies[i]), "old ")) << copies[i] << " copied out of order";
+        }
+        PackFiles music, main;
+        ASSERT_TRUE(ReadPack(install / "res" / "music.pk2", &music));
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        const bool packsOld = music == oldMusic && main == oldMain;
+        if (!packsOld) {
+            EXPECT_EQ(copied, copies.size()) << "a pack merged before the copies were done";
+        }
+        if (copied == 0 && packsOld)
+            stops.insert("check");
+        else if (copied < copies.size())
+            stops.insert("copies");
+        else if (main != Merged(oldMain, newMain))
+            stops.insert("merge");
+        SRun again = RunPatcher(patch);
+        ASSERT_EQ(again.status, 0) << again.err;
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        EXPECT_EQ(main, Merged(oldMain, newMain));
+    }
+    EXPECT_GT(stopped, 10);
+    EXPECT_EQ(stops, (std::set<std::string>{"check", "copies", "merge"}));
 }
 
 // Runs the patcher on a fresh installation with a fault set up by the
