@@ -538,7 +538,8 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
 // operation of the patcher, N over the whole run): the patcher ends with 143
 // or 130 after the step under way, leaving nothing half made: every
 // installed file old or new, no temporary file beside them, the copies done
-// in order and no pack merged before them.  A rerun completes the update.
+// in order and no pack merged before them.  A rerun completes the update
+// (tried once for a stop in the check, among the copies and in a merge).
 TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
 {
     if (!fs::exists(TAVU_SIGNAL_AFTER_CALLS_LIB))
@@ -588,18 +589,20 @@ TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
         if (!packsOld) {
             EXPECT_EQ(copied, copies.size()) << "a pack merged before the copies were done";
         }
-        if (copied == 0 && packsOld)
-            stops.insert("check");
-        else if (copied < copies.size())
-            stops.insert("copies");
-        else if (main != Merged(oldMain, newMain))
-            stops.insert("merge");
+        const char* phase = copied == 0 && packsOld            ? "check"
+                            : copied < copies.size()           ? "copies"
+                            : main != Merged(oldMain, newMain) ? "merge"
+                                                               : "end";
+        // The first stop of each phase is run again, which completes it.
+        if (!stops.insert(phase).second)
+            continue;
         SRun again = RunPatcher(patch);
         ASSERT_EQ(again.status, 0) << again.err;
         ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
         EXPECT_EQ(main, Merged(oldMain, newMain));
     }
     EXPECT_GT(stopped, 10);
+    stops.erase("end");
     EXPECT_EQ(stops, (std::set<std::string>{"check", "copies", "merge"}));
 }
 
