@@ -1,7 +1,8 @@
-// Fuzz target: the patcher merging any bytes given as the update's main
-// pack into an installed pack.  Whatever the update holds, the installed
-// pack must still open afterwards and keep every file it had, with its old
-// bytes or with bytes of the update.
+// Fuzz target: the patcher checking, then merging, any bytes given as the
+// update's main pack into an installed pack.  Whatever the update holds, the
+// installed pack must still open afterwards and keep every file it had,
+// with its old bytes or with bytes of the update; and an update that the
+// check before the copies passes must merge whole.
 #include <stdlib.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "patcher/CTavuPatchDlg.h"
+#include "patcher/CUpdatePackCheck.h"
 #include "platform/HostPath.h"
 #include "platform/Module.h"
 #include "platform/Platform.h"
@@ -113,6 +115,13 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     img.AddFile(spr, "new.spr", "new");
     seeds.push_back(img.Bytes());
     seeds.push_back(PackImage().Bytes());
+    // Names the check refuses, beside ones it takes.
+    PackImage names;
+    uint64_t sub = names.AddFolder(PackImage::ROOT, "Spr");
+    names.AddFile(sub, "a.spr", "a");
+    names.AddFile(sub, "A.SPR", "b");
+    names.AddFile(names.AddFolder(PackImage::ROOT, "z:"), "*.spr", "c");
+    seeds.push_back(names.Bytes());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -120,13 +129,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     State& s = State::S();
     Write(s.root / "install" / "res" / "Tavu.pk2", s.installed);
     Write(s.root / "patch" / "Updata" / "Tavu.pk2", std::string(reinterpret_cast<const char*>(data), size));
+    const std::string pack = (s.root / "install" / "res" / "Tavu.pk2").string();
+    const std::string update = (s.root / "patch" / "Updata" / "Tavu.pk2").string();
+    bool checked = false;
+    {
+        IFileManager* source = s.loader.Create(FM_TYPE_PACK);
+        IFileManager* dest = s.loader.Create(FM_TYPE_PACK);
+        for (IFileManager* fm : {source, dest})
+            fm->SetCallback([](int, const char*, const char*) { return 1; });
+        if (source->Open(update.c_str(), 0, 0) && dest->Open(pack.c_str(), 0, 1))
+            checked = CUpdatePackCheck(source, update, dest, pack).Run();
+        source->Close();
+        dest->Close();
+        s.loader.ReleaseObject(source);
+        s.loader.ReleaseObject(dest);
+    }
     CTavuPatchDlg dlg;
     dlg.OnInitDialog();
     dlg.SetOwnFolder((s.root / "patch").string() + "/");
-    dlg.MergePack("Tavu.pk2");
+    if (!dlg.MergePack("Tavu.pk2") && checked) {
+        std::fprintf(stderr, "fuzz_patcher: the check passed an update that did not merge whole\n");
+        std::abort();
+    }
 
     // The installed pack opens and keeps its files.
-    const std::string pack = (s.root / "install" / "res" / "Tavu.pk2").string();
     if (!s.checker->Open(pack.c_str(), 0, 0)) {
         std::fprintf(stderr, "fuzz_patcher: the installed pack no longer opens\n");
         std::abort();

@@ -2,11 +2,14 @@
 
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/Platform.h"
+#include "platform/TerminationSignal.h"
 
 int CTavuPatchApp::InitInstance()
 {
     CTavuPatchDlg dlg;
     dlg.DoModal();
+    if (plat::TerminationSignal::Requested() != 0)
+        return plat::TerminationSignal::ExitCode();
     if (dlg.IsDone())
         return 0;
     if (plat::Platform::IsHeadless())

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "patcher/CPackLibLoader.h"
+#include "patcher/CUpdatePackCheck.h"
 #include "platform/DialogWindow.h"
 #include "platform/HostFileCopy.h"
 #include "platform/HostPath.h"
 #include "platform/MessageBox.h"
 #include "platform/Module.h"
 #include "platform/RegistryStore.h"
+#include "platform/TerminationSignal.h"
 
 namespace {
 
@@ -129,7 +131,11 @@ bool CTavuPatchDlg::CheckUpdate()
         required.push_back("res\\" + std::to_string(i) + ".dat");
     for (const std::string& f : required) {
         std::string error;
+        if (Stopped())
+            return false;
         if (!plat::HostFileCopy::CheckReadable(UpdatePath(f), &error)) {
+            if (Stopped())
+                return false;
             std::fprintf(stderr, "TavuPatch: the update is not complete: %s; nothing was changed\n", error.c_str());
             Box("파일 복사를 실패 하였습니다.", error);
             return false;
@@ -139,8 +145,10 @@ bool CTavuPatchDlg::CheckUpdate()
         if (!plat::HostPath::FileExists(UpdatePath(pack)))
             continue;
         if (!CheckPack(pack)) {
-            std::fprintf(stderr, "TavuPatch: nothing was changed\n");
-            Box("파일 복사 실패!", m_strMerging);
+            if (Stopped())
+                return false;
+            std::fprintf(stderr, "TavuPatch: %s; nothing was changed\n", m_strProblem.c_str());
+            Box("파일 복사 실패!", m_strMerging + "\n" + m_strProblem);
             return false;
         }
     }
@@ -150,63 +158,46 @@ bool CTavuPatchDlg::CheckUpdate()
 bool CTavuPatchDlg::CheckPack(const char* name)
 {
     m_strMerging = UpdatePath(name);
+    m_strProblem.clear();
     CPackLibLoader loader;
     if (!loader.Load(m_szOwnFolder + plat::Module::LibraryFileName("VekFileManager"))) {
-        std::fprintf(stderr, "TavuPatch: %s\n", plat::Module::LastError().c_str());
+        m_strProblem = plat::Module::LastError();
         loader.Free();
         return false;
     }
-    bool ok = true;
-    m_pSource = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
-    if (m_pSource == nullptr) {
-        std::fprintf(stderr, "TavuPatch: the update pack %s cannot be opened\n", m_strMerging.c_str());
-        ok = false;
+    const std::string destPath = InstalledPath(std::string("res\\") + name);
+    IFileManager* source = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
+    IFileManager* dest = source != nullptr ? loader.CreateObject(destPath, FM_TYPE_PACK, 1) : nullptr;
+    if (source == nullptr) {
+        m_strProblem = "the update pack " + m_strMerging + " cannot be opened";
+    } else if (dest == nullptr) {
+        m_strProblem = "the installed pack " + destPath + " cannot be opened for writing";
+        m_strMerging = destPath;
     } else {
-        // Every folder walked and every file read once.
-        m_bAbort = false;
-        if (!m_pSource->EnumerateAll(&ReadCallback, "*.*", this) || m_bAbort) {
-            std::fprintf(stderr, "TavuPatch: the update pack %s is damaged\n", m_strMerging.c_str());
-            ok = false;
-        }
-        loader.Release(m_pSource);
-        m_pSource = nullptr;
+        CUpdatePackCheck check(source, m_strMerging, dest, destPath);
+        if (!check.Run())
+            m_strProblem = check.Problem();
     }
-    if (ok) {
-        const std::string destPath = InstalledPath(std::string("res\\") + name);
-        IFileManager* dest = loader.CreateObject(destPath, FM_TYPE_PACK, 1);
-        if (dest == nullptr) {
-            std::fprintf(stderr, "TavuPatch: the installed pack %s cannot be opened for writing\n", destPath.c_str());
-            m_strMerging = destPath;
-            ok = false;
-        }
+    if (dest != nullptr)
         loader.Release(dest);
-    }
+    if (source != nullptr)
+        loader.Release(source);
     loader.Free();
-    return ok;
+    return m_strProblem.empty();
 }
 
-void CTavuPatchDlg::ReadCallback(int kind, const SPackFindData* data, void* user)
+bool CTavuPatchDlg::Stopped()
 {
-    auto* self = static_cast<CTavuPatchDlg*>(user);
-    if (self->m_bAbort || kind != FMENUM_FILE || data == nullptr)
-        return;
-    const int id = self->m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
-    if (id == -1) {
-        self->m_bAbort = true;
-        return;
-    }
-    const uint32_t size = self->m_pSource->GetFileSize(id, nullptr);
-    std::vector<uint8_t> buffer(size < kCopyChunk ? size : kCopyChunk);
-    for (uint32_t done = 0; done < size;) {
-        const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
-        uint32_t got = 0;
-        if (!self->m_pSource->ReadFile(id, buffer.data(), want, &got) || got != want) {
-            self->m_bAbort = true;
-            break;
-        }
-        done += got;
-    }
-    self->m_pSource->CloseFile(id);
+    const int sig = plat::TerminationSignal::Requested();
+    if (sig == 0)
+        return false;
+    if (!m_bStopReported)
+        std::fprintf(stderr,
+                     "TavuPatch: signal %d: the update stops after the step under way; every installed file is "
+                     "old or new, and running the patcher again completes the update\n",
+                     sig);
+    m_bStopReported = true;
+    return true;
 }
 
 bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string& destination)
@@ -243,9 +234,11 @@ void CTavuPatchDlg::DoUpdate()
     if (!CheckUpdate())
         return;
     SetPos(50);
-    if (!CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
+    if (Stopped() || !CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
         return;
     for (int i = 0; i < kDataFiles; ++i) {
+        if (Stopped())
+            return;
         SetPos(0);
         SetPos(50);
         char rel[32];
@@ -258,9 +251,12 @@ void CTavuPatchDlg::DoUpdate()
     for (const char* pack : {"Music.pk2", "Tavu.pk2"}) {
         if (!plat::HostPath::FileExists(Host(m_szOwnFolder + "\\Updata\\" + pack)))
             continue;
+        if (Stopped())
+            return;
         SetPos(0);
         if (!MergePack(pack)) {
-            Box("파일 복사 실패!", m_strMerging);
+            if (!Stopped())
+                Box("파일 복사 실패!", m_strMerging);
             return;
         }
     }
@@ -348,7 +344,8 @@ void CTavuPatchDlg::CopyCallback(int kind, const SPackFindData* data, void* user
         break;
     }
     case FMENUM_FILE:
-        if (data == nullptr || !self->CopyOneFile(data))
+        // After a termination signal no further file is begun.
+        if (data == nullptr || plat::TerminationSignal::Requested() != 0 || !self->CopyOneFile(data))
             self->m_bAbort = true;
         break;
     default:
@@ -379,7 +376,9 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     for (uint32_t done = 0; ok && done < size;) {
         const uint32_t want = size - done < kCopyChunk ? size - done : kCopyChunk;
         uint32_t got = 0, put = 0;
-        if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
+        if (plat::TerminationSignal::Requested() != 0) {
+            ok = false;  // given up below: the installed file stays as it was
+        } else if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
             std::fprintf(stderr, "TavuPatch: %s: %s: short read from the update\n", pack, packPath.c_str());
             ok = false;
         } else if (!m_pDest->WriteFile(dst, buffer.data(), got, &put) || put != got) {

@@ -29,8 +29,9 @@ public:
     bool CopyUpdateFile(const std::string& source, const std::string& destination);
     bool MergePack(const char* name);
     // Before the first copy: every required file of the update can be read,
-    // each update pack walks whole and reads, and each installed pack it
-    // goes into opens for writing.  False (with its box) when not.
+    // each update pack opens, walks whole and reads, and the installed pack
+    // it goes into opens for writing and can take all of it (CUpdatePackCheck).
+    // False (with its box) when not.
     bool CheckUpdate();
 
     bool IsInstalled() const { return m_bInstalled; }
@@ -49,9 +50,12 @@ public:
 private:
     static void CountCallback(int kind, const SPackFindData* data, void* user);
     static void CopyCallback(int kind, const SPackFindData* data, void* user);
-    static void ReadCallback(int kind, const SPackFindData* data, void* user);
     bool CopyOneFile(const SPackFindData* data);
     bool CheckPack(const char* name);
+    // A termination signal was noted (said once on stderr): the update goes
+    // no further than the step under way (the check, a copy, one file of a
+    // merge), so each installed file is old or new and a rerun completes it.
+    bool Stopped();
     // The temporary files of copies a kill cut short.
     void RemoveLeftovers();
     std::string UpdatePath(const std::string& relative) const;
@@ -74,9 +78,11 @@ private:
     std::string m_strInstall;   // as the registry names it
     std::string m_strInstallProblem;
     std::string m_strMerging;  // the update pack being merged or checked (messages)
+    std::string m_strProblem;  // what the check of a pack found
     bool m_bInstalled = false;
     bool m_bDone = false;
     bool m_bFailed = false;
+    bool m_bStopReported = false;
     std::string m_strStatus;
     int m_nProgress = 0;
     int m_nProgressHigh = 100;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/TerminationSignal.h"
 #include "platform/TextCodec.h"
 #include "platform/ToolWindow.h"
 
@@ -108,7 +109,8 @@ void DialogWindow::Run(const std::function<void(int)>& onCommand, int defaultId,
     ToolWindow& w = *m_impl->window;
     if (w.IsOpen()) {
         Redraw();
-        while (!m_bClosing) {
+        // Ctrl-C or SIGTERM closes it as the cancel button would.
+        while (!m_bClosing && TerminationSignal::Requested() == 0) {
             ToolEvent e;
             if (!w.WaitEvent(e, 100))
                 continue;

@@ -36,7 +36,8 @@ public:
     void SetProgress(int position);
     int Progress() const { return m_pos; }
 
-    // Runs until Close; every button press calls onCommand with its id.
+    // Runs until Close, or until a termination signal is noted
+    // (TerminationSignal); every button press calls onCommand with its id.
     void Run(const std::function<void(int)>& onCommand, int defaultId, int cancelId);
     void Close() { m_bClosing = true; }
 

@@ -33,7 +33,11 @@ kill $pid 2>/dev/null; wait $pid 2>/dev/null
 pid=$!
 shoot_until $pid "$out/patch.png" patcher_shown
 ok=$?
-kill $pid 2>/dev/null; wait $pid 2>/dev/null
-[ $ok -eq 0 ] || { echo "patcher: $face pixels of the dialog face"; cat "$out/patch.log"; exit 1; }
+[ $ok -eq 0 ] || { kill $pid 2>/dev/null; wait $pid 2>/dev/null; echo "patcher: $face pixels of the dialog face"; cat "$out/patch.log"; exit 1; }
+# SIGTERM closes the waiting dialog as its cancel button would: 143.
+kill -TERM $pid; wait $pid
+rc=$?
+[ $rc -eq 143 ] && grep -q '^TavuPatch: ended by signal 15$' "$out/patch.log" ||
+    { echo "patcher: SIGTERM ended it with $rc"; cat "$out/patch.log"; exit 1; }
 echo "screenshots show the browse dialog ($grey grey cell pixels) and the patcher ($face face pixels)"
 exit 0

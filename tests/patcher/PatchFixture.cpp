@@ -169,6 +169,32 @@ void PatchFixture::ExpectInstallationUnchanged()
     EXPECT_EQ(main, oldMain);
 }
 
+PatchFixture::Files PatchFixture::Snapshot(const fs::path& folder)
+{
+    Files files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = ReadFile(e.path());
+    return files;
+}
+
+std::vector<std::string> PatchFixture::ChangedSince(const Files& before, const fs::path& folder)
+{
+    const Files now = Snapshot(folder);
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before) {
+        auto it = now.find(name);
+        if (it == now.end())
+            changed.push_back(name + " (removed)");
+        else if (it->second != bytes)
+            changed.push_back(name);
+    }
+    for (const auto& [name, bytes] : now)
+        if (before.count(name) == 0)
+            changed.push_back(name + " (added)");
+    return changed;
+}
+
 void PatchFixture::Start(CTavuPatchDlg& dlg)
 {
     dlg.OnInitDialog();

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "packfile/CFileManagerLoader.h"
 #include "patcher/CTavuPatchDlg.h"
@@ -44,6 +45,12 @@ public:
     void ExpectEveryInstalledFileOldOrNew();
     // The installation as SetUp made it: program, data files and packs.
     void ExpectInstallationUnchanged();
+    // Every file under a folder (its path there) with its bytes; and the
+    // files that differ from such a snapshot now, added and removed ones
+    // included (none: the folder is the same byte for byte).
+    using Files = std::map<std::string, std::string>;
+    static Files Snapshot(const fs::path& folder);
+    static std::vector<std::string> ChangedSince(const Files& before, const fs::path& folder);
     std::vector<std::string> Boxes() const;
 
     std::unique_ptr<ScratchDir> scratch;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -32,13 +33,14 @@ PackFiles Merged(PackFiles installed, const PackFiles& update)
 
 struct SRun {
     int status = -1;
-    std::string err;
+    std::string out, err;
 };
 
 struct SRunOptions {
     int killAfterUs = 0;                                   // > 0: killed that long after the start
     std::vector<std::pair<std::string, std::string>> env;  // set in the patcher's environment
     rlim_t fileSizeLimit = 0;                              // > 0: the patcher's ulimit -f, in bytes
+    std::vector<std::string> args;                         // its command line after the program
 };
 
 // Runs a copy of TavuPatch from the patch folder, headless.
@@ -47,13 +49,18 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
     fs::path exe = patch / "TavuPatch";
     if (!fs::exists(exe))
         fs::copy_file(fs::path(TAVU_BIN_DIR) / "TavuPatch", exe);
-    fs::path errFile = patch / "stderr.txt";
+    fs::path outFile = patch / "stdout.txt", errFile = patch / "stderr.txt";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : options.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         setenv("TAVU_PLATFORM", "headless", 1);
         for (const auto& [name, value] : options.env)
             setenv(name.c_str(), value.c_str(), 1);
-        if (std::freopen(errFile.c_str(), "w", stderr) == nullptr)
+        if (std::freopen(outFile.c_str(), "w", stdout) == nullptr ||
+            std::freopen(errFile.c_str(), "w", stderr) == nullptr)
             _exit(99);
         if (options.fileSizeLimit > 0) {
             // A write past the limit fails (EFBIG) instead of ending the program.
@@ -64,7 +71,7 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
             if (setrlimit(RLIMIT_FSIZE, &lim) != 0)
                 _exit(97);
         }
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        execv(exe.c_str(), argv.data());
         _exit(98);
     }
     SRun r;
@@ -75,6 +82,7 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
     int st = 0;
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
+    r.out = PatchFixture::ReadFile(outFile);
     r.err = PatchFixture::ReadFile(errFile);
     return r;
 }
@@ -319,6 +327,109 @@ TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles
     }
 }
 
+// An update pack the merge would stop in, or that would put a file
+// somewhere other than its own path: found before the first copy, the
+// installation byte for byte as it was, the box and stderr saying what it
+// is.  Each pack also holds a changed Param1.txt that a merge would copy
+// before it met the fault.
+TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
+{
+    // The update pack (the root and a folder Spr in it); installed: a change
+    // to the installed Tavu.pk2.
+    auto deep = [](int levels) {
+        PackImage img;
+        img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
+        uint64_t folder = PackImage::ROOT;
+        for (int i = 0; i < levels; ++i)
+            folder = img.AddFolder(folder, "d");
+        img.AddFile(folder, "bottom.txt", "at the bottom");
+        return img;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PackImage&, uint64_t spr)> update;
+        const char* said;  // in the box and on stderr
+        std::function<void(const fs::path&)> installed = nullptr;
+    };
+    const Case cases[] = {
+        {"256 levels deep", [&](PackImage& img, uint64_t) { img = deep(256); }, "deeper than 255 levels"},
+        {"a pattern as a name",
+         [](PackImage& img, uint64_t spr) { img.AddFile(img.AddFolder(spr, "Player"), "*.spr", "x"); },
+         "\\Spr\\Player\\*.spr: a name with \"*\" in it"},
+        {"a \\ in a name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "Player\\Brask.spr", "x"); },
+         "\\Spr\\Player\\Brask.spr: a name with \"\\\" in it"},
+        {"a folder Z:", [](PackImage& img, uint64_t) { img.AddFile(img.AddFolder(PackImage::ROOT, "z:"), "map", "x"); },
+         "the folder \\z:: a folder named Z:"},
+        {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
+        {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
+         "a name of 88 characters"},
+        {"no name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "", "x"); }, "without a name"},
+        {"a control byte", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "a\x01*", "x"); },
+         "\\Spr\\a\\x01*: a name with"},
+        {"names that differ in case",
+         [](PackImage& img, uint64_t spr) {
+             img.AddFile(spr, "a.spr", "x");
+             img.AddFile(spr, "A.SPR", "y");
+         },
+         "\\Spr\\A.SPR beside \\Spr\\a.spr"},
+        {"a file and a folder of one name",
+         [](PackImage& img, uint64_t spr) {
+             img.AddFile(spr, "player", "x");
+             img.AddFile(img.AddFolder(spr, "Player"), "b.spr", "y");
+         },
+         "\\Spr\\Player beside \\Spr\\player"},
+        {"a file where the installed pack has a folder",
+         [](PackImage& img, uint64_t) { img.AddFile(PackImage::ROOT, "MAP", "x"); },
+         "holds a folder \\MAP where the update pack"},
+        {"an installed file beyond the end", [](PackImage&, uint64_t) {}, "takes no new files",
+         [](const fs::path& p) {
+             PackImage img;
+             img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+             img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "far", uint64_t{1} << 40, 10);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        if (c.installed)
+            c.installed(install / "res" / "Tavu.pk2");
+        PackImage img;
+        img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
+        c.update(img, img.AddFolder(PackImage::ROOT, "Spr"));
+        const fs::path upd = patch / "Updata" / "Tavu.pk2";
+        ASSERT_TRUE(img.WriteTo(upd.string()));
+        const Files before = Snapshot(install);
+        CTavuPatchDlg dlg;
+        const std::string err = Update(dlg);
+        EXPECT_FALSE(dlg.IsDone());
+        EXPECT_TRUE(dlg.HasFailed());
+        ASSERT_FALSE(Boxes().empty());
+        EXPECT_TRUE(StartsWith(Boxes().back(), "파일 복사 실패!\n")) << Boxes().back();
+        EXPECT_NE(Boxes().back().find(c.said), std::string::npos) << Boxes().back();
+        EXPECT_NE(err.find(c.said), std::string::npos) << err;
+        EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+        EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
+    }
+
+    // As deep as the installed pack makes folders: merged.
+    TearDown();
+    SetUp();
+    MakeUpdate();
+    ASSERT_TRUE(deep(255).WriteTo((patch / "Updata" / "Tavu.pk2").string()));
+    CTavuPatchDlg dlg;
+    Update(dlg);
+    EXPECT_TRUE(dlg.IsDone()) << Boxes().back();
+    PackFiles main;
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+    std::string bottom;
+    for (int i = 0; i < 255; ++i)
+        bottom += "d\\";
+    EXPECT_EQ(main[bottom + "bottom.txt"], "at the bottom");
+}
+
 TEST_F(PatchFixture, RegistryStoreLinesAndCase)
 {
     WriteFile(root / "registry",
@@ -358,6 +469,45 @@ TEST_F(PatchFixture, HeadlessProgramExitsZeroOnlyWhenComplete)
     EXPECT_NE(damaged.err.find((patch / "Updata" / "Music.pk2").string()), std::string::npos) << damaged.err;
 }
 
+// The patcher takes no arguments: --help and --version answer, anything
+// else is refused with the usage and exit 2, and none of them touches the
+// installation (a whole update lies ready).
+TEST_F(PatchFixture, ArgumentsAnswerOrAreRefusedAndNeverUpdate)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // stdout begins with it
+        const char* err;  // stderr holds it ("" for nothing at all)
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "TavuPatch 0.", ""},
+        {{"--help"}, 0, "Usage: TavuPatch\n", ""},
+        {{"-h"}, 0, "Usage: TavuPatch\n", ""},
+        {{"-x"}, 2, "", "TavuPatch: -x: not understood"},
+        {{"--versions"}, 2, "", "TavuPatch: --versions: not understood"},
+        {{"Updata"}, 2, "", "TavuPatch: Updata: not understood"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const Files before = Snapshot(install);
+        const SRun r = RunPatcher(patch, {0, {}, 0, c.args});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_TRUE(StartsWith(r.out, c.out)) << r.out;
+        if (*c.err == '\0') {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("Usage: TavuPatch\n"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
+    }
+}
+
 TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
 {
     MakeUpdate();
@@ -374,7 +524,7 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
         MakeUpdate();
         const int at = static_cast<int>(rng() % static_cast<unsigned>(whole + 1));
         SCOPED_TRACE("killed after " + std::to_string(at) + " us");
-        RunPatcher(patch, {at, {}, 0});
+        RunPatcher(patch, {at, {}, 0, {}});
         ExpectEveryInstalledFileOldOrNew();
         SRun again = RunPatcher(patch);
         ASSERT_EQ(again.status, 0) << again.err;
@@ -382,6 +532,78 @@ TEST_F(PatchFixture, KilledAnywhereTheInstalledPacksStayWholeAndARerunCompletes)
         ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
         EXPECT_EQ(main, Merged(oldMain, newMain));
     }
+}
+
+// SIGTERM or SIGINT at any point of an update (raised at the N-th file
+// operation of the patcher, N over the whole run): the patcher ends with 143
+// or 130 after the step under way, leaving nothing half made: every
+// installed file old or new, no temporary file beside them, the copies done
+// in order and no pack merged before them.  A rerun completes the update
+// (tried once for a stop in the check, among the copies and in a merge).
+TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
+{
+    if (!fs::exists(TAVU_SIGNAL_AFTER_CALLS_LIB))
+        GTEST_SKIP() << "the signal preload library is not built";
+    std::vector<std::string> copies{"Tavu"};
+    for (int i = 0; i < 30; ++i)
+        copies.push_back("res/" + std::to_string(i) + ".dat");
+    int stopped = 0;
+    // Where the stops came: in the check (nothing changed), among the
+    // copies, and in a merge (a pack holds part of the update).
+    std::set<std::string> stops;
+    for (int at = 0, run = 0;; at += 7, ++run) {
+        const int sig = run % 2 == 0 ? SIGTERM : SIGINT;
+        SCOPED_TRACE("signal " + std::to_string(sig) + " at file operation " + std::to_string(at));
+        ASSERT_LT(at, 5000) << "the update never completed";
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const SRun r = RunPatcher(patch, {0,
+                                          {{"LD_PRELOAD", TAVU_SIGNAL_AFTER_CALLS_LIB},
+                                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                                           {"SIGNAL_AFTER_CALLS", std::to_string(at)},
+                                           {"SIGNAL_NUMBER", std::to_string(sig)}},
+                                          0,
+                                          {}});
+        if (r.status == 0)
+            break;  // past the last operation: no signal came
+        ++stopped;
+        EXPECT_EQ(r.status, 128 + sig) << r.err;
+        EXPECT_NE(r.err.find("TavuPatch: ended by signal " + std::to_string(sig)), std::string::npos) << r.err;
+        ExpectEveryInstalledFileOldOrNew();
+        std::vector<std::string> left;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(install))
+            if (e.path().extension() == ".tavu-new")
+                left.push_back(e.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{});
+        size_t copied = 0;
+        while (copied < copies.size() && StartsWith(ReadFile(install / copies[copied]), "new "))
+            ++copied;
+        for (size_t i = copied; i < copies.size(); ++i) {
+            EXPECT_TRUE(StartsWith(ReadFile(install / copies[i]), "old ")) << copies[i] << " copied out of order";
+        }
+        PackFiles music, main;
+        ASSERT_TRUE(ReadPack(install / "res" / "music.pk2", &music));
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        const bool packsOld = music == oldMusic && main == oldMain;
+        if (!packsOld) {
+            EXPECT_EQ(copied, copies.size()) << "a pack merged before the copies were done";
+        }
+        const char* phase = copied == 0 && packsOld            ? "check"
+                            : copied < copies.size()           ? "copies"
+                            : main != Merged(oldMain, newMain) ? "merge"
+                                                               : "end";
+        // The first stop of each phase is run again, which completes it.
+        if (!stops.insert(phase).second)
+            continue;
+        SRun again = RunPatcher(patch);
+        ASSERT_EQ(again.status, 0) << again.err;
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        EXPECT_EQ(main, Merged(oldMain, newMain));
+    }
+    EXPECT_GT(stopped, 10);
+    stops.erase("end");
+    EXPECT_EQ(stops, (std::set<std::string>{"check", "copies", "merge"}));
 }
 
 // Runs the patcher on a fresh installation with a fault set up by the
@@ -402,7 +624,7 @@ int SweepFaults(PatchFixture& f, const std::function<std::vector<std::pair<std::
                                                                 {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
         for (const auto& e : fault(cut))
             env.push_back(e);
-        const SRun r = RunPatcher(f.patch, {0, env, 0});
+        const SRun r = RunPatcher(f.patch, {0, env, 0, {}});
         if (r.status == 0) {
             completed = cut;
         } else {
@@ -445,7 +667,7 @@ TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
     SetUp();
     MakeUpdate();
     const rlim_t limit = fs::file_size(install / "res" / "Tavu.pk2") + 300000;
-    const SRun r = RunPatcher(patch, {0, {}, limit});
+    const SRun r = RunPatcher(patch, {0, {}, limit, {}});
     EXPECT_EQ(r.status, 1) << r.err;
     ExpectEveryInstalledFileOldOrNew();
     PackFiles main;

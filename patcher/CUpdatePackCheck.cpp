@@ -1,0 +1,252 @@
+#include "patcher/CUpdatePackCheck.h"
+
+#include <cstdio>
+
+#include "platform/TerminationSignal.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr uint32_t kReadChunk = 1u << 20;
+
+bool EqualNoCase(const std::string& a, const char* b)
+{
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z')
+            x = static_cast<char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z')
+            y = static_cast<char>(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+}  // namespace
+
+CUpdatePackCheck::CUpdatePackCheck(IFileManager* update, const std::string& updatePath, IFileManager* installed,
+                                   const std::string& installedPath)
+    : m_pUpdate(update), m_pInstalled(installed), m_strUpdatePath(updatePath), m_strInstalledPath(installedPath)
+{
+}
+
+std::string CUpdatePackCheck::Shown(const std::string& bytes, std::size_t maxChars)
+{
+    const std::string utf8 = plat::TextCodec::Cp949ToUtf8(bytes);
+    std::string shown;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++chars) {
+        if (chars == maxChars)
+            return shown + "...";
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c < 0x20 || c == 0x7F) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02X", c);
+            shown += esc;
+        } else {
+            shown.append(utf8, i, n);
+        }
+        i += n;
+    }
+    return shown;
+}
+
+bool CUpdatePackCheck::Run()
+{
+    m_bFailed = false;
+    m_strProblem.clear();
+    const std::string installed = "the installed pack " + m_strInstalledPath;
+    m_pInstalled->SetRootDirectory();
+    if (!m_pInstalled->EnumerateAll([](int, const SPackFindData*, void*) {}, "*.*", nullptr)) {
+        Fail(installed + " is damaged (its folders do not walk whole)");
+        return false;
+    }
+    if (!InstalledTakesFiles()) {
+        Fail(installed + " takes no new files (it is damaged)");
+        return false;
+    }
+    m_pUpdate->SetRootDirectory();
+    m_vUpdateFolders = {m_pUpdate->GetCurrentFolderPosition()};
+    m_vInstalledFolders = {m_pInstalled->GetCurrentFolderPosition()};
+    m_vNames.clear();
+    const bool whole = m_pUpdate->EnumerateAll(&Visit, "*.*", this) != 0;
+    if (!whole && !m_bFailed)
+        Fail("the update pack " + m_strUpdatePath + " is damaged");
+    m_pUpdate->SetRootDirectory();
+    m_pInstalled->SetRootDirectory();
+    return !m_bFailed;
+}
+
+void CUpdatePackCheck::Fail(const std::string& why)
+{
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    m_strProblem = why;
+}
+
+void CUpdatePackCheck::FailSameName(const char* what, const std::string& path, const std::string& other)
+{
+    if (other.empty())
+        Fail("the update pack " + m_strUpdatePath + " is damaged: a search for the " + what + " " + Shown(path) +
+             " does not find it");
+    else
+        Fail("the update pack " + m_strUpdatePath + " holds the " + what + " " + Shown(path) + " beside " +
+             Shown(PathOf(other.c_str())) +
+             ", which the installed pack takes for the same name (only one of them "
+             "could be merged)");
+}
+
+void CUpdatePackCheck::Visit(int kind, const SPackFindData* data, void* user)
+{
+    auto* self = static_cast<CUpdatePackCheck*>(user);
+    if (plat::TerminationSignal::Requested() != 0)
+        self->Fail("the check was ended by a signal");
+    if (kind == FMENUM_ENTER && data != nullptr)
+        self->Enter(*data);
+    else if (kind == FMENUM_LEAVE)
+        self->Leave();
+    else if (kind == FMENUM_FILE && data != nullptr && !self->m_bFailed)
+        self->File(*data);
+}
+
+std::string CUpdatePackCheck::PathOf(const char* name) const
+{
+    std::string path;
+    for (const std::string& folder : m_vNames)
+        path += "\\" + folder;
+    return path + "\\" + name;
+}
+
+std::string CUpdatePackCheck::NameProblem(const std::string& name, bool folder)
+{
+    if (name.empty())
+        return "an entry without a name";
+    if (name.size() > LONGEST_NAME)
+        return "a name of " + std::to_string(name.size()) + " characters (the installed pack takes at most " +
+               std::to_string(LONGEST_NAME) + ")";
+    if (name == "." || name == "..")
+        return "a file named " + name + ", which the installed pack refuses";
+    if (name.find('\\') != std::string::npos)
+        return "a name with \"\\\" in it, which the installed pack would take for more than one name";
+    if (name.find('*') != std::string::npos)
+        return "a name with \"*\" in it, which the installed pack would take for a pattern (and replace another "
+               "file)";
+    if (folder && EqualNoCase(name, "Z:"))
+        return "a folder named Z:, which the installed pack would take for its root";
+    return "";
+}
+
+bool CUpdatePackCheck::FoundFirst(IFileManager* pack, const SPackFindData& entry, std::string* other)
+{
+    SPackFindData found{};
+    SPackFind find = pack->FindFirstFile(entry.szName, &found);
+    const bool itself = find.bFound && found.n64EntryPos == entry.n64EntryPos;
+    other->assign(find.bFound ? found.szName : "");
+    pack->FindClose(&find);
+    return itself;
+}
+
+uint64_t CUpdatePackCheck::InstalledFolder(uint64_t parent, const char* name)
+{
+    if (parent == 0 || !m_pInstalled->SetCurrentFolderPosition(parent))
+        return 0;
+    SPackFindData found{};
+    SPackFind find = m_pInstalled->FindFirstFile(name, &found);
+    const uint64_t position = find.bFound && found.byType == PACK_OBJ_FOLDER ? found.n64Position : 0;
+    m_pInstalled->FindClose(&find);
+    return position;
+}
+
+void CUpdatePackCheck::Enter(const SPackFindData& folder)
+{
+    // Every folder entered is left again: the stacks follow the walk also
+    // after a failure.
+    uint64_t installed = 0;
+    if (!m_bFailed) {
+        const std::string path = PathOf(folder.szName);
+        const std::string bad = NameProblem(folder.szName, true);
+        std::string other;
+        if (!bad.empty()) {
+            Fail("the update pack " + m_strUpdatePath + " holds the folder " + Shown(path) + ": " + bad);
+        } else if (m_vUpdateFolders.size() > static_cast<std::size_t>(DEEPEST_FOLDER)) {
+            Fail("the update pack " + m_strUpdatePath + " holds folders deeper than " + std::to_string(DEEPEST_FOLDER) +
+                 " levels, more than the installed pack can make (" + Shown(path) + ")");
+        } else if (!m_pUpdate->SetCurrentFolderPosition(m_vUpdateFolders.back())) {
+            Fail("the update pack " + m_strUpdatePath + " is damaged: the folder of " + Shown(path) +
+                 " is not one of its tree");
+        } else if (!FoundFirst(m_pUpdate, folder, &other)) {
+            FailSameName("folder", path, other);
+        } else {
+            installed = InstalledFolder(m_vInstalledFolders.back(), folder.szName);
+        }
+    }
+    m_vUpdateFolders.push_back(folder.n64Position);
+    m_vInstalledFolders.push_back(installed);
+    m_vNames.emplace_back(folder.szName);
+}
+
+void CUpdatePackCheck::Leave()
+{
+    if (m_vUpdateFolders.size() > 1) {
+        m_vUpdateFolders.pop_back();
+        m_vInstalledFolders.pop_back();
+        m_vNames.pop_back();
+    }
+}
+
+void CUpdatePackCheck::File(const SPackFindData& file)
+{
+    const std::string path = PathOf(file.szName);
+    const std::string bad = NameProblem(file.szName, false);
+    std::string other;
+    if (!bad.empty()) {
+        Fail("the update pack " + m_strUpdatePath + " holds the file " + Shown(path) + ": " + bad);
+    } else if (!FoundFirst(m_pUpdate, file, &other)) {
+        FailSameName("file", path, other);
+    } else if (InstalledFolder(m_vInstalledFolders.back(), file.szName) != 0) {
+        Fail("the installed pack " + m_strInstalledPath + " holds a folder " + Shown(path) + " where the update pack " +
+             m_strUpdatePath + " has a file");
+    } else if (!ReadsWhole(file)) {
+        Fail("the update pack " + m_strUpdatePath + " is damaged: " + Shown(path) + " does not read whole");
+    }
+}
+
+bool CUpdatePackCheck::InstalledTakesFiles()
+{
+    // A trial write of a name the pack does not hold: the pack's own
+    // verdict on a new file (its layout whole), with nothing written.
+    m_pInstalled->SetRootDirectory();
+    for (int n = 0; n < 100; ++n) {
+        const std::string name = "TavuPatch trial " + std::to_string(n);
+        SPackFindData found{};
+        SPackFind find = m_pInstalled->FindFirstFile(name.c_str(), &found);
+        const bool taken = find.bFound != 0;
+        m_pInstalled->FindClose(&find);
+        if (!taken)
+            return m_pInstalled->Access(name.c_str(), 4) == 0;
+    }
+    return false;
+}
+
+bool CUpdatePackCheck::ReadsWhole(const SPackFindData& file)
+{
+    const int id = m_pUpdate->OpenFile(file.szName, GENERIC_READ, 0);
+    if (id == -1)
+        return false;
+    bool ok = true;
+    const uint32_t size = m_pUpdate->GetFileSize(id, nullptr);
+    std::vector<uint8_t> buffer(size < kReadChunk ? size : kReadChunk);
+    for (uint32_t done = 0; ok && done < size;) {
+        const uint32_t want = size - done < kReadChunk ? size - done : kReadChunk;
+        uint32_t got = 0;
+        ok = plat::TerminationSignal::Requested() == 0 && m_pUpdate->ReadFile(id, buffer.data(), want, &got) &&
+             got == want;
+        done += got;
+    }
+    m_pUpdate->CloseFile(id);
+    return ok;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Before anything of an update is copied: one update pack looked at against
+// the installed pack it is to be merged into, for everything the merge
+// would refuse part-way or get wrong.  Both packs must walk whole, the
+// installed one must take new files, and every entry of the update must go
+// in under its own path:
+//  - no folder deeper than the installed pack can make;
+//  - no name the installed pack refuses (empty, longer than 87 characters,
+//    "." or ".."), reads as more than one name ("\" in it, a folder "Z:",
+//    the root of a pack path) or as a pattern ("*" in it, which would
+//    replace another file);
+//  - no two entries of one folder that are one name to the pack (they
+//    differ in case only, "x" and "x."), of which the merge would read one
+//    twice and keep one;
+//  - no file where the installed pack has a folder of that name;
+//  - every file reads whole.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "packfile/IFileManager.h"
+
+class CUpdatePackCheck {
+public:
+    // The pack library's limits on what it makes.
+    static constexpr int DEEPEST_FOLDER = 255;  // the root is level 0
+    static constexpr std::size_t LONGEST_NAME = 87;
+
+    // Both packs open (the installed one for writing); the paths are for
+    // the messages.
+    CUpdatePackCheck(IFileManager* update, const std::string& updatePath, IFileManager* installed,
+                     const std::string& installedPath);
+
+    // True when the merge can take the whole update pack; otherwise
+    // Problem() says what stands in the way, naming the pack (and the entry).
+    bool Run();
+    const std::string& Problem() const { return m_strProblem; }
+
+    // A pack name (code page 949 bytes) for a message: UTF-8, control bytes
+    // as \xNN, and cut with "..." past maxChars characters.
+    static std::string Shown(const std::string& bytes, std::size_t maxChars = 80);
+
+private:
+    static void Visit(int kind, const SPackFindData* data, void* user);
+    void Enter(const SPackFindData& folder);
+    void Leave();
+    void File(const SPackFindData& file);
+    // The name's problem ("" for none).
+    static std::string NameProblem(const std::string& name, bool folder);
+    // Whether a search for the entry's name in the current folder of pack
+    // finds that entry first; *other: the name it finds ("" for none).
+    static bool FoundFirst(IFileManager* pack, const SPackFindData& entry, std::string* other);
+    // The installed folder of that name in the installed folder at
+    // position parent (0: none there).
+    uint64_t InstalledFolder(uint64_t parent, const char* name);
+    bool InstalledTakesFiles();
+    bool ReadsWhole(const SPackFindData& file);
+    std::string PathOf(const char* name) const;
+    void Fail(const std::string& why);
+    // Two entries of one folder that are one name to the pack (other: the
+    // one a search for path's name finds first, "" for none).
+    void FailSameName(const char* what, const std::string& path, const std::string& other);
+
+    IFileManager* m_pUpdate;
+    IFileManager* m_pInstalled;
+    std::string m_strUpdatePath, m_strInstalledPath;
+    // The folders walked into, from the root: their positions in the update
+    // pack and in the installed pack (0 where it has none), and their names.
+    std::vector<uint64_t> m_vUpdateFolders, m_vInstalledFolders;
+    std::vector<std::string> m_vNames;
+    bool m_bFailed = false;
+    std::string m_strProblem;
+};
