@@ -139,6 +139,9 @@ protected:
     }
 };
 
+// Frames of our own with a checksum, their scale factors chosen so that
+// the track peaks well under the mixer's soft limit (which shapes a louder
+// sum), at about the level of the encoded tracks.
 std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
 {
     CMp3FrameWriter::Header h;
@@ -151,7 +154,7 @@ std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
     std::string bytes;
     for (int i = 0; i * frameSeconds < seconds; ++i) {
         h.padding = (i % 3) == 1;
-        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11,
+        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 23 + (i * 5) % 11,
                                                                         3u + static_cast<unsigned>(i * 7) % 13, false});
     }
     return bytes;
