@@ -453,11 +453,14 @@ TEST_F(Music, MusicObjectPlaysStopsAndSwitches)
     EXPECT_EQ(Mp3GetVolume(), 0);
     bgm->StopBgm();
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
-    // A missing track shows the box and leaves the music off.
+    // A missing track shows the box, naming the track, and leaves the music
+    // off.
     plat::MessageBoxService::ClearRecord();
     bgm->PlayBgm("Bgm\\B-99.mp3");
     ASSERT_EQ(plat::MessageBoxService::Record().size(), 1u);
-    EXPECT_NE(plat::MessageBoxService::Record()[0].text.find("b"), std::string::npos);
+    const std::string box = plat::MessageBoxService::Record()[0].text;
+    for (const char* part : {"b (", "Bgm\\B-99.mp3", "49", "GBgmMp3"})
+        EXPECT_NE(box.find(part), std::string::npos) << part << " in " << box;
     EXPECT_EQ(Mp3GetState(), MP3_STATE_NOFILE);
     bgm->PlayBgm("Bgm\\B-4.mp3");
     // Around a movie: shut down, then initialised again at volume 0.
