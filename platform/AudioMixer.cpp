@@ -17,6 +17,7 @@
 #include "platform/PlatformBackend.h"
 #include "platform/SampleRateConverter.h"
 #include "platform/Settings.h"
+#include "platform/SoftLimiter.h"
 #include "platform/WaveFileWriter.h"
 
 namespace plat {
@@ -116,6 +117,8 @@ struct AudioMixer::Impl {
     std::vector<int16_t> capture;
     WaveFileWriter recorder;
     bool recordChecked = false;
+    // The sum of every buffer goes through it on its way out.
+    SoftLimiter limiter;
 
     Buffer* Find(AudioBufferId id)
     {
@@ -370,6 +373,7 @@ struct AudioMixer::Impl {
     uint32_t Mix(std::unique_lock<std::mutex>& lock, int16_t* out, uint32_t frames, bool waitForConsumers)
     {
         const std::thread::id self = std::this_thread::get_id();
+        limiter.SetRate(rate.load());
         // Only queues and playing buffers sound, and only armed ones notify;
         // most buffers (the loaded effects) are idle.  The lists hold while
         // the lock does: they are taken again after a wait, which lets other
@@ -422,6 +426,7 @@ struct AudioMixer::Impl {
             float left = 0.0f, right = 0.0f;
             for (Buffer* bp : live)
                 MixBuffer(*bp, left, right);
+            limiter.Apply(left, right);
             out[2 * i] = Clip(left);
             out[2 * i + 1] = Clip(right);
         }

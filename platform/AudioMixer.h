@@ -20,6 +20,10 @@
 // cursor by 256 frames and its filter's length; without its library they are
 // interpolated linearly.  At the mix's own rate frames are taken as they are.
 //
+// The sum of the buffers goes out through a soft limit (SoftLimiter): what
+// stays under its knee passes sample for sample; a louder pile-up of sounds
+// is turned down as a whole instead of clipped, and never reaches full scale.
+//
 // Handles are never reused, so a call on a released handle fails harmlessly.
 // Volumes are in hundredths of a decibel: 0 full, -10000 silent
 // (gain 10^(v/2000)).  Every operation is thread-safe.

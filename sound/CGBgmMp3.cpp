@@ -32,7 +32,14 @@ void CGBgmMp3::PlayBgm(const char* name)
     char buffer[256];
     std::snprintf(buffer, sizeof buffer, "%s", name != nullptr ? name : "");
     bool b = Mp3Open(buffer);
-    VERIFY_AT(b, "GBgmMp3", 49);
+    if (!b) {
+        // The failed check alone ("b") does not say which track: the box
+        // names it.
+        char what[512];
+        std::snprintf(what, sizeof what, "b (the track \"%s\" is not in the music pack or has no playable frame)",
+                      buffer);
+        ErrorBox("VERIFY", 49, "GBgmMp3", what);
+    }
     Mp3Play(0, static_cast<uint32_t>(Mp3GetLength()));
 }
 

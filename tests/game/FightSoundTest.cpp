@@ -9,10 +9,14 @@
 // at least half the music's level (they came to 0.3 of it).  And they are
 // not soft beeps: a quarter of their energy and more lies above 1.5 kHz,
 // where the cracks, hisses and rings of blows, blades and pick-ups are
-// (the old ones: 3 %).
+// (the old ones: 3 %).  Neither run, nor a two-minute fight with both on,
+// has a sample at full scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kMixRate = 44100;
-constexpr int kSteps = 2700;      // the fight runs from about step 540
+constexpr int kFightStart = 540;  // the step from which the hero fights
+constexpr int kSteps = 2700;
 constexpr double kListen = 60.0;  // seconds of it, up to the end of the run
 
 // The options: down to the effects (row 2) or music (row 1) switch, right
@@ -78,14 +83,55 @@ std::vector<double> LastSeconds(const fs::path& wav, double seconds)
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-}  // namespace
+// The recording's samples, both channels.
+std::vector<int16_t> Samples(const fs::path& wav)
+{
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> s;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+        s.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8));
+    return s;
+}
 
-TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
+int AtFullScale(const std::vector<int16_t>& samples)
+{
+    return static_cast<int>(
+        std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v >= 32767 || v <= -32767; }));
+}
+
+// The level (RMS, full scale 1) of the loudest 12 ms of the mono mix above
+// 17 kHz, where no sound of the game has anything: the effects are made at
+// 22.05 kHz and the tracks' encoding stops below it.  A clipped sum spreads
+// its corners over the whole band and shows there.
+double LoudestAbove17kHz(const std::vector<int16_t>& stereo)
+{
+    constexpr size_t n = 512;
+    double w2 = 0;
+    std::vector<double> window(n);
+    for (size_t i = 0; i < n; ++i) {
+        window[i] = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / n);
+        w2 += window[i] * window[i];
+    }
+    double worst = 0;
+    for (size_t s = 0; 2 * (s + n) <= stereo.size(); s += n / 2) {
+        std::vector<std::complex<double>> a(n);
+        for (size_t i = 0; i < n; ++i)
+            a[i] = window[i] * (stereo[2 * (s + i)] + stereo[2 * (s + i) + 1]) / 65536.0;
+        spectrum::Fft(a);
+        double e = 0;
+        for (size_t k = n * 17000 / kMixRate; k < n / 2; ++k)
+            e += std::norm(a[k]);
+        worst = std::max(worst, std::sqrt(2 * e / n / w2));
+    }
+    return worst;
+}
+
+// The data set in dir / "data": the build tree's shared one when CTest names
+// it, else one made here.
+void PutDataSet(const ScratchDir& dir)
 {
     const std::string bin = TAVU_BIN_DIR;
-    if (!fs::exists(bin + "/Tavu") || !fs::exists(bin + "/tavu-tool"))
-        GTEST_SKIP() << "Tavu and tavu-tool are not built";
-    ScratchDir dir("tavu-fight-sound-");
     const fs::path data = dir / "data";
     if (const char* shared = std::getenv("TAVU_TEST_DATA"); shared != nullptr && *shared != '\0') {
         // The build tree's data set, put in place as the end-to-end scripts
@@ -102,19 +148,46 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
                                  Quote(data.string()) + " >" + Quote((dir / "data.log").string()) + " 2>&1";
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
     }
+}
+
+// The real program plays the fight of Script(row) for `steps` logic steps
+// and records the mix to dir / NAME.wav.
+void RecordFight(const ScratchDir& dir, const std::string& name, int row, int steps)
+{
+    const std::string bin = TAVU_BIN_DIR;
+    const fs::path input = dir / (name + ".txt");
+    std::ofstream(input) << Script(row);
+    const fs::path wav = dir / (name + ".wav");
+    const std::string cmd = "XDG_RUNTIME_DIR=" + Quote(dir.str()) + " TAVU_PLATFORM=headless TAVU_MSGBOX=no" +
+                            " TAVU_STAGE=0 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=" + std::to_string(steps) +
+                            " TAVU_INPUT=" + Quote(input.string()) + " TAVU_AUDIO_RECORD=" + Quote(wav.string()) + " " +
+                            Quote(bin + "/Tavu") + " " + Quote((dir / "data").string()) + " >" +
+                            Quote((dir / (name + ".log")).string()) + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+bool ProgramsBuilt()
+{
+    const std::string bin = TAVU_BIN_DIR;
+    return fs::exists(bin + "/Tavu") && fs::exists(bin + "/tavu-tool");
+}
+
+}  // namespace
+
+TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
+{
+    if (!ProgramsBuilt())
+        GTEST_SKIP() << "Tavu and tavu-tool are not built";
+    ScratchDir dir("tavu-fight-sound-");
+    ASSERT_NO_FATAL_FAILURE(PutDataSet(dir));
     std::vector<double> alone[2];  // 0: the music alone, 1: the effects alone
     for (int run = 0; run < 2; ++run) {
-        const fs::path input = dir / ("input" + std::to_string(run) + ".txt");
-        std::ofstream(input) << Script(run == 0 ? 2 : 1);
-        const fs::path wav = dir / ("mix" + std::to_string(run) + ".wav");
-        const std::string cmd =
-            "XDG_RUNTIME_DIR=" + Quote(dir.str()) + " TAVU_PLATFORM=headless TAVU_MSGBOX=no" +
-            " TAVU_STAGE=0 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=" + std::to_string(kSteps) +
-            " TAVU_INPUT=" + Quote(input.string()) + " TAVU_AUDIO_RECORD=" + Quote(wav.string()) + " " +
-            Quote(bin + "/Tavu") + " " + Quote(data.string()) + " >" + Quote((dir / "game.log").string()) + " 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        alone[run] = LastSeconds(wav, kListen);
-        ASSERT_EQ(alone[run].size(), static_cast<size_t>(kListen * kMixRate)) << wav;
+        const std::string name = "mix" + std::to_string(run);
+        ASSERT_NO_FATAL_FAILURE(RecordFight(dir, name, run == 0 ? 2 : 1, kSteps));
+        alone[run] = LastSeconds(dir / (name + ".wav"), kListen);
+        ASSERT_EQ(alone[run].size(), static_cast<size_t>(kListen * kMixRate)) << name;
+        EXPECT_EQ(AtFullScale(Samples(dir / (name + ".wav"))), 0)
+            << (run == 0 ? "the music alone" : "the effects alone");
     }
     const std::vector<double>& music = alone[0];
     const std::vector<double>& effects = alone[1];
@@ -141,4 +214,25 @@ TEST(FightSound, EffectsSitAboveTheMusicAndAreNotBeeps)
     EXPECT_GE(typical, 0.8 * musicRms);
     EXPECT_GE(effectsRms, 0.5 * musicRms);
     EXPECT_GE(high, 0.25) << "the effects are dull beeps";
+}
+
+// Two minutes of the fight at the default levels (music and effects on, both
+// at full volume), blow after blow with the thugs crying out and the music
+// under it all: no sample reaches full scale, and no clipped corners spread
+// over the band (the clipped sum came to 5,477 samples at full scale, a
+// level of 0.026 above 17 kHz at the blows, where the music alone has
+// 0.003).
+TEST(FightSound, ATwoMinuteFightAtTheDefaultLevelsNeverClips)
+{
+    if (!ProgramsBuilt())
+        GTEST_SKIP() << "Tavu and tavu-tool are not built";
+    ScratchDir dir("tavu-fight-levels-");
+    ASSERT_NO_FATAL_FAILURE(PutDataSet(dir));
+    ASSERT_NO_FATAL_FAILURE(RecordFight(dir, "fight", 0, kFightStart + 120 * 25));
+    const std::vector<int16_t> mix = Samples(dir / "fight.wav");
+    ASSERT_GE(mix.size(), static_cast<size_t>(2 * 120 * kMixRate));
+    const double high = LoudestAbove17kHz(mix);
+    std::printf("%d samples at full scale; loudest 12 ms above 17 kHz at %.4f\n", AtFullScale(mix), high);
+    EXPECT_EQ(AtFullScale(mix), 0);
+    EXPECT_LT(high, 0.012) << "clipped corners";
 }

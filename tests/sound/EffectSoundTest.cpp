@@ -156,7 +156,10 @@ TEST(EffectSounds, EachSoundsLikeWhatTheGamePlaysItFor)
     EXPECT_EQ(kinds.size(), 13u);
 }
 
-// Every effect is short (the effect slots free within a second), unclipped,
+// Every effect is short (the effect slots free within a second), peaks 4 dB
+// and more under full scale (room for the music and the other sounds of the
+// moment, which add to it in the mix: at 0.7 of full scale a blow and the
+// swish of the fist that threw it came over full scale between them),
 // distinct from every other, and the sounds of a fight sit above the music
 // (whose level is an RMS of 0.14 of full scale): their loudest 50 ms reach
 // an RMS of 0.35 for blows and breaking wood, 0.25 for blades and voices.
@@ -170,7 +173,7 @@ TEST(EffectSounds, ShortDistinctAndLoudOverTheMusic)
         int peak = 0;
         for (int16_t v : raw)
             peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_LT(peak, 32000);
+        EXPECT_LE(peak, 0.63 * 32768);
         EXPECT_GT(peak, 3000);
         EXPECT_TRUE(seen.emplace(raw, id).second) << "sounds the same as effect " << seen[raw];
         const double loud = spectrum::LoudestSlice(Samples(id), kRate / 20);

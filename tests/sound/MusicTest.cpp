@@ -139,6 +139,9 @@ protected:
     }
 };
 
+// Frames of our own with a checksum, their scale factors chosen so that
+// the track peaks well under the mixer's soft limit (which shapes a louder
+// sum), at about the level of the encoded tracks.
 std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
 {
     CMp3FrameWriter::Header h;
@@ -151,7 +154,7 @@ std::string ProtectedTrack(int layer, uint32_t rate, double seconds)
     std::string bytes;
     for (int i = 0; i * frameSeconds < seconds; ++i) {
         h.padding = (i % 3) == 1;
-        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 8 + (i * 5) % 11,
+        bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{2 + i % 3, i & 3, 23 + (i * 5) % 11,
                                                                         3u + static_cast<unsigned>(i * 7) % 13, false});
     }
     return bytes;
@@ -450,11 +453,14 @@ TEST_F(Music, MusicObjectPlaysStopsAndSwitches)
     EXPECT_EQ(Mp3GetVolume(), 0);
     bgm->StopBgm();
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
-    // A missing track shows the box and leaves the music off.
+    // A missing track shows the box, naming the track, and leaves the music
+    // off.
     plat::MessageBoxService::ClearRecord();
     bgm->PlayBgm("Bgm\\B-99.mp3");
     ASSERT_EQ(plat::MessageBoxService::Record().size(), 1u);
-    EXPECT_NE(plat::MessageBoxService::Record()[0].text.find("b"), std::string::npos);
+    const std::string box = plat::MessageBoxService::Record()[0].text;
+    for (const char* part : {"b (", "Bgm\\B-99.mp3", "49", "GBgmMp3"})
+        EXPECT_NE(box.find(part), std::string::npos) << part << " in " << box;
     EXPECT_EQ(Mp3GetState(), MP3_STATE_NOFILE);
     bgm->PlayBgm("Bgm\\B-4.mp3");
     // Around a movie: shut down, then initialised again at volume 0.

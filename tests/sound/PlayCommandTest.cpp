@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "MusicFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -104,6 +106,43 @@ TEST(PlayCommand, ReportsOnStderrInsteadOfWaitingOnABox)
     EXPECT_EQ(play.Ended(), "exit 1");
     EXPECT_NE(ChildProcess::ReadFile(err).find("cannot play " + pack + ":Bgm\\nope.mp3"), std::string::npos)
         << ChildProcess::ReadFile(err);
+}
+
+// Whether the sound goes anywhere a person hears it is said on stderr:
+// without a display (or headless by choice) the player mixes into memory
+// only, as it does when SDL opens no sound device; SDL's dummy driver is a
+// device in use.  The track plays all the same (exit 0).
+TEST(PlayCommand, SaysWhenNoSoundDeviceIsInUse)
+{
+    if (!std::filesystem::exists(kPlayTool))
+        GTEST_SKIP() << "tavu-tool is not built";
+    if (!CMusicSynth::HaveEncoder())
+        GTEST_SKIP() << "lame is not installed";
+    ScratchDir dir("play-device-");
+    const std::string track = (dir / "track.mp3").string();
+    std::ofstream(track, std::ios::binary) << musictest::Track(44100, 2, 1.0, 9);
+    const std::string display = std::string("DISPLAY=") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ":0");
+    const struct {
+        const char* name;
+        std::vector<std::string> env;
+        bool silent;
+    } kCases[] = {
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY", "TAVU_PLATFORM"}, true},
+        {"headless", {"TAVU_PLATFORM=headless"}, true},
+        {"SDL without a sound device", {"TAVU_PLATFORM=sdl", display, "SDL_AUDIODRIVER=no-such-driver"}, true},
+        {"SDL's dummy device", {"TAVU_PLATFORM=sdl", display, "SDL_AUDIODRIVER=dummy"}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> env = c.env;
+        env.push_back("XDG_RUNTIME_DIR=" + dir.str());
+        const std::string err = (dir / "play.err").string();
+        ChildProcess play({kPlayTool, "play", "--seconds", "0.3", track}, env, (dir / "play.out").string(), err);
+        ASSERT_TRUE(play.WaitExit()) << ChildProcess::ReadFile(err);
+        EXPECT_EQ(play.Ended(), "exit 0") << ChildProcess::ReadFile(err);
+        const bool said = ChildProcess::ReadFile(err).find("no sound device is in use") != std::string::npos;
+        EXPECT_EQ(said, c.silent) << ChildProcess::ReadFile(err);
+    }
 }
 
 }  // namespace

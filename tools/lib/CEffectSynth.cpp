@@ -120,11 +120,17 @@ void Blow(CSoundShaper& s, double smackHz, double thudFrom, double thudTo, doubl
     s.Thud(0.002, length, 0.6, thudFrom, thudTo, thudDecay);
 }
 
+// Every effect peaks at 0.6 of full scale (4.4 dB under it): room for the
+// rate converter's overshoot, and for the music and the other sounds of the
+// same moment, which add to it in the mix.  The loudness of the blows comes
+// from their drive, not from their peak.
+constexpr double kPeak = 0.6;
+
 std::vector<int16_t> Shape(int id)
 {
     const K kind = CEffectSynth::KindOf(id);
     CSoundShaper s(0.9, static_cast<uint32_t>(id));
-    double length = 0.3, peak = 0.7, drive = 2.5;
+    double length = 0.3, drive = 2.5;
     switch (kind) {
     case K::KIND_PUNCH: {
         const double smack = id == 4 ? 2200 : id == 13 ? 2600 : id == 25 ? 1800 : 2400;
@@ -169,7 +175,7 @@ std::vector<int16_t> Shape(int id)
             s.Swish(0, 0.18, 1.0, 2000, 6500, 3000);
             length = 0.2;
         }
-        peak = 0.6, drive = 1.8;
+        drive = 1.8;
         break;
     case K::KIND_WHOOSH: {
         struct {
@@ -185,7 +191,7 @@ std::vector<int16_t> Shape(int id)
                 s.Swish(0, w.length, w.gain, w.a, w.mid, w.b);
                 length = w.length + 0.02;
             }
-        peak = 0.6, drive = 1.8;
+        drive = 1.8;
         break;
     }
     case K::KIND_STEP:
@@ -199,7 +205,7 @@ std::vector<int16_t> Shape(int id)
             s.Thud(0, 0.08, 0.5, 110, 70, 0.02);
             length = 0.16;
         }
-        peak = 0.7, drive = 1.8;
+        drive = 1.8;
         break;
     case K::KIND_METAL: {
         s.Noise(0, 0.006, 0.9, 4000, 5000, 0.0002, 0.002);
@@ -207,7 +213,7 @@ std::vector<int16_t> Shape(int id)
         for (int k = 0; k < 5; ++k)
             s.Partial(0, 0.6, 0.7 - 0.1 * k, kModes[k][0], kModes[k][1]);
         length = 0.6;
-        peak = 0.7, drive = 0;
+        drive = 0;
         break;
     }
     case K::KIND_WOOD: {
@@ -238,7 +244,7 @@ std::vector<int16_t> Shape(int id)
             s.Bell(0.2, 0.6, 0.5, 1319, 0.4);
             length = 0.8;
         }
-        peak = 0.7, drive = 0;
+        drive = 0;
         break;
     case K::KIND_VOICE:
         for (const SCry& c : kCries)
@@ -246,7 +252,7 @@ std::vector<int16_t> Shape(int id)
                 s.Voice(0, c.length, 1.0, c.f0a, c.f0b, c.f0c, c.from, c.to, c.breath);
                 length = c.length;
             }
-        peak = 0.62, drive = 1.3;
+        drive = 1.3;
         break;
     case K::KIND_UI:
         if (id == 46) {  // a cursor step
@@ -270,7 +276,7 @@ std::vector<int16_t> Shape(int id)
                 s.Bell(0.05 * k, 0.15, 0.6, kNotes[k], 0.08);
             length = 0.26;
         }
-        peak = 0.6, drive = 0;
+        drive = 0;
         break;
     case K::KIND_JINGLE:
         if (id == 49) {  // a stage cleared: up the chord, then all of it
@@ -288,10 +294,10 @@ std::vector<int16_t> Shape(int id)
             }
             length = 0.86;
         }
-        peak = 0.6, drive = 0;
+        drive = 0;
         break;
     }
-    return s.Finish(peak, drive, length);
+    return s.Finish(kPeak, drive, length);
 }
 
 }  // namespace

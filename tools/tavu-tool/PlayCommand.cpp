@@ -133,6 +133,13 @@ int RunPlay(int argc, char** argv)
     plat::AudioDeviceId device = mixer.CreateDevice();
     if (!record.empty() && !mixer.StartRecording(record))
         return Fail("cannot write " + record);
+    if (device != 0 && mixer.IsHeadless()) {
+        // The mix goes nowhere but memory (and --record's file): say so, or
+        // a person waits for a sound that never comes.
+        std::fprintf(stderr, "tavu-tool play: no sound device is in use (%s): nothing is heard; %s\n",
+                     headless ? "headless: no display, or TAVU_PLATFORM=headless" : "none could be opened",
+                     record.empty() ? "--record OUT.wav keeps what is played" : ("the mix goes to " + record).c_str());
+    }
     int rc = 0;
     if (device == 0) {
         rc = Fail("no sound output");
