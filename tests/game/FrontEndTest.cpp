@@ -143,6 +143,7 @@ TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
             SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
             pack.Put(sc.path, *bytes);
             plat::MessageBoxService::ClearRecord();
+            CGSprManager::ForgetReports();  // each damage as in a run of its own
             g_GameProc.ChangeProcess(sc.record);
             Steps(5);
             auto boxes = plat::MessageBoxService::Record();
