@@ -16,8 +16,11 @@
 #include "game/CEngineDevices.h"
 #include "game/CGGameManager.h"
 #include "game/CGameProc.h"
+#include "game/CProgressFile.h"
+#include "game/CRankingFile.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
@@ -344,6 +347,10 @@ int WinMain(int argc, char** argv)
         std::fprintf(stderr, "Tavu: cannot use the single-instance lock %s\n", lock.Error().c_str());
         return 1;
     }
+    // No other copy runs: what a save cut short by a kill left beside the
+    // ranking or the progress file goes.
+    for (const char* name : {CRankingFile::FILE_NAME, CProgressFile::FILE_NAME})
+        plat::FileReplace::RemoveLeftover(plat::HostPath::ToHost(CGGameManager::CommandLineFolder() + name));
     // A missing media layer is a failure: it has said so in its box.
     if (!CheckMediaVersion())
         return EarlyExit(1);
