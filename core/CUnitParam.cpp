@@ -262,7 +262,8 @@ void ReadParam(IFileManager* files, const char* fileName)
     // time).
     const std::string file = fileName != nullptr ? fileName : "";
     const bool told = Listed(g_ParamRead.filesTold, file);
-    if (files != nullptr && Listed(g_ParamRead.filesMissing, file) && files->Access(fileName, 0) != 0)
+    if (files != nullptr && fileName != nullptr && Listed(g_ParamRead.filesMissing, file) &&
+        files->Access(fileName, 0) != 0)
         return;
     int id = files != nullptr ? files->OpenFile(fileName, GENERIC_READ, 0) : -1;
     if (id == -1) {
