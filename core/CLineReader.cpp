@@ -34,6 +34,7 @@ void CLineReader::Init(char* buffer, int size)
     m_Line.Set(nullptr, 0);
     m_bEnd = buffer == nullptr;
     m_bInComment = false;
+    m_nLineNumber = 0;
 }
 
 void CLineReader::SetLine(char* line) { m_Line.Set(line, static_cast<int>(std::strlen(line))); }
@@ -47,6 +48,7 @@ CTextScanner* CLineReader::ReadLine()
         m_pCursor = SplitLine(m_pCursor, &m_nRemaining, &m_bEnd);
         if (m_bEnd)
             return nullptr;
+        ++m_nLineNumber;
         if (m_bInComment) {
             // The comment closes only where the line's first "*" is followed by "/".
             char* star = std::strchr(line, '*');

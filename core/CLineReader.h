@@ -19,6 +19,9 @@ public:
     // The next line holding something other than blanks, its cursor on the
     // first character that is not a blank; null at the end.
     CTextScanner* NextLine();
+    // The number, from 1, of the text line (counted by CR LF) that the last
+    // ReadLine or NextLine returned; 0 before the first.
+    int LineNumber() const { return m_nLineNumber; }
 
     char* m_pBuffer = nullptr;
     char* m_pCursor = nullptr;
@@ -27,6 +30,7 @@ public:
     CTextScanner m_Line;
     bool m_bEnd = true;
     bool m_bInComment = false;
+    int m_nLineNumber = 0;
 
 private:
     void SetLine(char* line);

@@ -25,22 +25,70 @@ constexpr const char* SOURCE = "RParam";
 constexpr std::size_t NAME_BUFFER = 1024;
 
 // What the reads of this run have told: each fighter type that no file
-// names gets one box.
+// names gets one box, and each file that is missing or damaged one box.
 struct SParamReadState {
-    bool anyFileRead = false;         // some parameter file was opened and parsed
-    bool named[MAX_UNIT_PARAM] = {};  // a line of some file filled the type's record
-    bool told[MAX_UNIT_PARAM] = {};   // its "no parameters" box was shown
-    std::vector<std::string> files;   // the files read, for that box
+    bool anyFileRead = false;               // some parameter file was opened and parsed
+    bool named[MAX_UNIT_PARAM] = {};        // a line of some file filled the type's record
+    bool told[MAX_UNIT_PARAM] = {};         // its "no parameters" box was shown
+    std::vector<std::string> files;         // the files read, for that box
+    std::vector<std::string> filesTold;     // files that have shown their box
+    std::vector<std::string> filesMissing;  // files the pack did not have
 };
 SParamReadState g_ParamRead;
 
-// A box of a missing piece; the name comes from the file, so it is shown
-// printable and short.
-void ParamBox(int boxLine, const char* text, const char* name)
+bool Listed(const std::vector<std::string>& list, const std::string& name)
 {
-    const std::string shown = PrintableShort(name != nullptr ? name : "");
-    VERIFYMSG_AT(false, SOURCE, boxLine, text, shown.c_str());
+    return std::find(list.begin(), list.end(), name) != list.end();
 }
+
+// The damage one read of a file found: its first missing piece, with the
+// line of the file it is on, and how many lines hold one.
+class CParamDamage {
+public:
+    void StartLine(int fileLine)
+    {
+        m_nFileLine = fileLine;
+        m_bLineBad = false;
+    }
+    void Missing(int boxLine, const char* text, const char* name)
+    {
+        if (m_bLineBad)
+            return;
+        m_bLineBad = true;
+        if (m_nBadLines++ > 0)
+            return;
+        m_nFirstLine = m_nFileLine;
+        m_nBoxLine = boxLine;
+        // The name comes from the file: shown printable and short.
+        m_strPiece = text;
+        const std::size_t at = m_strPiece.find("%s");
+        if (at != std::string::npos)
+            m_strPiece.replace(at, 2, PrintableShort(name != nullptr ? name : ""));
+    }
+    bool Any() const { return m_nBadLines > 0; }
+    // One box for the file: the first bad piece, the file and its line, and
+    // how many more lines are bad.
+    void Report(const std::string& file) const
+    {
+        const int more = m_nBadLines - 1;
+        char where[160];
+        if (more == 0)
+            std::snprintf(where, sizeof where, "line %d is damaged (no other line is)", m_nFirstLine);
+        else
+            std::snprintf(where, sizeof where, "line %d is damaged, and %d more line%s after it", m_nFirstLine, more,
+                          more == 1 ? "" : "s");
+        const std::string shownFile = PrintableShort(file, 64);
+        VERIFYMSG_AT(false, SOURCE, m_nBoxLine, "%s\n\n%s: %s", m_strPiece.c_str(), shownFile.c_str(), where);
+    }
+
+private:
+    int m_nFileLine = 0;
+    bool m_bLineBad = false;
+    int m_nBadLines = 0;
+    int m_nFirstLine = 0;
+    int m_nBoxLine = 0;
+    std::string m_strPiece;
+};
 
 constexpr SUnitParam UnitDefault(int type)
 {
@@ -103,28 +151,32 @@ int ReadNumber(CTextScanner* line, bool* ok)
 
 class CParamLine {
 public:
-    CParamLine(CTextScanner* line, const char* name) : m_line(line), m_name(name) {}
+    CParamLine(CTextScanner* line, const char* name, CParamDamage* damage)
+        : m_line(line), m_name(name), m_damage(damage)
+    {
+    }
 
     void Mark(char mark, int boxLine, const char* text)
     {
         if (!SkipTo(m_line, mark))
-            ParamBox(boxLine, text, m_name);
+            m_damage->Missing(boxLine, text, m_name);
     }
     int Number(int boxLine, const char* text)
     {
         bool ok = false;
         int v = ReadNumber(m_line, &ok);
         if (!ok)
-            ParamBox(boxLine, text, m_name);
+            m_damage->Missing(boxLine, text, m_name);
         return ok ? v : 0;
     }
 
 private:
     CTextScanner* m_line;
     const char* m_name;
+    CParamDamage* m_damage;
 };
 
-void ReadLine(CTextScanner* line)
+void ReadLine(CTextScanner* line, CParamDamage* damage)
 {
     // The name: a registered entity type name, ended by a space, a tab or
     // the end of the line.  One that does not fit the buffer names nothing.
@@ -147,11 +199,11 @@ void ReadLine(CTextScanner* line)
     }
     if (p == nullptr) {
         // Nothing to fill: the rest of the line is passed over.
-        ParamBox(221, "(%s) 이라는 이름은 없습니다.", name);
+        damage->Missing(221, "(%s) 이라는 이름은 없습니다.", name);
         return;
     }
 
-    CParamLine in(line, name);
+    CParamLine in(line, name, damage);
     in.Mark('=', 222, "(%s)=을 찾을수 없어요");
     p->m_nHP = in.Number(226, "(%s) HP오류!!");
     in.Mark(',', 227, "(%s) HP오류!!");
@@ -204,14 +256,32 @@ void ReadParam(const char* fileName) { ReadParam(g_pPackFile, fileName); }
 
 void ReadParam(IFileManager* files, const char* fileName)
 {
+    // Each stage reads its difficulty's file again: a file that is missing
+    // or damaged says so once in the run.  One the pack did not have is
+    // opened again only once it is there (the pack reported it the first
+    // time).
+    const std::string file = fileName != nullptr ? fileName : "";
+    const bool told = Listed(g_ParamRead.filesTold, file);
+    if (files != nullptr && fileName != nullptr && Listed(g_ParamRead.filesMissing, file) &&
+        files->Access(fileName, 0) != 0)
+        return;
     int id = files != nullptr ? files->OpenFile(fileName, GENERIC_READ, 0) : -1;
     if (id == -1) {
-        VERIFY_AT(0, SOURCE, 153);
+        if (files != nullptr && !Listed(g_ParamRead.filesMissing, file))
+            g_ParamRead.filesMissing.push_back(file);
+        if (!told) {
+            g_ParamRead.filesTold.push_back(file);
+            VERIFY_AT(0, SOURCE, 153);
+        }
         return;
     }
     uint32_t size = files->GetFileSize(id, nullptr);
-    if (!VERIFY_AT(size <= MAX_PARAM_FILE, SOURCE, 157)) {
+    if (size > MAX_PARAM_FILE) {
         files->CloseFile(id);
+        if (!told) {
+            g_ParamRead.filesTold.push_back(file);
+            VERIFY_AT(size <= MAX_PARAM_FILE, SOURCE, 157);
+        }
         return;
     }
     char* text = static_cast<char*>(g_BlockMemory.Receive(size + 1));
@@ -227,14 +297,22 @@ void ReadParam(IFileManager* files, const char* fileName)
     // Only what was read is parsed.
     text[got] = '\0';
 
-    const std::string file = fileName != nullptr ? fileName : "";
     g_ParamRead.anyFileRead = true;
-    if (std::find(g_ParamRead.files.begin(), g_ParamRead.files.end(), file) == g_ParamRead.files.end())
+    if (!Listed(g_ParamRead.files, file))
         g_ParamRead.files.push_back(file);
+    // Every line is read, as far as it holds; what is missing is said in
+    // one box for the file when the whole of it has been read.
+    CParamDamage damage;
     CLineReader reader;
     reader.Init(text, static_cast<int>(got));
-    while (CTextScanner* line = reader.NextLine())
-        ReadLine(line);
+    while (CTextScanner* line = reader.NextLine()) {
+        damage.StartLine(reader.LineNumber());
+        ReadLine(line, &damage);
+    }
+    if (!told && damage.Any()) {
+        g_ParamRead.filesTold.push_back(file);
+        damage.Report(file);
+    }
 }
 
 const SUnitParam* GetParamForUnit(int type)

@@ -39,7 +39,12 @@ constexpr uint32_t MAX_PARAM_FILE = 1u << 20;
 extern SUnitParam g_UnitParam[MAX_UNIT_PARAM];
 
 // Reads a parameter file of the main pack into g_UnitParam; records the file
-// does not name keep their values.
+// does not name keep their values.  A line that lacks a piece keeps what was
+// read before it (a missing value is 0).  A damaged file says so in one
+// YES/NO box, once in the run however often it is read: its first missing
+// piece (the text and line of that piece's check), the file, the file's line
+// it is on and how many more lines are damaged.  A file that cannot be opened
+// gives its box once as well, and is opened again only once the pack has it.
 void ReadParam(const char* fileName);
 // The same from another file system.
 void ReadParam(IFileManager* files, const char* fileName);
@@ -53,6 +58,6 @@ int GetAttack(int type, int state, short step, int* score, unsigned short* attac
 // file has been read, a type that no file read names gets one box, the
 // first time a unit of it is made in the run.
 const SUnitParam* GetParamForUnit(int type);
-// The compiled-in table, and what the reads told (tests; the game never
-// resets it).
+// The compiled-in table, and what the reads told, the files that have shown
+// their box included (tests; the game never resets it).
 void ResetUnitParams();

@@ -1,6 +1,7 @@
 #include "display/CWaitTimer.h"
 
 #include "platform/Clock.h"
+#include "platform/TerminationSignal.h"
 
 void CWaitTimer::Start(uint32_t dwMilliseconds)
 {
@@ -14,6 +15,6 @@ void CWaitTimer::Wait()
     const uint32_t now = plat::Clock::TimeGetTime();
     // A clock that wrapped since the start (now < start) does not sleep.
     if (now >= m_dwStart && now - m_dwStart < m_dwDuration)
-        plat::Clock::Sleep(m_dwDuration - (now - m_dwStart));
+        plat::TerminationSignal::Sleep(m_dwDuration - (now - m_dwStart));
     m_bActive = 0;
 }

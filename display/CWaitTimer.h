@@ -1,6 +1,8 @@
 #pragma once
 // Makes a piece of work last at least a given time: Start remembers the
-// clock, Wait sleeps for whatever is left.
+// clock, Wait sleeps for whatever is left.  A request to end the program
+// (Ctrl-C, SIGTERM) ends the wait at once: the loading scene's two seconds
+// and a fade's steps do not hold up the end.
 #include <cstdint>
 
 class CWaitTimer {

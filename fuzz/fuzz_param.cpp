@@ -106,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         s.pack->CloseFile(id);
     }
     g_BlockMemory.Reset();
+    // Each input a run of its own: a file's box is shown once in a run.
+    ResetUnitParams();
     ReadParam(s.pack, "Param1.txt");
     s.pack->Close();
     std::remove(s.file.c_str());

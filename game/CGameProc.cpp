@@ -54,7 +54,7 @@ void CGameProc::Init()
 
     LoadPacks();
     // A data set the game cannot read ends the start here (WinMain says why).
-    if (m_strPackFailure.empty())
+    if (m_strPackFailure.empty() && m_strLibraryFailure.empty())
         ShellDevices()->InitSound(m_hWnd);
 }
 
@@ -64,6 +64,7 @@ void CGameProc::LoadPacks()
     g_pPackFile = nullptr;
     g_pMusicPackFile = nullptr;
     m_strPackFailure.clear();
+    m_strLibraryFailure.clear();
 
     // The library sits beside the program.
     const std::string library = plat::HostPath::ProgramFolder() + plat::Module::LibraryFileName("VekFileManager");
@@ -71,11 +72,13 @@ void CGameProc::LoadPacks()
     PfnVekDllCreateObject create = nullptr;
     if (g_hModule != nullptr)
         create = reinterpret_cast<PfnVekDllCreateObject>(plat::Module::GetProcAddress(g_hModule, "VekDllCreateObject"));
-    // NO ends the program; YES plays on with packs that read nothing.
+    // Without the library there are no packs: the start ends (WinMain says
+    // why), and until then every read fails.
     if (g_hModule == nullptr || create == nullptr) {
-        const std::string why = g_hModule == nullptr ? plat::Module::LastError() : "no VekDllCreateObject in it";
-        std::fprintf(stderr, "Tavu: cannot use the pack library %s: %s\n", library.c_str(), why.c_str());
-        ErrorBox("VERIFY", 87, "GameProc", "g_hModule");
+        std::string why = g_hModule == nullptr ? plat::Module::LastError() : "no VekDllCreateObject in it";
+        if (why.rfind(library + ": ", 0) == 0)
+            why.erase(0, library.size() + 2);  // the loader's reason names the file again
+        m_strLibraryFailure = "cannot use the pack library " + library + ": " + why;
         g_pPackFile = CNullFileManager::Instance();
         g_pMusicPackFile = CNullFileManager::Instance();
         return;

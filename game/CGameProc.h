@@ -36,8 +36,11 @@ public:
     // walked whole; the first that cannot be used is named by PackFailure.
     void LoadPacks();
     // "res/Tavu.pk2 is damaged (...)", or "" when both packs can be used
-    // (or the pack library itself is missing, which has its own box).
+    // (or the pack library itself is missing: LibraryFailure).
     const std::string& PackFailure() const { return m_strPackFailure; }
+    // "cannot use the pack library PATH: reason" when the library beside the
+    // program cannot be loaded (both packs then read nothing), or "".
+    const std::string& LibraryFailure() const { return m_strLibraryFailure; }
     // The first scene requested by Start (the loading scene).
     static void SetFirstProcess(SClassRecord* record) { s_pFirstProcess = record; }
 
@@ -65,6 +68,7 @@ private:
     CFrameTimer m_Timer;  // kept; the settings' timers pace the loop
     uint64_t m_nLogicSteps = 0;
     std::string m_strPackFailure;
+    std::string m_strLibraryFailure;
     static SClassRecord* s_pFirstProcess;
 };
 

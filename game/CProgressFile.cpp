@@ -133,5 +133,5 @@ int CProgressFile::Chapter(uint32_t progress, int difficulty)
 std::string CProgressFile::ProgramFolderPath()
 {
     const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
-    return plat::HostPath::ToHost(folder + "Ovlt.ssv");
+    return plat::HostPath::ToHost(folder + FILE_NAME);
 }

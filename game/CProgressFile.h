@@ -35,6 +35,7 @@ public:
     // difficulty outside 0..2 has only the first chapter.
     static int Chapter(uint32_t progress, int difficulty);
 
-    // "Ovlt.ssv" in the program folder, in host form.
+    static constexpr const char* FILE_NAME = "Ovlt.ssv";
+    // FILE_NAME in the program folder, in host form.
     static std::string ProgramFolderPath();
 };

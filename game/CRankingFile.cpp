@@ -72,5 +72,5 @@ bool CRankingFile::Save(const std::string& hostPath, const SRankRecord in[RECORD
 std::string CRankingFile::ProgramFolderPath()
 {
     const std::string folder = g_pGameManager != nullptr ? g_pGameManager->m_szPath : std::string();
-    return plat::HostPath::ToHost(folder + "ranking.Dat");
+    return plat::HostPath::ToHost(folder + FILE_NAME);
 }

@@ -31,6 +31,7 @@ public:
     // old file is then unchanged).
     static bool Save(const std::string& hostPath, const SRankRecord in[RECORDS]);
 
-    // "ranking.Dat" in the program folder, in host form.
+    static constexpr const char* FILE_NAME = "ranking.Dat";
+    // FILE_NAME in the program folder, in host form.
     static std::string ProgramFolderPath();
 };

@@ -16,13 +16,17 @@
 #include "game/CEngineDevices.h"
 #include "game/CGGameManager.h"
 #include "game/CGameProc.h"
+#include "game/CProgressFile.h"
+#include "game/CRankingFile.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Module.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
@@ -91,6 +95,19 @@ void ReportNoData(const std::string& folder, const std::string& why)
     const std::string make = DataSetCommand(ShownFolder(folder));
     std::fprintf(stderr, "Tavu: %s; make the data set with: %s\n", why.c_str(), make.c_str());
     const std::string text = "No game data: " + why + ".\n\nMake the data set with:\n" + make;
+    plat::MessageBox(nullptr, text.c_str(), kTitle, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+// Without its pack library the game has no data at all: one line and one box
+// saying which library and where it must lie.
+void ReportNoLibrary(const std::string& why)
+{
+    const std::string folder = ShownFolder(plat::HostPath::ProgramFolder());
+    const std::string library = plat::Module::LibraryFileName("VekFileManager");
+    std::fprintf(stderr, "Tavu: %s; %s must lie beside the program, in %s\n", why.c_str(), library.c_str(),
+                 folder.c_str());
+    const std::string text =
+        "The game cannot start: " + why + ".\n\n" + library + " must lie beside the program, in:\n" + folder;
     plat::MessageBox(nullptr, text.c_str(), kTitle, plat::MB_OK | plat::MB_ICONERROR);
 }
 
@@ -330,6 +347,10 @@ int WinMain(int argc, char** argv)
         std::fprintf(stderr, "Tavu: cannot use the single-instance lock %s\n", lock.Error().c_str());
         return 1;
     }
+    // No other copy runs: what a save cut short by a kill left beside the
+    // ranking or the progress file goes.
+    for (const char* name : {CRankingFile::FILE_NAME, CProgressFile::FILE_NAME})
+        plat::FileReplace::RemoveLeftover(plat::HostPath::ToHost(CGGameManager::CommandLineFolder() + name));
     // A missing media layer is a failure: it has said so in its box.
     if (!CheckMediaVersion())
         return EarlyExit(1);
@@ -343,6 +364,10 @@ int WinMain(int argc, char** argv)
         return EarlyExit(1);
     g_Screen.SetWindow(g_GameProc.GetHwnd());
     g_GameProc.Init();
+    if (!g_GameProc.LibraryFailure().empty()) {
+        ReportNoLibrary(g_GameProc.LibraryFailure());
+        return EarlyExit(1);
+    }
     if (!g_GameProc.PackFailure().empty()) {
         ReportNoData(CGGameManager::CommandLineFolder(), g_GameProc.PackFailure() + " in the program folder " +
                                                              ShownFolder(CGGameManager::CommandLineFolder()));

@@ -39,12 +39,24 @@ std::string FolderOf(const std::string& path)
 
 std::string FileReplace::TempName(const std::string& hostPath) { return hostPath + ".new"; }
 
+void FileReplace::RemoveLeftover(const std::string& hostPath)
+{
+    const std::string temp = TempName(hostPath);
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        ::unlink(temp.c_str());
+}
+
 bool FileReplace::Write(const std::string& hostPath, const void* data, std::size_t size)
 {
     const std::string temp = TempName(hostPath);
+    // What a write cut short left there goes first, whatever it is (a file
+    // this program cannot open for writing, a link): the new bytes always
+    // go to a file of their own.
+    RemoveLeftover(hostPath);
     int fd;
     do {
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;

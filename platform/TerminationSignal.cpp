@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "platform/BoxProcesses.h"
+#include "platform/Clock.h"
 #include "platform/ProcessExit.h"
 
 namespace plat {
@@ -22,9 +25,12 @@ constinit std::atomic<TerminationSignal::Cleanup> g_cleanup{nullptr};
 constinit std::atomic<uint32_t> g_graceMs{2000};
 constinit std::atomic<const char*> g_program{"Tavu"};
 int g_pipe[2] = {-1, -1};
+// Written once a request comes and never read: a sleep polls it.
+int g_wake[2] = {-1, -1};
 
 void OnSignal(int sig)
 {
+    const int savedErrno = errno;
     int expected = 0;
     g_signal.compare_exchange_strong(expected, sig);
     if (g_pipe[1] >= 0) {
@@ -32,6 +38,12 @@ void OnSignal(int sig)
         ssize_t ignored = write(g_pipe[1], &byte, 1);
         (void)ignored;
     }
+    if (g_wake[1] >= 0) {
+        const char byte = 1;
+        ssize_t ignored = write(g_wake[1], &byte, 1);  // non-blocking: a full pipe already wakes
+        (void)ignored;
+    }
+    errno = savedErrno;
 }
 
 void Watch()
@@ -72,6 +84,8 @@ void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs, const char* p
             std::thread(Watch).detach();
         }
     }
+    if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        g_wake[0] = g_wake[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = &OnSignal;
     sigemptyset(&sa.sa_mask);
@@ -91,5 +105,30 @@ int TerminationSignal::ExitCode()
 void TerminationSignal::Done() { g_done.store(true); }
 
 void TerminationSignal::Raise(int signal) { OnSignal(signal); }
+
+bool TerminationSignal::Sleep(uint32_t ms)
+{
+    if (Requested() != 0)
+        return false;
+    // A clock of the program's own (a virtual one) moves by its sleeps; and
+    // without the handlers there is nothing to wake the sleep.
+    if (Clock::Installed() != nullptr || g_wake[0] < 0) {
+        Clock::Sleep(ms);
+        return Requested() == 0;
+    }
+    using std::chrono::steady_clock;
+    const steady_clock::time_point end = steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - steady_clock::now()).count();
+        if (left <= 0)
+            return Requested() == 0;
+        pollfd wake{g_wake[0], POLLIN, 0};
+        poll(&wake, 1, static_cast<int>(left));
+        if (Requested() != 0)
+            return false;
+        // The time is up, or a signal of another kind came (EINTR): the
+        // rest, if any, is slept.
+    }
+}
 
 }  // namespace plat

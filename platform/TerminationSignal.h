@@ -24,6 +24,10 @@ public:
     static int ExitCode();
     // The main loop has finished its clean exit: the watcher stands down.
     static void Done();
+    // Sleeps ms on the program's clock (Clock::Sleep), but a request to end
+    // ends the sleep at once, whether it came before or comes during it.
+    // False when the sleep was cut short so (or not begun).
+    static bool Sleep(uint32_t ms);
     // Tests: raise the request as a signal would.
     static void Raise(int signal);
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "core/CMemory.h"
@@ -452,8 +453,28 @@ bool CGSprManager::TakeAnyFillError(std::string* path, std::string* why)
     return false;
 }
 
+namespace {
+
+// The files that have shown their damage box in this run, in small letters
+// (the pack does not tell case apart).
+std::set<std::string>& DamageTold()
+{
+    static std::set<std::string> told;
+    return told;
+}
+
+}  // namespace
+
+void CGSprManager::ForgetReports() { DamageTold().clear(); }
+
 void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 {
+    std::string key = path;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (!DamageTold().insert(key).second)
+        return;
     const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
     MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
 }

@@ -90,8 +90,12 @@ public:
     // slot's file, each handed out once; false when no slot has one to give.
     bool TakeAnyFillError(std::string* path, std::string* why);
     // The one box of a damaged sprite file: "파일읽기 실패! 파일이 손상 된듯하다.
-    // (why)" captioned with the file's path.
+    // (why)" captioned with the file's path.  Once per file in the run: a
+    // scene's or a stage event's set is loaded again at every start, and
+    // says nothing new.
     static void ReportDamage(const std::string& path, const std::string& why);
+    // Forgets which files have shown their box (tests).
+    static void ForgetReports();
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }
 
 protected:

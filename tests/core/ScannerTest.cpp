@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CLineReader.h"
@@ -63,6 +64,22 @@ TEST(LineReader, Comments)
     // The comment closes after the line's first "*" only; the rest is kept whole.
     EXPECT_EQ(Lines("1 /* c\r\na */ b // kept\r\n2"), (V{"1 ", "b // kept", "2"}));
     EXPECT_EQ(Lines("/* c\r\nx * y */ 4\r\n*/ 5"), (V{"5"}));
+}
+
+// The number of the text line each yielded line is on, counted by CR LF:
+// empty lines, comment lines and the lines inside a block comment count.
+TEST(LineReader, NumbersTheLinesOfTheText)
+{
+    std::string text = "1 /* c\r\na */ b\r\n\r\n// x\r\n  \r\n5\n6\r\n/* c\r\n\r\n*/ 7";
+    std::vector<char> buf(text.begin(), text.end());
+    buf.push_back('\0');
+    CLineReader r(buf.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(r.LineNumber(), 0);
+    std::vector<std::pair<std::string, int>> got;
+    while (CTextScanner* s = r.NextLine())
+        got.emplace_back(s->m_pBuf + s->m_nPos, r.LineNumber());
+    const std::vector<std::pair<std::string, int>> want = {{"1 ", 1}, {"b", 2}, {"5\n6", 6}, {"7", 9}};
+    EXPECT_EQ(got, want);
 }
 
 TEST(LineReader, NullBufferIsEmpty)

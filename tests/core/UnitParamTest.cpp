@@ -75,7 +75,8 @@ protected:
         ASSERT_TRUE(m_pack->WriteFile(id, text.data(), static_cast<uint32_t>(text.size()), &put));
         ASSERT_TRUE(m_pack->CloseFile(id));
     }
-    // The message texts of the boxes shown, in order.
+    // The boxes shown, in order: the first bad piece's text and its check's
+    // line ("(ETT_KnifeAE) HP오류!! @226").
     static std::vector<std::string> Boxes()
     {
         std::vector<std::string> out;
@@ -84,8 +85,23 @@ protected:
             auto a = t.find("문장 : ");
             auto b = t.find(" \n라인 : ");
             auto c = t.find("\n파일 : ");
-            if (a != std::string::npos && b != std::string::npos && c != std::string::npos)
-                out.push_back(t.substr(a + 9, b - a - 9) + " @" + t.substr(b + 11, c - b - 11));
+            if (a != std::string::npos && b != std::string::npos && c != std::string::npos) {
+                std::string message = t.substr(a + 9, b - a - 9);
+                message = message.substr(0, message.find("\n\n"));
+                out.push_back(message + " @" + t.substr(b + 11, c - b - 11));
+            }
+        }
+        return out;
+    }
+    // What the boxes say of the file: "P.txt: line 3 is damaged, ...".
+    static std::vector<std::string> Places()
+    {
+        std::vector<std::string> out;
+        for (const auto& r : plat::MessageBoxService::Record()) {
+            auto a = r.text.find("\n\n", r.text.find("문장 : "));
+            auto b = r.text.find(" \n라인 : ");
+            if (a != std::string::npos && b != std::string::npos && a < b)
+                out.push_back(r.text.substr(a + 2, b - a - 2));
         }
         return out;
     }
@@ -161,25 +177,27 @@ TEST_F(UnitParamTest, ParameterTextFillsTheTable)
     EXPECT_EQ(GetParam(71)->m_nHP, 5);
 }
 
-TEST_F(UnitParamTest, EachMissingPieceHasItsOwnBox)
+TEST_F(UnitParamTest, ADamagedLineNamesItsFirstMissingPiece)
 {
-    // A missing value reports once; a missing mark sends the search to the
-    // end of the line, so every later piece of that line reports as well.
+    // The box names the first piece a line lacks; a missing mark sends the
+    // search to the end of the line, and what the line lacks after it is
+    // the same damage.
     struct Case {
         std::string line;
-        std::vector<std::string> boxes;
+        std::string box;
     };
     std::string g = Groups(100);
     std::string lastFree = g.substr(0, g.rfind('{'));
     const std::string K = "(ETT_KnifeAE) ";
     const Case cases[] = {
-        {"ETT_Nobody = 1," + g + "\r\nETT_KnifeAE = 2," + g, {"(ETT_Nobody) 이라는 이름은 없습니다. @221"}},
-        {"ETT_KnifeAE = ," + g, {K + "HP오류!! @226"}},
-        {"ETT_KnifeAE = 1,{1,2,3},{4,,6}," + g.substr(16), {K + "점수 오류!! @258"}},
-        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, x, 80, 9}", {K + "Top 오류!! @285"}},
-        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80, 9", {K + "} 오류!! @296"}},
-        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80 9}",
-         {K + ", 오류!! @290", K + "Speed 오류!! @293", K + "} 오류!! @296"}},
+        {"ETT_Nobody = 1," + g + "\r\nETT_KnifeAE = 2," + g, "(ETT_Nobody) 이라는 이름은 없습니다. @221"},
+        {"ETT_KnifeAE 350," + g, "(ETT_KnifeAE)=을 찾을수 없어요 @222"},
+        {"ETT_KnifeAE = ," + g, K + "HP오류!! @226"},
+        {"ETT_KnifeAE = 77", K + "HP오류!! @227"},
+        {"ETT_KnifeAE = 1,{1,2,3},{4,,6}," + g.substr(16), K + "점수 오류!! @258"},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, x, 80, 9}", K + "Top 오류!! @285"},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80, 9", K + "} 오류!! @296"},
+        {"ETT_KnifeAE = 1," + lastFree + "{7, 1, 2, 30, 80 9}", K + ", 오류!! @290"},
     };
     for (const Case& c : cases) {
         ResetUnitParams();
@@ -187,43 +205,75 @@ TEST_F(UnitParamTest, EachMissingPieceHasItsOwnBox)
         m_pack->DeleteFile("P.txt");
         Put("P.txt", c.line);
         ReadParam("P.txt");
-        EXPECT_EQ(Boxes(), c.boxes) << c.line;
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.line;
+        EXPECT_EQ(Places(), std::vector<std::string>{"P.txt: line 1 is damaged (no other line is)"}) << c.line;
     }
-    // The values read before a box stay; a missing value is 0.
+    // The values read before the damage stay; a missing value is 0.
     ResetUnitParams();
     m_pack->DeleteFile("P.txt");
-    Put("P.txt", cases[2].line);
+    Put("P.txt", cases[4].line);
     ReadParam("P.txt");
     EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 1);
     EXPECT_EQ(GetParam(3)->m_Attack[1].m_wAttack, 4);
     EXPECT_EQ(GetParam(3)->m_Attack[1].m_nScore, 0);
     EXPECT_EQ(GetParam(3)->m_Attack[1].m_nDamageType, 6);
-
-    // No "=": the search runs to the end, and the first boxes are these.
-    plat::MessageBoxService::ClearRecord();
+    ResetUnitParams();
     m_pack->DeleteFile("P.txt");
-    Put("P.txt", "ETT_KnifeAE 350," + g);
+    Put("P.txt", cases[3].line);
     ReadParam("P.txt");
-    std::vector<std::string> boxes = Boxes();
-    ASSERT_GE(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0], "(ETT_KnifeAE)=을 찾을수 없어요 @222");
-    EXPECT_EQ(boxes[1], K + "HP오류!! @226");
-    EXPECT_EQ(boxes[2], K + "HP오류!! @227");
-}
-
-TEST_F(UnitParamTest, LineEndingEarlyGivesEveryBoxOnce)
-{
-    // Everything after the hit points is missing: each piece reports, in
-    // order, and the reader never goes back to the start of the line.
-    Put("P.txt", "ETT_KnifeAE = 77");
-    ReadParam("P.txt");
-    std::vector<std::string> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u + 14u * 8u + 13u);
-    EXPECT_EQ(boxes[0], "(ETT_KnifeAE) HP오류!! @227");
-    EXPECT_EQ(boxes[1], "(ETT_KnifeAE) { 오류!! @251");
-    EXPECT_EQ(boxes.back(), "(ETT_KnifeAE) } 오류!! @296");
     EXPECT_EQ(GetParam(3)->m_nHP, 77);
     EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 0);
+}
+
+// A file with many damaged lines, read at every stage start: one box for
+// the file in the whole run, naming its first damaged line and how many
+// more there are, not one box for every missing piece.  A file that is not
+// there says so once as well.
+TEST_F(UnitParamTest, ADamagedFileGivesOneBoxInTheRun)
+{
+    const std::string g = Groups(100);
+    std::string text = "// unit parameters\r\n\r\n";
+    for (int i = 0; i < 30; ++i) {
+        std::string line = (i % 2 == 0 ? "ETT_KnifeAE = " : "ETT_BossK = ") + std::to_string(200 + i) + "," + g;
+        if (i == 4)
+            line.erase(line.find('='), 1);  // the first damaged line: file line 7
+        else if (i % 5 == 4)
+            line.resize(line.size() / 2);  // cut in the middle
+        else if (i == 17)
+            line.replace(line.find("{102"), 4, "{x");
+        text += line + "\r\n";
+    }
+    Put("Param2.txt", text);
+    runfailure::Clear();
+    for (int stage = 0; stage < 3; ++stage)
+        ReadParam("Param2.txt");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"(ETT_KnifeAE)=을 찾을수 없어요 @222"});
+    EXPECT_EQ(Places(), std::vector<std::string>{"Param2.txt: line 7 is damaged, and 6 more lines after it"});
+    EXPECT_EQ(plat::MessageBoxService::Record()[0].style & plat::MB_TYPEMASK, plat::MB_YESNO);
+    EXPECT_TRUE(runfailure::Noted());
+    runfailure::Clear();
+    // Every line was read as far as it holds: the last good ones stand.
+    EXPECT_EQ(GetParam(3)->m_nHP, 228);
+    EXPECT_EQ(GetParam(3)->m_Attack[13].m_wAttack, 113);
+    EXPECT_EQ(GetParam(71)->m_nHP, 229);  // read before the cut
+
+    // Another damaged file has its own box.
+    plat::MessageBoxService::ClearRecord();
+    Put("Param3.txt", "ETT_KnifeAE = 5");
+    ReadParam("Param3.txt");
+    ReadParam("Param2.txt");
+    EXPECT_EQ(Places(), std::vector<std::string>{"Param3.txt: line 1 is damaged (no other line is)"});
+
+    // A file the pack does not have: one box, however often it is asked
+    // for; once it is there it is read.
+    plat::MessageBoxService::ClearRecord();
+    ReadParam("Param1.txt");
+    ReadParam("Param1.txt");
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
+    Put("Param1.txt", "ETT_KnifeAE = 61," + g);
+    ReadParam("Param1.txt");
+    EXPECT_EQ(GetParam(3)->m_nHP, 61);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
 }
 
 TEST_F(UnitParamTest, UnsafeInputIsRefused)

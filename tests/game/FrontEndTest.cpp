@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 
 #include "Keys.h"
 #include "ShellFixture.h"
@@ -18,6 +20,7 @@
 #include "platform/InputTranslator.h"
 #include "platform/MessageQueue.h"
 #include "platform/ScriptedInput.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
@@ -84,6 +87,27 @@ TEST_F(FrontEnd, LoadingLastsAtLeastTwoSecondsFromItsFiftySecondStep)
     EXPECT_TRUE(g_GameProc.GetProcess()->IsKindOf(&CPMainPage::classCPMainPage));
 }
 
+// Ctrl-C or SIGTERM during the movies: the loading scene's minimum wait
+// ends at once, so the program ends without sleeping out the two seconds.
+// (In a child process: the request cannot be taken back.)
+TEST_F(FrontEnd, ARequestToEndCutsTheLoadingWaitShort)
+{
+    EXPECT_EXIT(
+        {
+            g_GameProc.ChangeProcess(&CPLoad::classCPLoad);
+            Steps(CPLoad::LOAD_STEP);
+            if (g_GameProc.GetNextProcess() != nullptr)
+                std::exit(2);
+            plat::TerminationSignal::Raise(SIGTERM);
+            const uint32_t t0 = plat::Clock::TimeGetTime();
+            Steps(1);  // the 52nd step: sets, movies, the wait
+            const uint32_t waited = plat::Clock::TimeGetTime() - t0;
+            std::exit(waited < CPLoad::MIN_LOAD_MS && g_GameProc.GetNextProcess() == &CPMainPage::classCPMainPage ? 0
+                                                                                                                  : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // The shell tells the sprite code the screen's format: the same frame of
 // the loading scene on a 555 screen is the 565 frame converted, pixel for
 // pixel.
@@ -143,6 +167,7 @@ TEST_F(FrontEnd, DamagedSceneSpritesAreReportedOnce)
             SCOPED_TRACE(std::string(sc.path) + " of " + std::to_string(bytes->size()) + " bytes");
             pack.Put(sc.path, *bytes);
             plat::MessageBoxService::ClearRecord();
+            CGSprManager::ForgetReports();  // each damage as in a run of its own
             g_GameProc.ChangeProcess(sc.record);
             Steps(5);
             auto boxes = plat::MessageBoxService::Record();

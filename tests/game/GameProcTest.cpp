@@ -13,7 +13,9 @@
 #include "game/GamePacks.h"
 #include "packfile/CNullFileManager.h"
 #include "platform/Clock.h"
+#include "platform/HostPath.h"
 #include "platform/MessageQueue.h"
+#include "platform/Module.h"
 #include "platform/WindowMessages.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
@@ -344,15 +346,16 @@ TEST_F(GameProc, ResidentPictureDamagedAtDrawingIsReportedOnce)
     g_pPackFile = before;
 }
 
+// The start then ends, saying why (WinMain); until then every read fails.
 TEST_F(GameProc, MissingPackLibraryFallsBackToFilesThatFail)
 {
     // The test program's folder holds no pack library.
     g_GameProc.LoadPacks();
-    auto boxes = plat::MessageBoxService::Record();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("g_hModule"), std::string::npos);
-    EXPECT_NE(boxes[0].text.find("87"), std::string::npos);
-    EXPECT_NE(boxes[0].text.find("GameProc"), std::string::npos);
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+    const std::string library = plat::HostPath::ProgramFolder() + plat::Module::LibraryFileName("VekFileManager");
+    EXPECT_EQ(g_GameProc.LibraryFailure().rfind("cannot use the pack library " + library + ": ", 0), 0u)
+        << g_GameProc.LibraryFailure();
+    EXPECT_TRUE(g_GameProc.PackFailure().empty());
     ASSERT_EQ(g_pPackFile, CNullFileManager::Instance());
     ASSERT_EQ(g_pMusicPackFile, CNullFileManager::Instance());
     EXPECT_EQ(g_pPackFile->OpenFile("Effect\\E-001.sss", 0x80000000u, 0), -1);

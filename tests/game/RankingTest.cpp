@@ -101,6 +101,22 @@ TEST(RankingFile, MissingFileIsCreatedAndAFailedSaveKeepsTheOldTable)
     const std::vector<uint8_t> saved = ReadAll(file);
     EXPECT_EQ(saved, FileOf({Rec(777, 7, 7, 7)}));
 
+    // What a save cut short by a kill left at the temporary name goes with
+    // the next save, a link included (whose target is not written through).
+    const std::string temp = plat::FileReplace::TempName(file);
+    const std::string other = (dir.path / "other.txt").string();
+    const std::string otherText = "not the ranking";
+    std::ofstream(other, std::ios::binary) << otherText;
+    fs::create_symlink(other, temp);
+    r[0] = Rec(778, 7, 7, 7);
+    ASSERT_TRUE(CRankingFile::Save(file, r));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(ReadAll(file), FileOf({Rec(778, 7, 7, 7)}));
+    EXPECT_EQ(ReadAll(other), std::vector<uint8_t>(otherText.begin(), otherText.end()));
+    r[0] = Rec(777, 7, 7, 7);
+    ASSERT_TRUE(CRankingFile::Save(file, r));
+
     // A save that cannot finish (its temporary name is taken by a folder)
     // leaves the file as it was.
     fs::create_directory(plat::FileReplace::TempName(file));

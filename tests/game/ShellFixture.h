@@ -25,6 +25,7 @@ protected:
     {
         plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::ClearRecord();
+        CGSprManager::ForgetReports();  // each test is a run of its own
         g_Memory.Init();
         dev = &MemoryDevices();
         *dev = CMemoryDevices();

@@ -237,6 +237,26 @@ TEST_F(StageEvent, FirstStageRunsItsWholeCourse)
 
 // A skip that arrives in the title phase waits and ends the first page at
 // once; each skip ends one page; banner B hides the dialogue.
+// Every stage event loads the event pictures again: a cut file says so in
+// one box named after it, in the first stage of the run only.
+TEST_F(StageEvent, ACutEventPictureFileIsReportedOnceInTheRun)
+{
+    const std::vector<uint8_t> good = EventFile();
+    pack.Put("SPR\\Event\\Iif-2.spr", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3));
+    plat::MessageBoxService::ClearRecord();
+    for (int stage : {0, 1, 2}) {
+        ASSERT_NE(Start(stage), nullptr);
+        Steps(3);
+    }
+    int named = 0;
+    for (const auto& b : plat::MessageBoxService::Record())
+        if (b.caption == "SPR\\Event\\Iif-2.spr") {
+            ++named;
+            EXPECT_EQ(b.text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << b.text;
+        }
+    EXPECT_EQ(named, 1);
+}
+
 TEST_F(StageEvent, SkipsEndOnePageEach)
 {
     CPMission* m = Start(0);

@@ -67,6 +67,46 @@ TEST_F(Startup, SecondInstanceLeavesAtOnceSayingWhy)
     EXPECT_EQ(said, "Tavu: another copy of the game is running (it holds " + lockFile + "); this one ends\n");
 }
 
+// A kill during a save leaves the save's temporary file beside the ranking
+// or the progress file: the next start removes it, once it knows it is the
+// only copy running (a second start leaves the first one's saves alone).
+TEST_F(Startup, LeftoversOfACutSaveGoAtTheNextStart)
+{
+    const std::filesystem::path game = dir / "game";
+    const auto put = [](const std::filesystem::path& p, const char* text) {
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    put(game / "ranking.Dat", "kept");
+    put(game / "Ovlt.ssv", "3");
+    char prog[] = "Tavu";
+    char* argv[] = {prog, folder.data(), nullptr};
+    plat::MediaVersion::SetHeadlessAnswer(plat::MediaVersion::Status::NoLibrary, 0);  // the start ends there
+    for (bool second : {true, false}) {
+        SCOPED_TRACE(second ? "a second start" : "the only copy");
+        put(game / "ranking.Dat.new", "half a rankin");
+        put(game / "Ovlt.ssv.new", "");
+        plat::InstanceLock first;
+        if (second)
+            ASSERT_TRUE(first.Acquire(INSTANCE_NAME));
+        ::testing::internal::CaptureStderr();
+        WinMain(2, argv);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::filesystem::exists(game / "ranking.Dat.new"), second);
+        EXPECT_EQ(std::filesystem::exists(game / "Ovlt.ssv.new"), second);
+        EXPECT_TRUE(std::filesystem::exists(game / "ranking.Dat"));
+        EXPECT_TRUE(std::filesystem::exists(game / "Ovlt.ssv"));
+    }
+    // A folder of that name is no leftover of ours.
+    std::filesystem::create_directory(game / "Ovlt.ssv.new");
+    ::testing::internal::CaptureStderr();
+    WinMain(2, argv);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_directory(game / "Ovlt.ssv.new"));
+}
+
 TEST_F(Startup, MediaVersionGate)
 {
     struct Case {

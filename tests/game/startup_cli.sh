@@ -58,15 +58,21 @@ rc=$?
 [ $rc -eq 1 ] || fail "unusable lock: exit $rc"
 grep -q 'single-instance lock .*tavu-Tavu.lock' "$out/lock.log" || fail "unusable lock: $(cat "$out/lock.log")"
 
-# No pack library beside the program: its name on stderr; NO to the box ends
-# the program with a failure code.
+# No pack library beside the program: as for a missing data set, one line
+# and one box naming the library and where it must lie, and exit 1 (the box
+# answered as a player would, YES where it asks).
 mkdir -p "$out/nolib"
 cp "$tavu" "$out/nolib/Tavu" || exit 1
-TAVU_MSGBOX=no "$out/nolib/Tavu" "$out/data" > "$out/nolib.log" 2>&1
+rm -f "$out/boxes.log"
+TAVU_MSGBOX=yes TAVU_MSGBOX_LOG="$out/boxes.log" TAVU_MAX_STEPS=200 "$out/nolib/Tavu" "$out/data" > "$out/nolib.log" 2>&1
 rc=$?
-[ $rc -eq 1 ] || fail "no pack library: exit $rc"
-grep -q "^Tavu: cannot use the pack library $out/nolib/libVekFileManager.so: " "$out/nolib.log" ||
+[ $rc -eq 1 ] || fail "no pack library: exit $rc: $(cat "$out/nolib.log")"
+[ "$(grep -c "^Tavu: cannot use the pack library $out/nolib/libVekFileManager.so: .*; libVekFileManager.so must lie beside the program, in $out/nolib\$" "$out/nolib.log")" -eq 1 ] ||
     fail "no pack library: $(cat "$out/nolib.log")"
+[ "$(grep -c '^\[answer' "$out/boxes.log")" -eq 1 ] || fail "no pack library: boxes $(cat "$out/boxes.log")"
+grep -q "libVekFileManager.so must lie beside the program" "$out/boxes.log" &&
+    grep -q "^$out/nolib\$" "$out/boxes.log" || fail "the box does not say where the library lies: $(cat "$out/boxes.log")"
+! grep -q '^Tavu: scene ' "$out/nolib.log" || fail "no pack library: a scene started"
 
 # A headless run with no script and no step limit is paced (no busy loop)
 # and a signal ends it at once with 128 + the signal.  Paced, the main

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "platform/Clock.h"
@@ -186,6 +189,54 @@ TEST(TerminationSignalTest, BusyMainThreadIsEndedAfterTheGraceWithCleanup)
             std::exit(TerminationSignal::ExitCode());
         },
         ::testing::ExitedWithCode(128 + SIGINT), "^$");
+}
+
+// A request to end cuts a sleep short, whether it comes during the sleep
+// or came before it; without one the sleep lasts its time.  (In a child
+// process: the request cannot be taken back.)
+TEST(TerminationSignalTest, ARequestEndsASleepAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            TerminationSignal::Install(nullptr, 600000);  // the watcher never ends this process
+            const auto took = [](uint32_t ms, bool* whole) {
+                const auto t0 = std::chrono::steady_clock::now();
+                *whole = TerminationSignal::Sleep(ms);
+                return std::chrono::steady_clock::now() - t0;
+            };
+            bool whole = false;
+            if (took(30, &whole) < std::chrono::milliseconds(30) || !whole)
+                std::exit(2);
+            // The signal comes once this thread sleeps (its state in /proc).
+            std::atomic<bool> sleeping{false};
+            const std::string stat = "/proc/self/task/" + std::to_string(::gettid()) + "/stat";
+            std::thread signaller([&] {
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                for (;;) {
+                    char state = 0;
+                    if (std::FILE* f = std::fopen(stat.c_str(), "r")) {
+                        char line[512] = {};
+                        const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+                        std::fclose(f);
+                        const char* close = std::strrchr(line, ')');
+                        state = n > 0 && close != nullptr && close[1] == ' ' ? close[2] : 0;
+                    }
+                    if ((sleeping.load() && state == 'S') || std::chrono::steady_clock::now() > deadline)
+                        break;
+                    std::this_thread::yield();
+                }
+                std::raise(SIGTERM);
+            });
+            sleeping = true;
+            const auto during = took(20000, &whole);
+            signaller.join();
+            if (whole || during > std::chrono::seconds(10))
+                std::exit(3);
+            if (took(20000, &whole) > std::chrono::seconds(10) || whole)
+                std::exit(4);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PlatformTest, BackendFollowsSetting)

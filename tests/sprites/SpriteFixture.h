@@ -72,6 +72,7 @@ protected:
     {
         plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::ClearRecord();
+        CGSprManager::ForgetReports();  // each test is a run of its own
         g_Memory.Init();
         g_CacheMemory.Clear();
         pack = std::make_unique<CBytesFileManager>();
