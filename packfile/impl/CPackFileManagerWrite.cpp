@@ -169,10 +169,13 @@ int CPackFileManager::CloseFile(int id)
         SPackObj obj = rec.pending;
         obj.nSize = rec.nSize;
         bool ok = m_File.Flush();
+        if (!ok)
+            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "Flush()");
+        // A failed entry write reports itself (and whether the old entry is
+        // back).
         ok = ok && WriteObj(rec.n64EntryPos, obj);
         RemoveRegion(rec.n64DataPos, REGION_RESERVED);
         if (!ok) {
-            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "WriteObj(entry)");
             ForgetLayout();
             return 0;
         }

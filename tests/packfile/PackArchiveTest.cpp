@@ -133,6 +133,15 @@ TEST_F(PackArchiveTest, FolderChainsPastTwentyEntries)
     ASSERT_TRUE(fm->Open(Path("p.pk2").c_str(), 0, 1));
     ASSERT_TRUE(fm->SetCurrentDirectory("d"));
     ASSERT_TRUE(fm->DeleteFile("f17"));
+    fm->Close();
+    // A deleted entry is zero but for the link to the next block.
+    img.Bytes() = ReadHostFile(Path("p.pk2"));
+    std::string link(8, '\0');
+    std::memcpy(link.data(), &second, 8);
+    EXPECT_EQ(img.Bytes().substr(PackImage::EntryAt(first, 19), 128),
+              std::string(118, '\0') + link + std::string(2, '\0'));
+    ASSERT_TRUE(fm->Open(Path("p.pk2").c_str(), 0, 1));
+    ASSERT_TRUE(fm->SetCurrentDirectory("d"));
     ASSERT_TRUE(PutFile(fm, "h", "refill"));
     fm->Close();
     img.Bytes() = ReadHostFile(Path("p.pk2"));
