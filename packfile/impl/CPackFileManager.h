@@ -190,6 +190,8 @@ private:
     // data takes that file's place only when the write file is closed.
     int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
                   uint64_t replacedPos);
+    // An open id (read or write) refers to this entry.
+    bool IsOpenEntry(uint64_t entryPos) const;
     // A write file whose content is not what its writer meant: its close
     // stores nothing.
     void GiveUpWrite(int id);

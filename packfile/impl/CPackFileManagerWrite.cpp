@@ -90,6 +90,13 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
             ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", n));
             return -1;
         }
+        // The old file goes as a delete would take it: never under a reader
+        // (its data would be given to the next file written).
+        if (IsOpenEntry(entryPos)) {
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ReportUsage("이미 존재 하는 파일 삭제 실패.");
+            return -1;
+        }
         return OpenWrite(n, size, p, &obj, entryPos);
     }
     return OpenFile(n.c_str(), GENERIC_WRITE, size);
@@ -135,6 +142,14 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
         return 0;
     }
     return 1;
+}
+
+bool CPackFileManager::IsOpenEntry(uint64_t entryPos) const
+{
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.n64EntryPos == entryPos)
+            return true;
+    return false;
 }
 
 void CPackFileManager::GiveUpWrite(int id)
@@ -235,9 +250,7 @@ bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const
         ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", shownName));
         return false;
     }
-    bool open = false;
-    for (const auto& [id, rec] : m_mapOpenFile)
-        open = open || rec.n64EntryPos == entryPos;
+    bool open = IsOpenEntry(entryPos);
     if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
         open = SubtreeHasOpenFile(obj.n64Position) || PendingWriteBelow(obj.n64Position);
     if (open) {

@@ -275,6 +275,34 @@ TEST_F(PackArchiveTest, DeleteRefusals)
     EXPECT_EQ(fm->GetCurrentDirectory(sizeof path, path), 3);
 }
 
+// A file a reader holds is not replaced either: the refusals of a delete,
+// and the reader keeps reading its own bytes while other files are written.
+TEST_F(PackArchiveTest, ReplaceUnderAReaderIsRefused)
+{
+    IFileManager* fm = NewPack();
+    const std::string old(3000, 'o');
+    ASSERT_TRUE(PutFile(fm, "d\\a.txt", old));
+    int id = fm->OpenFile("d\\a.txt", GENERIC_READ, 0);
+    ASSERT_NE(id, -1);
+    for (const auto& [path, name] : {std::pair{"d\\a.txt", "a.txt"}, std::pair{"Z:\\D\\A.TXT", "A.TXT"}}) {
+        Reports().clear();
+        EXPECT_EQ(fm->CreateWriteFile(path, 100), -1) << path;
+        EXPECT_EQ(Texts(FMCB_USAGE), (std::vector<std::string>{
+                                         std::string("(") + name + ")이미 열려 있는 파일은 지울수 없습니다.",
+                                         "이미 존재 하는 파일 삭제 실패.",
+                                     }));
+    }
+    ASSERT_TRUE(PutFile(fm, "b.txt", std::string(3000, 'b')));
+    std::string got(old.size(), '\0');
+    uint32_t n = 0;
+    EXPECT_TRUE(fm->ReadFile(id, got.data(), static_cast<uint32_t>(got.size()), &n));
+    EXPECT_EQ(got, old);
+    EXPECT_TRUE(fm->CloseFile(id));
+    ASSERT_TRUE(PutFile(fm, "d\\a.txt", "new"));
+    EXPECT_EQ(GetFile(fm, "d\\a.txt"), "new");
+    EXPECT_EQ(GetFile(fm, "b.txt"), std::string(3000, 'b'));
+}
+
 TEST_F(PackArchiveTest, RemoveDirectoryFreesTheTree)
 {
     IFileManager* fm = NewPack();
