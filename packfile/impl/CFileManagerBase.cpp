@@ -20,6 +20,9 @@ CFileManagerBase::CFileManagerBase()
 
 void CFileManagerBase::Show(const std::string& text, const char* caption)
 {
+    // A box without a caption of its own says whose it is.
+    if (caption == nullptr || caption[0] == '\0')
+        caption = "VekFileManager";
     plat::MessageBox(m_hOwnerWnd, text.c_str(), caption, plat::MB_OK);
 }
 

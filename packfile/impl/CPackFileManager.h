@@ -121,6 +121,10 @@ private:
 
     // Entries (CPackFileManagerEntries.cpp).
     bool ReadObj(uint64_t position, SPackObj& obj);
+    // True when readers now see the new entry: it is written, or it was an
+    // entry deleted whose type byte went but not all of its body (reported:
+    // the entry is free).  False leaves the old entry, put back where the
+    // write changed it (put back failing too marks the pack damaged).
     bool WriteObj(uint64_t position, const SPackObj& obj, bool keepNext = true);
     bool ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES]);
     bool WriteNewBlock(uint64_t position, const SPackObj* dot, const SPackObj* dotdot);
@@ -186,6 +190,8 @@ private:
     // data takes that file's place only when the write file is closed.
     int OpenWrite(std::string_view name, uint32_t size, const std::string& path, const SPackObj* replaced,
                   uint64_t replacedPos);
+    // An open id (read or write) refers to this entry.
+    bool IsOpenEntry(uint64_t entryPos) const;
     // A write file whose content is not what its writer meant: its close
     // stores nothing.
     void GiveUpWrite(int id);

@@ -107,20 +107,55 @@ bool CPackFileManager::ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_
 
 bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool keepNext)
 {
+    // A write may stop at any byte (a disk that fills, a quota): the entry
+    // must read whole afterwards, as the old one or the new one.  Only the
+    // type byte changes in one step, so a new entry's body goes before its
+    // type, a deleted entry's type before its body, and an entry rewritten
+    // in place is put back as it was when its write fails.
+    SPackObj old{};
+    if (!CachedObj(position, old) && m_File.ReadAt(position, &old, sizeof old) != sizeof old)
+        std::memset(&old, 0, sizeof old);
     SPackObj out = obj;
-    if (keepNext) {
-        // The 20th entry of a block carries the folder's chain: every
-        // rewrite of an entry keeps what the pack holds there.
-        SPackObj old{};
-        if (CachedObj(position, old) || m_File.ReadAt(position, &old, sizeof old) == sizeof old)
-            out.n64Next = old.n64Next;
-        else
-            out.n64Next = 0;
-    }
-    if (m_File.WriteAt(position, &out, sizeof out) != sizeof out) {
+    // The 20th entry of a block carries the folder's chain: every rewrite of
+    // an entry keeps what the pack holds there.
+    if (keepNext)
+        out.n64Next = old.n64Next;
+    const auto* now = reinterpret_cast<const uint8_t*>(&out);
+    const auto* was = reinterpret_cast<const uint8_t*>(&old);
+    auto put = [&](const uint8_t* bytes, std::size_t from, std::size_t count) {
+        return m_File.WriteAt(position + from, bytes + from, count) == count;
+    };
+    auto forget = [&] {
         UncacheRange(position, sizeof out);
         ForgetIndex();
-        ReportError("팩 오브젝트 크기 만큼 쓰지 못했다.", "dwWrite == sizeof(SPackObj)");
+    };
+    const char* const failed = "팩 오브젝트 크기 만큼 쓰지 못했다.";
+    const char* const expr = "dwWrite == sizeof(SPackObj)";
+    constexpr std::size_t BODY = sizeof(SPackObj) - 1;
+    if (IsUsed(old) && !IsUsed(out)) {
+        if (!put(now, 0, 1)) {
+            forget();
+            ReportError(failed, expr);
+            return false;
+        }
+        if (!put(now, 1, BODY)) {
+            // The entry is free already: what is gone is gone.
+            forget();
+            ReportError(Format("(%s)지워졌지만 항목을 다 비우지 못했다.", std::string(NameOf(old))), expr);
+            return true;
+        }
+    } else if (!IsUsed(old) && IsUsed(out)) {
+        if (!put(now, 1, BODY) || !put(now, 0, 1)) {
+            put(was, 1, BODY);  // the entry is still free; tidy its bytes if we can
+            forget();
+            ReportError(failed, expr);
+            return false;
+        }
+    } else if (!put(now, 0, sizeof out)) {
+        forget();
+        ReportError(failed, expr);
+        if (!put(was, 0, sizeof old))
+            MarkDamaged("항목을 되돌려 쓰지 못했다. 팩이 손상 되었을수 있다.", "put back");
         return false;
     }
     CacheObj(position, out);

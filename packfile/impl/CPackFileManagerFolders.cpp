@@ -238,10 +238,13 @@ int CPackFileManager::CreateDirectory(const char* name)
     SPackObj dotdot = MakeFolderObj("..", m_n64CurFolder);
     if (!WriteNewBlock(block, &dot, &dotdot))
         return 0;
+    // The block is whole before the entry that names it is written.
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
     SPackObj obj = MakeFolderObj(n, block);
-    if (!WriteObj(entryPos, obj))
+    if (!WriteObj(entryPos, obj)) {
+        RemoveRegion(block, REGION_BLOCK);
         return 0;
+    }
     return 1;
 }
 

@@ -90,6 +90,13 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
             ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", n));
             return -1;
         }
+        // The old file goes as a delete would take it: never under a reader
+        // (its data would be given to the next file written).
+        if (IsOpenEntry(entryPos)) {
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ReportUsage("이미 존재 하는 파일 삭제 실패.");
+            return -1;
+        }
         return OpenWrite(n, size, p, &obj, entryPos);
     }
     return OpenFile(n.c_str(), GENERIC_WRITE, size);
@@ -137,6 +144,14 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
     return 1;
 }
 
+bool CPackFileManager::IsOpenEntry(uint64_t entryPos) const
+{
+    for (const auto& [id, rec] : m_mapOpenFile)
+        if (rec.n64EntryPos == entryPos)
+            return true;
+    return false;
+}
+
 void CPackFileManager::GiveUpWrite(int id)
 {
     auto it = m_mapOpenFile.find(id);
@@ -169,10 +184,13 @@ int CPackFileManager::CloseFile(int id)
         SPackObj obj = rec.pending;
         obj.nSize = rec.nSize;
         bool ok = m_File.Flush();
+        if (!ok)
+            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "Flush()");
+        // A failed entry write reports itself (and whether the old entry is
+        // back).
         ok = ok && WriteObj(rec.n64EntryPos, obj);
         RemoveRegion(rec.n64DataPos, REGION_RESERVED);
         if (!ok) {
-            ReportError("파일쓰기 실패! 파일이 손상 된듯하다.", "WriteObj(entry)");
             ForgetLayout();
             return 0;
         }
@@ -232,9 +250,7 @@ bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const
         ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", shownName));
         return false;
     }
-    bool open = false;
-    for (const auto& [id, rec] : m_mapOpenFile)
-        open = open || rec.n64EntryPos == entryPos;
+    bool open = IsOpenEntry(entryPos);
     if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
         open = SubtreeHasOpenFile(obj.n64Position) || PendingWriteBelow(obj.n64Position);
     if (open) {

@@ -7,12 +7,23 @@
  * WRITE_CUTOFF_FAILS=K only K writes fail, and the later ones go through,
  * as when space was freed meanwhile).
  *
+ * With WRITE_CUTOFF_BYTES=N the writes go through until N bytes are written
+ * in all; the write that reaches past them stops inside, at the N-th byte (a
+ * short write, as a disk that fills gives; with no byte left it fails at
+ * once), and the later writes fail with WRITE_CUTOFF_ERRNO (28 when unset),
+ * all of them, or K of them with WRITE_CUTOFF_FAILS=K, as a disk that takes
+ * rewrites of what it holds again.
+ *
+ * With WRITE_CUTOFF_LOG set to a path, every positional write appends the
+ * bytes it asked to write, one count a line, to that file.
+ *
  * With READ_CUTOFF_FILE set to a path, the first READ_CUTOFF_AFTER
  * positional reads of that file go through and every later one fails with
  * EIO, as a failing disk does. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -22,19 +33,33 @@
 static long s_limit = -1;
 static long s_count = 0;
 static int s_errno = 0;
-static long s_fails = -1; /* writes that fail; -1: all */
+static long s_fails = -1;       /* writes that fail; -1: all */
+static long long s_budget = -1; /* bytes; -1: no budget */
+static long long s_written = 0;
+static long s_failed = 0; /* writes failed once the budget was spent */
+static int s_log = -1;
+
+static void Init(void)
+{
+    if (s_limit >= 0)
+        return;
+    const char* e = getenv("WRITE_CUTOFF_AFTER");
+    const char* f = getenv("WRITE_CUTOFF_ERRNO");
+    const char* k = getenv("WRITE_CUTOFF_FAILS");
+    const char* b = getenv("WRITE_CUTOFF_BYTES");
+    const char* l = getenv("WRITE_CUTOFF_LOG");
+    s_limit = e != NULL ? atol(e) : 0x7FFFFFFFL;
+    s_errno = f != NULL ? atoi(f) : 0;
+    s_fails = k != NULL ? atol(k) : -1;
+    s_budget = b != NULL ? atoll(b) : -1;
+    if (l != NULL)
+        s_log = open(l, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+}
 
 /* Nonzero when this write is to fail. */
 static int Count(void)
 {
-    if (s_limit < 0) {
-        const char* e = getenv("WRITE_CUTOFF_AFTER");
-        const char* f = getenv("WRITE_CUTOFF_ERRNO");
-        const char* k = getenv("WRITE_CUTOFF_FAILS");
-        s_limit = e != NULL ? atol(e) : 0x7FFFFFFFL;
-        s_errno = f != NULL ? atoi(f) : 0;
-        s_fails = k != NULL ? atol(k) : -1;
-    }
+    Init();
     if (++s_count <= s_limit)
         return 0;
     if (s_errno != 0 && s_fails >= 0 && s_count > s_limit + s_fails)
@@ -45,6 +70,35 @@ static int Count(void)
     return 1;
 }
 
+/* How many of n bytes this write puts: n, fewer (it stops short), or -1
+ * (it fails). */
+static long long Allow(size_t n)
+{
+    if (s_budget < 0)
+        return (long long)n;
+    long long left = s_budget - s_written;
+    if (left > 0) {
+        long long put = (long long)n < left ? (long long)n : left;
+        s_written += put;
+        return put;
+    }
+    if (s_fails >= 0 && s_failed >= s_fails)
+        return (long long)n;
+    ++s_failed;
+    errno = s_errno != 0 ? s_errno : ENOSPC;
+    return -1;
+}
+
+static void Log(size_t n)
+{
+    if (s_log < 0)
+        return;
+    char line[32];
+    int len = snprintf(line, sizeof line, "%zu\n", n);
+    if (len > 0 && write(s_log, line, (size_t)len) < 0)
+        s_log = -1;
+}
+
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t off)
 {
     static ssize_t (*real)(int, const void*, size_t, off_t);
@@ -52,7 +106,11 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t off)
         real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
     if (Count())
         return -1;
-    return real(fd, buf, n, off);
+    Log(n);
+    long long put = Allow(n);
+    if (put < 0)
+        return -1;
+    return real(fd, buf, (size_t)put, off);
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t off)
@@ -62,7 +120,11 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off_t off)
         real = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite64");
     if (Count())
         return -1;
-    return real(fd, buf, n, off);
+    Log(n);
+    long long put = Allow(n);
+    if (put < 0)
+        return -1;
+    return real(fd, buf, (size_t)put, off);
 }
 
 static long s_readLimit = -1;

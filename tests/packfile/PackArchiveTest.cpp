@@ -133,6 +133,15 @@ TEST_F(PackArchiveTest, FolderChainsPastTwentyEntries)
     ASSERT_TRUE(fm->Open(Path("p.pk2").c_str(), 0, 1));
     ASSERT_TRUE(fm->SetCurrentDirectory("d"));
     ASSERT_TRUE(fm->DeleteFile("f17"));
+    fm->Close();
+    // A deleted entry is zero but for the link to the next block.
+    img.Bytes() = ReadHostFile(Path("p.pk2"));
+    std::string link(8, '\0');
+    std::memcpy(link.data(), &second, 8);
+    EXPECT_EQ(img.Bytes().substr(PackImage::EntryAt(first, 19), 128),
+              std::string(118, '\0') + link + std::string(2, '\0'));
+    ASSERT_TRUE(fm->Open(Path("p.pk2").c_str(), 0, 1));
+    ASSERT_TRUE(fm->SetCurrentDirectory("d"));
     ASSERT_TRUE(PutFile(fm, "h", "refill"));
     fm->Close();
     img.Bytes() = ReadHostFile(Path("p.pk2"));
@@ -264,6 +273,34 @@ TEST_F(PackArchiveTest, DeleteRefusals)
     EXPECT_EQ(List(fm), std::vector<std::string>{"./"});
     char path[16];
     EXPECT_EQ(fm->GetCurrentDirectory(sizeof path, path), 3);
+}
+
+// A file a reader holds is not replaced either: the refusals of a delete,
+// and the reader keeps reading its own bytes while other files are written.
+TEST_F(PackArchiveTest, ReplaceUnderAReaderIsRefused)
+{
+    IFileManager* fm = NewPack();
+    const std::string old(3000, 'o');
+    ASSERT_TRUE(PutFile(fm, "d\\a.txt", old));
+    int id = fm->OpenFile("d\\a.txt", GENERIC_READ, 0);
+    ASSERT_NE(id, -1);
+    for (const auto& [path, name] : {std::pair{"d\\a.txt", "a.txt"}, std::pair{"Z:\\D\\A.TXT", "A.TXT"}}) {
+        Reports().clear();
+        EXPECT_EQ(fm->CreateWriteFile(path, 100), -1) << path;
+        EXPECT_EQ(Texts(FMCB_USAGE), (std::vector<std::string>{
+                                         std::string("(") + name + ")이미 열려 있는 파일은 지울수 없습니다.",
+                                         "이미 존재 하는 파일 삭제 실패.",
+                                     }));
+    }
+    ASSERT_TRUE(PutFile(fm, "b.txt", std::string(3000, 'b')));
+    std::string got(old.size(), '\0');
+    uint32_t n = 0;
+    EXPECT_TRUE(fm->ReadFile(id, got.data(), static_cast<uint32_t>(got.size()), &n));
+    EXPECT_EQ(got, old);
+    EXPECT_TRUE(fm->CloseFile(id));
+    ASSERT_TRUE(PutFile(fm, "d\\a.txt", "new"));
+    EXPECT_EQ(GetFile(fm, "d\\a.txt"), "new");
+    EXPECT_EQ(GetFile(fm, "b.txt"), std::string(3000, 'b'));
 }
 
 TEST_F(PackArchiveTest, RemoveDirectoryFreesTheTree)

@@ -85,11 +85,18 @@ TEST_F(PackLibraryTest, CallbackDecidesWhetherABoxAppears)
     std::string boxes = testing::internal::GetCapturedStderr();
     EXPECT_NE(boxes.find("[message box] x.txt\n없는 파일을 열기 시도 했다."), std::string::npos) << boxes;
     EXPECT_NE(boxes.find("[message box] x.txt\n유효하지 않은 파일 객체 이다."), std::string::npos) << boxes;
-    // Without a callback every report is a box.
+    // Without a callback every report is a box; one without a caption of its
+    // own says whose it is.
     fm->SetCallback(nullptr);
     testing::internal::CaptureStderr();
     fm->CloseFile(77);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("닫기 시도한 객체가 존재 하지 않습니다."), std::string::npos);
+    IFileManager* disk = Make(FM_TYPE_DISK);
+    disk->SetCallback(nullptr);
+    disk->CloseFile(77);
+    boxes = testing::internal::GetCapturedStderr();
+    EXPECT_NE(boxes.find("[message box] VekFileManager\n닫기 시도한 객체가 존재 하지 않습니다."), std::string::npos)
+        << boxes;
+    EXPECT_EQ(boxes.find("[message box] \n"), std::string::npos) << boxes;
 }
 
 TEST_F(PackLibraryTest, ProgressNeverShowsABox)

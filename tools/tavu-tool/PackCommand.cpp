@@ -358,8 +358,23 @@ std::size_t ExistingDepth(IFileManager* fm, const std::vector<std::string>& name
     return names.size();
 }
 
-// A failed add takes back what it made: the first folder or the file it
-// created, with everything in it.  What was there before stays.
+// After a failed change: takes back names[existing], the first folder or
+// the file the change made, with everything in it.  What was there before
+// stays.
+void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size_t existing)
+{
+    if (existing >= names.size())
+        return;
+    SPackFindData d{};
+    if (EnterFolders(fm, names, existing, false) && FindExact(fm, names[existing], &d)) {
+        const bool removed = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
+        if (!removed)
+            std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
+                         JoinPack(names, existing + 1).c_str());
+    }
+}
+
+// A failed add takes back what it made.
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
@@ -368,15 +383,8 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
     const std::vector<std::string> names = SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
     const std::size_t existing = ExistingDepth(fm, names);
     const int rc = AddEntries(fm, diskArg, packArg);
-    if (rc == 0 || existing >= names.size())
-        return rc;
-    SPackFindData d{};
-    if (EnterFolders(fm, names, existing, false) && FindExact(fm, names[existing], &d)) {
-        const bool removed = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
-        if (!removed)
-            std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
-                         JoinPack(names, existing + 1).c_str());
-    }
+    if (rc != 0)
+        TakeBack(fm, names, existing);
     return rc;
 }
 
@@ -530,12 +538,18 @@ int Remove(IFileManager* fm, const std::string& packArg)
     return ok ? 0 : Fail("cannot remove " + packArg);
 }
 
+// A failed mkdir takes back the parent folders it made.
 int MakeDir(IFileManager* fm, const std::string& packArg)
 {
     std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("no folder name");
-    return EnterFolders(fm, names, names.size(), true) ? 0 : Fail("cannot make " + packArg);
+    const std::size_t existing = ExistingDepth(fm, names);
+    if (EnterFolders(fm, names, names.size(), true))
+        return 0;
+    const int rc = Fail("cannot make " + packArg);
+    TakeBack(fm, names, existing);
+    return rc;
 }
 
 // Whether an existing file is something a creation would lose: a file that
