@@ -4,7 +4,9 @@
 // are handed to the disk, and the temporary file is then renamed over the
 // old one.  Until the rename the old file stays as it was.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace plat {
 
@@ -15,6 +17,46 @@ public:
     static bool Write(const std::string& hostPath, const void* data, std::size_t size);
     // The temporary file's name for hostPath.
     static std::string TempName(const std::string& hostPath);
+
+    // A file of any size written piece by piece under a temporary name of
+    // its own beside the final one (never another file's name), renamed
+    // over the final name by Commit only when every byte went in.  Until
+    // then the final name keeps what it held; a Writer given up (Abandon, or
+    // gone without a Commit) removes its temporary file; a killed program
+    // leaves at most that.  Not handed to the disk (no fsync): it guards
+    // against failed writes and kills, not a power cut.
+    class Writer {
+    public:
+        explicit Writer(std::string hostPath);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        // Makes the temporary file.
+        bool Open();
+        // Appends, or writes at a position (a header filled in at the end).
+        bool Write(const void* data, std::size_t size);
+        bool WriteAt(uint64_t position, const void* data, std::size_t size);
+        // Closes the temporary file and renames it over the final name;
+        // on failure it is removed and the final name left as it was.
+        bool Commit();
+        void Abandon();
+
+        const std::string& Path() const { return m_path; }
+        // The temporary file (its modification time can be set before the
+        // Commit).
+        const std::string& TempPath() const { return m_temp; }
+        // Why the last step failed, in the system's words ("No space left
+        // on device", "File too large").
+        const std::string& Error() const { return m_error; }
+
+    private:
+        bool Fail(int error);
+
+        std::string m_path, m_temp, m_error;
+        int m_fd = -1;
+        uint64_t m_end = 0;
+    };
 };
 
 }  // namespace plat

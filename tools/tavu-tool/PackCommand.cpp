@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -34,10 +35,13 @@ const char USAGE[] =
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
+// Each report with the system's reason given just before it, if any.
+std::vector<std::pair<std::string, std::string>> g_explained;
 std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 // The system's reason the library gave with its last report (FMCB_REASON),
 // and whether it was another open holding the pack.
 std::string g_reason;
+std::string g_pendingReason;
 bool g_busy = false;
 bool g_progress = false;
 std::string g_progressFile;
@@ -50,11 +54,13 @@ int Callback(int kind, const char* text, const char* expr)
     case FMCB_USAGE:
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
+        g_explained.emplace_back(g_lastReport, std::exchange(g_pendingReason, std::string()));
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
     case FMCB_REASON:
         g_reason = text != nullptr ? text : "";
+        g_pendingReason = g_reason;
         g_busy = expr != nullptr && std::strcmp(expr, "busy") == 0;
         return 0;
     case FMCB_FILE:
@@ -413,6 +419,22 @@ std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std
     return check.existing;
 }
 
+// An extraction that did not finish names the first thing that failed (a
+// file that could not be written, with the system's reason) rather than the
+// last, and counts the others.
+int ExtractFailed(const std::string& what, std::size_t firstReport)
+{
+    if (firstReport < g_explained.size()) {
+        const std::size_t more = g_explained.size() - firstReport - 1;
+        const auto& [text, why] = g_explained[firstReport];
+        g_lastReport = text + (why.empty() ? "" : " (" + why + ")");
+        if (more > 0)
+            g_lastReport += "; " + std::to_string(more) + " more failed";
+        g_reason.clear();
+    }
+    return Fail(what);
+}
+
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
     std::error_code ec;
@@ -446,13 +468,14 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                 break;
         }
         bool ok = true;
+        const std::size_t firstReport = g_explained.size();
         for (const SPackFindData& e : entries) {
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
             else
                 ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
         }
-        return ok ? 0 : Fail("cannot extract all of the pack");
+        return ok ? 0 : ExtractFailed("cannot extract all of the pack", firstReport);
     }
     if (!EnterFolders(fm, names, names.size() - 1, false))
         return Fail("no folder " + JoinPack(names, names.size() - 1));
@@ -472,9 +495,10 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
             return refuse(existing);
     }
     std::string parent = JoinPack(names, names.size() - 1);
+    const std::size_t firstReport = g_explained.size();
     bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
                                           : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
-    return ok ? 0 : Fail("cannot extract " + packArg);
+    return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
 }
 
 int Cat(IFileManager* fm, const std::string& packArg)
