@@ -42,6 +42,27 @@ bool PutAt(int fd, uint64_t position, const char* p, std::size_t n)
     return true;
 }
 
+// Swaps the files at a and b in one step where the file system can;
+// elsewhere in three renames through a name beside a (a then holds b's
+// file and b a's either way).  False with errno set, nothing changed.
+bool Swap(const std::string& a, const std::string& b)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    const std::string aside = a + ".tavu-aside";
+    if (std::rename(b.c_str(), aside.c_str()) != 0)
+        return false;
+    if (std::rename(a.c_str(), b.c_str()) != 0) {
+        const int e = errno;
+        std::rename(aside.c_str(), b.c_str());
+        errno = e;
+        return false;
+    }
+    return std::rename(aside.c_str(), a.c_str()) == 0;
+}
+
 }  // namespace
 
 std::string FileReplace::TempName(const std::string& hostPath) { return hostPath + ".new"; }
@@ -148,6 +169,48 @@ void FileReplace::Writer::Abandon()
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+}
+
+bool FileReplace::PutInPlace(const std::vector<std::pair<std::string, std::string>>& moves, std::string* error)
+{
+    auto fail = [&](const std::string& path, int e) {
+        if (error != nullptr)
+            *error = path + ": " + std::strerror(e);
+        return false;
+    };
+    // A folder in a file's place would be swapped away with the staged
+    // files: refused before anything moves.
+    std::vector<bool> existed(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        struct stat st {};
+        if (::lstat(moves[i].second.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(moves[i].second, EISDIR);
+            existed[i] = true;
+        } else if (errno != ENOENT) {
+            return fail(moves[i].second, errno);
+        }
+    }
+    std::size_t done = 0;
+    for (; done < moves.size(); ++done) {
+        const auto& [staged, target] = moves[done];
+        const bool moved = existed[done] ? Swap(staged, target) : std::rename(staged.c_str(), target.c_str()) == 0;
+        if (!moved)
+            break;
+    }
+    if (done == moves.size())
+        return true;
+    const int e = errno;
+    const std::string failed = moves[done].second;
+    // Back as it was, the last move first.
+    while (done-- > 0) {
+        const auto& [staged, target] = moves[done];
+        if (existed[done])
+            Swap(staged, target);
+        else
+            std::rename(target.c_str(), staged.c_str());
+    }
+    return fail(failed, e);
 }
 
 }  // namespace plat

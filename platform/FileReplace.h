@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -57,6 +58,16 @@ public:
         int m_fd = -1;
         uint64_t m_end = 0;
     };
+
+    // Puts staged files in place as one change: each (staged, target) pair
+    // moves the staged file to its target's name.  Should any move fail, the
+    // moves made are taken back, so the targets are either all new or all
+    // as they were.  After a success each staged path holds what its target
+    // held before (nothing when it had no file), for the caller to remove.
+    // A target that is a folder fails the whole change before anything
+    // moves.  Staged files and targets must be on one file system (beside
+    // each other).  False with *error naming the path and the reason.
+    static bool PutInPlace(const std::vector<std::pair<std::string, std::string>>& moves, std::string* error);
 };
 
 }  // namespace plat
