@@ -90,6 +90,14 @@ int TerminationSignal::ExitCode()
 
 void TerminationSignal::Done() { g_done.store(true); }
 
+void TerminationSignal::IgnoreFileSizeLimit()
+{
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 void TerminationSignal::Raise(int signal) { OnSignal(signal); }
 
 }  // namespace plat

@@ -24,6 +24,10 @@ public:
     static int ExitCode();
     // The main loop has finished its clean exit: the watcher stands down.
     static void Done();
+    // A write past the file-size limit (ulimit -f) fails with "File too
+    // large" instead of ending the process with SIGXFSZ, so the program can
+    // say which write failed.  Programs it starts inherit this.
+    static void IgnoreFileSizeLimit();
     // Tests: raise the request as a signal would.
     static void Raise(int signal);
 };

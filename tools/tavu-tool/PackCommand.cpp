@@ -1,5 +1,6 @@
 // tavu-tool pack: create, list and change .pk2 packs through the pack-file
 // library, loaded at run time from the tool's own folder as the game does.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -231,8 +232,12 @@ int List(IFileManager* fm, const std::string& folder)
         return Fail("no folder " + folder);
     SListState state;
     const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
-    if (std::fflush(stdout) != 0)
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        g_lastReport.clear();
+        g_reason = errno != 0 ? std::strerror(errno) : "a write failed";
         return Fail("cannot write the list");
+    }
     return whole ? 0 : Fail("cannot list all of the pack");
 }
 
@@ -501,6 +506,16 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
 }
 
+// The bytes did not all reach the output: said with the system's reason.
+int WriteFailed(IFileManager* fm, int id)
+{
+    const int error = errno;
+    fm->CloseFile(id);
+    g_lastReport.clear();
+    g_reason = std::strerror(error);
+    return Fail("cannot write to the output");
+}
+
 int Cat(IFileManager* fm, const std::string& packArg)
 {
     std::vector<std::string> names = SplitPackPath(packArg);
@@ -522,15 +537,12 @@ int Cat(IFileManager* fm, const std::string& packArg)
         }
         if (got == 0)
             break;
-        if (std::fwrite(buf.data(), 1, got, stdout) != got) {
-            g_lastReport = "cannot write to the output";
-            ok = false;
-            break;
-        }
+        if (std::fwrite(buf.data(), 1, got, stdout) != got)
+            return WriteFailed(fm, id);
     }
-    fm->CloseFile(id);
     if (std::fflush(stdout) != 0)
-        ok = false;
+        return WriteFailed(fm, id);
+    fm->CloseFile(id);
     return ok ? 0 : Fail("cannot read " + packArg);
 }
 
