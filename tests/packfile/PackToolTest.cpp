@@ -325,6 +325,22 @@ TEST_F(PackToolTest, UndecodableNamesAreListed)
     EXPECT_EQ(m_out, "f          1 name\uFFFD\nf          2 AB\uFFFDxz\n");
 }
 
+// A control byte in a name is listed escaped: every entry stays on a line
+// of its own.
+TEST_F(PackToolTest, ControlBytesInNamesAreListedEscaped)
+{
+    PackImage img;
+    const uint64_t folder = img.AddFolder(PackImage::ROOT, "tab\tbed");
+    img.AddFile(folder, "two\nlines", "x");
+    img.AddFile(PackImage::ROOT, "bell\a\x7f\r", "yy");
+    ASSERT_TRUE(img.WriteTo(Path("odd.pk2")));
+    ASSERT_EQ(Run("list " + Q("odd.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out,
+              "d          0 tab\\x09bed\\\n"
+              "f          1 tab\\x09bed\\two\\x0alines\n"
+              "f          2 bell\\x07\\x7f\\x0d\n");
+}
+
 // An extraction that cannot write a file whole (a full disk: the write-cut
 // library fails the N-th write and the later ones) leaves no cut or empty
 // file under any name: each file is there whole, or as it was before (a
