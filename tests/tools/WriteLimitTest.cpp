@@ -158,6 +158,7 @@ TEST(ToolWriteLimit, EveryWritingCommandReportsTheFailedWrite)
         std::vector<std::string> env = {};
     } cases[] = {
         {0, {"--help"}, "out.txt", ""},
+        {0, {"--version"}, "out.txt", ""},
         {0, {"pack", "list", "p.pk2"}, "out.txt", ""},
         {0, {"pack", "cat", "p.pk2", "big.bin"}, "out.txt", ""},
         {2048, {"pack", "create", "new.pk2"}, "", ""},

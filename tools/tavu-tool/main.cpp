@@ -14,7 +14,9 @@ void Usage(std::FILE* out)
     std::fprintf(out, "usage: tavu-tool COMMAND [ARGS...]\n\ncommands:\n");
     for (const ToolCommand* c = ToolCommand::First(); c != nullptr; c = c->Next())
         std::fprintf(out, "  %-10s %s\n", c->name, c->summary);
-    std::fprintf(out, "\n'tavu-tool COMMAND --help' describes one command.\n");
+    std::fprintf(out,
+                 "\n'tavu-tool COMMAND --help' describes one command; 'tavu-tool --version' prints\n"
+                 "the version.\n");
 }
 
 // What a command printed must all have gone out (a full disk, a file-size
@@ -53,6 +55,10 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
         Usage(stdout);
+        return CheckOutput(0);
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tavu-tool %s\n", TAVU_VERSION);
         return CheckOutput(0);
     }
     const ToolCommand* cmd = ToolCommand::Find(argv[1]);
