@@ -6,24 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace plat {
 
 namespace {
-
-bool WriteAll(int fd, const char* p, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
 
 // The folder of a path ("." when it has none), so the rename can be made
 // lasting as well.
@@ -33,6 +20,47 @@ std::string FolderOf(const std::string& path)
     if (cut == std::string::npos)
         return ".";
     return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+// Writes all of [p, p + n) at position; false with errno set.
+bool PutAt(int fd, uint64_t position, const char* p, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t k = ::pwrite(fd, p, n, static_cast<off_t>(position));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            return false;
+        if (k == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += k;
+        n -= static_cast<std::size_t>(k);
+        position += static_cast<uint64_t>(k);
+    }
+    return true;
+}
+
+// Swaps the files at a and b in one step where the file system can;
+// elsewhere in three renames through a name beside a (a then holds b's
+// file and b a's either way).  False with errno set, nothing changed.
+bool Swap(const std::string& a, const std::string& b)
+{
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    const std::string aside = a + ".tavu-aside";
+    if (std::rename(b.c_str(), aside.c_str()) != 0)
+        return false;
+    if (std::rename(a.c_str(), b.c_str()) != 0) {
+        const int e = errno;
+        std::rename(aside.c_str(), b.c_str());
+        errno = e;
+        return false;
+    }
+    return std::rename(aside.c_str(), a.c_str()) == 0;
 }
 
 }  // namespace
@@ -60,7 +88,7 @@ bool FileReplace::Write(const std::string& hostPath, const void* data, std::size
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    bool ok = PutAt(fd, 0, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = std::rename(temp.c_str(), hostPath.c_str()) == 0;
@@ -74,6 +102,127 @@ bool FileReplace::Write(const std::string& hostPath, const void* data, std::size
         ::close(dir);
     }
     return true;
+}
+
+FileReplace::Writer::Writer(std::string hostPath) : m_path(std::move(hostPath)) {}
+
+FileReplace::Writer::~Writer() { Abandon(); }
+
+bool FileReplace::Writer::Fail(int error)
+{
+    m_error = std::strerror(error);
+    return false;
+}
+
+bool FileReplace::Writer::Open()
+{
+    Abandon();
+    m_error.clear();
+    m_end = 0;
+    // ".NAME.tavu-PID-N" in the same folder: hidden, and made only where no
+    // file is (O_EXCL), so it never takes the place of one.
+    const std::size_t cut = m_path.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "" : m_path.substr(0, cut + 1);
+    std::string name = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
+    if (name.size() > 200)
+        name.resize(200);
+    for (unsigned n = 0;; ++n) {
+        m_temp = folder + "." + name + ".tavu-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+        do {
+            m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd >= 0)
+            return true;
+        if (errno != EEXIST || n >= 1000) {
+            const int e = errno;
+            m_temp.clear();
+            return Fail(e);
+        }
+    }
+}
+
+bool FileReplace::Writer::Write(const void* data, std::size_t size) { return WriteAt(m_end, data, size); }
+
+bool FileReplace::Writer::WriteAt(uint64_t position, const void* data, std::size_t size)
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    if (!PutAt(m_fd, position, static_cast<const char*>(data), size))
+        return Fail(errno);
+    if (position + size > m_end)
+        m_end = position + size;
+    return true;
+}
+
+bool FileReplace::Writer::Commit()
+{
+    if (m_fd < 0)
+        return Fail(EBADF);
+    const int fd = m_fd;
+    m_fd = -1;
+    bool ok = ::close(fd) == 0 || Fail(errno);
+    ok = ok && (std::rename(m_temp.c_str(), m_path.c_str()) == 0 || Fail(errno));
+    if (!ok) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+void FileReplace::Writer::Abandon()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+bool FileReplace::PutInPlace(const std::vector<std::pair<std::string, std::string>>& moves, std::string* error)
+{
+    auto fail = [&](const std::string& path, int e) {
+        if (error != nullptr)
+            *error = path + ": " + std::strerror(e);
+        return false;
+    };
+    // A folder in a file's place would be swapped away with the staged
+    // files: refused before anything moves.
+    std::vector<bool> existed(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        struct stat st {};
+        if (::lstat(moves[i].second.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(moves[i].second, EISDIR);
+            existed[i] = true;
+        } else if (errno != ENOENT) {
+            return fail(moves[i].second, errno);
+        }
+    }
+    std::size_t done = 0;
+    for (; done < moves.size(); ++done) {
+        const auto& [staged, target] = moves[done];
+        const bool moved = existed[done] ? Swap(staged, target) : std::rename(staged.c_str(), target.c_str()) == 0;
+        if (!moved)
+            break;
+    }
+    if (done == moves.size())
+        return true;
+    const int e = errno;
+    const std::string failed = moves[done].second;
+    // Back as it was, the last move first.
+    while (done-- > 0) {
+        const auto& [staged, target] = moves[done];
+        if (existed[done])
+            Swap(staged, target);
+        else
+            std::rename(target.c_str(), staged.c_str());
+    }
+    return fail(failed, e);
 }
 
 }  // namespace plat

@@ -81,6 +81,8 @@ std::size_t HostFile::WriteAt(uint64_t position, const void* buffer, std::size_t
             ::pwrite(m_fd, static_cast<const char*>(buffer) + done, count - done, static_cast<off_t>(position + done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            Failed(errno);
         if (n <= 0)
             break;
         done += static_cast<std::size_t>(n);

@@ -37,8 +37,9 @@ public:
     // Cuts the file to the given length.
     bool Truncate(uint64_t length);
 
-    // Why the last Open, TryLock or Truncate failed, in the system's words
-    // ("No such file or directory", "Is a directory"); "" after a success.
+    // Why the last Open, TryLock, Truncate or WriteAt failed, in the
+    // system's words ("No such file or directory", "Is a directory", "No
+    // space left on device"); "" after a successful Open.
     const std::string& LastError() const { return m_strError; }
     // The last TryLock failed because another open holds the lock.
     bool LastWasBusy() const { return m_bBusy; }

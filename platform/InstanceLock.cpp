@@ -26,13 +26,16 @@ std::string InstanceLock::LockFilePath(const std::string& name)
     return HostPath::RuntimeFolder() + "tavu-" + safe + ".lock";
 }
 
-bool InstanceLock::Acquire(const std::string& name)
+bool InstanceLock::Acquire(const std::string& name) { return Take(LockFilePath(name), O_RDWR | O_CREAT); }
+
+bool InstanceLock::AcquireFolder(const std::string& hostFolder) { return Take(hostFolder, O_RDONLY | O_DIRECTORY); }
+
+bool InstanceLock::Take(const std::string& path, int flags)
 {
     Release();
     m_exists = false;
     m_error.clear();
-    const std::string path = LockFilePath(name);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_error = path + ": " + std::strerror(errno);
         return false;

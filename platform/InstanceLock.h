@@ -16,6 +16,9 @@ public:
     // True when this process now holds the name; false when another holds
     // it (AlreadyExists then answers true) or the lock file cannot be made.
     bool Acquire(const std::string& name);
+    // The same lock held on a folder itself (nothing is written in it): one
+    // process at a time works in the folder.
+    bool AcquireFolder(const std::string& hostFolder);
     bool AlreadyExists() const { return m_exists; }
     // Why the lock file could not be used (empty after a success or when
     // another process holds the name).
@@ -25,6 +28,8 @@ public:
     static std::string LockFilePath(const std::string& name);
 
 private:
+    bool Take(const std::string& path, int flags);
+
     int m_fd = -1;
     bool m_exists = false;
     std::string m_error;

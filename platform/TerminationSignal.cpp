@@ -104,6 +104,14 @@ int TerminationSignal::ExitCode()
 
 void TerminationSignal::Done() { g_done.store(true); }
 
+void TerminationSignal::IgnoreFileSizeLimit()
+{
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 void TerminationSignal::Raise(int signal) { OnSignal(signal); }
 
 bool TerminationSignal::Sleep(uint32_t ms)

@@ -28,6 +28,10 @@ public:
     // ends the sleep at once, whether it came before or comes during it.
     // False when the sleep was cut short so (or not begun).
     static bool Sleep(uint32_t ms);
+    // A write past the file-size limit (ulimit -f) fails with "File too
+    // large" instead of ending the process with SIGXFSZ, so the program can
+    // say which write failed.  Programs it starts inherit this.
+    static void IgnoreFileSizeLimit();
     // Tests: raise the request as a signal would.
     static void Raise(int signal);
 };

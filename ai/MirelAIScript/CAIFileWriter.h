@@ -16,7 +16,10 @@ public:
     // Flushes and closes; false when the data could not be written out.
     bool Close();
     bool Write(const void* buffer, size_t count) override;
+    // The system's error number of the last step that failed (0: none).
+    int LastError() const { return m_nError; }
 
 private:
     std::FILE* m_pFile = nullptr;
+    int m_nError = 0;
 };

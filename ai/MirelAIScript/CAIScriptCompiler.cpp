@@ -1,6 +1,7 @@
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -164,7 +165,7 @@ bool CompileScriptText(const char* data, size_t size, CAICode& code, CAIMessageL
     return compiler.CompileText(data, size);
 }
 
-bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessageLog* log)
+bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessageLog* log, std::string* writeError)
 {
     if (log == nullptr)
         return false;
@@ -195,8 +196,9 @@ bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessag
         return false;
 
     CAIFileWriter out;
-    if (!out.Open(outputPath))
-        return false;
-    bool ok = code.Save(out);
-    return out.Close() && ok;
+    bool ok = out.Open(outputPath) && code.Save(out);
+    ok = out.Close() && ok;
+    if (!ok && writeError != nullptr && out.LastError() != 0)
+        *writeError = std::strerror(out.LastError());
+    return ok;
 }

@@ -49,7 +49,9 @@ private:
 
 // Compiles the source file and writes the compiled-code file; the log gets
 // the lines and the errors.  False (and no output) when the compilation
-// failed.
-bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessageLog* log);
+// failed, and false too when the output could not be written (then, when
+// given, *writeError holds the system's words).
+bool CompileScriptFile(const char* sourcePath, const char* outputPath, CAIMessageLog* log,
+                       std::string* writeError = nullptr);
 // Compiles a source held in memory into code (tests, tools, fuzzing).
 bool CompileScriptText(const char* data, size_t size, CAICode& code, CAIMessageLog& log);

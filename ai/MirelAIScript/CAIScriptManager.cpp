@@ -1,6 +1,8 @@
 #include "ai/MirelAIScript/CAIScriptManager.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ai/MirelAIScript/CAIFileReader.h"
@@ -21,18 +23,27 @@ bool CAIScriptManager::CompileFile(uint16_t slot, const char* sourcePath)
         sourcePath = "";
     std::string outputPath = std::string(sourcePath) + ".out";
     CAIMessageLog log;
-    bool compiled = CompileScriptFile(sourcePath, outputPath.c_str(), &log);
+    std::string outError;
+    bool compiled = CompileScriptFile(sourcePath, outputPath.c_str(), &log, &outError);
+    m_strWriteError = outError.empty() ? "" : outputPath + ": " + outError;
 
     // The log goes beside the source; a log that cannot be written is
-    // ignored.
+    // ignored by the game (WriteError tells).
     if (*sourcePath != '\0') {
         std::string errPath = plat::HostPath::ToHost(std::string(sourcePath) + ".err");
+        int error = 0;
         if (std::FILE* err = std::fopen(errPath.c_str(), "wb")) {
             char line[1024];
             while (log.GetLine(line, sizeof line))
-                std::fprintf(err, "%s\r\n", line);
-            std::fclose(err);
+                if (std::fprintf(err, "%s\r\n", line) < 0 && error == 0)
+                    error = errno;
+            if (std::fclose(err) != 0 && error == 0)
+                error = errno;
+        } else {
+            error = errno;
         }
+        if (error != 0 && m_strWriteError.empty())
+            m_strWriteError = std::string(sourcePath) + ".err: " + std::strerror(error);
     }
     if (!compiled)
         return false;

@@ -38,6 +38,8 @@ void CFileManagerBase::ReportUsage(const std::string& text, const char* caption)
 void CFileManagerBase::ReportError(const std::string& text, const char* expr)
 {
     ++m_nErrorReports;
+    if (const std::string why = TakeWriteReason(); !why.empty())
+        ReportReason(why, false);
     if (m_pfnCallback != nullptr && m_pfnCallback(FMCB_ERROR, text.c_str(), expr) != 0)
         return;
     Show(text, expr);

@@ -53,8 +53,10 @@ protected:
     virtual int EnterFound(const SPackFindData& folder) = 0;
 
     // A failed read or write of the file itself; expr is the failed condition
-    // and the box's caption.
+    // and the box's caption.  The system's reason for a write that fell
+    // short (TakeWriteReason) goes first, as FMCB_REASON.
     void ReportError(const std::string& text, const char* expr);
+    virtual std::string TakeWriteReason() { return {}; }
     // The system's reason for the report that comes next (FMCB_REASON):
     // callback only.
     void ReportReason(const std::string& text, bool busy);

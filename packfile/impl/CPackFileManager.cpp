@@ -102,6 +102,8 @@ int CPackFileManager::Create(const char* path, int)
     m_Header.dwVersion = PACK_VERSION;
     SPackObj dot = MakeFolderObj(".", PACK_ROOT);
     if (m_File.WriteAt(0, &m_Header, sizeof m_Header) != sizeof m_Header || !WriteNewBlock(PACK_ROOT, &dot, nullptr)) {
+        if (const std::string why = m_File.TakeWriteError(); !why.empty())
+            ReportReason(why, false);
         ReportUsage("팩 파일을 만들수 없다.");
         m_File.Close();
         return 0;

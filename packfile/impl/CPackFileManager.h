@@ -110,6 +110,7 @@ private:
     // Opening and checks (CPackFileManager.cpp).
     // Why the pack file did not open or could not be made (FMCB_REASON).
     void ReportOpenReason();
+    std::string TakeWriteReason() override { return m_File.TakeWriteError(); }
     // Checks before a change; each reports its own refusal.
     bool CheckOpen();
     bool CheckChangeable(const char* readOnlyText);

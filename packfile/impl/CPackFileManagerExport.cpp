@@ -1,6 +1,5 @@
 // CPackFileManager: copying pack files and folders out to the disk.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -9,6 +8,7 @@
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackEntries.h"
 #include "packfile/impl/SPackOpScope.h"
+#include "platform/FileReplace.h"
 #include "platform/HostPath.h"
 
 namespace fs = std::filesystem;
@@ -45,42 +45,48 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
     return ExportOpened(id, dFolder, n) ? 1 : 0;
 }
 
+// The disk file is written under a temporary name beside its own and takes
+// its name only when whole: a write that fails (a full disk, the file-size
+// limit) or a pack read that fails leaves no cut file behind, and a file it
+// was to replace stays as it was.
 bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const std::string& name)
 {
-    std::string diskPath = JoinDisk(diskFolder, name);
-    std::FILE* out = std::fopen(diskPath.c_str(), "wb");
-    if (out == nullptr) {
+    const std::string diskPath = JoinDisk(diskFolder, name);
+    plat::FileReplace::Writer out(diskPath);
+    auto failed = [&] {
+        ReportReason(out.Error(), false);
+        ReportUsage(Format("(%s) 파일을 쓰지 못했다.", diskPath));
         CloseFile(id);
         return false;
-    }
+    };
+    if (!out.Open())
+        return failed();
     uint32_t size = GetFileSize(id, nullptr);
-    bool ok = true;
     uint64_t done = 0;
     std::vector<uint8_t>& buffer = CopyBuffer();
     for (;;) {
         uint32_t got = 0;
         if (!ReadFile(id, buffer.data(), static_cast<uint32_t>(buffer.size()), &got)) {
-            ok = false;
-            break;
+            out.Abandon();
+            CloseFile(id);
+            return false;
         }
         if (got == 0)
             break;
-        if (std::fwrite(buffer.data(), 1, got, out) != got) {
-            ok = false;
-            break;
-        }
+        if (!out.Write(buffer.data(), got))
+            return failed();
         done += got;
         ReportPermille(size > 0 ? static_cast<int>(std::min<uint64_t>(1000, done * 1000 / size)) : 1000);
     }
-    if (std::fclose(out) != 0)
-        ok = false;
     FILETIME creation{}, lastWrite{};
     if (GetFileTime(id, &creation, &lastWrite)) {
         std::error_code ec;
-        fs::last_write_time(diskPath, FileTimeToHost(lastWrite), ec);
+        fs::last_write_time(out.TempPath(), FileTimeToHost(lastWrite), ec);
     }
+    if (!out.Commit())
+        return failed();
     CloseFile(id);
-    return ok;
+    return true;
 }
 
 bool CPackFileManager::MakeExportFolder(const std::string& diskFolder, bool overwrite)

@@ -52,6 +52,8 @@ std::size_t CPackIO::WriteAt(uint64_t position, const void* buffer, std::size_t 
     if (count == 0 || position > INT64_MAX - count)
         return 0;
     std::size_t put = m_File.WriteAt(position, buffer, count);
+    if (put != count)
+        m_strWriteError = m_File.LastError().empty() ? "the write stopped short" : m_File.LastError();
     if (position + put > m_n64Length)
         m_n64Length = position + put;
     return put;

@@ -3,6 +3,7 @@
 // length kept as it grows.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/HostFile.h"
 
@@ -23,6 +24,9 @@ public:
     bool IsBusy() const { return m_bBusy; }
     // Why the last Open or Create failed, in the system's words.
     const std::string& FailReason() const { return m_File.LastError(); }
+    // Why the last write that fell short did so, in the system's words ("No
+    // space left on device", "File too large"); handed out once, then "".
+    std::string TakeWriteError() { return std::exchange(m_strWriteError, std::string()); }
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
 
@@ -36,5 +40,6 @@ public:
 private:
     plat::HostFile m_File;
     uint64_t m_n64Length = 0;
+    std::string m_strWriteError;
     bool m_bBusy = false;
 };

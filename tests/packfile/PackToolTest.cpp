@@ -325,6 +325,90 @@ TEST_F(PackToolTest, UndecodableNamesAreListed)
     EXPECT_EQ(m_out, "f          1 name\uFFFD\nf          2 AB\uFFFDxz\n");
 }
 
+// A control byte in a name is listed escaped: every entry stays on a line
+// of its own.
+TEST_F(PackToolTest, ControlBytesInNamesAreListedEscaped)
+{
+    PackImage img;
+    const uint64_t folder = img.AddFolder(PackImage::ROOT, "tab\tbed");
+    img.AddFile(folder, "two\nlines", "x");
+    img.AddFile(PackImage::ROOT, "bell\a\x7f\r", "yy");
+    ASSERT_TRUE(img.WriteTo(Path("odd.pk2")));
+    ASSERT_EQ(Run("list " + Q("odd.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out,
+              "d          0 tab\\x09bed\\\n"
+              "f          1 tab\\x09bed\\two\\x0alines\n"
+              "f          2 bell\\x07\\x7f\\x0d\n");
+}
+
+// An extraction that cannot write a file whole (a full disk: the write-cut
+// library fails the N-th write and the later ones) leaves no cut or empty
+// file under any name: each file is there whole, or as it was before (a
+// file of DIR it was to replace), or not at all.  The message names the
+// first file that failed and the system's reason.
+TEST_F(PackToolTest, ExtractThatCannotFinishLeavesNoCutFile)
+{
+    const std::string lib = TAVU_WRITE_CUTOFF_LIB;
+    if (!std::filesystem::exists(lib))
+        GTEST_SKIP() << "the write cut-off library is not built";
+    std::string big(3500000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 1000);
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
+    ASSERT_TRUE(PutFile(fm, "a.txt", "alpha"));
+    ASSERT_TRUE(PutFile(fm, "big.bin", big));
+    ASSERT_TRUE(PutFile(fm, "sub\\c.txt", "charlie"));
+    fm->Close();
+    // The files in the order the extraction writes them, and its writes to
+    // each (one a mebibyte).
+    struct File {
+        const char* path;
+        const std::string* bytes;
+        int writes;
+    };
+    const std::string alpha = "alpha", charlie = "charlie", mine = "mine";
+    const File files[] = {{"a.txt", &alpha, 1}, {"big.bin", &big, 4}, {"sub/c.txt", &charlie, 1}};
+    for (const char* fails : {"", " WRITE_CUTOFF_FAILS=1"}) {
+        for (int cut = 0; cut < 6; ++cut) {
+            SCOPED_TRACE("writes through: " + std::to_string(cut) + fails);
+            const std::filesystem::path out = m_dir / "out";
+            std::filesystem::remove_all(out);
+            std::filesystem::create_directories(out);
+            WriteHostFile((out / "big.bin").string(), mine);
+            const std::string cmd = "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
+                                    "' WRITE_CUTOFF_ERRNO=28 WRITE_CUTOFF_AFTER=" + std::to_string(cut) + fails + " '" +
+                                    m_tool + "' pack extract --force '" + Path("t.pk2") + "' '" + out.string() +
+                                    "' 2>'" + Path("stderr") + "'";
+            const int rc = std::system(cmd.c_str());
+            EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << rc;
+            const std::string err = ReadHostFile(Path("stderr"));
+            EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+            int before = 0;
+            for (const File& f : files) {
+                const std::filesystem::path p = out / f.path;
+                const bool first = before <= cut && cut < before + f.writes;
+                const bool whole = cut >= before + f.writes || (fails[0] != '\0' && !first);
+                if (first) {
+                    EXPECT_NE(err.find(p.string()), std::string::npos) << f.path << " not named: " << err;
+                }
+                if (whole) {
+                    EXPECT_TRUE(ReadHostFile(p.string()) == *f.bytes) << f.path;
+                } else if (f.bytes == &big) {
+                    EXPECT_EQ(ReadHostFile(p.string()), mine);
+                } else {
+                    EXPECT_FALSE(std::filesystem::exists(p)) << f.path;
+                }
+                before += f.writes;
+            }
+            // No temporary file left behind.
+            for (const auto& e : std::filesystem::recursive_directory_iterator(out)) {
+                EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+            }
+        }
+    }
+}
+
 // A pack deeper than the library makes folders is listed and extracted to
 // the bottom.
 TEST_F(PackToolTest, DeepPackIsListedAndExtractedWhole)

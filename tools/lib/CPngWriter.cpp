@@ -1,6 +1,6 @@
 #include "tools/lib/CPngWriter.h"
 
-#include <fstream>
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -97,12 +97,13 @@ std::vector<uint8_t> CPngWriter::Encode(const uint16_t* pixels, int width, int h
 }
 
 bool CPngWriter::Write(const std::string& hostPath, const uint16_t* pixels, int width, int height, int pitch,
-                       bool is565)
+                       bool is565, std::string* error)
 {
     std::vector<uint8_t> png = Encode(pixels, width, height, pitch, is565);
-    std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
+    plat::FileReplace::Writer out(hostPath);
+    if (out.Open() && out.Write(png.data(), png.size()) && out.Commit())
+        return true;
+    if (error != nullptr)
+        *error = out.Error();
+    return false;
 }

@@ -11,19 +11,24 @@
 
 namespace {
 
-int Usage()
+void Usage(std::FILE* out)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: tavu-tool browse PACK.pk2|FOLDER [PATTERN]\n"
                  "Opens the browse dialog over a pack or a disk folder and prints the chosen\n"
                  "file as FOLDER then NAME on one line each; exit 1 when cancelled.\n");
-    return 2;
 }
 
 int Run(int argc, char** argv)
 {
-    if (argc < 1 || argc > 2 || std::strcmp(argv[0], "--help") == 0)
-        return Usage();
+    if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    if (argc < 1 || argc > 2) {
+        Usage(stderr);
+        return 2;
+    }
     CFileManagerLoader library;
     if (!library.Load()) {
         std::fprintf(stderr, "browse: cannot load %s: %s\n", CFileManagerLoader::LibraryFileName().c_str(),

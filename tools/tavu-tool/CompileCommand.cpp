@@ -120,6 +120,10 @@ int Compile(const char* source)
     CAIScriptManager manager;
     bool ok = manager.CompileFile(0, source);
     std::string err = std::string(source) + ".err";
+    if (!manager.WriteError().empty()) {
+        std::fprintf(stderr, "tavu-tool compile: cannot write %s\n", manager.WriteError().c_str());
+        return 1;
+    }
     if (!ok) {
         std::vector<std::string> log = ReadLines(err);
         std::fprintf(stderr, "tavu-tool compile: %s did not compile (log in %s)\n", source, err.c_str());

@@ -3,10 +3,19 @@
 // pack-file library (loaded at run time from the tool's own folder, as the
 // game does), and the plain files beside them.  Every registered data-set
 // module runs in order.
+//
+// A data set already in OUTDIR stays as it is until the new one is whole:
+// each pack and plain file is made in a folder ".tavu-data-new" beside its
+// final place, and all of them are moved into place together at the end.  A
+// module that fails, Ctrl-C or SIGTERM leaves the old set byte for byte as
+// it was and removes what was made; what a killed run left behind goes at
+// the start of the next run.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,9 +23,13 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/FileReplace.h"
+#include "platform/HostFile.h"
 #include "platform/HostPath.h"
+#include "platform/InstanceLock.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/TerminationSignal.h"
 #include "tools/lib/DataSetModule.h"
 
 namespace fs = std::filesystem;
@@ -27,18 +40,182 @@ const char USAGE[] =
     "usage: tavu-tool data OUTDIR [--only NAME[,NAME...]] [--list]\n"
     "Generates the game's data set into OUTDIR: res/Tavu.pk2, res/music.pk2 and\n"
     "the plain files, one module per kind of file.  --list names the modules;\n"
-    "--only runs just the named ones (the packs are still made afresh).\n";
+    "--only runs just the named ones (the packs are still made afresh).  The\n"
+    "files of OUTDIR are replaced only once all the new ones are complete.\n";
+
+// The folder, beside each final place, where a run makes its files.
+constexpr const char kStageFolder[] = ".tavu-data-new";
 
 std::string g_lastReport;
+std::string g_reason;  // the system's reason given with the last report
 
 int Callback(int kind, const char* text, const char*)
 {
+    if (kind == FMCB_REASON) {
+        g_reason = text != nullptr ? text : "";
+        return 0;
+    }
     if (kind == FMCB_ERROR || kind == FMCB_USAGE) {
         g_lastReport = text != nullptr ? text : "";
         return 1;  // no box: the tool reports the failure itself
     }
     return 0;
 }
+
+// The library's last report with its reason.
+std::string LastReport() { return g_lastReport + (g_reason.empty() ? "" : " (" + g_reason + ")"); }
+
+// The files of one run, made beside their final places and put in place
+// together.  The termination clean-up runs on another thread: the mutex
+// keeps it from taking the folders away while one is being made or the
+// files are being put in place.
+class CStage {
+public:
+    // Makes OUTDIR (and folders above it) when missing, holds OUTDIR for
+    // this run alone and removes what an earlier, killed run left.
+    bool Begin(const std::string& outDir, std::string* error)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_outDir = outDir;
+        if (!MakeFolders(outDir, error))
+            return false;
+        if (!m_lock.AcquireFolder(outDir)) {
+            *error = m_lock.AlreadyExists() ? "another 'tavu-tool data' is writing there" : m_lock.Error();
+            return false;
+        }
+        RemoveLeftovers();
+        m_active = true;
+        return true;
+    }
+    // Where the file of relPath ("res\\Tavu.pk2") is made: the stage folder
+    // beside its final place, made here.  "" once the run is given up.
+    std::string Prepare(const std::string& relPath, std::string* error)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (!m_active) {
+            *error = "the run was given up";
+            return "";
+        }
+        const fs::path final = fs::path(m_outDir) / plat::HostPath::ToHost(relPath);
+        const std::string folder = final.parent_path().string() + "/";
+        const std::string stage = folder + kStageFolder + "/";
+        if (!MakeFolders(stage, error))
+            return "";
+        m_stageFolders.insert(stage);
+        const std::string staged = stage + final.filename().string();
+        m_moves[final.string()] = staged;
+        return staged;
+    }
+    // A scratch folder for the modules' intermediate files, removed with
+    // the stage (false when it cannot be made: its files then fail).
+    bool Scratch(std::string* path, std::string* error)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        *path = m_outDir + kStageFolder + "/.tmp/";
+        if (!m_active) {
+            *error = "the run was given up";
+            return false;
+        }
+        m_stageFolders.insert(m_outDir + kStageFolder + "/");
+        return MakeFolders(*path, error);
+    }
+    // Every file made moves to its final place, all of them or none.
+    bool PutInPlace(std::string* error)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (!m_active) {
+            *error = "the run was given up";
+            return false;
+        }
+        std::vector<std::pair<std::string, std::string>> moves;
+        for (const auto& [final, staged] : m_moves)
+            moves.emplace_back(staged, final);
+        return plat::FileReplace::PutInPlace(moves, error);
+    }
+    // The stage folders go (after a success they hold the old files), and
+    // after a failure the folders this run made, when empty.
+    void End(bool succeeded)
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        RemoveMade(succeeded);
+        m_active = false;
+        m_lock.Release();
+    }
+    // From the termination clean-up: nothing more is made, and what was
+    // made goes.
+    void Abandon()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        if (m_active)
+            RemoveMade(false);
+        m_active = false;
+    }
+
+private:
+    // Makes each missing folder of path, remembering the ones made.
+    bool MakeFolders(const std::string& path, std::string* error)
+    {
+        fs::path at;
+        for (const fs::path& part : fs::path(path)) {
+            at /= part;
+            if (part.empty())
+                continue;
+            std::error_code ec;
+            if (fs::create_directory(at, ec))
+                m_made.push_back(at.string());
+            else if (ec) {
+                *error = "cannot make " + at.string() + ": " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+    void RemoveMade(bool succeeded)
+    {
+        std::error_code ec;
+        for (const std::string& stage : m_stageFolders)
+            fs::remove_all(stage, ec);
+        m_stageFolders.clear();
+        if (!succeeded)
+            for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+                fs::remove(*it, ec);  // only when empty
+        m_made.clear();
+        m_moves.clear();
+    }
+    // The stage folders in OUTDIR and the folders below it, two levels down
+    // (links not followed), and the scratch folder older versions kept in
+    // OUTDIR.
+    void RemoveLeftovers()
+    {
+        std::error_code ec;
+        fs::remove_all(fs::path(m_outDir) / ".data-tmp", ec);
+        std::vector<fs::path> found;
+        for (fs::recursive_directory_iterator it(m_outDir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it.depth() >= 2)
+                it.disable_recursion_pending();
+            if (!it->is_directory(ec) || it->is_symlink(ec))
+                continue;
+            if (it->path().filename() == kStageFolder) {
+                found.push_back(it->path());
+                it.disable_recursion_pending();
+            }
+        }
+        for (const fs::path& p : found)
+            fs::remove_all(p, ec);
+    }
+
+    std::mutex m_mutex;
+    bool m_active = false;
+    std::string m_outDir;
+    plat::InstanceLock m_lock;
+    std::set<std::string> m_stageFolders;
+    std::map<std::string, std::string> m_moves;  // final path -> staged path
+    std::vector<std::string> m_made;
+};
+
+CStage g_stage;
+
+void AbandonStage() { g_stage.Abandon(); }
 
 class CPackDataSetWriter final : public DataSetWriter {
 public:
@@ -56,13 +233,14 @@ public:
     }
     bool AddDiskFile(const std::string& relPath, const std::vector<uint8_t>& bytes) override
     {
-        fs::path p = fs::path(m_outDir) / plat::HostPath::ToHost(relPath);
-        std::error_code ec;
-        fs::create_directories(p.parent_path(), ec);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "data: cannot write %s\n", p.string().c_str());
+        std::string error;
+        const std::string path = g_stage.Prepare(relPath, &error);
+        plat::HostFile out;
+        const bool ok = !path.empty() && out.Open(path, plat::HostFile::Mode::Create) && out.Truncate(0) &&
+                        (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size()) == bytes.size());
+        if (!ok) {
+            std::fprintf(stderr, "data: cannot write %s: %s\n", plat::HostPath::ToHost(relPath).c_str(),
+                         path.empty() ? error.c_str() : out.LastError().c_str());
             return false;
         }
         ++m_files;
@@ -71,20 +249,10 @@ public:
     std::string OutDir() const override { return m_outDir; }
     std::string TempDir() override
     {
-        if (m_temp.empty()) {
-            std::error_code ec;
-            fs::path p = fs::path(m_outDir) / ".data-tmp";
-            fs::create_directories(p, ec);
-            m_temp = p.string() + "/";
-        }
+        std::string error;
+        if (m_temp.empty() && !g_stage.Scratch(&m_temp, &error))
+            std::fprintf(stderr, "data: %s\n", error.c_str());
         return m_temp;
-    }
-    ~CPackDataSetWriter() override
-    {
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            fs::remove_all(m_temp, ec);
-        }
     }
     int Files() const { return m_files; }
 
@@ -92,18 +260,19 @@ private:
     bool Add(IFileManager* pack, const std::string& path, const std::vector<uint8_t>& bytes)
     {
         g_lastReport.clear();
+        g_reason.clear();
         pack->SetRootDirectory();
         int id = pack->CreateWriteFile(path.c_str(), static_cast<uint32_t>(bytes.size()));
         if (id == -1 || id == 0) {
-            std::fprintf(stderr, "data: cannot create %s in the pack: %s\n", path.c_str(), g_lastReport.c_str());
+            std::fprintf(stderr, "data: cannot create %s in the pack: %s\n", path.c_str(), LastReport().c_str());
             return false;
         }
         uint32_t written = 0;
         bool ok = bytes.empty() || (pack->WriteFile(id, bytes.data(), static_cast<uint32_t>(bytes.size()), &written) &&
                                     written == bytes.size());
-        pack->CloseFile(id);
+        ok = pack->CloseFile(id) && ok;
         if (!ok) {
-            std::fprintf(stderr, "data: cannot write %s in the pack: %s\n", path.c_str(), g_lastReport.c_str());
+            std::fprintf(stderr, "data: cannot write %s in the pack: %s\n", path.c_str(), LastReport().c_str());
             return false;
         }
         ++m_files;
@@ -124,6 +293,67 @@ bool Selected(const std::vector<std::string>& only, const char* name)
         if (n == name)
             return true;
     return false;
+}
+
+// Makes the packs and the plain files in the stage, then puts them in place.
+int Generate(const std::string& dir, const std::vector<std::string>& only)
+{
+    CFileManagerLoader loader;
+    if (!loader.Load()) {
+        std::fprintf(stderr, "data: %s\n", loader.Error().c_str());
+        return 1;
+    }
+    IFileManager* main = loader.Create(FM_TYPE_PACK);
+    IFileManager* music = loader.Create(FM_TYPE_PACK);
+    auto release = [&]() {
+        if (main != nullptr) {
+            main->Close();
+            loader.ReleaseObject(main);
+        }
+        if (music != nullptr) {
+            music->Close();
+            loader.ReleaseObject(music);
+        }
+        main = music = nullptr;
+    };
+    if (main == nullptr || music == nullptr) {
+        std::fprintf(stderr, "data: the pack library made no pack object\n");
+        release();
+        return 1;
+    }
+    main->SetCallback(&Callback);
+    music->SetCallback(&Callback);
+    std::string error;
+    const std::string mainPath = g_stage.Prepare("res\\Tavu.pk2", &error);
+    const std::string musicPath = mainPath.empty() ? "" : g_stage.Prepare("res\\music.pk2", &error);
+    if (musicPath.empty() || !main->Create(mainPath.c_str(), 0) || !music->Create(musicPath.c_str(), 0)) {
+        std::fprintf(stderr, "data: cannot create the packs in %sres: %s\n", dir.c_str(),
+                     musicPath.empty() ? error.c_str() : LastReport().c_str());
+        release();
+        return 1;
+    }
+    int result = 0;
+    {
+        CPackDataSetWriter writer(main, music, dir);
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
+            if (!Selected(only, m->name))
+                continue;
+            int before = writer.Files();
+            if (!m->build(writer)) {
+                std::fprintf(stderr, "data: module '%s' failed\n", m->name);
+                result = 1;
+                break;
+            }
+            std::printf("data: %-12s %d files\n", m->name, writer.Files() - before);
+            std::fflush(stdout);
+        }
+    }
+    release();
+    if (result == 0 && !g_stage.PutInPlace(&error)) {
+        std::fprintf(stderr, "data: cannot put the new files in place: %s\n", error.c_str());
+        result = 1;
+    }
+    return result;
 }
 
 int Run(int argc, char** argv)
@@ -179,62 +409,22 @@ int Run(int argc, char** argv)
     // times come from a fixed clock (2000-01-01) unless one is given.
     plat::Settings::SetDefault("SOURCE_DATE_EPOCH", "946684800");
     std::error_code ec;
-    fs::create_directories(fs::path(outDir) / "res", ec);
-    if (ec) {
-        std::fprintf(stderr, "data: cannot make %s/res: %s\n", outDir.c_str(), ec.message().c_str());
-        return 1;
-    }
-    std::string dir = fs::absolute(outDir, ec).string();
+    std::string dir = fs::absolute(outDir, ec).lexically_normal().string();
     if (dir.empty() || dir.back() != '/')
         dir += '/';
-
-    CFileManagerLoader loader;
-    if (!loader.Load()) {
-        std::fprintf(stderr, "data: %s\n", loader.Error().c_str());
+    std::string error;
+    if (!g_stage.Begin(dir, &error)) {
+        std::fprintf(stderr, "data: %s: %s\n", outDir.c_str(), error.c_str());
+        g_stage.End(false);
         return 1;
     }
-    IFileManager* main = loader.Create(FM_TYPE_PACK);
-    IFileManager* music = loader.Create(FM_TYPE_PACK);
-    auto release = [&]() {
-        if (main != nullptr) {
-            main->Close();
-            loader.ReleaseObject(main);
-        }
-        if (music != nullptr) {
-            music->Close();
-            loader.ReleaseObject(music);
-        }
-        main = music = nullptr;
-    };
-    if (main == nullptr || music == nullptr) {
-        std::fprintf(stderr, "data: the pack library made no pack object\n");
-        release();
-        return 1;
-    }
-    main->SetCallback(&Callback);
-    music->SetCallback(&Callback);
-    std::string mainPath = dir + "res/Tavu.pk2", musicPath = dir + "res/music.pk2";
-    if (!main->Create(mainPath.c_str(), 0) || !music->Create(musicPath.c_str(), 0)) {
-        std::fprintf(stderr, "data: cannot create the packs in %sres: %s\n", dir.c_str(), g_lastReport.c_str());
-        release();
-        return 1;
-    }
-    int result = 0;
-    {
-        CPackDataSetWriter writer(main, music, dir);
-        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
-            if (!Selected(only, m->name))
-                continue;
-            int before = writer.Files();
-            if (!m->build(writer)) {
-                std::fprintf(stderr, "data: module '%s' failed\n", m->name);
-                result = 1;
-                break;
-            }
-            std::printf("data: %-12s %d files\n", m->name, writer.Files() - before);
-        }
-    }
-    release();
+    // From here on a signal takes away what this run made.
+    plat::TerminationSignal::Install(&AbandonStage, 0, "tavu-tool");
+    const int result = Generate(dir, only);
+    g_stage.End(result == 0);
+    plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
+    if (result != 0)
+        std::fprintf(stderr, "data: nothing in %s was changed\n", outDir.c_str());
     return result;
 }
 

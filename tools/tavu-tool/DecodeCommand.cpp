@@ -2,6 +2,7 @@
 // game's decoder core and writes signed 16-bit little-endian interleaved PCM
 // (or a WAVE file) to OUT.
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -140,10 +141,13 @@ int RunDecode(int argc, char** argv)
         WriteWaveHeader(f, rate, channels, 0);
     uint64_t bytes = 0;
     bool writeFailed = false;
+    int writeError = 0;  // the system's reason for the first failed write
     CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t n) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (std::fwrite(s, sizeof *s, n, f) != n)
+            if (std::fwrite(s, sizeof *s, n, f) != n && !writeFailed) {
                 writeFailed = true;
+                writeError = errno;
+            }
             bytes += n * sizeof *s;
             return;
         }
@@ -156,8 +160,10 @@ int RunDecode(int argc, char** argv)
                 buf[2 * i] = static_cast<unsigned char>(v & 0xFF);
                 buf[2 * i + 1] = static_cast<unsigned char>(v >> 8);
             }
-            if (std::fwrite(buf, 1, take * 2, f) != take * 2)
+            if (std::fwrite(buf, 1, take * 2, f) != take * 2 && !writeFailed) {
                 writeFailed = true;
+                writeError = errno;
+            }
             bytes += take * 2;
             s += take;
             n -= take;
@@ -169,6 +175,10 @@ int RunDecode(int argc, char** argv)
         std::fseek(f, 0, SEEK_SET);
         WriteWaveHeader(f, rate, channels, static_cast<uint32_t>(bytes));
     }
+    if (std::fflush(f) != 0 && !writeFailed) {
+        writeFailed = true;
+        writeError = errno;
+    }
     if (std::ferror(f))
         writeFailed = true;
     std::fprintf(stderr, "%s: %d Hz, %d channel%s, %ld frames\n", in, rate, channels, channels == 1 ? "" : "s", frames);
@@ -176,8 +186,13 @@ int RunDecode(int argc, char** argv)
         std::fprintf(stderr, "tavu-tool decode: %s: no playable frame\n", in);
         return 1;
     }
-    if (writeFailed || !output.Commit()) {
-        std::fprintf(stderr, "tavu-tool decode: %s: write failed\n", out);
+    if (!writeFailed && !output.Commit()) {
+        writeFailed = true;
+        writeError = errno;
+    }
+    if (writeFailed) {
+        std::fprintf(stderr, "tavu-tool decode: %s: write failed: %s\n", out,
+                     writeError != 0 ? std::strerror(writeError) : "an error");
         return 1;
     }
     return 0;

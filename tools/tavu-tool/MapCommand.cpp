@@ -79,9 +79,10 @@ bool WritePng(const std::string& out, const Picture& pic)
 {
     g_pCanvas = nullptr;
     g_rcClip = {0, 0, 639, 479};
-    if (CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w))
+    std::string error;
+    if (CPngWriter::Write(out, pic.px.data(), pic.w, pic.h, pic.w, true, &error))
         return true;
-    std::fprintf(stderr, "map: cannot write %s\n", out.c_str());
+    std::fprintf(stderr, "map: cannot write %s: %s\n", out.c_str(), error.c_str());
     return false;
 }
 

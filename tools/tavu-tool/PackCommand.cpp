@@ -1,10 +1,12 @@
 // tavu-tool pack: create, list and change .pk2 packs through the pack-file
 // library, loaded at run time from the tool's own folder as the game does.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -34,10 +36,13 @@ const char USAGE[] =
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
+// Each report with the system's reason given just before it, if any.
+std::vector<std::pair<std::string, std::string>> g_explained;
 std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 // The system's reason the library gave with its last report (FMCB_REASON),
 // and whether it was another open holding the pack.
 std::string g_reason;
+std::string g_pendingReason;
 bool g_busy = false;
 bool g_progress = false;
 std::string g_progressFile;
@@ -50,11 +55,13 @@ int Callback(int kind, const char* text, const char* expr)
     case FMCB_USAGE:
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
+        g_explained.emplace_back(g_lastReport, std::exchange(g_pendingReason, std::string()));
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
     case FMCB_REASON:
         g_reason = text != nullptr ? text : "";
+        g_pendingReason = g_reason;
         g_busy = expr != nullptr && std::strcmp(expr, "busy") == 0;
         return 0;
     case FMCB_FILE:
@@ -91,13 +98,29 @@ int Fail(const std::string& what)
 
 // "a/b\c" -> names {a, b, c}; a leading "Z:" is the root.
 // Names in a pack are CP949 (the game's Korean names); the terminal speaks
-// UTF-8.  Names are shown as UTF-8 and taken as UTF-8.
+// UTF-8.  Names are shown as UTF-8 and taken as UTF-8.  A control byte in
+// a name (a newline would make one entry look like two) is shown as \xHH.
 std::string Shown(const std::string& packName)
 {
+    std::string text = packName;
     for (char c : packName)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return plat::TextCodec::Cp949ToUtf8(packName);
-    return packName;
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            text = plat::TextCodec::Cp949ToUtf8(packName);
+            break;
+        }
+    std::string shown;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            static const char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[u >> 4];
+            shown += kHex[u & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 std::string Taken(const std::string& typed)
@@ -225,8 +248,12 @@ int List(IFileManager* fm, const std::string& folder)
         return Fail("no folder " + folder);
     SListState state;
     const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
-    if (std::fflush(stdout) != 0)
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        g_lastReport.clear();
+        g_reason = errno != 0 ? std::strerror(errno) : "a write failed";
         return Fail("cannot write the list");
+    }
     return whole ? 0 : Fail("cannot list all of the pack");
 }
 
@@ -421,6 +448,22 @@ std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std
     return check.existing;
 }
 
+// An extraction that did not finish names the first thing that failed (a
+// file that could not be written, with the system's reason) rather than the
+// last, and counts the others.
+int ExtractFailed(const std::string& what, std::size_t firstReport)
+{
+    if (firstReport < g_explained.size()) {
+        const std::size_t more = g_explained.size() - firstReport - 1;
+        const auto& [text, why] = g_explained[firstReport];
+        g_lastReport = text + (why.empty() ? "" : " (" + why + ")");
+        if (more > 0)
+            g_lastReport += "; " + std::to_string(more) + " more failed";
+        g_reason.clear();
+    }
+    return Fail(what);
+}
+
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
     std::error_code ec;
@@ -454,13 +497,14 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                 break;
         }
         bool ok = true;
+        const std::size_t firstReport = g_explained.size();
         for (const SPackFindData& e : entries) {
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
             else
                 ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
         }
-        return ok ? 0 : Fail("cannot extract all of the pack");
+        return ok ? 0 : ExtractFailed("cannot extract all of the pack", firstReport);
     }
     if (!EnterFolders(fm, names, names.size() - 1, false))
         return Fail("no folder " + JoinPack(names, names.size() - 1));
@@ -480,9 +524,20 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
             return refuse(existing);
     }
     std::string parent = JoinPack(names, names.size() - 1);
+    const std::size_t firstReport = g_explained.size();
     bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
                                           : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
-    return ok ? 0 : Fail("cannot extract " + packArg);
+    return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
+}
+
+// The bytes did not all reach the output: said with the system's reason.
+int WriteFailed(IFileManager* fm, int id)
+{
+    const int error = errno;
+    fm->CloseFile(id);
+    g_lastReport.clear();
+    g_reason = std::strerror(error);
+    return Fail("cannot write to the output");
 }
 
 int Cat(IFileManager* fm, const std::string& packArg)
@@ -506,15 +561,12 @@ int Cat(IFileManager* fm, const std::string& packArg)
         }
         if (got == 0)
             break;
-        if (std::fwrite(buf.data(), 1, got, stdout) != got) {
-            g_lastReport = "cannot write to the output";
-            ok = false;
-            break;
-        }
+        if (std::fwrite(buf.data(), 1, got, stdout) != got)
+            return WriteFailed(fm, id);
     }
-    fm->CloseFile(id);
     if (std::fflush(stdout) != 0)
-        ok = false;
+        return WriteFailed(fm, id);
+    fm->CloseFile(id);
     return ok ? 0 : Fail("cannot read " + packArg);
 }
 

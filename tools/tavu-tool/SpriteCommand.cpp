@@ -213,8 +213,9 @@ int Run(int argc, char** argv)
         Plot(canvas, OX, OY + d, 0xFFFF);
     }
     g_pCanvas = nullptr;
-    if (!CPngWriter::Write(out, canvas.data(), W, H, W, g_b565)) {
-        std::fprintf(stderr, "sprite: cannot write %s\n", out.c_str());
+    std::string error;
+    if (!CPngWriter::Write(out, canvas.data(), W, H, W, g_b565, &error)) {
+        std::fprintf(stderr, "sprite: cannot write %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }
     return 0;

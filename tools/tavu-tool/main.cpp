@@ -1,4 +1,5 @@
 // tavu-tool: the modder's and tester's command.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +14,25 @@ void Usage(std::FILE* out)
     std::fprintf(out, "usage: tavu-tool COMMAND [ARGS...]\n\ncommands:\n");
     for (const ToolCommand* c = ToolCommand::First(); c != nullptr; c = c->Next())
         std::fprintf(out, "  %-10s %s\n", c->name, c->summary);
-    std::fprintf(out, "\n'tavu-tool COMMAND --help' describes one command.\n");
+    std::fprintf(out,
+                 "\n'tavu-tool COMMAND --help' describes one command; 'tavu-tool --version' prints\n"
+                 "the version.\n");
+}
+
+// What a command printed must all have gone out (a full disk, a file-size
+// limit, a closed terminal): a listing cut short is no success.
+int CheckOutput(int rc)
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return rc;
+    const int error = errno;
+    if (rc == 0) {
+        std::fprintf(stderr, "tavu-tool: cannot write the output: %s\n",
+                     error != 0 ? std::strerror(error) : "a write failed");
+        rc = 1;
+    }
+    return rc;
 }
 
 }  // namespace
@@ -24,6 +43,9 @@ int main(int argc, char** argv)
     // handlers keep SDL from taking the signals); a command with a loop of
     // its own asks for a grace and ends the loop itself.
     plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
+    // A write past the file-size limit is reported as a failed write (with
+    // "File too large"), not a silent death by SIGXFSZ.
+    plat::TerminationSignal::IgnoreFileSizeLimit();
     // Run from a terminal or a script, a command reports on stderr and
     // never waits on a box.
     plat::MessageBoxService::SetTextOnly(true);
@@ -33,7 +55,11 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
         Usage(stdout);
-        return 0;
+        return CheckOutput(0);
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("tavu-tool %s\n", TAVU_VERSION);
+        return CheckOutput(0);
     }
     const ToolCommand* cmd = ToolCommand::Find(argv[1]);
     if (cmd == nullptr) {
@@ -41,7 +67,7 @@ int main(int argc, char** argv)
         Usage(stderr);
         return 2;
     }
-    int rc = cmd->run(argc - 2, argv + 2);
+    int rc = CheckOutput(cmd->run(argc - 2, argv + 2));
     if (const int sig = plat::TerminationSignal::Requested()) {
         std::fprintf(stderr, "tavu-tool: ended by signal %d\n", sig);
         rc = plat::TerminationSignal::ExitCode();

@@ -1,0 +1,177 @@
+// tavu-tool data over a data set already in place: a run that fails (a
+// module whose encoder fails), is ended by Ctrl-C or SIGTERM, or is killed
+// leaves the old data set byte for byte as it was, and what it made goes
+// (at once, or at the start of the next run); a whole run replaces it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScratchDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDataTool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+// Where a run makes its files, beside their final places.
+constexpr const char kStage[] = ".tavu-data-new";
+
+void Write(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file and folder below root, with the files' bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = fs::relative(e.path(), root).string();
+        all[rel] = e.is_directory() ? "<folder>" : ChildProcess::ReadFile(e.path().string());
+    }
+    return all;
+}
+
+bool HasStage(const fs::path& root)
+{
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename() == kStage)
+            return true;
+    return false;
+}
+
+// A FIFO whose buffer is full and never read: a program that writes its
+// standard output there stops at its first flush, mid-run, until it is
+// signalled.
+class CFullPipe {
+public:
+    explicit CFullPipe(const std::string& path)
+    {
+        ::mkfifo(path.c_str(), 0600);
+        m_read = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        const int w = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        const char byte = 0;
+        while (w >= 0 && ::write(w, &byte, 1) == 1) {
+        }
+        if (w >= 0)
+            ::close(w);
+    }
+    ~CFullPipe()
+    {
+        if (m_read >= 0)
+            ::close(m_read);
+    }
+    bool Ready() const { return m_read >= 0; }
+
+private:
+    int m_read = -1;
+};
+
+class DataRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kDataTool))
+            GTEST_SKIP() << "tavu-tool is not built";
+        // An old data set of our own bytes (the run never reads them), and a
+        // file of the user's beside it.
+        for (const char* f : {"res/Tavu.pk2", "res/music.pk2", "res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt"})
+            Write(m_old / f, std::string("old ") + f);
+        m_before = Snapshot(m_old);
+    }
+    std::vector<std::string> Args(const std::string& only) const
+    {
+        return {kDataTool, "data", m_old.string(), "--only", only};
+    }
+    std::string Out(const std::string& name) const { return (m_scratch / name).string(); }
+
+    ScratchDir m_scratch{"data-run-"};
+    const fs::path m_old = m_scratch / "game";
+    std::map<std::string, std::string> m_before;
+};
+
+// A module that fails (its encoder, ffmpeg, fails) after others have made
+// their files: nothing of the old set changes and nothing made is left.
+TEST_F(DataRun, FailingModuleKeepsTheOldDataSet)
+{
+    const fs::path fake = m_scratch / "fake-bin";
+    Write(fake / "ffmpeg", "#!/bin/sh\nexit 1\n");
+    fs::permissions(fake / "ffmpeg", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    ChildProcess tool(Args("params,scripts,movies"), {"PATH=" + fake.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                      Out("out"), Out("err"));
+    ASSERT_TRUE(tool.WaitExit());
+    EXPECT_EQ(tool.Ended(), "exit 1");
+    const std::string err = ChildProcess::ReadFile(Out("err"));
+    EXPECT_NE(err.find("module 'movies' failed"), std::string::npos) << err;
+    EXPECT_TRUE(Snapshot(m_old) == m_before) << err;
+}
+
+// Ctrl-C or SIGTERM in the middle of a run (stopped at its first output
+// line, after the scripts module made its files).
+TEST_F(DataRun, SignalledRunKeepsTheOldDataSet)
+{
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const std::string fifo = Out("fifo-" + std::to_string(sig));
+        CFullPipe pipe(fifo);
+        ASSERT_TRUE(pipe.Ready());
+        ChildProcess tool(Args("scripts,movies"), {}, fifo, Out("err"));
+        ASSERT_TRUE(tool.WaitFor([&] { return fs::exists(m_old / kStage / "Brask.txt"); }))
+            << ChildProcess::ReadFile(Out("err"));
+        tool.Signal(sig);
+        ASSERT_TRUE(tool.WaitExit());
+        EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig));
+        EXPECT_TRUE(Snapshot(m_old) == m_before) << ChildProcess::ReadFile(Out("err"));
+    }
+}
+
+// A killed run leaves its files beside the old set (which stays as it
+// was), and a second run meanwhile is refused; the next run removes them,
+// and a whole run puts its own files in place.
+TEST_F(DataRun, KilledRunIsClearedByTheNextOne)
+{
+    {
+        CFullPipe pipe(Out("fifo"));
+        ASSERT_TRUE(pipe.Ready());
+        ChildProcess tool(Args("scripts,movies"), {}, Out("fifo"), Out("err"));
+        ASSERT_TRUE(tool.WaitFor([&] { return fs::exists(m_old / kStage / "Brask.txt"); }))
+            << ChildProcess::ReadFile(Out("err"));
+        ChildProcess second(Args("params"), {}, Out("out2"), Out("err2"));
+        ASSERT_TRUE(second.WaitExit());
+        EXPECT_EQ(second.Ended(), "exit 1");
+        EXPECT_NE(ChildProcess::ReadFile(Out("err2")).find("another 'tavu-tool data'"), std::string::npos)
+            << ChildProcess::ReadFile(Out("err2"));
+        EXPECT_TRUE(fs::exists(m_old / kStage / "Brask.txt")) << "the second run took the first one's files";
+        tool.Signal(SIGKILL);
+        ASSERT_TRUE(tool.WaitExit());
+    }
+    ASSERT_TRUE(HasStage(m_old));
+    std::map<std::string, std::string> after = Snapshot(m_old);
+    std::erase_if(after, [](const auto& e) { return e.first.find(kStage) != std::string::npos; });
+    EXPECT_TRUE(after == m_before);
+
+    ChildProcess next(Args("params"), {}, Out("out3"), Out("err3"));
+    ASSERT_TRUE(next.WaitExit());
+    ASSERT_EQ(next.Ended(), "exit 0") << ChildProcess::ReadFile(Out("err3"));
+    EXPECT_FALSE(HasStage(m_old));
+    after = Snapshot(m_old);
+    EXPECT_NE(after["res/Tavu.pk2"], m_before["res/Tavu.pk2"]);
+    EXPECT_NE(after["res/music.pk2"], m_before["res/music.pk2"]);
+    for (const char* kept : {"res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt"}) {
+        EXPECT_EQ(after[kept], m_before[kept]) << kept;
+    }
+}
+
+}  // namespace
