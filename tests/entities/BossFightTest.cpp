@@ -252,3 +252,31 @@ TEST_F(BossFight, KorrinKnocksDownOnlyWithTheStrikesOfItsRuns)
         EXPECT_GE(running, 3);
     }
 }
+
+// Quen with each of its shipped scripts keeps its distance and throws, but
+// a hero who hangs back on its line out of reach is not left there: it
+// runs past him to his far side, where the fight goes on.
+TEST_F(BossFight, QuenRunsPastAHeroWhoHangsBack)
+{
+    const std::pair<int, bool> scripts[] = {{0, true}, {1, true}, {2, true}, {2, false}};
+    for (const auto& [difficulty, onePlayer] : scripts) {
+        SCOPED_TRACE("Quen" + std::to_string(difficulty + (onePlayer ? 1 : 2)));
+        stage->difficulty = difficulty;
+        stage->onePlayer = onePlayer;
+        StdSrand(12345);
+        CIEBoss* q = SpawnBoss(73, 300, 420, 1);
+        ASSERT_NE(q, nullptr);
+        auto* h = static_cast<CTirelessHero*>(em->CreateEntity(&CTirelessHero::classCTirelessHero, 0));
+        ASSERT_NE(h, nullptr);
+        h->SetType(HERO);
+        h->m_fX = 700;
+        h->m_fY = h->m_fFloorY = 420;
+        h->m_Param.m_nHP = h->m_nMaxHP = 1000;
+        g_rcCamera = {200, 0, 840, 480};
+        int steps = 0;
+        for (; steps < 2000 && q->m_fX < h->m_fX; ++steps)
+            Frame();
+        EXPECT_LT(steps, 2000) << "Quen stayed at x " << q->m_fX;
+        Clear();
+    }
+}
