@@ -5,6 +5,7 @@
 // step for step from the same seeds.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ai/StdRandom.h"
 #include "core/Random.h"
 #include "entities/ornaments/CIOQuenWeapon.h"
+#include "sprites/ActionName.h"
 
 namespace {
 
@@ -26,11 +28,13 @@ public:
     {
         if (msg != nullptr && msg->m_nMsg >= MSG_DAMAGE_N1 && msg->m_nMsg <= MSG_DAMAGE_SD2) {
             ++struck;
+            blows.push_back(msg->m_nMsg);
             return;
         }
         CTestHero::OnMessage(msg);
     }
     int struck = 0;
+    std::vector<int32_t> blows;  // the damage messages, in order
 };
 IMPLEMENT_RTCLASS(CTirelessHero, CTestHero)
 
@@ -67,7 +71,9 @@ protected:
     // the boss has gone (at most limit steps).  The boss's life is set to
     // the given share of its maximum first, so that the script's later
     // phases come soon.
-    SFightLog Fight(int type, int limit, int lifePercent, int lastBlow)
+    // After every step, watch (when given) sees the boss and the hero.
+    SFightLog Fight(int type, int limit, int lifePercent, int lastBlow,
+                    const std::function<void(CIEBoss*, CTirelessHero*)>& watch = {})
     {
         SFightLog log;
         CIEBoss* b = SpawnBoss(type, 700, 400, 0);
@@ -127,6 +133,8 @@ protected:
                                  static_cast<int>(h->m_fX * 16), static_cast<int>(h->m_fFloorY * 16), h->m_nState,
                                  static_cast<int>(em->GetEntity(hb) != nullptr) + log.minions * 2});
             log.slowed = log.slowed || stage->rate == 18;
+            if (watch)
+                watch(b, h);
             x = b->m_fX;
             floor = b->m_fFloorY;
             // A fight that drags on ends with the hero's last blow.
@@ -190,4 +198,85 @@ TEST_F(BossFight, AFightReplaysFromTheSameSeed)
     ASSERT_EQ(first.size(), 1500u);
     EXPECT_TRUE(first == run(5000));
     EXPECT_FALSE(first == run(5001));
+}
+
+// Korrin with each of its shipped scripts: a strike it throws standing
+// (after standing still or walking) only lands, while a strike thrown as it
+// comes in from a run (its "Move-D" the last move before the strike) knocks
+// the hero down.  Both kinds come in every fight.
+TEST_F(BossFight, KorrinKnocksDownOnlyWithTheStrikesOfItsRuns)
+{
+    struct SStrike {
+        bool ran;                    // the last move before it was a run
+        std::vector<int32_t> blows;  // what the hero took meanwhile
+    };
+    // Scripts 1 to 4: by difficulty, one more with two players.
+    const std::pair<int, bool> scripts[] = {{0, true}, {1, true}, {2, true}, {2, false}};
+    for (const auto& [difficulty, onePlayer] : scripts) {
+        SCOPED_TRACE("Korrin" + std::to_string(difficulty + (onePlayer ? 1 : 2)));
+        stage->difficulty = difficulty;
+        stage->onePlayer = onePlayer;
+        std::vector<SStrike> strikes;
+        uint16_t lastMove = ACT_Stand;
+        bool striking = false;
+        size_t seen = 0;
+        StdSrand(12345);
+        Fight(27, 4000, 100, 4000, [&](CIEBoss* k, CTirelessHero* h) {
+            const int s = k->m_nState;
+            if (s == MSG_STAND && (k->m_Ani.m_nAction == ACT_MoveN || k->m_Ani.m_nAction == ACT_MoveD))
+                lastMove = k->m_Ani.m_nAction;
+            if (s == MSG_ATTACK_N1 && !striking) {
+                strikes.push_back({lastMove == ACT_MoveD, {}});
+                lastMove = ACT_Stand;
+            }
+            if (s == MSG_ATTACK_N1)
+                strikes.back().blows.insert(strikes.back().blows.end(), h->blows.begin() + static_cast<long>(seen),
+                                            h->blows.end());
+            striking = s == MSG_ATTACK_N1;
+            seen = h->blows.size();
+            // After anything else (hurt, another attack) it starts afresh
+            // from standing.
+            if (s != MSG_STAND && s != MSG_ATTACK_N1)
+                lastMove = ACT_Stand;
+        });
+        Clear();
+        int standing = 0, running = 0;
+        for (const SStrike& st : strikes) {
+            if (st.blows.empty())
+                continue;  // it missed
+            const bool down = std::count(st.blows.begin(), st.blows.end(), MSG_DAMAGE_D) > 0;
+            EXPECT_EQ(down, st.ran) << (st.ran ? "running" : "standing") << " strike " << (&st - strikes.data());
+            (st.ran ? running : standing) += 1;
+        }
+        EXPECT_GE(standing, 3);
+        EXPECT_GE(running, 3);
+    }
+}
+
+// Quen with each of its shipped scripts keeps its distance and throws, but
+// a hero who hangs back on its line out of reach is not left there: it
+// runs past him to his far side, where the fight goes on.
+TEST_F(BossFight, QuenRunsPastAHeroWhoHangsBack)
+{
+    const std::pair<int, bool> scripts[] = {{0, true}, {1, true}, {2, true}, {2, false}};
+    for (const auto& [difficulty, onePlayer] : scripts) {
+        SCOPED_TRACE("Quen" + std::to_string(difficulty + (onePlayer ? 1 : 2)));
+        stage->difficulty = difficulty;
+        stage->onePlayer = onePlayer;
+        StdSrand(12345);
+        CIEBoss* q = SpawnBoss(73, 300, 420, 1);
+        ASSERT_NE(q, nullptr);
+        auto* h = static_cast<CTirelessHero*>(em->CreateEntity(&CTirelessHero::classCTirelessHero, 0));
+        ASSERT_NE(h, nullptr);
+        h->SetType(HERO);
+        h->m_fX = 700;
+        h->m_fY = h->m_fFloorY = 420;
+        h->m_Param.m_nHP = h->m_nMaxHP = 1000;
+        g_rcCamera = {200, 0, 840, 480};
+        int steps = 0;
+        for (; steps < 2000 && q->m_fX < h->m_fX; ++steps)
+            Frame();
+        EXPECT_LT(steps, 2000) << "Quen stayed at x " << q->m_fX;
+        Clear();
+    }
 }

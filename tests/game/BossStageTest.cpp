@@ -184,8 +184,10 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
                     throwStage = std::max(throwStage, static_cast<CIEBTessalo*>(e)->m_nThrowStage);
                 if (bosses.insert(e->m_nId).second)
                     seen.insert(static_cast<int>(e->Type()));
-                if (step >= 4400)
-                    static_cast<CIUnit*>(e)->m_Param.m_nHP = 0;  // the last blows
+                // The last blows; like every blow, none reaches a boss while
+                // it is invincible (Korrin's dive).
+                if (step >= 4400 && !static_cast<CIEBoss*>(e)->m_bInvincible)
+                    static_cast<CIUnit*>(e)->m_Param.m_nHP = 0;
             });
             if (!bosses.empty())
                 ++withBosses;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/Window.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/CInterfaceSetMaker.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CTestFighterSet.h"
 #include "tools/lib/ParamDataModule.h"
@@ -713,6 +716,164 @@ TEST_F(Interface, BossGaugesOnOneAndTwoBossStages)
         EXPECT_EQ(g.m_nDamage, c.damage - 2);
         g_GameProc.ReleaseProcess();
     }
+}
+
+namespace {
+
+// What a drawing leaves in rows top to bottom of the screen (nothing is
+// drawn outside them): each pixel's colour, or -1 where it drew nothing
+// (two canvases of different ground agree only where it drew).
+struct SPainted {
+    int top = 0;
+    std::vector<int> px;
+    int At(int x, int y) const
+    {
+        return y < top || y >= top + static_cast<int>(px.size() / 640) ? -1 : px[(y - top) * 640 + x];
+    }
+};
+SPainted Painted(const std::function<void()>& draw, int top = 0, int bottom = 479)
+{
+    top = std::clamp(top, 0, 479);
+    bottom = std::clamp(bottom, top, 479);
+    const size_t n = static_cast<size_t>(bottom + 1) * 640;
+    std::vector<uint16_t> grounds[2] = {std::vector<uint16_t>(n, 0), std::vector<uint16_t>(n, 0xFFFF)};
+    const plat::Rect clip = g_rcClip;
+    g_rcClip = {0, top, 639, bottom};
+    for (std::vector<uint16_t>& c : grounds) {
+        g_pCanvas = c.data();
+        g_nCanvasPitch = 1280;
+        draw();
+    }
+    g_pCanvas = nullptr;
+    g_rcClip = clip;
+    SPainted out{top, std::vector<int>(n - static_cast<size_t>(top) * 640)};
+    for (size_t i = 0; i < out.px.size(); ++i) {
+        const size_t at = static_cast<size_t>(top) * 640 + i;
+        out.px[i] = grounds[0][at] == grounds[1][at] ? grounds[0][at] : -1;
+    }
+    return out;
+}
+
+}  // namespace
+
+// With the generated interface set, every name shows whole: nothing drawn
+// after it covers any of its pixels (not the portrait, not the lives), it
+// touches no portrait, and it lies on its own panel.  The player's plate of
+// "VELMARON" once ran under the portrait and lost its first letter.
+TEST_F(Interface, EveryNameShowsWholeOnItsPanelBesideItsPortrait)
+{
+    // The resident sets read afresh, the generated interface set among them.
+    pack.Put("Spr\\IIF\\Iif.spr", CInterfaceSetMaker::Make());
+    delete g_pSprManager;
+    ASSERT_NE(new CGSprManager, nullptr);
+    g_pSprManager->ResetSprList();
+    g_pSprManager->Init();
+    // Name slot: the panels and the portraits of its display.
+    struct SPlate {
+        int name;
+        std::vector<int> panels, portraits;
+    };
+    const SPlate plates[] = {
+        {3, {2}, {4, 5, 6, 7}}, {23, {19}, {8}}, {48, {44}, {49}}, {24, {16}, {9}}, {25, {16}, {9}}};
+    std::set<std::pair<int, int>> names;  // slot and sequence
+    auto check = [&](CGInterface* hud, const std::string& what) {
+        SCOPED_TRACE(what);
+        g_drawn.clear();
+        hud->Draw(0);  // no canvas yet: the pictures and their places only
+        const std::vector<SDrawn> drawn = g_drawn;
+        CGInterface::SetDrawRecorder(nullptr);
+        const SPainted whole = Painted([&] { hud->Draw(0); });
+        // One picture alone, in the rows about a name.
+        auto alone = [&](const SDrawn& d, int y) {
+            CSprAni ani = hud->m_Slot[d.slot].m_Ani;
+            if (ani.m_nSeq != d.seq)
+                ani.SetSequence(d.seq, 0);
+            return Painted([&] { g_pSprManager->DrawSprite(&ani, d.x, d.y, SPR_DRAW_NORMAL, 0, 0, 0, true); }, y - 40,
+                           y + 40);
+        };
+        for (const SPlate& plate : plates)
+            for (const SDrawn& d : drawn) {
+                if (d.slot != plate.name)
+                    continue;
+                SCOPED_TRACE("slot " + std::to_string(d.slot) + " sequence " + std::to_string(d.seq) + " at " +
+                             std::to_string(static_cast<int>(d.x)));
+                const int y = static_cast<int>(d.y);
+                const SPainted name = alone(d, y);
+                std::vector<SPainted> panels, portraits;
+                for (const SDrawn& o : drawn) {
+                    if (std::find(plate.panels.begin(), plate.panels.end(), o.slot) != plate.panels.end())
+                        panels.push_back(alone(o, y));
+                    if (std::find(plate.portraits.begin(), plate.portraits.end(), o.slot) != plate.portraits.end())
+                        portraits.push_back(alone(o, y));
+                }
+                auto on = [](const std::vector<SPainted>& pictures, int x, int y) {
+                    return std::any_of(pictures.begin(), pictures.end(),
+                                       [&](const SPainted& p) { return p.At(x, y) >= 0; });
+                };
+                int shown = 0, covered = 0, off = 0, under = 0;
+                for (int py = name.top; py < name.top + static_cast<int>(name.px.size() / 640); ++py)
+                    for (int px = 0; px < 640; ++px) {
+                        const int c = name.At(px, py);
+                        if (c < 0)
+                            continue;
+                        ++shown;
+                        covered += whole.At(px, py) != c;
+                        off += !on(panels, px, py);
+                        under += on(portraits, px, py);
+                    }
+                EXPECT_GT(shown, 100);
+                EXPECT_EQ(covered, 0);
+                EXPECT_EQ(under, 0);
+                EXPECT_EQ(off, 0);
+                names.insert({d.slot, d.seq});
+            }
+        CGInterface::SetDrawRecorder(&Record);
+    };
+    // The players' plates, each hero on either side, with every face (the
+    // boost's portrait is the widest).
+    {
+        CPMission* m = Start(3, false);
+        CGInterface* hud = m->Interface();
+        for (int first : {1, 2})
+            for (uint16_t face : {0, 1, 2}) {
+                for (int p = 0; p < 2; ++p) {
+                    g_pMissionCfg->m_Player[p].m_nType = p == 0 ? first : 3 - first;
+                    g_pMissionCfg->m_Player[p].m_nFace = face;
+                }
+                check(hud, "heroes " + std::to_string(first) + " face " + std::to_string(face));
+            }
+        // The struck enemies' names, every middle and common one: player
+        // 0's panel shows one, player 1's the next.
+        for (uint8_t middle : {1, 0})
+            for (uint16_t seq = 0; seq < (middle ? 4 : 19); seq += 2) {
+                for (uint16_t p = 0; p < 2; ++p) {
+                    SHitDisplay& h = hud->m_Hit[p];
+                    h.m_bShown = 1;
+                    h.m_bMiddle = middle;
+                    h.m_nName = static_cast<uint16_t>(std::min(seq + p, middle ? 3 : 18));
+                    h.m_nPortrait = static_cast<uint16_t>(h.m_nName % 9);
+                    h.m_nLife = h.m_nMaxLife = 100;
+                }
+                check(hud, (middle ? "middle " : "common ") + std::to_string(seq));
+            }
+        g_GameProc.ReleaseProcess();
+    }
+    // The bosses' names under one gauge and under two (there the left one
+    // shows a name, the right one the next).
+    for (int stage : {5, 20}) {
+        CPMission* m = Start(stage, true);
+        CGInterface* hud = m->Interface();
+        for (int seq = 0; seq < 9; seq += stage == 5 ? 1 : 2) {
+            for (int g = stage == 5 ? 0 : 1; g <= (stage == 5 ? 0 : 2); ++g) {
+                const auto s = static_cast<int16_t>(std::min(seq + std::max(g - 1, 0), 8));
+                hud->m_BossGauge[g] = SBossGauge{1, s, s, 100, 100, 0};
+            }
+            check(hud, "stage " + std::to_string(stage) + " boss " + std::to_string(seq));
+        }
+        g_GameProc.ReleaseProcess();
+    }
+    // Every name of every list: 2 plates, 9 bosses twice, 4 middle, 19 common.
+    EXPECT_EQ(names.size(), 2u + 9 + 9 + 4 + 19);
 }
 
 TEST_F(Interface, FullGaugeStartsABoostOf250StepsShownByTheBoostPortrait)

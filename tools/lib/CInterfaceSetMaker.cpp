@@ -63,6 +63,21 @@ int Text(CSprBuilder& b, CTextPainter& f, const std::string& s, uint16_t top, ui
     return Centred(b, f.Picture(s, top, bottom, kInk, 2, 2));
 }
 
+// Names.  The interface draws each one 61 or 62 pixels right of the centre
+// of the portrait beside it (the player's plate at 103 beside 42, a boss's
+// at 129 beside 67 or at 103 beside 42, a struck enemy's at 103 beside 42);
+// the widest portrait, the boosted hero's, reaches 28 pixels right of its
+// centre.  So a name's picture starts 33 pixels left of its drawing point,
+// clear of the portrait however long the name, and has this much room:
+// the player's plate up to the lives (x 70 to 145), a boss's name in the
+// narrower two-boss gauge (to x 275), a struck enemy's within its panel (to
+// x 230).
+constexpr int16_t kNameLeft = 33;
+constexpr int kPlateRoom = 76;
+constexpr int kBossNameRoom = 205;
+constexpr int kFoeNameRoom = 160;
+constexpr int kNameSize = 16, kNameSizeMin = 10, kNamePad = 2;
+
 }  // namespace
 
 uint16_t CInterfaceSetMaker::BarEmpty() { return C(40, 16, 24); }
@@ -74,7 +89,7 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     CSprBuilder b;
     b.header2 = 66;
     std::vector<CSprBuilder::Anim> anims(ANIMS);
-    CTextPainter small(14), name(16), digits(16), big(40), menu(26);
+    CTextPainter small(14), name(kNameSize), digits(16), big(40), menu(26);
 
     // 0: the status panel (drawn centred at 143, 40): portrait frame, name,
     // lives, score, the life bar (x 66..265, y 48) and the power gauge
@@ -153,16 +168,31 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         anims[18] = hits;
     }
     // 10: name plates; 11: boss names; 12, 13: middle and common names.
-    auto names = [&](const char* anim, std::vector<const char*> list) {
+    // A name starts just right of the portrait beside it and runs into the
+    // room its panel leaves; a list whose longest name does not fit there
+    // is written smaller, all of it alike.
+    auto names = [&](const char* anim, std::vector<const char*> list, int room) {
+        auto fits = [&](int size) {
+            CTextPainter f(size);
+            return std::all_of(list.begin(), list.end(),
+                               [&](const char* n) { return f.Width(n) + 2 * kNamePad <= room; });
+        };
+        int size = kNameSize;
+        while (size > kNameSizeMin && !fits(size))
+            --size;
+        CTextPainter font(size);
         CSprBuilder::Anim a{anim, {}};
-        for (const char* n : list)
-            a.seqs.push_back(One(Text(b, name, n, C(255, 255, 255), C(200, 210, 255))));
+        for (const char* n : list) {
+            const P p = font.Picture(n, C(255, 255, 255), C(200, 210, 255), kInk, kNamePad, 2);
+            a.seqs.push_back(One(b.AddImage(p, kNameLeft, static_cast<int16_t>(p.Height() / 2))));
+        }
         return a;
     };
-    anims[10] = names("Name", {"BRASK", "VELMARON"});
-    anims[11] = names(
-        "BossName", {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"});
-    anims[12] = names("MiddleName", {"PIPE", "FIGHTER", "JUDO MASTER", "GANGSTER"});
+    anims[10] = names("Name", {"BRASK", "VELMARON"}, kPlateRoom);
+    anims[11] = names("BossName",
+                      {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"},
+                      kBossNameRoom);
+    anims[12] = names("MiddleName", {"PIPE", "FIGHTER", "JUDO MASTER", "GANGSTER"}, kFoeNameRoom);
     // Common names by the sequences the interface picks for each type.
     {
         const char* common[19] = {};
@@ -177,7 +207,7 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         std::vector<const char*> list;
         for (const char* c : common)
             list.push_back(c != nullptr ? c : "THUG");
-        anims[13] = names("CommonName", list);
+        anims[13] = names("CommonName", list, kFoeNameRoom);
     }
     // 16: boss portraits; 19: struck enemies' portraits (by the sequence
     // numbers the interface uses for each type).
