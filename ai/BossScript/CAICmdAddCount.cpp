@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdAddCount.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdAddCount, 18)
+IMPLEMENT_AI_COMMAND(CAICmdAddCount)
 
 bool CAICmdAddCount::Update(CAIScriptHandle* owner) const
 {

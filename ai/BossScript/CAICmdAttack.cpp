@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdAttack.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdAttack, 5)
+IMPLEMENT_AI_COMMAND(CAICmdAttack)
 
 void CAICmdAttack::Begin(CAIScriptHandle* owner) const
 {

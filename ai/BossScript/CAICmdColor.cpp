@@ -2,11 +2,12 @@
 
 #include "ai/BossScript/AIScriptUnitOf.h"
 #include "ai/BossScript/AIScriptWords.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdColor, 15)
+IMPLEMENT_AI_COMMAND(CAICmdColor)
 
 namespace {
 const char* const kColorModes[] = {"normal", "aurora"};

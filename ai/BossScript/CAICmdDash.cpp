@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdDash.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdDash, 12)
+IMPLEMENT_AI_COMMAND(CAICmdDash)
 
 bool CAICmdDash::Update(CAIScriptHandle* owner) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdDefense.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdDefense, 9)
+IMPLEMENT_AI_COMMAND(CAICmdDefense)
 
 bool CAICmdDefense::Update(CAIScriptHandle* owner) const
 {

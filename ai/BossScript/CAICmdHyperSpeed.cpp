@@ -1,11 +1,12 @@
 #include "ai/BossScript/CAICmdHyperSpeed.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdHyperSpeed, 13)
+IMPLEMENT_AI_COMMAND(CAICmdHyperSpeed)
 
 bool CAICmdHyperSpeed::Compile(const char* const* args, int count)
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdInvincible.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdInvincible, 11)
+IMPLEMENT_AI_COMMAND(CAICmdInvincible)
 
 bool CAICmdInvincible::Update(CAIScriptHandle* owner) const
 {

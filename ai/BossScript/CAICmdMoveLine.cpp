@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdMoveLine.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdMoveLine, 1)
+IMPLEMENT_AI_COMMAND(CAICmdMoveLine)
 
 bool CAICmdMoveLine::Update(CAIScriptHandle* owner) const
 {

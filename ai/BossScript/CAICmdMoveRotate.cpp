@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdMoveRotate.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdMoveRotate, 2)
+IMPLEMENT_AI_COMMAND(CAICmdMoveRotate)
 
 bool CAICmdMoveRotate::Update(CAIScriptHandle* owner) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdRun.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdRun, 0)
+IMPLEMENT_AI_COMMAND(CAICmdRun)
 
 void CAICmdRun::Begin(CAIScriptHandle* owner) const
 {

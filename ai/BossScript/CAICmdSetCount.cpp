@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdSetCount.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdSetCount, 17)
+IMPLEMENT_AI_COMMAND(CAICmdSetCount)
 
 bool CAICmdSetCount::Update(CAIScriptHandle* owner) const
 {

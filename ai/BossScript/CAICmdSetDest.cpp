@@ -2,11 +2,12 @@
 
 #include "ai/BossScript/AIScriptUnitOf.h"
 #include "ai/BossScript/AIScriptWords.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdSetDest, 7)
+IMPLEMENT_AI_COMMAND(CAICmdSetDest)
 
 namespace {
 const char* const kDestKinds[] = {"a", "m", "t", "tx", "ty", "td", "ax"};

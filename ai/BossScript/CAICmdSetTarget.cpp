@@ -2,10 +2,11 @@
 
 #include "ai/BossScript/AIScriptUnitOf.h"
 #include "ai/BossScript/AIScriptWords.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdSetTarget, 6)
+IMPLEMENT_AI_COMMAND(CAICmdSetTarget)
 
 namespace {
 const char* const kTargetKinds[] = {"u"};

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdShadow, 14)
+IMPLEMENT_AI_COMMAND(CAICmdShadow)
 
 bool CAICmdShadow::Compile(const char* const* args, int count)
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdSuperDefense.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdSuperDefense, 10)
+IMPLEMENT_AI_COMMAND(CAICmdSuperDefense)
 
 bool CAICmdSuperDefense::Update(CAIScriptHandle* owner) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICmdWait.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdWait, 4)
+IMPLEMENT_AI_COMMAND(CAICmdWait)
 
 void CAICmdWait::Begin(CAIScriptHandle* owner) const
 {

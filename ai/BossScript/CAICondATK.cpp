@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondATK, 18)
+IMPLEMENT_AI_CONDITION(CAICondATK)
 
 bool CAICondATK::Evaluate(CAIScriptHandle* owner) const
 {

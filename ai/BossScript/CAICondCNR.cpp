@@ -1,11 +1,12 @@
 #include "ai/BossScript/CAICondCNR.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_CONDITION(CAICondCNR, 20)
+IMPLEMENT_AI_CONDITION(CAICondCNR)
 
 bool CAICondCNR::Compile(const char* const* args, int count)
 {

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/BossScript/IAIScriptUnit.h"
 
-IMPLEMENT_AI_CONDITION(CAICondDDD, 16)
+IMPLEMENT_AI_CONDITION(CAICondDDD)
 
 bool CAICondDDD::Measure(const IAIScriptUnit& unit, double& value) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondMDM.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondMDM, 13)
+IMPLEMENT_AI_CONDITION(CAICondMDM)
 
 namespace {
 constexpr int kStateDamageN1 = 45;  // MSG_DAMAGE_N1

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondMDW.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondMDW, 14)
+IMPLEMENT_AI_CONDITION(CAICondMDW)
 
 namespace {
 constexpr int kStateDamageD = 47;  // MSG_DAMAGE_D

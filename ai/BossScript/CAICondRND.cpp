@@ -1,11 +1,12 @@
 #include "ai/BossScript/CAICondRND.h"
 
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 #include "ai/StdRandom.h"
 
-IMPLEMENT_AI_CONDITION(CAICondRND, 17)
+IMPLEMENT_AI_CONDITION(CAICondRND)
 
 bool CAICondRND::Compile(const char* const* args, int count)
 {

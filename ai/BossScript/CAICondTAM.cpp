@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTAM.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTAM, 4)
+IMPLEMENT_AI_CONDITION(CAICondTAM)
 
 bool CAICondTAM::Evaluate(CAIScriptHandle* owner) const
 {

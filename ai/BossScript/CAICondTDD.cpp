@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/BossScript/IAIScriptUnit.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDD, 0)
+IMPLEMENT_AI_CONDITION(CAICondTDD)
 
 bool CAICondTDD::Measure(const IAIScriptUnit& unit, double& value) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTDM.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDM, 6)
+IMPLEMENT_AI_CONDITION(CAICondTDM)
 
 namespace {
 constexpr int kStateDamageN1 = 45;  // MSG_DAMAGE_N1

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTDS.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDS, 10)
+IMPLEMENT_AI_CONDITION(CAICondTDS)
 
 bool CAICondTDS::Evaluate(CAIScriptHandle* owner) const
 {

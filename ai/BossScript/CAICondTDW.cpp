@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTDW.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDW, 7)
+IMPLEMENT_AI_CONDITION(CAICondTDW)
 
 namespace {
 constexpr int kStateDamageD = 47;  // MSG_DAMAGE_D

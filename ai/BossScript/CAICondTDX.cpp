@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTDX.h"
 
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/BossScript/IAIScriptUnit.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDX, 1)
+IMPLEMENT_AI_CONDITION(CAICondTDX)
 
 bool CAICondTDX::Measure(const IAIScriptUnit& unit, double& value) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTDY.h"
 
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/BossScript/IAIScriptUnit.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTDY, 2)
+IMPLEMENT_AI_CONDITION(CAICondTDY)
 
 bool CAICondTDY::Measure(const IAIScriptUnit& unit, double& value) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTFM.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTFM, 3)
+IMPLEMENT_AI_CONDITION(CAICondTFM)
 
 bool CAICondTFM::Evaluate(CAIScriptHandle* owner) const
 {

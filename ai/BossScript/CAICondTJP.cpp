@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTJP.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTJP, 8)
+IMPLEMENT_AI_CONDITION(CAICondTJP)
 
 bool CAICondTJP::Evaluate(CAIScriptHandle* owner) const
 {

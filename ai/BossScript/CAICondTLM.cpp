@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTLM.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTLM, 5)
+IMPLEMENT_AI_CONDITION(CAICondTLM)
 
 bool CAICondTLM::Evaluate(CAIScriptHandle* owner) const
 {

@@ -1,8 +1,9 @@
 #include "ai/BossScript/CAICondTSU.h"
 
 #include "ai/BossScript/AIScriptUnitOf.h"
+#include "ai/BossScript/BossScriptTypes.h"
 
-IMPLEMENT_AI_CONDITION(CAICondTSU, 9)
+IMPLEMENT_AI_CONDITION(CAICondTSU)
 
 bool CAICondTSU::Evaluate(CAIScriptHandle* owner) const
 {
