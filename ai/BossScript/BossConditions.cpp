@@ -9,8 +9,17 @@
 #include "ai/StdRandom.h"
 
 namespace {
+
 constexpr int kStateDamageN1 = 45;  // MSG_DAMAGE_N1
 constexpr int kStateDamageD = 47;   // MSG_DAMAGE_D
+
+// The unit behind the handle when it has a target, or null.
+const IAIScriptUnit* UnitWithTarget(CAIScriptHandle* owner)
+{
+    const IAIScriptUnit* unit = AIScriptUnitOf(owner);
+    return unit != nullptr && unit->HasTarget() ? unit : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the range base
@@ -78,100 +87,73 @@ IMPLEMENT_AI_CONDITION(CAICondTFM)
 
 bool CAICondTFM::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return (unit.GetTargetX() >= unit.GetX() && !unit.TargetFacesRight()) ||
-           (unit.GetTargetX() <= unit.GetX() && unit.TargetFacesRight());
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && ((unit->GetTargetX() >= unit->GetX() && !unit->TargetFacesRight()) ||
+                               (unit->GetTargetX() <= unit->GetX() && unit->TargetFacesRight()));
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTAM)
 
 bool CAICondTAM::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetTargetFloorY() > unit.GetFloorY();
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->GetTargetFloorY() > unit->GetFloorY();
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTLM)
 
 bool CAICondTLM::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetTargetX() > unit.GetX();
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->GetTargetX() > unit->GetX();
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTDM)
 
 bool CAICondTDM::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetTargetState() == kStateDamageN1;
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->GetTargetState() == kStateDamageN1;
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTDW)
 
 bool CAICondTDW::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetTargetState() == kStateDamageD;
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->GetTargetState() == kStateDamageD;
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTJP)
 
 bool CAICondTJP::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.TargetInAir();
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->TargetInAir();
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTSU)
 
 bool CAICondTSU::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.TargetAnimationIsAction(2);
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->TargetAnimationIsAction(2);
 }
 
 IMPLEMENT_AI_CONDITION(CAICondTDS)
 
 bool CAICondTDS::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.TargetAnimationIsAction(4);
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && unit->TargetAnimationIsAction(4);
 }
 
 IMPLEMENT_AI_CONDITION(CAICondATK)
 
 bool CAICondATK::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr || !p->HasTarget())
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return std::fabs(unit.GetTargetFloorY() - unit.GetFloorY()) <= 20.0f;
+    const IAIScriptUnit* unit = UnitWithTarget(owner);
+    return unit != nullptr && std::fabs(unit->GetTargetFloorY() - unit->GetFloorY()) <= 20.0f;
 }
 
 // ---------------------------------------------------------------- the unit itself
@@ -196,22 +178,16 @@ IMPLEMENT_AI_CONDITION(CAICondMDM)
 
 bool CAICondMDM::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr)
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetState() == kStateDamageN1;
+    const IAIScriptUnit* unit = AIScriptUnitOf(owner);
+    return unit != nullptr && unit->GetState() == kStateDamageN1;
 }
 
 IMPLEMENT_AI_CONDITION(CAICondMDW)
 
 bool CAICondMDW::Evaluate(CAIScriptHandle* owner) const
 {
-    const IAIScriptUnit* p = AIScriptUnitOf(owner);
-    if (p == nullptr)
-        return false;
-    const IAIScriptUnit& unit = *p;
-    return unit.GetState() == kStateDamageD;
+    const IAIScriptUnit* unit = AIScriptUnitOf(owner);
+    return unit != nullptr && unit->GetState() == kStateDamageD;
 }
 
 IMPLEMENT_AI_CONDITION(CAICondMEN)

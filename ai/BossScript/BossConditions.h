@@ -3,7 +3,7 @@
 // numbers are BossScriptTypes.h): of the target, of the unit itself, and of
 // chance and the counters (BossConditions.cpp).  Each is evaluated afresh
 // every time; one that needs a target answers false while the unit has
-// none, and every one answers false for a handle without a unit.
+// none, and every one but "rnd" answers false for a handle without a unit.
 #include <cstdint>
 #include <string>
 
