@@ -4,9 +4,11 @@
 #include "core/Random.h"
 
 namespace {
-constexpr const char* SOURCE = "MUnitPatternAX";
-constexpr int STAND = 2;
-constexpr int ATTACK_JA1 = 29;
+// The source name the file's boxes report, and the message ids it uses by
+// number.
+constexpr const char* kSource = "MUnitPatternAX";
+constexpr int kMsgStand = 2;
+constexpr int kMsgAttackJA1 = 29;
 }  // namespace
 
 int CMUnitPatternAX::Load(const char* name, int kind, int difficulty)
@@ -16,7 +18,7 @@ int CMUnitPatternAX::Load(const char* name, int kind, int difficulty)
                                             "R2_AT_S", "R3_AT_A", "R3_AT_B", "R3_AT_J", "R3_AT_S"};
     static const char* const reachKeys[2] = {"AT_S_R", "AT_J_R"};
     m_nKind = kind;
-    CPatternFileReader file(SOURCE);
+    CPatternFileReader file(kSource);
     if (!file.Open(PatternPath("AX_DATA\\MIDDLEMOB\\", name, difficulty).c_str()))
         return 1;
     // A missing line leaves its values and those of the lines after it.
@@ -64,10 +66,10 @@ int CMUnitPatternAX::DoPattern(float x, float y, int direction, int dx, int dy, 
     bool counter = m_nKind == KIND_FIGHTER || m_nKind == KIND_PIPE;
     if (counter && (m_nCand1State == 21 || m_nCand1State == 31) && dx < m_nAtJR && dy <= 16 && Random() % 5 == 0) {
         m_bFacing = x <= m_ptCand1.x;
-        return ATTACK_JA1;
+        return kMsgAttackJA1;
     }
     if (pattern < 0 || pattern > 9)
-        return STAND;
+        return kMsgStand;
     // The facing follows the first player, whichever player is tracked.
     if (pattern != 3)
         m_bFacing = x <= m_ptCand1.x;

@@ -37,13 +37,18 @@ file(MAKE_DIRECTORY ${TAVU_TEST_TMPDIR})
 # the test data.set (tests/support/make_data_set.sh) and kept read-only.
 set(TAVU_TEST_DATA ${CMAKE_BINARY_DIR}/test-data)
 
-# tavu_script_test(NAME SCRIPT [ARGS a...] [LABELS l...] [TIMEOUT s] [DATA]):
-# a test run by sh, in a build tree of its own's temporary folder; DATA: on
-# the shared data set (TAVU_TEST_DATA), after the test that makes it.  Exit
-# code 77 means skipped (a tool the test needs is not installed).
+# tavu_script_test(NAME SCRIPT [ARGS a...] [LABELS l...] [TIMEOUT s] [DATA]
+# [PYTHON]): a test run by sh (by Python 3 with PYTHON), in a build tree of
+# its own's temporary folder; DATA: on the shared data set (TAVU_TEST_DATA),
+# after the test that makes it.  Exit code 77 means skipped (a tool the test
+# needs is not installed).
 function(tavu_script_test name)
-  cmake_parse_arguments(A "DATA" "SCRIPT;TIMEOUT;COST" "ARGS;LABELS;ENV" ${ARGN})
-  add_test(NAME ${name} COMMAND sh ${A_SCRIPT} ${A_ARGS})
+  cmake_parse_arguments(A "DATA;PYTHON" "SCRIPT;TIMEOUT;COST" "ARGS;LABELS;ENV" ${ARGN})
+  set(runner sh)
+  if(A_PYTHON)
+    set(runner ${Python3_EXECUTABLE})
+  endif()
+  add_test(NAME ${name} COMMAND ${runner} ${A_SCRIPT} ${A_ARGS})
   set(env "TMPDIR=${TAVU_TEST_TMPDIR}" ${A_ENV})
   if(A_DATA)
     list(APPEND env "TAVU_TEST_DATA=${TAVU_TEST_DATA}")

@@ -1,172 +1,384 @@
 #!/usr/bin/env python3
-"""Checks that every target's link list covers what its files include.
+"""Checks the layers of the tree and that every target's link list covers
+what its files include.
 
-usage: python3 cmake/check_link_lists.py [--direct] BUILD_DIR   (a configured build tree)
+usage: python3 cmake/check_link_lists.py [--direct] SOURCE_DIR WORK_DIR [CMAKE_ARG...]
 
-For each target of the build tree (CMake's file API): its sources and the
-headers it owns.  A header belongs to the target that lists it, else to
-the one that compiles its .cpp, else (header-only) to the library whose
-sources share its folder; the header-only helpers of programs belong to
-none, and their includes count as their includer's.  Every project header
-a target's files include ("folder/.../X.h" from the repository root) must
-belong to the target itself or to a library it links, directly or through
-what those link (cmake --graphviz; add_dependencies edges do not count).
-Prints each include not covered and, for every library and test program,
-the project libraries it links; exit 1 when an include is not covered.
-With --direct a static library must name the owner in its own link list
-(not only reach it through another library).
+Configures SOURCE_DIR afresh into WORK_DIR, a build tree of the check's own
+(CMAKE_ARGs go to that configure: generator, compilers, options), and reads
+its targets through CMake's file API and its link graph (cmake --graphviz).
+It writes nothing outside WORK_DIR, and empties WORK_DIR only when an earlier
+run of the check made it.  Exit 1 on any of:
+
+- an include against the layer table (LAYERS below: docs/architecture.md's
+  order): a file of one unit includes a project header of a unit its row
+  does not name;
+- a link against it: a target links (or depends on) a library of such a
+  unit;
+- a cycle between libraries;
+- an include not covered by the target's link list.  For each target: its
+  sources and the headers it owns.  A header belongs to the target that lists
+  it, else to the one that compiles its .cpp, else (header-only) to the
+  library whose sources share its folder; the header-only helpers of
+  programs belong to none, and their includes count as their includer's.
+  Every project header a target's files include ("folder/.../X.h" from the
+  repository root) must belong to the target itself or to a library it
+  links, directly or through what those link (add_dependencies edges do not
+  count).  With --direct a static library must name the owner in its own
+  link list (not only reach it through another library).
+
+Prints each fault and, for every library and test program, the project
+libraries it links.
 """
 import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 
-direct = "--direct" in sys.argv[1:]
-build = os.path.abspath([a for a in sys.argv[1:] if a != "--direct"][0])
-reply = os.path.join(build, ".cmake/api/v1/reply")
-os.makedirs(os.path.join(build, ".cmake/api/v1/query"), exist_ok=True)
-open(os.path.join(build, ".cmake/api/v1/query/codemodel-v2"), "a").close()
-with open(os.path.join(build, "CMakeGraphVizOptions.cmake"), "w") as f:
-    f.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
-dot = os.path.join(build, "link-graph.dot")
-subprocess.run(["cmake", "--graphviz=" + dot, "."], cwd=build, check=True, stdout=subprocess.DEVNULL)
+# The layers, lowest first.  A unit is a folder, or a file that stands apart
+# from its folder; each row names the units whose files its own files may
+# include and whose libraries its targets may link (a unit always may use
+# itself and the units inside it; naming a folder names the units inside it).
+# A unit not in the table is a fault: a new top-level folder gets its row.
+LAYERS = {
+    "platform": [],
+    # The pack-file interface: one header, which includes nothing of the
+    # project, and its header-only target.  The core's pack globals and the
+    # unit parameter reader take the packs through it; the library behind it
+    # (the rest of packfile/) stays above core.
+    "packfile/IFileManager.h": [],
+    "core": ["packfile/IFileManager.h", "platform"],
+    "packfile": ["core", "platform"],
+    "display": ["packfile", "core", "platform"],
+    "sound": ["packfile", "core", "platform"],
+    # The sprites draw through the display engine's surfaces: the one edge
+    # within a row of the page.
+    "sprites": ["display", "packfile", "core", "platform"],
+    "ai": ["packfile", "core", "platform"],
+    "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    # Tests, benchmarks and fuzz targets stand on everything; nothing stands
+    # on them.
+    "tests": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
+              "platform"],
+    "bench": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
+              "platform"],
+    "fuzz": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
+             "platform"],
+}
 
-index = json.load(open(sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]))
-codemodel = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
-root = codemodel["paths"]["source"]
-
-sources = {}  # target -> repository-relative source paths
-kinds = {}
-for t in codemodel["configurations"][0]["targets"]:
-    tj = json.load(open(os.path.join(reply, t["jsonFile"])))
-    kinds[t["name"]] = tj["type"]
-    paths = []
-    for s in tj.get("sources", []):
-        p = s["path"]
-        if os.path.isabs(p):
-            p = os.path.relpath(p, root)
-        if p.startswith("build") or p.startswith(".."):
-            continue
-        paths.append(p)
-    sources[t["name"]] = paths
-
-# Link edges: the "A -> B" comments of the graph, to libraries only (the
-# graph also shows add_dependencies, to programs and loaded libraries,
-# which link nothing); libraries linked by file (lib/libNAME.a) count as
-# the target NAME.
-linkable = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY")
-edges = {}
-for line in open(dot):
-    m = re.search(r'// (.+) -> (.+)$', line)
-    if not m:
-        continue
-    a, b = m.group(1).strip(), m.group(2).strip()
-    fm = re.search(r'/lib(\w+)\.a$', b)
-    if fm and fm.group(1) in sources:
-        b = fm.group(1)
-    if b in kinds and kinds[b] not in linkable:
-        continue
-    edges.setdefault(a, set()).add(b)
+CODE_EXTENSIONS = (".cpp", ".h", ".c", ".cc", ".hpp")
+MARK = ".made-by-check_link_lists"
 
 
-def closure(t):
-    seen, todo = set(), [t]
-    while todo:
-        x = todo.pop()
-        for y in edges.get(x, ()):
-            if y not in seen:
-                seen.add(y)
-                todo.append(y)
-    return seen
+def unit_of(path):
+    """The unit of a repository-relative path: its longest key in LAYERS."""
+    best = None
+    for key in LAYERS:
+        if (path == key or path.startswith(key + "/")) and (best is None or len(key) > len(best)):
+            best = key
+    return best
 
 
-# Who owns a header: the target that lists it, else the one that compiles
-# its .cpp, else (a header-only one) the static or interface library of its
-# folder; none for the header-only helpers of programs and object
-# libraries, whose includes count as their includer's.
-owner_kinds = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "SHARED_LIBRARY")
-by_file, by_stem, by_folder = {}, {}, {}
-for t, paths in sources.items():
-    if kinds[t] == "UTILITY":
-        continue
-    for p in paths:
-        by_file.setdefault(p, set()).add(t)
-        if p.endswith(".cpp"):
-            by_stem.setdefault(os.path.splitext(p)[0], set()).add(t)
-        if kinds[t] in owner_kinds:
-            by_folder.setdefault(os.path.dirname(p), set()).add(t)
+def within(unit, key):
+    return unit == key or unit.startswith(key + "/")
 
 
-def owners(header):
-    if header in by_file:
-        return by_file[header]
-    stem = os.path.splitext(header)[0]
-    if stem in by_stem:
-        return by_stem[stem]
-    return by_folder.get(os.path.dirname(header), set())
+def may_use(a, b):
+    return within(b, a) or any(within(b, key) for key in LAYERS[a])
 
 
-include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+def strongly_connected(nodes, edges):
+    """Tarjan's components of the graph, each as a sorted list."""
+    index, low, on_stack, stack, out = {}, {}, set(), [], []
 
+    def visit(v):
+        # Iterative, so a deep graph cannot overflow Python's stack.
+        work = [(v, iter(sorted(edges.get(v, ()))))]
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        while work:
+            node, children = work[-1]
+            for w in children:
+                if w not in nodes:
+                    continue
+                if w not in index:
+                    index[w] = low[w] = len(index)
+                    stack.append(w)
+                    on_stack.add(w)
+                    work.append((w, iter(sorted(edges.get(w, ())))))
+                    break
+                if w in on_stack:
+                    low[node] = min(low[node], index[w])
+            else:
+                work.pop()
+                if work:
+                    low[work[-1][0]] = min(low[work[-1][0]], low[node])
+                if low[node] == index[node]:
+                    comp = []
+                    while True:
+                        w = stack.pop()
+                        on_stack.discard(w)
+                        comp.append(w)
+                        if w == node:
+                            break
+                    out.append(sorted(comp))
 
-def includes_of(path):
-    try:
-        text = open(os.path.join(root, path), errors="replace").read()
-    except OSError:
-        return []
-    here = os.path.dirname(path)
-    out = []
-    for inc in include_re.findall(text):
-        if os.path.exists(os.path.join(root, inc)):
-            out.append(inc)
-        elif os.path.exists(os.path.join(root, here, inc)):
-            out.append(os.path.normpath(os.path.join(here, inc)))
+    for v in sorted(nodes):
+        if v not in index:
+            visit(v)
     return out
 
 
-problems = 0
-report = []
-for t in sorted(sources):
-    if kinds[t] in ("UTILITY",):
-        continue
-    files = list(sources[t])
-    # The headers the target owns: those in its source folders that it
-    # owns alone or by their .cpp.
-    for folder in {os.path.dirname(p) for p in sources[t]}:
-        for h in glob.glob(os.path.join(root, folder, "*.h")):
-            rel = os.path.relpath(h, root)
-            if t in owners(rel) and rel not in files:
-                files.append(rel)
-    if direct and kinds[t] == "STATIC_LIBRARY":
-        linked = edges.get(t, set()) | {t}
-    else:
-        linked = closure(t) | {t}
-    missing = {}
-    seen = set()
-    todo = list(files)
-    while todo:
-        f = todo.pop()
-        if f in seen:
+def check_table():
+    """The table itself: every row names known units, and no unit stands on
+    itself through others."""
+    faults = []
+    for a, uses in LAYERS.items():
+        for b in uses:
+            if b not in LAYERS:
+                faults.append(f"layer table: {a} names {b}, which has no row")
+    graph = {a: set(uses) for a, uses in LAYERS.items()}
+    for comp in strongly_connected(set(LAYERS), graph):
+        if len(comp) > 1:
+            faults.append("layer table: a cycle between " + ", ".join(comp))
+    return faults
+
+
+def configure(source, work, cmake_args):
+    if os.path.exists(work):
+        if os.listdir(work) and not os.path.exists(os.path.join(work, MARK)):
+            sys.exit(f"{work}: not empty and not made by this check; name a folder of its own")
+        shutil.rmtree(work)
+    os.makedirs(os.path.join(work, ".cmake/api/v1/query"))
+    open(os.path.join(work, MARK), "w").close()
+    open(os.path.join(work, ".cmake/api/v1/query/codemodel-v2"), "w").close()
+    with open(os.path.join(work, "CMakeGraphVizOptions.cmake"), "w") as f:
+        f.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
+    dot = os.path.join(work, "link-graph.dot")
+    run = subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + cmake_args,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0:
+        sys.stdout.write(run.stdout)
+        sys.exit(f"configuring {source} into {work} failed")
+    return dot
+
+
+def main(argv):
+    direct = "--direct" in argv
+    rest = [a for a in argv if a != "--direct"]
+    if len(rest) < 2 or rest[0].startswith("-") or rest[1].startswith("-"):
+        sys.exit(__doc__.split("\n\n")[1])
+    source, work, cmake_args = os.path.abspath(rest[0]), os.path.abspath(rest[1]), rest[2:]
+
+    faults = check_table()
+    dot = configure(source, work, cmake_args)
+
+    reply = os.path.join(work, ".cmake/api/v1/reply")
+    index = json.load(open(sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]))
+    codemodel = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
+    root = codemodel["paths"]["source"]
+    build = codemodel["paths"]["build"]
+
+    def in_build_tree(path):
+        full = os.path.normpath(os.path.join(root, path))
+        return full == build or full.startswith(build + os.sep)
+
+    sources = {}  # target -> repository-relative source paths
+    kinds = {}
+    for t in codemodel["configurations"][0]["targets"]:
+        tj = json.load(open(os.path.join(reply, t["jsonFile"])))
+        kinds[t["name"]] = tj["type"]
+        paths = []
+        for s in tj.get("sources", []):
+            p = s["path"]
+            if os.path.isabs(p):
+                p = os.path.relpath(p, root)
+            if p.startswith("..") or in_build_tree(p):
+                continue
+            paths.append(p)
+        sources[t["name"]] = paths
+
+    # Edges: the "A -> B" comments of the graph, between the project's own
+    # targets.  The graph also shows add_dependencies, which link nothing;
+    # libraries linked by file (lib/libNAME.a) count as the target NAME.
+    # `depends` keeps every edge to a library (the layers and the cycles);
+    # `edges` only those to libraries a program links (the includes'
+    # coverage).
+    linkable = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY")
+    libraries = linkable + ("SHARED_LIBRARY", "MODULE_LIBRARY")
+    edges, depends = {}, {}
+    for line in open(dot):
+        m = re.search(r'// (.+) -> (.+)$', line)
+        if not m:
             continue
-        seen.add(f)
-        for inc in includes_of(f):
-            own = owners(inc)
-            if not own:
-                todo.append(inc)  # a header-only helper: its includes are the includer's
-            elif not own & linked:
-                missing.setdefault(" or ".join(sorted(own)), []).append(f"{f} includes {inc}")
-    for lib, where in sorted(missing.items()):
-        problems += 1
-        print(f"{t}: does not link {lib}:")
-        for w in where[:5]:
-            print(f"    {w}")
-        if len(where) > 5:
-            print(f"    ... {len(where) - 5} more")
-    if t.startswith("tavu_") or t.endswith("_tests"):
-        libs = sorted(x for x in closure(t) if x.startswith("tavu_") or x == "VekFileManager")
-        report.append(f"{t}: {' '.join(libs)}")
-print("\nLink closures (project libraries):")
-print("\n".join(report))
-sys.exit(1 if problems else 0)
+        a, b = m.group(1).strip(), m.group(2).strip()
+        fm = re.search(r'/lib(\w+)\.a$', b)
+        if fm and fm.group(1) in sources:
+            b = fm.group(1)
+        if a not in kinds or b not in kinds:
+            continue
+        if kinds[b] in libraries:
+            depends.setdefault(a, set()).add(b)
+        if kinds[b] in linkable:
+            edges.setdefault(a, set()).add(b)
+
+    def closure(t):
+        seen, todo = set(), [t]
+        while todo:
+            x = todo.pop()
+            for y in edges.get(x, ()):
+                if y not in seen:
+                    seen.add(y)
+                    todo.append(y)
+        return seen
+
+    # Who owns a header: the target that lists it, else the one that
+    # compiles its .cpp, else (a header-only one) the static or interface
+    # library of its folder; none for the header-only helpers of programs
+    # and object libraries, whose includes count as their includer's.
+    owner_kinds = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "SHARED_LIBRARY")
+    by_file, by_stem, by_folder = {}, {}, {}
+    for t, paths in sources.items():
+        if kinds[t] == "UTILITY":
+            continue
+        for p in paths:
+            by_file.setdefault(p, set()).add(t)
+            if p.endswith(".cpp"):
+                by_stem.setdefault(os.path.splitext(p)[0], set()).add(t)
+            if kinds[t] in owner_kinds:
+                by_folder.setdefault(os.path.dirname(p), set()).add(t)
+
+    def owners(header):
+        if header in by_file:
+            return by_file[header]
+        stem = os.path.splitext(header)[0]
+        if stem in by_stem:
+            return by_stem[stem]
+        return by_folder.get(os.path.dirname(header), set())
+
+    include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+    include_cache = {}
+
+    def includes_of(path):
+        """The project files a file includes, repository-relative: beside the
+        file first, then from the repository root."""
+        if path in include_cache:
+            return include_cache[path]
+        try:
+            text = open(os.path.join(root, path), errors="replace").read()
+        except OSError:
+            text = ""
+        here = os.path.dirname(path)
+        out = []
+        for inc in include_re.findall(text):
+            beside = os.path.normpath(os.path.join(here, inc))
+            if os.path.isfile(os.path.join(root, beside)):
+                out.append(beside)
+            elif os.path.isfile(os.path.join(root, inc)):
+                out.append(os.path.normpath(inc))
+        include_cache[path] = out
+        return out
+
+    # The layers of the includes: every code file of the tree (build trees
+    # and hidden folders left out), whether a target names it or not.
+    against = {}
+    for folder, dirs, files in os.walk(root):
+        rel_folder = os.path.relpath(folder, root)
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and
+                         not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")) and
+                         os.path.join(folder, d) != build)
+        for name in sorted(files):
+            if not name.endswith(CODE_EXTENSIONS):
+                continue
+            path = os.path.normpath(os.path.join(rel_folder, name))
+            a = unit_of(path)
+            if a is None:
+                against.setdefault(f"{path}: in no unit of the layer table", [])
+                continue
+            for inc in includes_of(path):
+                b = unit_of(inc)
+                if b is None or not may_use(a, b):
+                    against.setdefault(f"{a} may not include {b or inc}", []).append(f"{path} includes {inc}")
+    for what, where in sorted(against.items()):
+        faults.append(what + ("" if not where else ":\n" + "\n".join("    " + w for w in where[:5])) +
+                      (f"\n    ... {len(where) - 5} more" if len(where) > 5 else ""))
+
+    # The layers of the links.
+    unit_of_target = {}
+    for t, paths in sources.items():
+        units = sorted({unit_of(p) or p for p in paths})
+        if len(units) > 1:
+            faults.append(f"{t}: its sources lie in more than one unit ({', '.join(units)})")
+        if units:
+            unit_of_target[t] = units[0]
+    for a in sorted(depends):
+        for b in sorted(depends[a]):
+            ua, ub = unit_of_target.get(a), unit_of_target.get(b)
+            if ua and ub and ua in LAYERS and not may_use(ua, ub):
+                faults.append(f"{a} ({ua}) may not link {b} ({ub})")
+
+    # Cycles between libraries.
+    libs = {t for t, k in kinds.items() if k in libraries}
+    for comp in strongly_connected(libs, depends):
+        if len(comp) > 1 or comp[0] in depends.get(comp[0], ()):
+            faults.append("a cycle between libraries: " + " -> ".join(comp + [comp[0]]))
+
+    # The includes' coverage by the link lists.
+    report = []
+    for t in sorted(sources):
+        if kinds[t] in ("UTILITY",):
+            continue
+        files = list(sources[t])
+        # The headers the target owns: those in its source folders that it
+        # owns alone or by their .cpp.
+        for folder in {os.path.dirname(p) for p in sources[t]}:
+            for h in glob.glob(os.path.join(root, folder, "*.h")):
+                rel = os.path.relpath(h, root)
+                if t in owners(rel) and rel not in files:
+                    files.append(rel)
+        if direct and kinds[t] == "STATIC_LIBRARY":
+            linked = edges.get(t, set()) | {t}
+        else:
+            linked = closure(t) | {t}
+        missing = {}
+        seen = set()
+        todo = list(files)
+        while todo:
+            f = todo.pop()
+            if f in seen:
+                continue
+            seen.add(f)
+            for inc in includes_of(f):
+                own = owners(inc)
+                if not own:
+                    todo.append(inc)  # a header-only helper: its includes are the includer's
+                elif not own & linked:
+                    missing.setdefault(" or ".join(sorted(own)), []).append(f"{f} includes {inc}")
+        for lib, where in sorted(missing.items()):
+            lines = [f"{t}: does not link {lib}:"] + [f"    {w}" for w in where[:5]]
+            if len(where) > 5:
+                lines.append(f"    ... {len(where) - 5} more")
+            faults.append("\n".join(lines))
+        if t.startswith("tavu_") or t.endswith("_tests"):
+            libs_linked = sorted(x for x in closure(t) if x.startswith("tavu_") or x == "VekFileManager")
+            report.append(f"{t}: {' '.join(libs_linked)}")
+
+    print("Link closures (project libraries):")
+    print("\n".join(report))
+    if faults:
+        print(f"\n{len(faults)} fault(s):")
+        print("\n".join(faults))
+        return 1
+    print("\nNo faults: the layers, the cycles and the link lists are as they should be.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -3,21 +3,12 @@
 // class that does the work and a table with a row per member; every row gets
 // a class record of its own (its class name, the base the registry shows,
 // its type number and type name) and a factory, so the class table, the type
-// table and IsKindOf see each member as the class its row names.
+// table and IsKindOf see each member as the class its row names.  A family
+// is its table and one line:
 //
-//   struct SThugRow { SFamilyRow id; const char* pattern; };
-//   constexpr SThugRow kThugs[] = {{{"CIECKnifeA", 3, "ETT_KnifeAE"}, "KnifeA"}, ...};
-//   constinit auto s_thugRecords = TAVU_FAMILY_RECORDS(kThugs, CIECommon, CIECommon);
-//
-//   template <std::size_t I>
-//   class CThug final : public CIECommon {
-//       TAVU_FAMILY_MEMBER(CThug, CIECommon, s_thugRecords.at[I])
-//
-//   public:
-//       CThug() { LoadPattern(kThugs[I].pattern); }
-//   };
-//
-//   const CFamilyInit s_thugInit(s_thugRecords, kThugs, FamilyFactories<CThug, std::size(kThugs)>());
+//   struct SThugRow { const char* pszClass; const char* pattern; };
+//   constexpr SThugRow kThugs[] = {{"CIECKnifeA", "KnifeA"}, {"CIECKnifeB", "KnifeB"}, ...};
+//   TAVU_CLASS_FAMILY(kThugs, CIECommon, CIECommon, thugTypes, (), { LoadPattern(row.pattern); })
 //
 // The records are constant-initialised like those of RuntimeClass.h; the
 // static initialiser enters the members in the order of the table.
@@ -29,11 +20,13 @@
 
 #include "core/RuntimeClass.h"
 
-// What the registry knows of one member.
-struct SFamilyRow {
-    const char* pszClass;
-    int nType;                // 0: no type number
-    const char* pszTypeName;  // null with type 0
+// The type numbers and names of a family's members: none (the default), or
+// the numbers nFirst to nLast, one a row in the order of the table, each
+// entered under the type name pfnName gives it.
+struct SFamilyTypes {
+    int nFirst = 0;
+    int nLast = -1;
+    const char* (*pfnName)(int type) = nullptr;
 };
 
 // The class records of a family of N members, in the order of its table.
@@ -71,8 +64,8 @@ inline constexpr std::size_t kFamilySize = std::tuple_size_v<Rows>;
 template <class Row, std::size_t N>
 inline constexpr std::size_t kFamilySize<Row[N]> = N;
 
-// The records of a table whose rows hold their SFamilyRow as `id`: each
-// derived from baseRecord (named baseName), of objectSize bytes.
+// The records of a table whose rows hold their class name as `pszClass`:
+// each derived from baseRecord (named baseName), of objectSize bytes.
 template <class Rows>
 consteval TFamilyRecords<kFamilySize<Rows>> MakeFamilyRecords(const Rows& rows, const char* baseName,
                                                               SClassRecord* baseRecord, uint32_t objectSize)
@@ -80,7 +73,7 @@ consteval TFamilyRecords<kFamilySize<Rows>> MakeFamilyRecords(const Rows& rows, 
     TFamilyRecords<kFamilySize<Rows>> out{};
     for (std::size_t i = 0; i < kFamilySize<Rows>; ++i) {
         SClassRecord& r = out.at[i];
-        family_detail::CopyClassName(r.szClassName, rows[i].id.pszClass);
+        family_detail::CopyClassName(r.szClassName, rows[i].pszClass);
         family_detail::CopyClassName(r.szBaseClassName, baseName);
         r.pszTypeName = nullptr;
         r.nObjectSize = objectSize;
@@ -121,11 +114,33 @@ private:
 // Enters every member of a family, in the order of its table: class record,
 // type number and name, factory.
 struct CFamilyInit {
-    template <class Rows, std::size_t N>
-    CFamilyInit(TFamilyRecords<N>& records, const Rows& rows, const std::array<PfnCreateObject, N>& factories)
+    template <std::size_t N>
+    CFamilyInit(TFamilyRecords<N>& records, const std::array<PfnCreateObject, N>& factories, const SFamilyTypes& types)
     {
-        static_assert(kFamilySize<Rows> == N, "one factory a row");
-        for (std::size_t i = 0; i < N; ++i)
-            CClassInit(&records.at[i], rows[i].id.nType, rows[i].id.pszTypeName, factories[i]);
+        for (std::size_t i = 0; i < N; ++i) {
+            const int type = types.nFirst == 0 ? 0 : types.nFirst + static_cast<int>(i);
+            const char* name = type != 0 && types.pfnName != nullptr ? types.pfnName(type) : nullptr;
+            CClassInit(&records.at[i], type, name, factories[i]);
+        }
     }
 };
+
+// A family from its table: rows (a constexpr array of rows holding their
+// class name as `pszClass`), Object (the class every member is an object
+// of), RecordBase (the base the registry shows), types (an SFamilyTypes),
+// and how a member is built: Object's constructor arguments in brackets and
+// the constructor's body, both of which may read `row`, the member's own
+// row.  The names it declares begin with the table's name.
+#define TAVU_CLASS_FAMILY(rows, Object, RecordBase, types, objectArgs, memberBody)                          \
+    static_assert((types).nFirst == 0 || (types).nLast - (types).nFirst + 1 == kFamilySize<decltype(rows)>, \
+                  "one row a type number of the family's range");                                           \
+    constinit auto rows##Records = TAVU_FAMILY_RECORDS(rows, Object, RecordBase);                           \
+    template <std::size_t I>                                                                                \
+    class rows##Member final : public Object {                                                              \
+        TAVU_FAMILY_MEMBER(rows##Member, Object, rows##Records.at[I])                                       \
+        static constexpr const auto& row = rows[I];                                                         \
+                                                                                                            \
+    public:                                                                                                 \
+        rows##Member() : Object objectArgs memberBody                                                       \
+    };                                                                                                      \
+    const CFamilyInit rows##Init(rows##Records, FamilyFactories<rows##Member, kFamilySize<decltype(rows)>>(), (types));

@@ -6,8 +6,10 @@
 //       ...
 //   };
 //   IMPLEMENT_RTCLASS(CGWorld, CGObj)                        // in CGWorld.cpp
-//   IMPLEMENT_RTCLASS_TYPE(CIPBrask, CIPlayer, ETT_BRASK, "ETT_Brask")  // entity classes
+//   IMPLEMENT_RTCLASS_TYPE(CSpawn, CGObj, 497, "ETT_Spawn")  // with a type number and name
 //   IMPLEMENT_RTCLASS_ABSTRACT(CIUnit, CIEntity)             // no factory
+// (The entity classes name their number only, IMPLEMENT_ENTITY_CLASS of
+// entities/EntityTypes.h, which takes the name from the entity type table.)
 //
 // The record is constant-initialised; a static initialiser in the class's own
 // source enters it into g_Registry before main.  The game's libraries are

@@ -9,6 +9,9 @@
 // (from its own static initialiser, in either order) takes the entry.
 #include <cstdint>
 
+#include "core/ClassFamily.h"
+#include "core/RuntimeClass.h"
+
 constexpr int ENTITY_TYPE_COUNT = 75;  // 0..74
 
 enum : int {
@@ -49,3 +52,12 @@ const char* EntityTypeName(int type);
 // Enters every type name whose number no class has bound yet; run before
 // main, safe to run again.
 void RegisterEntityTypeNames();
+
+// The registration of an entity class with a type number (the class
+// declared with DECLARE_RTCLASS): it is entered under the type name this
+// table gives the number.
+#define IMPLEMENT_ENTITY_CLASS(Cls, Base, type) IMPLEMENT_RTCLASS_TYPE(Cls, Base, type, EntityTypeName(type))
+
+// The type numbers of a family of entity classes (core/ClassFamily.h):
+// first to last, one a row of its table, under this table's type names.
+constexpr SFamilyTypes EntityFamilyTypes(int first, int last) { return {first, last, &EntityTypeName}; }

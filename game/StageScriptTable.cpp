@@ -36,29 +36,18 @@ constexpr SStageScript kScripts[] = {
 // clang-format on
 
 struct SStageEventRow {
-    SFamilyRow id;  // no type number
+    const char* pszClass;  // no type number
     int stage;
 };
 
 constexpr auto kStageEvents = [] {
     std::array<SStageEventRow, std::size(kScripts)> rows{};
     for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] = {{kScripts[i].className, 0, nullptr}, kScripts[i].stage};
+        rows[i] = {kScripts[i].className, kScripts[i].stage};
     return rows;
 }();
 
-constinit auto s_stageEventRecords = TAVU_FAMILY_RECORDS(kStageEvents, CGStageScript, CGStageScript);
-
-template <std::size_t I>
-class CStageEventMember final : public CGStageScript {
-    TAVU_FAMILY_MEMBER(CStageEventMember, CGStageScript, s_stageEventRecords.at[I])
-
-public:
-    CStageEventMember() : CGStageScript(kStageEvents[I].stage) {}
-};
-
-const CFamilyInit s_stageEventInit(s_stageEventRecords, kStageEvents,
-                                   FamilyFactories<CStageEventMember, kStageEvents.size()>());
+TAVU_CLASS_FAMILY(kStageEvents, CGStageScript, CGStageScript, SFamilyTypes{}, (row.stage), {})
 
 }  // namespace
 

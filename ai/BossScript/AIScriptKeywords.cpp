@@ -1,26 +1,37 @@
 // The game's keyword tables: its own commands and conditions and the
-// library's control commands.
+// library's control commands, from the rows of their sets.
+#include <iterator>
+
+#include "ai/BossScript/BossScriptTypes.h"
 #include "ai/MirelAIScript/SAICommandKeyword.h"
 #include "ai/MirelAIScript/SAIConditionKeyword.h"
 
-const SAICommandKeyword g_AICommandKeywords[] = {
-    {"run", 0},           {"moveline", 1},    {"moverotate", 2}, {"jump", 3},        {"wait", 4},
-    {"attack", 5},        {"settarget", 6},   {"setdest", 7},    {"faceto", 8},      {"defense", 9},
-    {"superdefense", 10}, {"invincible", 11}, {"dash", 12},      {"hyperspeed", 13}, {"shadow", 14},
-    {"color", 15},        {"regen", 16},      {"setcount", 17},  {"addcount", 18},   {"if", 1000},
-    {"interrupt", 1001},  {"reset", 1002},    {"call", 1003},    {"return", 1004},   {"goto", 1005},
-    {"end", 1006},
-};
-const int g_nAICommandKeywords = 26;
-static_assert(sizeof g_AICommandKeywords / sizeof g_AICommandKeywords[0] == 26);
+#define AI_KEYWORD_ROW_(keyword, id, Cls) {keyword, id},
+#define AI_NO_KEYWORD_(id, Cls)
+#define AI_ID_ROW_(keyword, id, Cls) id,
+#define AI_ID_INNER_(id, Cls) id,
 
-const SAIConditionKeyword g_AIConditionKeywords[] = {
-    {"tdd", 0},  {"tdx", 1},  {"tdy", 2},  {"tfm", 3},  {"tam", 4},  {"tlm", 5},  {"tdm", 6},
-    {"tdw", 7},  {"tjp", 8},  {"tsu", 9},  {"tds", 10}, {"pox", 11}, {"poy", 12}, {"mdm", 13},
-    {"mdw", 14}, {"men", 15}, {"ddd", 16}, {"rnd", 17}, {"atk", 18}, {"cnt", 19}, {"cnr", 20},
-};
-const int g_nAIConditionKeywords = 21;
-static_assert(sizeof g_AIConditionKeywords / sizeof g_AIConditionKeywords[0] == 21);
+const SAICommandKeyword g_AICommandKeywords[] = {BOSS_SCRIPT_COMMANDS(AI_KEYWORD_ROW_, AI_NO_KEYWORD_)
+                                                     AI_LIBRARY_COMMANDS(AI_KEYWORD_ROW_, AI_NO_KEYWORD_)};
+const int g_nAICommandKeywords = static_cast<int>(std::size(g_AICommandKeywords));
+
+const SAIConditionKeyword g_AIConditionKeywords[] = {BOSS_SCRIPT_CONDITIONS(AI_KEYWORD_ROW_, AI_NO_KEYWORD_)
+                                                         AI_LIBRARY_CONDITIONS(AI_KEYWORD_ROW_, AI_NO_KEYWORD_)};
+const int g_nAIConditionKeywords = static_cast<int>(std::size(g_AIConditionKeywords));
+
+namespace {
+constexpr uint16_t kCommandIds[] = {BOSS_SCRIPT_COMMANDS(AI_ID_ROW_, AI_ID_INNER_)
+                                        AI_LIBRARY_COMMANDS(AI_ID_ROW_, AI_ID_INNER_)};
+constexpr uint16_t kConditionIds[] = {BOSS_SCRIPT_CONDITIONS(AI_ID_ROW_, AI_ID_INNER_)
+                                          AI_LIBRARY_CONDITIONS(AI_ID_ROW_, AI_ID_INNER_)};
+static_assert(AIScriptTypeIdsDiffer(kCommandIds), "two commands share an id");
+static_assert(AIScriptTypeIdsDiffer(kConditionIds), "two conditions share an id");
+}  // namespace
+
+#undef AI_KEYWORD_ROW_
+#undef AI_NO_KEYWORD_
+#undef AI_ID_ROW_
+#undef AI_ID_INNER_
 
 const char* FindCommandKeyword(uint32_t id)
 {

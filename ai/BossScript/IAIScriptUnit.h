@@ -3,6 +3,7 @@
 // script (a boss).  The unit hands itself to its CAIScriptHandle; commands
 // and conditions reach it through CAIScriptHandle::GetUnit.
 #include "ai/BossScript/SAICommandCounter.h"
+#include "ai/MirelAIScript/CAIScriptHandle.h"
 
 class IAIScriptUnit {
 public:
@@ -62,3 +63,7 @@ public:
 protected:
     ~IAIScriptUnit() = default;
 };
+
+// The unit behind a script handle, or null (a handle without a unit makes
+// the game's commands do nothing and its conditions answer false).
+inline IAIScriptUnit* AIScriptUnitOf(CAIScriptHandle* owner) { return owner ? owner->GetUnit() : nullptr; }

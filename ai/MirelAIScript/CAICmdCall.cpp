@@ -6,7 +6,7 @@
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdCall, 1003)
+IMPLEMENT_AI_COMMAND(CAICmdCall)
 
 bool CAICmdCall::Compile(const char* const* args, int count)
 {

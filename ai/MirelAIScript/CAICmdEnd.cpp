@@ -3,7 +3,7 @@
 #include "ai/MirelAIScript/CAICoreTrace.h"
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdEnd, 1006)
+IMPLEMENT_AI_COMMAND(CAICmdEnd)
 
 bool CAICmdEnd::Update(CAIScriptHandle* owner) const
 {

@@ -6,7 +6,7 @@
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdGoto, 1005)
+IMPLEMENT_AI_COMMAND(CAICmdGoto)
 
 bool CAICmdGoto::Compile(const char* const* args, int count)
 {

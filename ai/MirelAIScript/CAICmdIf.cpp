@@ -6,7 +6,7 @@
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdIf, 1000)
+IMPLEMENT_AI_COMMAND(CAICmdIf)
 
 bool CAICmdIf::Compile(const char* const* args, int count)
 {

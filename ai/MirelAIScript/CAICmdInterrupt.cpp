@@ -4,7 +4,7 @@
 #include "ai/MirelAIScript/CAICoreTrace.h"
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdInterrupt, 1001)
+IMPLEMENT_AI_COMMAND(CAICmdInterrupt)
 
 bool CAICmdInterrupt::Compile(const char* const* args, int count)
 {

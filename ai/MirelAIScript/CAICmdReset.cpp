@@ -3,7 +3,7 @@
 #include "ai/MirelAIScript/CAICoreTrace.h"
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdReset, 1002)
+IMPLEMENT_AI_COMMAND(CAICmdReset)
 
 bool CAICmdReset::Update(CAIScriptHandle* owner) const
 {

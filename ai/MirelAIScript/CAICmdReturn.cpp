@@ -3,7 +3,7 @@
 #include "ai/MirelAIScript/CAICoreTrace.h"
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 
-IMPLEMENT_AI_COMMAND(CAICmdReturn, 1004)
+IMPLEMENT_AI_COMMAND(CAICmdReturn)
 
 bool CAICmdReturn::Update(CAIScriptHandle* owner) const
 {

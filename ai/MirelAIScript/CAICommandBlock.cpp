@@ -7,7 +7,7 @@
 #include "ai/MirelAIScript/CAIScriptHandle.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_COMMAND(CAICommandBlock, 1007)
+IMPLEMENT_AI_COMMAND(CAICommandBlock)
 
 bool CAICommandBlock::Parse(std::string_view text)
 {

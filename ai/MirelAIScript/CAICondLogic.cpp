@@ -4,7 +4,7 @@
 #include "ai/MirelAIScript/CAIReader.h"
 #include "ai/MirelAIScript/CAIWriter.h"
 
-IMPLEMENT_AI_CONDITION(CAICondLogic, 1001)
+IMPLEMENT_AI_CONDITION(CAICondLogic)
 
 namespace {
 constexpr const char* kConditionSource = "mirelconditionhelper";

@@ -2,7 +2,7 @@
 
 #include "ai/MirelAIScript/AIScriptAssert.h"
 
-IMPLEMENT_AI_CONDITION(CAICondNot, 1000)
+IMPLEMENT_AI_CONDITION(CAICondNot)
 
 bool CAICondNot::Compile(const char* const*, int)
 {

@@ -1,6 +1,8 @@
 #include "entities/bosses/CIEBDravik.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBDravik, CIEBoss, 24, "ETT_DravikEEE")
+#include "entities/EntityTypes.h"
+
+IMPLEMENT_ENTITY_CLASS(CIEBDravik, CIEBoss, ETT_DRAVIK)
 
 int CIEBDravik::s_nInstances = 0;
 const SBossScript CIEBDravik::kScript = {2, "Dravik", 8, true, &CIEBDravik::s_nInstances};

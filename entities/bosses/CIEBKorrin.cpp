@@ -1,8 +1,9 @@
 #include "entities/bosses/CIEBKorrin.h"
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBKorrin, CIEBoss, 27, "ETT_KorrinEEE")
+IMPLEMENT_ENTITY_CLASS(CIEBKorrin, CIEBoss, ETT_KORRIN)
 
 int CIEBKorrin::s_nInstances = 0;
 const SBossScript CIEBKorrin::kScript = {5, "Korrin", 20, true, &CIEBKorrin::s_nInstances};

@@ -1,6 +1,8 @@
 #include "entities/bosses/CIEBOrdavenk.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBOrdavenk, CIEBoss, 23, "ETT_OrdavenkEEE")
+#include "entities/EntityTypes.h"
+
+IMPLEMENT_ENTITY_CLASS(CIEBOrdavenk, CIEBoss, ETT_ORDAVENK)
 
 int CIEBOrdavenk::s_nInstances = 0;
 const SBossScript CIEBOrdavenk::kScript = {1, "Ordavenk", 4, true, &CIEBOrdavenk::s_nInstances};

@@ -1,6 +1,8 @@
 #include "entities/bosses/CIEBPelvadrun.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBPelvadrun, CIEBoss, 22, "ETT_PelvadrunEEE")
+#include "entities/EntityTypes.h"
+
+IMPLEMENT_ENTITY_CLASS(CIEBPelvadrun, CIEBoss, ETT_PELVADRUN)
 
 int CIEBPelvadrun::s_nInstances = 0;
 const SBossScript CIEBPelvadrun::kScript = {0, "Pelvadrun", 0, true, &CIEBPelvadrun::s_nInstances};

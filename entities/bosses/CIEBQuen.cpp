@@ -6,7 +6,7 @@
 #include "entities/ornaments/CIOQuenWeapon.h"
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBQuen, CIEBoss, 73, "ETT_QuenEEE")
+IMPLEMENT_ENTITY_CLASS(CIEBQuen, CIEBoss, ETT_QUEN)
 
 int CIEBQuen::s_nInstances = 0;
 const SBossScript CIEBQuen::kScript = {6, "Quen", 24, true, &CIEBQuen::s_nInstances};

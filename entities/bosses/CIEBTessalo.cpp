@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBTessalo, CIEBoss, 25, "ETT_TessaloEEE")
+IMPLEMENT_ENTITY_CLASS(CIEBTessalo, CIEBoss, ETT_TESSALO)
 
 int CIEBTessalo::s_nInstances = 0;
 const SBossScript CIEBTessalo::kScript = {3, "Tessalo", 12, true, &CIEBTessalo::s_nInstances};

@@ -1,8 +1,9 @@
 #include "entities/bosses/CIEBVelmaron.h"
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIEBVelmaron, CIEBoss, 72, "ETT_VelmaronEEE")
+IMPLEMENT_ENTITY_CLASS(CIEBVelmaron, CIEBoss, ETT_BOSS_VELMARON)
 
 int CIEBVelmaron::s_nInstances = 0;
 const SBossScript CIEBVelmaron::kScript = {8, "Velmaron", 29, false, &CIEBVelmaron::s_nInstances};

@@ -3,7 +3,7 @@
 #include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIFDamage, CIFfect, ETT_EFFECT_DAMAGE, "ETT_Effect_Damage")
+IMPLEMENT_ENTITY_CLASS(CIFDamage, CIFfect, ETT_EFFECT_DAMAGE)
 
 void CIFDamage::Act()
 {

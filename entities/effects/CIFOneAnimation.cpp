@@ -2,7 +2,7 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIFOneAnimation, CIFfect, ETT_EFFECT_ONEANIMATION, "ETT_Effect_OneAnimation")
+IMPLEMENT_ENTITY_CLASS(CIFOneAnimation, CIFfect, ETT_EFFECT_ONEANIMATION)
 
 void CIFOneAnimation::Act()
 {

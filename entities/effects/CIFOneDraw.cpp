@@ -2,7 +2,7 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIFOneDraw, CIFfect, ETT_EFFECT_ONEDRAW, "ETT_Effect_OneDraw")
+IMPLEMENT_ENTITY_CLASS(CIFOneDraw, CIFfect, ETT_EFFECT_ONEDRAW)
 
 void CIFOneDraw::Act()
 {

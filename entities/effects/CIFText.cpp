@@ -3,7 +3,7 @@
 #include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIFText, CIFfect, ETT_EFFECT_TEXT, "ETT_Effect_Text")
+IMPLEMENT_ENTITY_CLASS(CIFText, CIFfect, ETT_EFFECT_TEXT)
 
 void CIFText::Init(uint32_t anim) { m_Ani.SetAction(static_cast<uint16_t>(anim), 0, 0); }
 

@@ -2,4 +2,4 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIPBrask, CIPlayer, ETT_BRASK, "ETT_Brask")
+IMPLEMENT_ENTITY_CLASS(CIPBrask, CIPlayer, ETT_BRASK)

@@ -2,4 +2,4 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIPVelmaron, CIPlayer, ETT_VELMARON, "ETT_Velmaron")
+IMPLEMENT_ENTITY_CLASS(CIPVelmaron, CIPlayer, ETT_VELMARON)

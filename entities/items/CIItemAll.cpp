@@ -2,4 +2,4 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIItemAll, CIItem, ETT_ITEM, "ETT_Item")
+IMPLEMENT_ENTITY_CLASS(CIItemAll, CIItem, ETT_ITEM)

@@ -2,7 +2,7 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIODrumTong, CIOrnament, ETT_DRUMTONG, "ETT_Object_DrumTong")
+IMPLEMENT_ENTITY_CLASS(CIODrumTong, CIOrnament, ETT_DRUMTONG)
 
 CIODrumTong::CIODrumTong() { m_dwFlags |= EF_DEPTH_SORTED; }
 

@@ -5,7 +5,7 @@
 #include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOQuenWeapon, CIOrnament, ETT_QUEN_WEAPON, "ETT_ATTOBJ_QuenWeapon")
+IMPLEMENT_ENTITY_CLASS(CIOQuenWeapon, CIOrnament, ETT_QUEN_WEAPON)
 
 namespace {
 constexpr uint16_t SEQ_STRAIGHT = 5;

@@ -2,7 +2,7 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOTrainTable, CIOrnament, ETT_TRAINTABLE, "ETT_Object_TrainTable")
+IMPLEMENT_ENTITY_CLASS(CIOTrainTable, CIOrnament, ETT_TRAINTABLE)
 
 CIOTrainTable::CIOTrainTable() { m_dwFlags |= EF_DEPTH_SORTED; }
 

@@ -2,7 +2,7 @@
 
 #include "entities/EntityTypes.h"
 
-IMPLEMENT_RTCLASS_TYPE(CIOWoodbox, CIOrnament, ETT_WOODBOX, "ETT_Object_WoodBox")
+IMPLEMENT_ENTITY_CLASS(CIOWoodbox, CIOrnament, ETT_WOODBOX)
 
 CIOWoodbox::CIOWoodbox() { m_dwFlags |= EF_DEPTH_SORTED; }
 

@@ -1,5 +1,6 @@
 #include "tools/lib/CFigureStyles.h"
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CFigurePoser.h"
 #include "tools/lib/CRlePicture.h"
 
@@ -122,7 +123,7 @@ F Townsperson(uint32_t id)
 
 SFigureStyle CFigureStyles::For(uint32_t id)
 {
-    if (id >= 34 && id <= 58)
+    if (id >= ETT_FIRST_TOWNSPERSON && id <= ETT_LAST_TOWNSPERSON)
         return Townsperson(id);
     switch (id) {
     case 1:
@@ -316,7 +317,7 @@ SFigureStyle CFigureStyles::For(uint32_t id)
 int CFigureStyles::FightingStyle(uint32_t id)
 {
     using P = CFigurePoser;
-    if (id >= 34 && id <= 58)
+    if (id >= ETT_FIRST_TOWNSPERSON && id <= ETT_LAST_TOWNSPERSON)
         return P::STYLE_CIVIL;
     if ((id >= 3 && id <= 5) || id == 21 || id == 27)
         return P::STYLE_KNIFE;

@@ -1,5 +1,6 @@
 #include "tools/lib/CSpriteSetMaker.h"
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CInterfaceSetMaker.h"
 #include "tools/lib/CThingSetMaker.h"
 #include "tools/lib/CUnitSetMaker.h"
@@ -22,7 +23,7 @@ CSpriteSetMaker::Kind CSpriteSetMaker::KindOf(uint32_t id)
         return KIND_BOSS;
     if ((id >= 29 && id <= 33) || id == 74)
         return KIND_PROP;
-    if (id >= 34 && id <= 58)
+    if (id >= ETT_FIRST_TOWNSPERSON && id <= ETT_LAST_TOWNSPERSON)
         return KIND_PERSON;
     if (id == 64 || (id >= 67 && id <= 70))
         return KIND_EFFECT;

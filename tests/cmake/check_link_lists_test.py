@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The layer and link check (cmake/check_link_lists.py) on small made-up
+trees: a sound one passes, and each fault put into it fails the check with
+the fault named.
+
+usage: check_link_lists_test.py CHECKER WORK_DIR [CMAKE_ARG...]
+Every tree and its build tree are made under WORK_DIR, made anew.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+CHECKER, WORK, CMAKE_ARGS = None, None, []
+
+# The sound tree: the bottom layers, the pack interface and a library above
+# it, the AI and the game on top of them.
+HEADER = "#pragma once\n"
+SOUND_TREE = {
+    "platform/Clock.h": HEADER,
+    "platform/Clock.cpp": '#include "platform/Clock.h"\n',
+    "platform/sdl/Window.cpp": '#include "platform/Clock.h"\n',
+    "packfile/IFileManager.h": HEADER,
+    "packfile/Loader.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
+    "packfile/Loader.cpp": '#include "packfile/Loader.h"\n#include "core/Registry.h"\n',
+    "core/Registry.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
+    "core/Registry.cpp": '#include "core/Registry.h"\n#include "platform/Clock.h"\n',
+    "ai/Script.h": HEADER,
+    "ai/Script.cpp": '#include "ai/Script.h"\n#include "core/Registry.h"\n',
+    "game/Mission.h": HEADER,
+    "game/Mission.cpp": '#include "game/Mission.h"\n#include "ai/Script.h"\n#include "packfile/Loader.h"\n',
+    "CMakeLists.txt": """cmake_minimum_required(VERSION 3.20)
+project(MadeUp LANGUAGES CXX)
+add_library(tavu_platform STATIC platform/Clock.cpp)
+target_include_directories(tavu_platform PUBLIC ${PROJECT_SOURCE_DIR})
+add_library(tavu_platform_sdl STATIC platform/sdl/Window.cpp)
+target_link_libraries(tavu_platform_sdl PUBLIC tavu_platform)
+add_library(tavu_packfile_interface INTERFACE packfile/IFileManager.h)
+add_library(tavu_core STATIC core/Registry.cpp)
+target_link_libraries(tavu_core PUBLIC tavu_packfile_interface tavu_platform)
+add_library(tavu_packfile STATIC packfile/Loader.cpp)
+target_link_libraries(tavu_packfile PUBLIC tavu_packfile_interface tavu_core)
+add_library(tavu_ai STATIC ai/Script.cpp)
+target_link_libraries(tavu_ai PUBLIC tavu_core)
+add_library(tavu_game STATIC game/Mission.cpp)
+target_link_libraries(tavu_game PUBLIC tavu_ai tavu_packfile tavu_core)
+""",
+}
+
+# Each case: what it changes (a file's new text, or lines added to the
+# build file), whether the check passes, and what its output must say.
+CASES = [
+    ("sound", {}, "", 0, ["No faults"]),
+    ("ai_includes_and_links_the_game",
+     {"ai/Script.cpp": '#include "ai/Script.h"\n#include "core/Registry.h"\n#include "game/Mission.h"\n'},
+     "target_link_libraries(tavu_ai PUBLIC tavu_game)\n", 1,
+     ["ai may not include game:\n    ai/Script.cpp includes game/Mission.h",
+      "tavu_ai (ai) may not link tavu_game (game)",
+      "a cycle between libraries: tavu_ai -> tavu_game -> tavu_ai"]),
+    ("ai_includes_the_game_unlinked",
+     {"ai/Script.h": '#pragma once\n#include "game/Mission.h"\n'}, "", 1,
+     ["ai may not include game:\n    ai/Script.h includes game/Mission.h",
+      "tavu_ai: does not link tavu_game:\n    ai/Script.h includes game/Mission.h"]),
+    ("core_includes_the_pack_library_not_its_interface",
+     {"core/Registry.cpp": '#include "core/Registry.h"\n#include "packfile/Loader.h"\n'},
+     "target_link_libraries(tavu_core PUBLIC tavu_packfile)\n", 1,
+     ["core may not include packfile:\n    core/Registry.cpp includes packfile/Loader.h",
+      "tavu_core (core) may not link tavu_packfile (packfile)",
+      "a cycle between libraries: tavu_core -> tavu_packfile -> tavu_core"]),
+    ("the_pack_interface_includes_its_library",
+     {"packfile/IFileManager.h": '#pragma once\n#include "packfile/Loader.h"\n'}, "", 1,
+     ["packfile/IFileManager.h may not include packfile:\n    packfile/IFileManager.h includes packfile/Loader.h"]),
+    ("a_cycle_within_one_layer", {}, "target_link_libraries(tavu_platform PUBLIC tavu_platform_sdl)\n", 1,
+     ["a cycle between libraries: tavu_platform -> tavu_platform_sdl -> tavu_platform"]),
+    ("a_folder_outside_the_table", {"extras/Helper.cpp": '#include "core/Registry.h"\n'},
+     "add_library(extras STATIC extras/Helper.cpp)\ntarget_link_libraries(extras PUBLIC tavu_core)\n", 1,
+     ["extras/Helper.cpp: in no unit of the layer table"]),
+]
+
+
+def make_tree(name, files, cmake_lines):
+    tree = os.path.join(WORK, name, "tree")
+    os.makedirs(tree)
+    for path, text in {**SOUND_TREE, **files}.items():
+        os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
+        with open(os.path.join(tree, path), "w") as f:
+            f.write(text + (cmake_lines if path == "CMakeLists.txt" else ""))
+    return tree
+
+
+def run_case(case):
+    name, files, cmake_lines, _, _ = case
+    tree = make_tree(name, files, cmake_lines)
+    run = subprocess.run([sys.executable, CHECKER, "--direct", tree, os.path.join(WORK, name, "build")] + CMAKE_ARGS,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
+    return run.returncode, run.stdout
+
+
+class MadeUpTrees(unittest.TestCase):
+    def test_each_fault_fails_the_check_and_is_named(self):
+        # The trees are configured side by side: each configure spends most
+        # of its time probing the compiler.
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            results = list(pool.map(run_case, CASES))
+        for (name, _, _, want_rc, says), (rc, out) in zip(CASES, results):
+            with self.subTest(name):
+                self.assertEqual(rc, want_rc, out)
+                for text in says:
+                    self.assertIn(text, out)
+
+    def test_a_folder_the_check_did_not_make_is_left_alone(self):
+        theirs = os.path.join(WORK, "not-the-checks")
+        os.makedirs(theirs)
+        open(os.path.join(theirs, "keep.txt"), "w").close()
+        tree = make_tree("left-alone", {}, "")
+        run = subprocess.run([sys.executable, CHECKER, tree, theirs] + CMAKE_ARGS,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("not made by this check", run.stdout)
+        self.assertEqual(os.listdir(theirs), ["keep.txt"])
+
+
+if __name__ == "__main__":
+    CHECKER, WORK, CMAKE_ARGS = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3:]
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    unittest.main(argv=[sys.argv[0], "-v"])
