@@ -73,7 +73,6 @@ public:
     uint32_t GetFileSize(int id, uint32_t* high) override;
     int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) override;
     int SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite) override;
-    int SetFilePointer(int id, int distance, int method) override;
     int ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite) override;
     int ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite) override;
     int ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite) override;
@@ -90,6 +89,7 @@ protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
     void RestoreFolder(const std::string& text, uint64_t position) override;
     int EnterFound(const SPackFindData& folder) override;
+    SSeekFile SeekFile(int id) override;
 
 private:
     friend struct SPackOpScope;

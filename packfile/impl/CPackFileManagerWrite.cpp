@@ -107,12 +107,10 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
     SPackOpScope scope(this);
     if (written != nullptr)
         *written = 0;
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SPackOpenFile* found = FindOpenFile(m_mapOpenFile, id);
+    if (found == nullptr)
         return 0;
-    }
-    SPackOpenFile& rec = it->second;
+    SPackOpenFile& rec = *found;
     if (!rec.bWrite) {
         ReportUsage("쓰기 모드로 열지 않고서 쓰기 시도.");
         return 0;
@@ -162,13 +160,11 @@ void CPackFileManager::GiveUpWrite(int id)
 int CPackFileManager::CloseFile(int id)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportUsage("닫기 시도한 객체가 존재 하지 않습니다.");
+    SPackOpenFile* found = FindOpenFile(m_mapOpenFile, id, "닫기 시도한 객체가 존재 하지 않습니다.");
+    if (found == nullptr)
         return 0;
-    }
-    SPackOpenFile rec = std::move(it->second);
-    m_mapOpenFile.erase(it);
+    SPackOpenFile rec = std::move(*found);
+    m_mapOpenFile.erase(id);
     if (rec.bWrite && rec.bFailed) {
         // Not all of the data went in: no entry is written, so the pack
         // keeps what it held (a replaced file its old content) and the space
@@ -204,29 +200,27 @@ int CPackFileManager::CloseFile(int id)
 int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SPackOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
     if (!CheckChangeable("읽기 모드로 오픈 하면 SetFileTime 할수 없다."))
         return 0;
-    if (it->second.bWrite) {
+    if (rec->bWrite) {
         // Goes with the entry at close.
         if (creation != nullptr)
-            it->second.pending.ftCreation = *creation;
+            rec->pending.ftCreation = *creation;
         if (lastWrite != nullptr)
-            it->second.pending.ftLastWrite = *lastWrite;
+            rec->pending.ftLastWrite = *lastWrite;
         return 1;
     }
     SPackObj obj{};
-    if (!ReadObj(it->second.n64EntryPos, obj))
+    if (!ReadObj(rec->n64EntryPos, obj))
         return 0;
     if (creation != nullptr)
         obj.ftCreation = *creation;
     if (lastWrite != nullptr)
         obj.ftLastWrite = *lastWrite;
-    return WriteObj(it->second.n64EntryPos, obj) ? 1 : 0;
+    return WriteObj(rec->n64EntryPos, obj) ? 1 : 0;
 }
 
 int CPackFileManager::DeleteFile(const char* name)
