@@ -35,11 +35,19 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
         ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
     }
+    // A write goes only where a read of its path goes, through no entry
+    // whose name is a pattern.
+    const bool write = access == GENERIC_WRITE;
+    if (write && !CheckNoPattern(p))
+        return -1;
     std::string_view folder, name;
     SplitPath(p, &folder, &name);
     SFolderRestore restore{this, m_n64CurFolder};
-    if (!folder.empty() && !SetCurrentDirectory(std::string(folder).c_str())) {
-        ReportUsage("폴더가 존재 하지 않는다.");
+    bool refused = false;
+    if (!folder.empty() &&
+        !(write ? EnterPath(folder, true, &refused) : SetCurrentDirectory(std::string(folder).c_str()))) {
+        if (!refused)
+            ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
     }
 
@@ -56,8 +64,10 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
 
     if (!CheckWriteMode("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckFreeToAdd())
         return -1;
-    if (FindEntry(m_n64CurFolder, name, nullptr, nullptr)) {
-        ReportUsage("이미 같은 이름이 존재 한다.");
+    const int found = FindForWrite(m_n64CurFolder, name, nullptr, nullptr);
+    if (found != WRITE_NEW) {
+        if (found == WRITE_FOUND)
+            ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;
     }
     // A trial stops short of the first write (a full folder would get a

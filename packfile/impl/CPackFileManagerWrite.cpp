@@ -71,6 +71,8 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
     if (!CheckFreeToAdd())
         return -1;
     std::string p = path != nullptr ? path : "";
+    if (!CheckNoPattern(p))
+        return -1;
     std::string_view folder, name;
     SplitPath(p, &folder, &name);
     SFolderRestore restore{this, m_n64CurFolder};
@@ -81,7 +83,12 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
     std::string n(name);
     SPackObj obj{};
     uint64_t entryPos = 0;
-    if (FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
+    // The file of that name is replaced, never another that the name would
+    // match as a pattern.
+    const int found = FindForWrite(m_n64CurFolder, n, &entryPos, &obj);
+    if (found == WRITE_REFUSED)
+        return -1;
+    if (found == WRITE_FOUND) {
         if (obj.byType == PACK_OBJ_FOLDER) {
             ReportUsage("폴더를 파일로 전환 할수는 없다.");
             return -1;
