@@ -250,6 +250,9 @@ private:
     // walks and lookups then read no file.  Bounded; emptied when full
     // (CPackFileManagerEntries.cpp).
     using SBlockEntries = std::array<SPackObj, PACK_BLOCK_ENTRIES>;
+    // An entry as the pack holds it, byte for byte (CachedBytes), or with
+    // its name ended as every reader takes it (CachedObj).
+    bool CachedBytes(uint64_t position, SPackObj& obj) const;
     bool CachedObj(uint64_t position, SPackObj& obj) const;
     void CacheObj(uint64_t position, const SPackObj& obj);
     void CacheBlock(uint64_t position, const SPackObj* objs);
