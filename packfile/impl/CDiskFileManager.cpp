@@ -115,15 +115,13 @@ int CDiskFileManager::OpenFile(const char* path, uint32_t access, uint32_t)
 
 int CDiskFileManager::CloseFile(int id)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SDiskOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
     bool ok = true;
-    if (it->second.bWrite)
-        ok = it->second.file->Flush();
-    m_mapOpenFile.erase(it);
+    if (rec->bWrite)
+        ok = rec->file->Flush();
+    m_mapOpenFile.erase(id);
     return ok ? 1 : 0;
 }
 
@@ -137,12 +135,10 @@ int CDiskFileManager::ReadFile(int id, void* buffer, uint32_t count, uint32_t* r
 {
     if (read != nullptr)
         *read = 0;
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SDiskOpenFile* found = FindOpenFile(m_mapOpenFile, id);
+    if (found == nullptr)
         return 0;
-    }
-    SDiskOpenFile& rec = it->second;
+    SDiskOpenFile& rec = *found;
     if (count == 0)
         return 1;
     if (buffer == nullptr)
@@ -161,12 +157,10 @@ int CDiskFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
 {
     if (written != nullptr)
         *written = 0;
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SDiskOpenFile* found = FindOpenFile(m_mapOpenFile, id);
+    if (found == nullptr)
         return 0;
-    }
-    SDiskOpenFile& rec = it->second;
+    SDiskOpenFile& rec = *found;
     if (!rec.bWrite)
         return 0;
     if (count == 0)
@@ -182,12 +176,10 @@ int CDiskFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
 
 uint32_t CDiskFileManager::GetFileSize(int id, uint32_t*)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    const SDiskOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
-    return static_cast<uint32_t>(std::min<uint64_t>(it->second.file->Length(), 0xFFFFFFFFu));
+    return static_cast<uint32_t>(std::min<uint64_t>(rec->file->Length(), 0xFFFFFFFFu));
 }
 
 int CDiskFileManager::GetFileName(int id, char* buffer, int size)
@@ -197,14 +189,12 @@ int CDiskFileManager::GetFileName(int id, char* buffer, int size)
 
 int CDiskFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SDiskOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
-    it->second.file->Flush();
+    rec->file->Flush();
     std::error_code ec;
-    fs::file_time_type t = fs::last_write_time(it->second.strPath, ec);
+    fs::file_time_type t = fs::last_write_time(rec->strPath, ec);
     if (ec)
         return 0;
     // The host keeps no creation time: both are the last write.
@@ -218,46 +208,23 @@ int CDiskFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrit
 
 int CDiskFileManager::SetFileTime(int id, const FILETIME*, const FILETIME* lastWrite)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SDiskOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
     if (lastWrite == nullptr)
         return 1;
-    it->second.file->Flush();
+    rec->file->Flush();
     std::error_code ec;
-    fs::last_write_time(it->second.strPath, FileTimeToHost(*lastWrite), ec);
+    fs::last_write_time(rec->strPath, FileTimeToHost(*lastWrite), ec);
     return ec ? 0 : 1;
 }
 
-int CDiskFileManager::SetFilePointer(int id, int distance, int method)
+CFileManagerBase::SSeekFile CDiskFileManager::SeekFile(int id)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
-        return -1;
-    }
-    SDiskOpenFile& rec = it->second;
-    int64_t base = 0;
-    switch (method) {
-    case FILE_BEGIN:
-        base = 0;
-        break;
-    case FILE_CURRENT:
-        base = static_cast<int64_t>(rec.n64Pos);
-        break;
-    case FILE_END:
-        base = static_cast<int64_t>(rec.file->Length());
-        break;
-    default:
-        return -1;
-    }
-    int64_t offset = base + distance;
-    if (offset < 0 || offset >= 0xFFFFFFFFll)
-        return -1;
-    rec.n64Pos = static_cast<uint64_t>(offset);
-    return static_cast<int>(static_cast<uint32_t>(offset));
+    SDiskOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
+        return {};
+    return {&rec->n64Pos, rec->file->Length(), true, true};
 }
 
 int CDiskFileManager::CreateDirectory(const char* name)

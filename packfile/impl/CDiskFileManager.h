@@ -57,7 +57,6 @@ public:
     uint32_t GetFileSize(int id, uint32_t* high) override;
     int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) override;
     int SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite) override;
-    int SetFilePointer(int id, int distance, int method) override;
     int ImportFolder(const char*, const char*, const char*, bool) override { return 0; }
     int ImportFile(const char*, const char*, const char*, bool) override { return 0; }
     int ExportFolder(const char*, const char*, const char*, bool) override { return 0; }
@@ -72,6 +71,7 @@ protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
     void RestoreFolder(const std::string& text, uint64_t position) override;
     int EnterFound(const SPackFindData& folder) override;
+    SSeekFile SeekFile(int id) override;
 
 private:
     // A name of the host, in the game's form or the host's, against the

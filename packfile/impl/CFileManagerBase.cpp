@@ -174,6 +174,40 @@ void CFileManagerBase::WalkFiles(FileEnumCallback callback, const char* pattern,
 
 int CFileManagerBase::BrowseDialog(SFileDialogParam* param) { return CBrowseDialog::Run(this, param); }
 
+int CFileManagerBase::SetFilePointer(int id, int distance, int method)
+{
+    const SSeekFile file = SeekFile(id);
+    if (file.position == nullptr)
+        return -1;
+    auto refuse = [&](const char* text) {
+        if (!file.quiet)
+            ReportUsage(text);
+        return -1;
+    };
+    int64_t base = 0;
+    switch (method) {
+    case FILE_BEGIN:
+        base = 0;
+        break;
+    case FILE_CURRENT:
+        base = static_cast<int64_t>(*file.position);
+        break;
+    case FILE_END:
+        base = static_cast<int64_t>(file.end);
+        break;
+    default:
+        return refuse("dwMoveMethod 가 알려지지 않은 값이다.");
+    }
+    const int64_t offset = base + distance;
+    if (offset < 0)
+        return refuse("파일 포인터가 시작 위치를 벗어 났다.");
+    const int64_t last = file.pastEnd ? int64_t{0xFFFFFFFE} : static_cast<int64_t>(file.end);
+    if (offset > last)
+        return refuse("파일 포인터가 끝 위치를 벗어 났다.");
+    *file.position = static_cast<uint64_t>(offset);
+    return static_cast<int>(static_cast<uint32_t>(offset));
+}
+
 int CFileManagerBase::CheckVersion(int version)
 {
     if (version == FILE_MANAGER_VERSION)

@@ -1,7 +1,8 @@
 #pragma once
 // What both file-system objects share: the callback and owner window of
 // their reports, the host program's folder and name, the caption of
-// invalid-id reports, and file-id allocation.
+// invalid-id reports, file-id allocation, the lookup of an open id and the
+// seek of an open file.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,10 @@ public:
         return WalkAll(callback, pattern, user);
     }
     int CheckVersion(int version) override;
+    // The new offset from the file's start (FILE_BEGIN), its current
+    // position or its end, within what the implementation allows (SeekFile);
+    // -1 when refused, the position unchanged.
+    int SetFilePointer(int id, int distance, int method) final;
 
     // The walk behind EnumerateAll (shared by both implementations): any
     // depth, with an explicit stack; 0 when it could not see the whole tree.
@@ -83,17 +88,44 @@ protected:
         return id;
     }
 
+    // The record of an open id in either implementation's table; an id that
+    // is not open gets its report (notOpenText, or the invalid-id report)
+    // and null.
+    template <class Map>
+    typename Map::mapped_type* FindOpenFile(Map& open, int id, const char* notOpenText = nullptr)
+    {
+        auto it = open.find(id);
+        if (it != open.end())
+            return &it->second;
+        if (notOpenText != nullptr)
+            ReportUsage(notOpenText);
+        else
+            ReportInvalidId();
+        return nullptr;
+    }
+
+    // What a seek moves and how far it may go.  A pack file's position stays
+    // within the file, and a refused seek says why; a disk file's may go past
+    // its end, as the system's seek does, up to the last position that a
+    // 32-bit answer can give (0xFFFFFFFF is the failure value), and a refused
+    // seek is silent.
+    struct SSeekFile {
+        uint64_t* position = nullptr;  // null: the id is not open (reported)
+        uint64_t end = 0;
+        bool pastEnd = false;
+        bool quiet = false;
+    };
+    virtual SSeekFile SeekFile(int id) = 0;
+
     // GetFileName over either implementation's table of open files (entries
     // with a strPath): the path when it fits the buffer, else 0.
     template <class Map>
-    int CopyOpenFileName(const Map& open, int id, char* buffer, int size)
+    int CopyOpenFileName(Map& open, int id, char* buffer, int size)
     {
-        auto it = open.find(id);
-        if (it == open.end()) {
-            ReportInvalidId();
+        const auto* rec = FindOpenFile(open, id);
+        if (rec == nullptr)
             return 0;
-        }
-        const std::string& p = it->second.strPath;
+        const std::string& p = rec->strPath;
         if (buffer == nullptr || size <= 0 || p.size() >= static_cast<std::size_t>(size))
             return 0;
         p.copy(buffer, p.size());

@@ -11,6 +11,7 @@
 //   Import / Export  copies between the disk and the pack
 #include "packfile/impl/CPackFileManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "packfile/impl/PackEntries.h"
@@ -66,6 +67,19 @@ bool CPackFileManager::CheckFreeToAdd()
     if (m_bDamaged) {
         ReportUsage(TEXT_DAMAGED);
         return false;
+    }
+    return true;
+}
+
+bool CPackFileManager::CheckNoPattern(std::string_view path)
+{
+    for (std::size_t i = 0; i <= path.size();) {
+        std::size_t slash = std::min(path.find('\\', i), path.size());
+        if (HasWildPart(SplitPattern(path.substr(i, slash - i)))) {
+            ReportUsage(Format("(%s) 검색 패턴으로 읽히는 이름은 쓸수 없다.", std::string(path)));
+            return false;
+        }
+        i = slash + 1;
     }
     return true;
 }

@@ -73,7 +73,6 @@ public:
     uint32_t GetFileSize(int id, uint32_t* high) override;
     int GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite) override;
     int SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite) override;
-    int SetFilePointer(int id, int distance, int method) override;
     int ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite) override;
     int ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite) override;
     int ExportFolder(const char* packParent, const char* diskParent, const char* name, bool overwrite) override;
@@ -90,6 +89,7 @@ protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
     void RestoreFolder(const std::string& text, uint64_t position) override;
     int EnterFound(const SPackFindData& folder) override;
+    SSeekFile SeekFile(int id) override;
 
 private:
     friend struct SPackOpScope;
@@ -118,6 +118,11 @@ private:
     // No write file open (one at a time) and the pack not found damaged:
     // an entry or a block may be added.
     bool CheckFreeToAdd();
+    // No name of a path that a write is to make or go through is one that
+    // the pack reads as a pattern ("*.spr", "Brask.*"): every later lookup
+    // of other names would find it, and a lookup of it other entries.  ("*"
+    // alone, or "a*b.spr", names only itself.)
+    bool CheckNoPattern(std::string_view path);
     void MarkDamaged(const std::string& text, const char* expr);
 
     // Entries (CPackFileManagerEntries.cpp).
@@ -141,6 +146,13 @@ private:
     // or of exactly that name).
     enum { FIND_ANY, FIND_FILE, FIND_EXACT, FIND_SAME };  // FIND_SAME: the name, ignoring case
     bool FindEntry(uint64_t folder, std::string_view pattern, uint64_t* entryPos, SPackObj* obj, int how = FIND_ANY);
+    // The entry that a write of a name takes in a folder: the one a read of
+    // the name finds, so that what is written reads back under its name, and
+    // no other is replaced.  Refused (reported): a name that is a pattern,
+    // and a name whose read finds an entry whose own name is a pattern
+    // ("*.spr" for "Brask.spr"; a pack made before such names were refused).
+    enum { WRITE_NEW, WRITE_FOUND, WRITE_REFUSED };
+    int FindForWrite(uint64_t folder, std::string_view name, uint64_t* entryPos, SPackObj* obj);
     bool FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj);
     // A free entry of a folder, adding a block when every entry is used.
     bool FindFreeEntry(uint64_t folder, uint64_t* entryPos);
@@ -167,7 +179,17 @@ private:
     // any other part; false at the first part enter refuses.
     template <class F>
     bool WalkPath(std::string_view path, F&& enter);
+    // Enters the folders of a path from the current folder, each looked up
+    // as a read finds it, or as a write takes it (FindForWrite); a part that
+    // is not a folder restores the folder and reports, unless FindForWrite
+    // refused it (reported, *refused set).
+    bool EnterPath(std::string_view path, bool forWrite, bool* refused = nullptr);
+    // Goes down the folder part of a write's path, each folder as a write
+    // takes it (FindForWrite), making the missing ones (a file in the way is
+    // deleted first).
     bool CreateFolderPath(std::string_view folderPart);
+    // CreateDirectory; *made (when given): the new folder's first block.
+    bool MakeFolder(const std::string& name, uint64_t* made);
     // A folder of the tree: the root, or a folder block whose parent (by its
     // "..") holds an entry pointing to it, and so on up to the root.
     bool IsLiveFolder(uint64_t block);
@@ -229,6 +251,9 @@ private:
     // walks and lookups then read no file.  Bounded; emptied when full
     // (CPackFileManagerEntries.cpp).
     using SBlockEntries = std::array<SPackObj, PACK_BLOCK_ENTRIES>;
+    // An entry as the pack holds it, byte for byte (CachedBytes), or with
+    // its name ended as every reader takes it (CachedObj).
+    bool CachedBytes(uint64_t position, SPackObj& obj) const;
     bool CachedObj(uint64_t position, SPackObj& obj) const;
     void CacheObj(uint64_t position, const SPackObj& obj);
     void CacheBlock(uint64_t position, const SPackObj* objs);

@@ -7,7 +7,7 @@
 #include "packfile/impl/CPackFileManager.h"
 #include "packfile/impl/PackEntries.h"
 
-bool CPackFileManager::CachedObj(uint64_t position, SPackObj& obj) const
+bool CPackFileManager::CachedBytes(uint64_t position, SPackObj& obj) const
 {
     auto it = m_mapBlocks.upper_bound(position);
     if (it == m_mapBlocks.begin())
@@ -17,6 +17,14 @@ bool CPackFileManager::CachedObj(uint64_t position, SPackObj& obj) const
     if (offset >= PACK_BLOCK_SIZE || offset % PACK_OBJ_SIZE != 0)
         return false;
     obj = it->second[offset / PACK_OBJ_SIZE];
+    return true;
+}
+
+bool CPackFileManager::CachedObj(uint64_t position, SPackObj& obj) const
+{
+    if (!CachedBytes(position, obj))
+        return false;
+    obj.szName[PACK_NAME_FIELD - 1] = '\0';
     return true;
 }
 
@@ -33,9 +41,7 @@ void CPackFileManager::CacheObj(uint64_t position, const SPackObj& obj)
         m_mapBlocks.erase(it);  // a write across entries: forget the block
         return;
     }
-    SPackObj& slot = it->second[offset / PACK_OBJ_SIZE];
-    slot = obj;
-    slot.szName[PACK_NAME_FIELD - 1] = '\0';
+    it->second[offset / PACK_OBJ_SIZE] = obj;
 }
 
 void CPackFileManager::CacheBlock(uint64_t position, const SPackObj* objs)
@@ -44,10 +50,7 @@ void CPackFileManager::CacheBlock(uint64_t position, const SPackObj* objs)
     if (m_mapBlocks.size() >= MAX_CACHED_BLOCKS)
         m_mapBlocks.clear();
     SBlockEntries& b = m_mapBlocks[position];
-    for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
-        b[i] = objs[i];
-        b[i].szName[PACK_NAME_FIELD - 1] = '\0';
-    }
+    std::memcpy(b.data(), objs, sizeof(SPackObj) * PACK_BLOCK_ENTRIES);
 }
 
 void CPackFileManager::UncacheRange(uint64_t position, uint64_t size)
@@ -83,25 +86,26 @@ bool CPackFileManager::ReadObj(uint64_t position, SPackObj& obj)
 bool CPackFileManager::ReadBlock(uint64_t position, SPackObj (&objs)[PACK_BLOCK_ENTRIES])
 {
     auto cached = m_mapBlocks.find(position);
+    bool ok = true;
     if (cached != m_mapBlocks.end()) {
         std::memcpy(objs, cached->second.data(), sizeof objs);
-        return true;
-    }
-    std::size_t got = m_File.ReadAt(position, objs, sizeof objs);
-    bool ok = got == sizeof objs;
-    if (!ok) {
-        // A partial entry is not an entry.
-        std::size_t whole = got / PACK_OBJ_SIZE;
-        std::memset(&objs[whole], 0, sizeof objs - whole * PACK_OBJ_SIZE);
-        if (!m_bEntryReadReported) {
-            m_bEntryReadReported = true;
-            ReportError("팩 오브젝트 크기 만큼 읽지 못했다.", "dwRead == sizeof(SPackObj)");
+    } else {
+        std::size_t got = m_File.ReadAt(position, objs, sizeof objs);
+        ok = got == sizeof objs;
+        if (ok) {
+            CacheBlock(position, objs);
+        } else {
+            // A partial entry is not an entry.
+            std::size_t whole = got / PACK_OBJ_SIZE;
+            std::memset(&objs[whole], 0, sizeof objs - whole * PACK_OBJ_SIZE);
+            if (!m_bEntryReadReported) {
+                m_bEntryReadReported = true;
+                ReportError("팩 오브젝트 크기 만큼 읽지 못했다.", "dwRead == sizeof(SPackObj)");
+            }
         }
     }
     for (SPackObj& o : objs)
         o.szName[PACK_NAME_FIELD - 1] = '\0';
-    if (ok)
-        CacheBlock(position, objs);
     return ok;
 }
 
@@ -113,7 +117,9 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
     // type, a deleted entry's type before its body, and an entry rewritten
     // in place is put back as it was when its write fails.
     SPackObj old{};
-    if (!CachedObj(position, old) && m_File.ReadAt(position, &old, sizeof old) != sizeof old)
+    // The bytes the pack holds there (the cache keeps them as they are).
+    const bool known = CachedBytes(position, old) || m_File.ReadAt(position, &old, sizeof old) == sizeof old;
+    if (!known)
         std::memset(&old, 0, sizeof old);
     SPackObj out = obj;
     // The 20th entry of a block carries the folder's chain: every rewrite of
@@ -151,12 +157,29 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
             ReportError(failed, expr);
             return false;
         }
-    } else if (!put(now, 0, sizeof out)) {
-        forget();
-        ReportError(failed, expr);
-        if (!put(was, 0, sizeof old))
-            MarkDamaged("항목을 되돌려 쓰지 못했다. 팩이 손상 되었을수 있다.", "put back");
-        return false;
+    } else {
+        // Rewritten in place: only the bytes from the first that changes to
+        // the last go (all of them where the old ones did not read), so that
+        // a write stopped before them leaves the entry as it was, and a tear
+        // can fall only inside the change (a folder's link to its next
+        // block: the link's nonzero bytes).  What went is put back when the
+        // rest does not go.
+        std::size_t from = 0, to = sizeof out;
+        if (known) {
+            while (from < to && now[from] == was[from])
+                ++from;
+            while (to > from && now[to - 1] == was[to - 1])
+                --to;
+        }
+        const std::size_t count = to - from;
+        const std::size_t went = count > 0 ? m_File.WriteAt(position + from, now + from, count) : 0;
+        if (went != count) {
+            forget();
+            ReportError(failed, expr);
+            if (went > 0 && !put(was, from, went))
+                MarkDamaged("항목을 되돌려 쓰지 못했다. 팩이 손상 되었을수 있다.", "put back");
+            return false;
+        }
     }
     CacheObj(position, out);
     out.szName[PACK_NAME_FIELD - 1] = '\0';

@@ -39,46 +39,74 @@ int CPackFileManager::SetCurrentDirectory(const char* path)
         ReportUsage("폴더 LOCK 중에는 폴더를 변경 할수 없다.");
         return 0;
     }
-    std::string_view p = path != nullptr ? path : "";
-    uint64_t start = m_n64CurFolder;
-    const bool walked = WalkPath(p, [&](std::string_view part) {
+    return EnterPath(path != nullptr ? path : "", false) ? 1 : 0;
+}
+
+bool CPackFileManager::EnterPath(std::string_view path, bool forWrite, bool* refusedOut)
+{
+    const uint64_t start = m_n64CurFolder;
+    bool refused = false;
+    const bool walked = WalkPath(path, [&](std::string_view part) {
         SPackObj obj{};
-        if (!FindEntry(m_n64CurFolder, part, nullptr, &obj) || obj.byType != PACK_OBJ_FOLDER ||
-            !IsFolderBlock(obj.n64Position))
+        if (forWrite) {
+            const int found = FindForWrite(m_n64CurFolder, part, nullptr, &obj);
+            refused = found == WRITE_REFUSED;
+            if (found != WRITE_FOUND)
+                return false;
+        } else if (!FindEntry(m_n64CurFolder, part, nullptr, &obj)) {
+            return false;
+        }
+        if (obj.byType != PACK_OBJ_FOLDER || !IsFolderBlock(obj.n64Position))
             return false;
         m_n64CurFolder = obj.n64Position;
         return true;
     });
     if (!walked) {
         m_n64CurFolder = start;
-        ReportUsage("폴더 변경 실패 했다.");
-        return 0;
+        if (!refused)
+            ReportUsage("폴더 변경 실패 했다.");
     }
-    return 1;
+    if (refusedOut != nullptr)
+        *refusedOut = refused;
+    return walked;
 }
 
 bool CPackFileManager::CreateFolderPath(std::string_view folderPart)
 {
+    // Each part is the entry a write of its name takes, never another that
+    // the name would match as a pattern: the folder entered, the file
+    // deleted.
     return WalkPath(folderPart, [&](std::string_view part) {
         std::string name(part);
         uint64_t entryPos = 0;
         SPackObj obj{};
-        if (FindEntry(m_n64CurFolder, name, &entryPos, &obj)) {
-            if (obj.byType == PACK_OBJ_FOLDER)
-                return SetCurrentDirectory(name.c_str()) != 0;
-            if (!DeleteFile(name.c_str())) {
+        const int found = FindForWrite(m_n64CurFolder, name, &entryPos, &obj);
+        if (found == WRITE_REFUSED)
+            return false;
+        if (found == WRITE_FOUND) {
+            if (obj.byType == PACK_OBJ_FOLDER) {
+                if (!IsFolderBlock(obj.n64Position)) {
+                    ReportUsage("폴더 변경 실패 했다.");
+                    return false;
+                }
+                m_n64CurFolder = obj.n64Position;
+                return true;
+            }
+            if (!DeleteEntry(entryPos, obj, name)) {
                 ReportUsage("폴더로 만들어질 파일이 있어서 지울려고 하는데 실패.");
                 return false;
             }
         }
-        if (!CreateDirectory(name.c_str())) {
+        uint64_t block = 0;
+        if (!MakeFolder(name, &block)) {
             ReportUsage("폴더 생성 실패.");
             return false;
         }
-        if (!SetCurrentDirectory(name.c_str())) {
+        if (!IsFolderBlock(block)) {
             ReportUsage("만든 폴더로 이동 실패!");
             return false;
         }
+        m_n64CurFolder = block;
         return true;
     });
 }
@@ -208,44 +236,52 @@ int CPackFileManager::Refresh()
 int CPackFileManager::CreateDirectory(const char* name)
 {
     SPackOpScope scope(this);
+    return MakeFolder(name != nullptr ? name : "", nullptr) ? 1 : 0;
+}
+
+bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
+{
     if (!CheckOpen())
-        return 0;
+        return false;
     if (!CheckWriteMode("읽기 모드로 오픈 하면 CreateDirectory 할수 없다.") || !CheckFreeToAdd())
-        return 0;
-    std::string n = name != nullptr ? name : "";
+        return false;
     if (n.empty() || n.size() > PACK_NAME_MAX)
-        return 0;
+        return false;
     if (n[0] == '.') {
         ReportUsage(". 문자는 폴더 만들수 없다.");
-        return 0;
+        return false;
     }
-    if (FindEntry(m_n64CurFolder, n, nullptr, nullptr)) {
-        ReportUsage("같은 이름의 폴더가 이미 존재 한다.");
-        return 0;
+    const int found = FindForWrite(m_n64CurFolder, n, nullptr, nullptr);
+    if (found != WRITE_NEW) {
+        if (found == WRITE_FOUND)
+            ReportUsage("같은 이름의 폴더가 이미 존재 한다.");
+        return false;
     }
     // Every walk must be able to reach the new folder.
     if (FolderDepth(m_n64CurFolder) + 1 >= MAX_WALK_DEPTH) {
         ReportUsage("폴더가 너무 깊다.");
-        return 0;
+        return false;
     }
     if (!CollectRegions())
-        return 0;
+        return false;
     uint64_t entryPos = 0;
     if (!FindFreeEntry(m_n64CurFolder, &entryPos))
-        return 0;
+        return false;
     uint64_t block = Allocate(PACK_BLOCK_SIZE);
     SPackObj dot = MakeFolderObj(".", block);
     SPackObj dotdot = MakeFolderObj("..", m_n64CurFolder);
     if (!WriteNewBlock(block, &dot, &dotdot))
-        return 0;
+        return false;
     // The block is whole before the entry that names it is written.
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
     SPackObj obj = MakeFolderObj(n, block);
     if (!WriteObj(entryPos, obj)) {
         RemoveRegion(block, REGION_BLOCK);
-        return 0;
+        return false;
     }
-    return 1;
+    if (made != nullptr)
+        *made = block;
+    return true;
 }
 
 int CPackFileManager::RemoveDirectory(const char* name)

@@ -7,6 +7,7 @@
 #include "packfile/impl/CPackFileManager.h"
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackEntries.h"
+#include "packfile/impl/PackPattern.h"
 #include "packfile/impl/SPackOpScope.h"
 #include "platform/HostPath.h"
 #include "platform/TextCodec.h"
@@ -36,12 +37,14 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     std::string n = PackNameOf(diskName);
     if (n.size() >= PACK_NAME_MAX + 1 || n.empty())
         return 0;
-    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckExportName(n))
+    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckExportName(n) || !CheckNoPattern(n))
         return 0;
     std::string dFolder = diskFolder != nullptr ? diskFolder : "";
     std::string diskPath = JoinDisk(dFolder, diskName);
+    // The file goes where a read of its path goes, through no entry whose
+    // name is a pattern.
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
-        !SetCurrentDirectory(packFolder))
+        !CheckNoPattern(packFolder) || !EnterPath(packFolder, true))
         return 0;
     ReportProgress(FMCB_FOLDER, dFolder.c_str());
     ReportProgress(FMCB_FILE, n.c_str());
@@ -60,10 +63,16 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     SPackObj existing{};
     uint64_t existingPos = 0;
     int id = -1;
-    if (FindEntry(m_n64CurFolder, n, &existingPos, &existing, FIND_SAME)) {
+    const int found = FindForWrite(m_n64CurFolder, n, &existingPos, &existing);
+    if (found == WRITE_REFUSED) {
+        std::fclose(in);
+        return 0;
+    }
+    if (found == WRITE_FOUND && EqualNoCase(NameOf(existing), n)) {
         // The entry of that name (names ignore case), never another one that
-        // the name would match as a pattern.  A file is replaced when the
-        // new data is in; a folder goes first.
+        // the name would match as a pattern (nor one that reads as this name
+        // and is not: the write open refuses it).  A file is replaced when
+        // the new data is in; a folder goes first.
         bool ok = overwrite;
         if (ok && existing.byType == PACK_OBJ_FOLDER) {
             ok = IsFolderBlock(existing.n64Position) && !PendingWriteBelow(existing.n64Position) &&
@@ -132,10 +141,13 @@ int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::s
     fs::file_status st = fs::symlink_status(diskFolder, ec);
     if (ec || !fs::is_directory(st))
         return 0;
-    if (!SetCurrentDirectory(packParent.c_str()))
+    if (!CheckNoPattern(name) || !CheckNoPattern(packParent) || !EnterPath(packParent, true))
         return 0;
     SPackObj existing{};
-    if (FindEntry(m_n64CurFolder, name, nullptr, &existing, FIND_SAME) && existing.byType == PACK_OBJ_FOLDER) {
+    const int found = FindForWrite(m_n64CurFolder, name, nullptr, &existing);
+    if (found == WRITE_REFUSED)
+        return 0;
+    if (found == WRITE_FOUND && EqualNoCase(NameOf(existing), name) && existing.byType == PACK_OBJ_FOLDER) {
         if (!overwrite)
             return 0;
     } else if (!CreateDirectory(name.c_str())) {

@@ -143,6 +143,29 @@ bool CPackFileManager::FindEntry(uint64_t folder, std::string_view pattern, uint
     return true;
 }
 
+int CPackFileManager::FindForWrite(uint64_t folder, std::string_view name, uint64_t* entryPos, SPackObj* obj)
+{
+    if (!CheckNoPattern(name))
+        return WRITE_REFUSED;
+    SPackObj found{};
+    uint64_t at = 0;
+    if (!FindEntry(folder, name, &at, &found))
+        return WRITE_NEW;
+    // A plain name and a plain entry that match are one name (their bases
+    // and extensions equal without case); an entry whose name is a pattern
+    // answers for other names too.
+    if (HasWildPart(SplitPattern(NameOf(found)))) {
+        ReportUsage("(" + std::string(name) + ")를 찾으면 검색 패턴인 이름의 항목(" + std::string(NameOf(found)) +
+                    ")이 먼저 찾아진다.");
+        return WRITE_REFUSED;
+    }
+    if (entryPos != nullptr)
+        *entryPos = at;
+    if (obj != nullptr)
+        *obj = found;
+    return WRITE_FOUND;
+}
+
 bool CPackFileManager::FindFolderEntryPointingTo(uint64_t folder, uint64_t target, SPackObj* obj)
 {
     SPackObj objs[PACK_BLOCK_ENTRIES];

@@ -35,11 +35,19 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
         ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
     }
+    // A write goes only where a read of its path goes, through no entry
+    // whose name is a pattern.
+    const bool write = access == GENERIC_WRITE;
+    if (write && !CheckNoPattern(p))
+        return -1;
     std::string_view folder, name;
     SplitPath(p, &folder, &name);
     SFolderRestore restore{this, m_n64CurFolder};
-    if (!folder.empty() && !SetCurrentDirectory(std::string(folder).c_str())) {
-        ReportUsage("폴더가 존재 하지 않는다.");
+    bool refused = false;
+    if (!folder.empty() &&
+        !(write ? EnterPath(folder, true, &refused) : SetCurrentDirectory(std::string(folder).c_str()))) {
+        if (!refused)
+            ReportUsage("폴더가 존재 하지 않는다.");
         return -1;
     }
 
@@ -56,8 +64,10 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
 
     if (!CheckWriteMode("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckFreeToAdd())
         return -1;
-    if (FindEntry(m_n64CurFolder, name, nullptr, nullptr)) {
-        ReportUsage("이미 같은 이름이 존재 한다.");
+    const int found = FindForWrite(m_n64CurFolder, name, nullptr, nullptr);
+    if (found != WRITE_NEW) {
+        if (found == WRITE_FOUND)
+            ReportUsage("이미 같은 이름이 존재 한다.");
         return -1;
     }
     // A trial stops short of the first write (a full folder would get a
@@ -133,24 +143,17 @@ int CPackFileManager::OpenFileByFindData(const SPackFindData* data)
 int CPackFileManager::ReadFile(int id, void* buffer, uint32_t count, uint32_t* read)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        if (read != nullptr)
-            *read = 0;
-        ReportInvalidId();
+    if (read != nullptr)
+        *read = 0;
+    SPackOpenFile* found = FindOpenFile(m_mapOpenFile, id);
+    if (found == nullptr)
         return 0;
-    }
-    SPackOpenFile& rec = it->second;
+    SPackOpenFile& rec = *found;
     uint64_t left = rec.n64CurPos < rec.nSize ? rec.nSize - rec.n64CurPos : 0;
     uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(count, left));
-    if (n == 0) {
-        if (read != nullptr)
-            *read = 0;
+    if (n == 0)
         return 1;
-    }
     if (buffer == nullptr) {
-        if (read != nullptr)
-            *read = 0;
         ReportUsage("파일 포인터가 끝 위치를 벗어 났다.");
         return 0;
     }
@@ -165,51 +168,18 @@ int CPackFileManager::ReadFile(int id, void* buffer, uint32_t count, uint32_t* r
     return 1;
 }
 
-int CPackFileManager::SetFilePointer(int id, int distance, int method)
+CFileManagerBase::SSeekFile CPackFileManager::SeekFile(int id)
 {
-    SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
-        return -1;
-    }
-    SPackOpenFile& rec = it->second;
-    int64_t base = 0;
-    switch (method) {
-    case FILE_BEGIN:
-        base = 0;
-        break;
-    case FILE_CURRENT:
-        base = static_cast<int64_t>(rec.n64CurPos);
-        break;
-    case FILE_END:
-        base = rec.nSize;
-        break;
-    default:
-        ReportUsage("dwMoveMethod 가 알려지지 않은 값이다.");
-        return -1;
-    }
-    int64_t offset = base + distance;
-    if (offset < 0) {
-        ReportUsage("파일 포인터가 시작 위치를 벗어 났다.");
-        return -1;
-    }
-    if (offset > static_cast<int64_t>(rec.nSize)) {
-        ReportUsage("파일 포인터가 끝 위치를 벗어 났다.");
-        return -1;
-    }
-    rec.n64CurPos = static_cast<uint64_t>(offset);
-    return static_cast<int>(static_cast<uint32_t>(offset));
+    SPackOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
+        return {};
+    return {&rec->n64CurPos, rec->nSize, false, false};
 }
 
 uint32_t CPackFileManager::GetFileSize(int id, uint32_t*)
 {
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
-        return 0;
-    }
-    return it->second.nSize;
+    const SPackOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    return rec != nullptr ? rec->nSize : 0;
 }
 
 int CPackFileManager::GetFileName(int id, char* buffer, int size)
@@ -220,13 +190,11 @@ int CPackFileManager::GetFileName(int id, char* buffer, int size)
 int CPackFileManager::GetFileTime(int id, FILETIME* creation, FILETIME* lastWrite)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    const SPackOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
-    SPackObj obj = it->second.pending;
-    if (!it->second.bWrite && !ReadObj(it->second.n64EntryPos, obj))
+    SPackObj obj = rec->pending;
+    if (!rec->bWrite && !ReadObj(rec->n64EntryPos, obj))
         return 0;
     if (creation != nullptr)
         *creation = obj.ftCreation;

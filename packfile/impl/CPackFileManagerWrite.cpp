@@ -71,6 +71,8 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
     if (!CheckFreeToAdd())
         return -1;
     std::string p = path != nullptr ? path : "";
+    if (!CheckNoPattern(p))
+        return -1;
     std::string_view folder, name;
     SplitPath(p, &folder, &name);
     SFolderRestore restore{this, m_n64CurFolder};
@@ -81,7 +83,12 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
     std::string n(name);
     SPackObj obj{};
     uint64_t entryPos = 0;
-    if (FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
+    // The file of that name is replaced, never another that the name would
+    // match as a pattern.
+    const int found = FindForWrite(m_n64CurFolder, n, &entryPos, &obj);
+    if (found == WRITE_REFUSED)
+        return -1;
+    if (found == WRITE_FOUND) {
         if (obj.byType == PACK_OBJ_FOLDER) {
             ReportUsage("폴더를 파일로 전환 할수는 없다.");
             return -1;
@@ -107,12 +114,10 @@ int CPackFileManager::WriteFile(int id, const void* buffer, uint32_t count, uint
     SPackOpScope scope(this);
     if (written != nullptr)
         *written = 0;
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SPackOpenFile* found = FindOpenFile(m_mapOpenFile, id);
+    if (found == nullptr)
         return 0;
-    }
-    SPackOpenFile& rec = it->second;
+    SPackOpenFile& rec = *found;
     if (!rec.bWrite) {
         ReportUsage("쓰기 모드로 열지 않고서 쓰기 시도.");
         return 0;
@@ -162,13 +167,11 @@ void CPackFileManager::GiveUpWrite(int id)
 int CPackFileManager::CloseFile(int id)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportUsage("닫기 시도한 객체가 존재 하지 않습니다.");
+    SPackOpenFile* found = FindOpenFile(m_mapOpenFile, id, "닫기 시도한 객체가 존재 하지 않습니다.");
+    if (found == nullptr)
         return 0;
-    }
-    SPackOpenFile rec = std::move(it->second);
-    m_mapOpenFile.erase(it);
+    SPackOpenFile rec = std::move(*found);
+    m_mapOpenFile.erase(id);
     if (rec.bWrite && rec.bFailed) {
         // Not all of the data went in: no entry is written, so the pack
         // keeps what it held (a replaced file its old content) and the space
@@ -204,29 +207,27 @@ int CPackFileManager::CloseFile(int id)
 int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETIME* lastWrite)
 {
     SPackOpScope scope(this);
-    auto it = m_mapOpenFile.find(id);
-    if (it == m_mapOpenFile.end()) {
-        ReportInvalidId();
+    SPackOpenFile* rec = FindOpenFile(m_mapOpenFile, id);
+    if (rec == nullptr)
         return 0;
-    }
     if (!CheckChangeable("읽기 모드로 오픈 하면 SetFileTime 할수 없다."))
         return 0;
-    if (it->second.bWrite) {
+    if (rec->bWrite) {
         // Goes with the entry at close.
         if (creation != nullptr)
-            it->second.pending.ftCreation = *creation;
+            rec->pending.ftCreation = *creation;
         if (lastWrite != nullptr)
-            it->second.pending.ftLastWrite = *lastWrite;
+            rec->pending.ftLastWrite = *lastWrite;
         return 1;
     }
     SPackObj obj{};
-    if (!ReadObj(it->second.n64EntryPos, obj))
+    if (!ReadObj(rec->n64EntryPos, obj))
         return 0;
     if (creation != nullptr)
         obj.ftCreation = *creation;
     if (lastWrite != nullptr)
         obj.ftLastWrite = *lastWrite;
-    return WriteObj(it->second.n64EntryPos, obj) ? 1 : 0;
+    return WriteObj(rec->n64EntryPos, obj) ? 1 : 0;
 }
 
 int CPackFileManager::DeleteFile(const char* name)

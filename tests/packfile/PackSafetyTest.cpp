@@ -1,7 +1,9 @@
 // What keeps a pack whole: one writer at a time, data that the pack does
-// not hold treated as damage, replacing by name whatever its case, names
-// and depths that every walk can handle.
+// not hold treated as damage, replacing by name whatever its case, writes
+// that take only the entry they name, names and depths that every walk can
+// handle.
 #include <algorithm>
+#include <functional>
 
 #include "PackTestSupport.h"
 #include "tools/lib/PackImage.h"
@@ -129,6 +131,179 @@ TEST_F(PackSafetyTest, DotNamesAreNotCreated)
     EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "sub/"}));
     ASSERT_TRUE(fm->SetCurrentDirectory("sub"));
     EXPECT_EQ(List(fm), (std::vector<std::string>{"./", "../"}));
+}
+
+// Reads take a name as a pattern ("*.spr" finds Brask.spr); a write must
+// never take another entry for the one it names.  A name that is a pattern
+// is refused by every write, wherever in the path it stands.
+TEST_F(PackSafetyTest, WritesRefuseNamesThatArePatterns)
+{
+    IFileManager* fm = NewPack("base.pk2");
+    ASSERT_TRUE(PutFile(fm, "Brask.spr", "brask"));
+    ASSERT_TRUE(PutFile(fm, "Spr.d\\in.txt", "in"));
+    fm->Close();
+    const auto src = m_dir / "src";
+    std::filesystem::create_directories(src / "*.x");
+    WriteHostFile((src / "*.txt").string(), "star");
+    WriteHostFile((src / "in.txt").string(), "new in");
+    WriteHostFile((src / "*.x" / "a.txt").string(), "a");
+    const std::string disk = src.string();
+    // Writes a few bytes through a write id; false when any step fails.
+    auto write = [](IFileManager* f, int id) {
+        uint32_t put = 0;
+        bool ok = id > 0 && f->WriteFile(id, "new", 3, &put) && put == 3;
+        return (id > 0 && f->CloseFile(id) != 0) && ok;
+    };
+    const struct {
+        const char* shown;  // the name the refusal shows
+        std::function<bool(IFileManager*)> change;
+    } cases[] = {
+        {"*.spr", [&](IFileManager* f) { return PutFile(f, "*.spr", "new"); }},
+        {"Brask.*", [&](IFileManager* f) { return PutFile(f, "Brask.*", "new"); }},
+        {"*.d\\x.txt", [&](IFileManager* f) { return PutFile(f, "*.d\\x.txt", "new"); }},
+        {"Brask.*\\x.txt", [&](IFileManager* f) { return PutFile(f, "Brask.*\\x.txt", "new"); }},
+        {"*.txt", [&](IFileManager* f) { return write(f, f->OpenFile("*.txt", GENERIC_WRITE, 3)); }},
+        {"*.d\\x.txt", [&](IFileManager* f) { return write(f, f->OpenFile("*.d\\x.txt", GENERIC_WRITE, 3)); }},
+        {"*.x", [&](IFileManager* f) { return f->CreateDirectory("*.x") != 0; }},
+        {"*.txt", [&](IFileManager* f) { return f->ImportFile(disk.c_str(), "Z:\\", "*.txt", true) != 0; }},
+        {"Z:\\*.d\\", [&](IFileManager* f) { return f->ImportFile(disk.c_str(), "Z:\\*.d\\", "in.txt", true) != 0; }},
+        {"*.x", [&](IFileManager* f) { return f->ImportFolder(disk.c_str(), "Z:\\", "*.x", true) != 0; }},
+    };
+    const std::map<std::string, std::string> before = {
+        {"Brask.spr", "brask"}, {"Spr.d\\", TREE_FOLDER}, {"Spr.d\\in.txt", "in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 1), 1);
+        Reports().clear();
+        EXPECT_FALSE(c.change(fm));
+        EXPECT_EQ(Texts(FMCB_USAGE),
+                  std::vector<std::string>{"(" + std::string(c.shown) + ") 검색 패턴으로 읽히는 이름은 쓸수 없다."});
+        EXPECT_TRUE(fm->SetRootDirectory());
+        EXPECT_EQ(Contents(fm), before);
+        // The object is no worse for it.
+        EXPECT_TRUE(PutFile(fm, "later.txt", "later"));
+        fm->Close();
+    }
+}
+
+// A pack may hold names that are patterns (made before they were refused).
+// A write of a plain name takes the entry that a read of the name finds,
+// letters without case, so that what is written reads back under its name;
+// where that is an entry whose name is a pattern, the write is refused.
+TEST_F(PackSafetyTest, WritesTakeOnlyTheEntryOfTheirName)
+{
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "Brask.spr", "brask");
+    img.AddFile(PackImage::ROOT, "*.spr", "wild");
+    img.AddFile(img.AddFolder(PackImage::ROOT, "Spr.d"), "in.txt", "in");
+    img.AddFile(img.AddFolder(PackImage::ROOT, "*.d"), "in.txt", "wild in");
+    img.AddFile(PackImage::ROOT, "*.txt", "wild txt");
+    img.AddFile(PackImage::ROOT, "old.txt", "old");  // a read of old.txt finds *.txt
+    ASSERT_TRUE(img.WriteTo(Path("base.pk2")));
+    const auto src = m_dir / "src";
+    std::filesystem::create_directories(src / "Spr.d");
+    WriteHostFile((src / "BRASK.SPR").string(), "imported");
+    WriteHostFile((src / "old.txt").string(), "new old");
+    WriteHostFile((src / "Spr.d" / "in.txt").string(), "merged");
+    const std::string disk = src.string();
+    const std::map<std::string, std::string> before = {
+        {"Brask.spr", "brask"}, {"*.spr", "wild"},          {"Spr.d\\", TREE_FOLDER}, {"Spr.d\\in.txt", "in"},
+        {"*.d\\", TREE_FOLDER}, {"*.d\\in.txt", "wild in"}, {"*.txt", "wild txt"},    {"old.txt", "old"},
+    };
+    auto write = [](IFileManager* f, int id) {
+        uint32_t put = 0;
+        bool ok = id > 0 && f->WriteFile(id, "new", 3, &put) && put == 3;
+        return (id > 0 && f->CloseFile(id) != 0) && ok;
+    };
+    auto shadowed = [](const char* name, const char* by) {
+        return "(" + std::string(name) + ")를 찾으면 검색 패턴인 이름의 항목(" + by + ")이 먼저 찾아진다.";
+    };
+    const struct {
+        const char* what;
+        std::function<bool(IFileManager*)> change;
+        std::map<std::string, std::string> changed;  // the entries that differ afterwards
+        const char* renamed = nullptr;               // a replaced entry now under the name as written
+        std::string refusal = {};                    // the change is refused with this report
+    } cases[] = {
+        {"replace",
+         [](IFileManager* f) { return PutFile(f, "brask.SPR", "new"); },
+         {{"brask.SPR", "new"}},
+         "Brask.spr"},
+        {"replace in a folder",
+         [](IFileManager* f) { return PutFile(f, "spr.d\\in.txt", "new"); },
+         {{"Spr.d\\in.txt", "new"}}},
+        {"new folder", [](IFileManager* f) { return f->CreateDirectory("new") != 0; }, {{"new\\", TREE_FOLDER}}},
+        {"write open in a folder",
+         [&](IFileManager* f) { return write(f, f->OpenFile("Spr.d\\new.bin", GENERIC_WRITE, 3)); },
+         {{"Spr.d\\new.bin", "new"}}},
+        {"import over",
+         [&](IFileManager* f) { return f->ImportFile(disk.c_str(), "Z:\\", "BRASK.SPR", true) != 0; },
+         {{"BRASK.SPR", "imported"}},
+         "Brask.spr"},
+        {"merge a folder",
+         [&](IFileManager* f) { return f->ImportFolder(disk.c_str(), "Z:\\", "Spr.d", true) != 0; },
+         {{"Spr.d\\in.txt", "merged"}}},
+        {"a star that makes no pattern", [](IFileManager* f) { return PutFile(f, "*", "new"); }, {{"*", "new"}}},
+        {"a star inside a name",
+         [](IFileManager* f) { return PutFile(f, "Spr.d\\a*b.spr", "new"); },
+         {{"Spr.d\\a*b.spr", "new"}}},
+        // A read of these names finds a pattern entry first.
+        {"new file",
+         [](IFileManager* f) { return PutFile(f, "new.spr", "new"); },
+         {},
+         nullptr,
+         shadowed("new.spr", "*.spr")},
+        {"replace a shadowed file",
+         [](IFileManager* f) { return PutFile(f, "old.txt", "new"); },
+         {},
+         nullptr,
+         shadowed("old.txt", "*.txt")},
+        {"new folder in the way",
+         [](IFileManager* f) { return PutFile(f, "new.d\\x.bin", "new"); },
+         {},
+         nullptr,
+         shadowed("new.d", "*.d")},
+        {"make a folder",
+         [](IFileManager* f) { return f->CreateDirectory("new.d") != 0; },
+         {},
+         nullptr,
+         shadowed("new.d", "*.d")},
+        {"write open",
+         [&](IFileManager* f) { return write(f, f->OpenFile("new.txt", GENERIC_WRITE, 3)); },
+         {},
+         nullptr,
+         shadowed("new.txt", "*.txt")},
+        {"import a shadowed file",
+         [&](IFileManager* f) { return f->ImportFile(disk.c_str(), "Z:\\", "old.txt", true) != 0; },
+         {},
+         nullptr,
+         shadowed("old.txt", "*.txt")},
+    };
+    IFileManager* fm = Make();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 1), 1);
+        Reports().clear();
+        EXPECT_EQ(c.change(fm), c.refusal.empty());
+        EXPECT_EQ(Texts(FMCB_USAGE),
+                  c.refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refusal});
+        std::map<std::string, std::string> after = before;
+        if (c.renamed != nullptr)
+            after.erase(c.renamed);
+        for (const auto& [path, bytes] : c.changed)
+            after[path] = bytes;
+        EXPECT_TRUE(fm->SetRootDirectory());
+        EXPECT_EQ(Contents(fm), after);
+        // What was written reads back under its name.
+        for (const auto& [path, bytes] : c.changed) {
+            if (bytes != TREE_FOLDER) {
+                EXPECT_EQ(GetFile(fm, path.c_str()), bytes) << path;
+            }
+        }
+        fm->Close();
+    }
 }
 
 // Folders are made only as deep as every walk goes; a pack that deep is

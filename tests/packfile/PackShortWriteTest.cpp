@@ -55,23 +55,37 @@ std::string Shown(const Tree& tree)
     return out;
 }
 
+// An entry rewritten in place writes only its bytes that change, fewer than
+// an entry's body (all 128 where the old ones did not read); the writes of
+// other lengths here are a new or deleted entry's type byte (1) and body
+// (127), a block (2560) and the data of NEW (700).
+bool IsRewrite(std::size_t n) { return n == ENTRY || (n > 1 && n < ENTRY - 1); }
+
 // Where inside a write of n bytes to stop it: its first byte, the middle
 // and the last, and, in a block, inside its first entry.  A whole entry in
 // one write is rewritten in place: there inside each field, and past the low
-// byte of its position and of its link.  (In the body of an entry whose type
+// byte of its position and of its link; the changed bytes of an entry
+// rewritten in place: at every byte.  (In the body of an entry whose type
 // byte goes in a write of its own, every byte is alike.)
 std::vector<std::size_t> CutsInside(std::size_t n)
 {
     std::vector<std::size_t> cuts;
-    if (n == ENTRY)
+    if (n == ENTRY) {
         cuts = {0, 1, 50, 100, 107, 110, 116, 119, 127};
-    else
+    } else if (IsRewrite(n)) {
+        for (std::size_t i = 0; i < n; ++i)
+            cuts.push_back(i);
+    } else {
         cuts = {0, n / 2, n - 1};
+    }
     if (n == 2560)
         cuts.insert(cuts.begin() + 1, 1);
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     return cuts;
 }
+
+// What the library says when it could not put an entry back.
+constexpr const char* MAY_BE_DAMAGED = "팩이 손상 되었을수 있다.";
 
 class PackShortWriteTest : public PackTest {
 protected:
@@ -102,6 +116,9 @@ protected:
         // What stderr says when the command failed although its change is
         // in the pack.
         const char* doneText = nullptr;
+        // The most bytes an entry rewritten in place may write (0: the
+        // change rewrites none).
+        std::size_t rewriteAtMost = 0;
     };
 
     // Runs "tavu-tool pack ARGS" with the cut-off preloaded and its settings
@@ -142,7 +159,8 @@ protected:
     // failing write, the disk taking writes again (as a full disk takes
     // rewrites of what it holds), and after a short write then every later
     // write failing.  An entry rewritten in place comes back only when the
-    // disk takes the rewrite: such cuts are not tried with the second.
+    // disk takes the rewrite: cuts inside its change are not tried with the
+    // second; one at its first byte leaves the pack as it was, undamaged.
     void Sweep(const SCase& c)
     {
         SCOPED_TRACE(c.args);
@@ -157,24 +175,39 @@ protected:
         Tree after;
         ASSERT_TRUE(Read(pack, &after));
         ASSERT_NE(after, m_before);
-        std::vector<std::pair<std::size_t, bool>> budgets;  // bytes, in place
-        std::size_t done = 0;
+        struct SBudget {
+            std::size_t bytes;
+            bool rewrite;  // inside an entry rewritten in place
+            bool first;    // at the first byte of the write
+        };
+        std::vector<SBudget> budgets;
+        std::size_t done = 0, rewrites = 0;
         std::istringstream writes(ReadHostFile(Path("writes")));
-        for (std::size_t n; writes >> n; done += n)
+        for (std::size_t n; writes >> n; done += n) {
+            if (IsRewrite(n)) {
+                ++rewrites;
+                EXPECT_LE(n, c.rewriteAtMost) << "an entry rewritten in place writes more than its change";
+            }
             for (std::size_t cut : CutsInside(n))
-                budgets.emplace_back(done + cut, n == ENTRY);
+                budgets.push_back({done + cut, IsRewrite(n), cut == 0});
+        }
+        EXPECT_EQ(rewrites > 0, c.rewriteAtMost > 0);
         ASSERT_GE(budgets.size(), 3u);
         const struct {
             const char* env;
             bool putBack;
         } faults[] = {{"WRITE_CUTOFF_ERRNO=28 WRITE_CUTOFF_FAILS=1", true}, {"WRITE_CUTOFF_ERRNO=5", false}};
         for (const auto& f : faults) {
-            for (const auto& [budget, inPlace] : budgets) {
-                if (inPlace && !f.putBack)
+            for (const SBudget& b : budgets) {
+                if (b.rewrite && !b.first && !f.putBack)
                     continue;
-                SCOPED_TRACE(std::string(f.env) + " WRITE_CUTOFF_BYTES=" + std::to_string(budget));
+                const std::string budget = std::to_string(b.bytes);
+                SCOPED_TRACE(std::string(f.env) + " WRITE_CUTOFF_BYTES=" + budget);
                 std::filesystem::copy_file(Path("base.pk2"), pack, std::filesystem::copy_options::overwrite_existing);
-                EXPECT_EQ(Run(std::string(f.env) + " WRITE_CUTOFF_BYTES=" + std::to_string(budget), args), 1);
+                EXPECT_EQ(Run(std::string(f.env) + " WRITE_CUTOFF_BYTES=" + budget, args), 1);
+                // Every cut tried leaves entries that are whole: none is
+                // said to be damaged.
+                EXPECT_EQ(m_err.find(MAY_BE_DAMAGED), std::string::npos) << m_err;
                 Tree got;
                 ASSERT_TRUE(Read(pack, &got)) << m_err << Shown(got);
                 for (const auto& [path, bytes] : got) {
@@ -188,6 +221,11 @@ protected:
                 // or not at all.
                 if (f.putBack) {
                     EXPECT_TRUE(got == m_before || got == after) << m_err << Shown(got);
+                }
+                // Stopped before the first byte of a rewrite's change: the
+                // entry is as it was, and the change is not in the pack.
+                if (b.rewrite && b.first) {
+                    EXPECT_EQ(Shown(got), Shown(m_before)) << m_err;
                 }
                 if (got == after) {
                     ASSERT_NE(c.doneText, nullptr) << m_err;
@@ -211,19 +249,23 @@ TEST_F(PackShortWriteTest, NewEntriesAppearWholeOrNotAtAll)
 }
 
 // A folder whose block is full: the new block is linked only once it is
-// whole, and the link put back when its write fails.
+// whole, and the link put back when its write fails.  Only the link's
+// nonzero bytes are written, at most the 8 of its field.
 TEST_F(PackShortWriteTest, FullFolderGetsItsNextBlockWholeOrNotAtAll)
 {
-    for (const SCase& c : {SCase{"mkdir PACK 'full\\sub'"}, SCase{"add PACK NEW 'full\\new.bin'"}})
+    for (const SCase& c :
+         {SCase{"mkdir PACK 'full\\sub'", nullptr, 8}, SCase{"add PACK NEW 'full\\new.bin'", nullptr, 8}})
         Sweep(c);
 }
 
 // A replaced file's entry is rewritten in place, and put back when that
-// fails; a delete whose entry was freed but not cleared says so.
+// fails; a delete whose entry was freed but not cleared says so.  Of the
+// replaced entry only what changes is written: its times, position and
+// size, the 28 bytes from its creation time to its size.
 TEST_F(PackShortWriteTest, ReplaceAndDeleteLeaveTheOldFileOrTheNew)
 {
-    for (const SCase& c :
-         {SCase{"add PACK NEW old.txt"}, SCase{"rm PACK gone.txt", "(gone.txt)지워졌지만 항목을 다 비우지 못했다."}})
+    for (const SCase& c : {SCase{"add PACK NEW old.txt", nullptr, 28},
+                           SCase{"rm PACK gone.txt", "(gone.txt)지워졌지만 항목을 다 비우지 못했다."}})
         Sweep(c);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,41 @@ protected:
         }
         fm->FindClose(&f);
         return out;
+    }
+
+    // Every folder (its path ending in "\\", TREE_FOLDER) and file (its bytes)
+    // below the current folder, each file read through its own entry, not
+    // looked up by name; "<short>" for a file that does not read whole.
+    static constexpr const char* TREE_FOLDER = "<folder>";
+    static std::map<std::string, std::string> Contents(IFileManager* fm)
+    {
+        struct SWalk {
+            IFileManager* fm;
+            std::map<std::string, std::string> tree;
+            std::vector<std::string> folders;
+        } walk{fm, {}, {""}};
+        fm->EnumerateAll(
+            [](int kind, const SPackFindData* d, void* user) {
+                auto* w = static_cast<SWalk*>(user);
+                if (kind == FMENUM_ENTER && d != nullptr) {
+                    w->folders.push_back(w->folders.back() + d->szName + "\\");
+                    w->tree[w->folders.back()] = TREE_FOLDER;
+                } else if (kind == FMENUM_LEAVE && w->folders.size() > 1) {
+                    w->folders.pop_back();
+                } else if (kind == FMENUM_FILE && d != nullptr) {
+                    std::string bytes(d->nSize, '\0');
+                    uint32_t got = 0;
+                    int id = w->fm->OpenFileByFindData(d);
+                    if (id == -1 ||
+                        (!bytes.empty() && (!w->fm->ReadFile(id, bytes.data(), d->nSize, &got) || got != d->nSize)))
+                        bytes = "<short>";
+                    if (id != -1)
+                        w->fm->CloseFile(id);
+                    w->tree[w->folders.back() + d->szName] = bytes;
+                }
+            },
+            "*.*", &walk);
+        return walk.tree;
     }
 
     std::unique_ptr<ScratchDir> m_scratch;

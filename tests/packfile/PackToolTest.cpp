@@ -502,6 +502,54 @@ TEST_F(PackToolTest, FailedAddTakesBackWhatItMade)
     }
 }
 
+// A pack name that the library would read as a pattern ("*.spr" finds
+// Brask.spr) is refused wherever it stands in what add writes, and a plain
+// name is refused where a read of it finds an entry whose name is a pattern
+// (a pack made before such names were refused): the pack keeps what it had.
+TEST_F(PackToolTest, AddTakesNoOtherEntryForTheOneNamed)
+{
+    ASSERT_EQ(Run("create " + Q("t.pk2")), 0);
+    WriteHostFile(Path("brask.bin"), "brask");
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("brask.bin") + " Brask.spr"), 0) << m_err;
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("brask.bin") + " Spr.d/in.txt"), 0) << m_err;
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "*.spr", "wild");
+    ASSERT_TRUE(img.WriteTo(Path("wild.pk2")));
+    std::filesystem::create_directories(m_dir / "disk" / "stars");
+    WriteHostFile(Path("new.bin"), "new bytes");
+    WriteHostFile(Path("disk/*.spr"), "star");
+    WriteHostFile(Path("disk/stars/*.txt"), "star");
+    const std::string pattern = "검색 패턴으로 읽히는 이름은 쓸수 없다.";
+    const std::string shadowed = "(new.spr)를 찾으면 검색 패턴인 이름의 항목(*.spr)이 먼저 찾아진다.";
+    const struct {
+        const char* pack;
+        std::string args;  // after "add PACK"
+        std::string says;
+    } cases[] = {
+        {"t.pk2", Q("new.bin") + " '*.spr'", pattern},
+        {"t.pk2", Q("new.bin") + " 'Brask.*'", pattern},
+        {"t.pk2", Q("new.bin") + " '*.d/in.txt'", pattern},
+        {"t.pk2", Q("new.bin") + " 'Brask.*/x.bin'", pattern},
+        {"t.pk2", Q("disk/*.spr"), pattern},  // a disk file under its own name
+        {"t.pk2", Q("disk/stars"), pattern},  // a folder holding one
+        {"wild.pk2", Q("new.bin") + " new.spr", shadowed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(Run("list " + Q(c.pack)), 0) << m_err;
+        const std::string before = m_out;
+        EXPECT_EQ(Run("add " + Q(c.pack) + " " + c.args), 1);
+        EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+        ASSERT_EQ(Run("list " + Q(c.pack)), 0) << m_err;
+        EXPECT_EQ(m_out, before);
+    }
+    // A plain name still replaces its own file, whatever the case.
+    ASSERT_EQ(Run("add " + Q("t.pk2") + " " + Q("new.bin") + " BRASK.SPR"), 0) << m_err;
+    ASSERT_EQ(Run("cat " + Q("t.pk2") + " brask.spr"), 0) << m_err;
+    EXPECT_EQ(m_out, "new bytes");
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));
