@@ -89,8 +89,9 @@ TEST_F(Startup, LeftoversOfACutSaveGoAtTheNextStart)
         put(game / "ranking.Dat.new", "half a rankin");
         put(game / "Ovlt.ssv.new", "");
         plat::InstanceLock first;
-        if (second)
+        if (second) {
             ASSERT_TRUE(first.Acquire(INSTANCE_NAME));
+        }
         ::testing::internal::CaptureStderr();
         WinMain(2, argv);
         ::testing::internal::GetCapturedStderr();
