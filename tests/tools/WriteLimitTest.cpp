@@ -111,8 +111,10 @@ std::string SomeMpegAudio()
     h.layer = 2;
     h.bitrateIndex = 10;
     h.sampleIndex = 1;
+    // 20 frames (480 ms): the player takes a track of a few frames for a
+    // damaged one.
     std::string bytes;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 20; ++i)
         bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
     return bytes;
 }
@@ -168,6 +170,8 @@ TEST(ToolWriteLimit, EveryWritingCommandReportsTheFailedWrite)
         {100000, {"pack", "extract", "p.pk2", "x"}, "", "x/big.bin"},
         {0, {"decode", "in.mp2", "out.raw"}, "", "out.raw"},
         {0, {"decode", "--wav", "in.mp2", "out.wav"}, "", "out.wav"},
+        // The recording is cut well past its header.
+        {4096, {"play", "--record", "rec.wav", "in.mp2"}, "", "rec.wav", {"TAVU_PLATFORM=headless"}},
         {0, {"sprite", "s.spr"}, "out.txt", ""},
         {0, {"sprite", "s.spr", "0", "0", "0", "-o", "s.png"}, "", "s.png"},
         {0, {"map", "m.syl"}, "out.txt", ""},
