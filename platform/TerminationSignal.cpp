@@ -13,6 +13,7 @@
 
 #include "platform/BoxProcesses.h"
 #include "platform/Clock.h"
+#include "platform/ProcessExec.h"
 #include "platform/ProcessExit.h"
 
 namespace plat {
@@ -51,8 +52,11 @@ void Watch()
     char byte = 0;
     while (read(g_pipe[0], &byte, 1) < 0) {
     }
-    // A box on screen would hold the main thread: it goes at once.
+    // A box on screen would hold the main thread: it goes at once, and so
+    // do the programs this one runs (an encoder), which a Ctrl-C at a
+    // terminal has ended already.
     BoxProcesses::EndAll();
+    ProcessExec::EndAll(g_signal.load());
     // The main loop normally ends well inside the grace period.
     const uint32_t grace = g_graceMs.load();
     if (grace != 0) {
