@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -135,21 +136,40 @@ TEST_F(DataRun, FailingModuleKeepsTheOldDataSet)
 }
 
 // Ctrl-C or SIGTERM in the middle of a run (stopped at its first output
-// line, after the scripts module made its files).
+// line, after the scripts module made its files).  The signal is taken by
+// whichever thread the system picks: the main one, whose write to the full
+// pipe it breaks off, or another one, while the main thread stays blocked
+// in that write.
 TEST_F(DataRun, SignalledRunKeepsTheOldDataSet)
 {
     for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig);
-        const std::string fifo = Out("fifo-" + std::to_string(sig));
-        CFullPipe pipe(fifo);
-        ASSERT_TRUE(pipe.Ready());
-        ChildProcess tool(Args("scripts,movies"), {}, fifo, Out("err"));
-        ASSERT_TRUE(tool.WaitFor([&] { return fs::exists(m_old / kStage / "Brask.txt"); }))
-            << ChildProcess::ReadFile(Out("err"));
-        tool.Signal(sig);
-        ASSERT_TRUE(tool.WaitExit());
-        EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig));
-        EXPECT_TRUE(Snapshot(m_old) == m_before) << ChildProcess::ReadFile(Out("err"));
+        for (bool mainThread : {true, false}) {
+            SCOPED_TRACE(std::to_string(sig) + (mainThread ? " to the main thread" : " to another thread"));
+            const std::string fifo = Out("fifo-" + std::to_string(sig) + (mainThread ? "m" : "o"));
+            CFullPipe pipe(fifo);
+            ASSERT_TRUE(pipe.Ready());
+            ChildProcess tool(Args("scripts,movies"), {}, fifo, Out("err"));
+            const std::string task = "/proc/" + std::to_string(tool.Pid()) + "/task/";
+            ASSERT_TRUE(tool.WaitFor([&] {
+                // Blocked in its write to the pipe (where the system tells).
+                const std::string where = ChildProcess::ReadFile(task + std::to_string(tool.Pid()) + "/wchan");
+                return fs::exists(m_old / kStage / "Brask.txt") &&
+                       (where.find("pipe_write") != std::string::npos || where.empty() || where == "0");
+            })) << ChildProcess::ReadFile(Out("err"));
+            pid_t other = 0;
+            for (const auto& e : fs::directory_iterator(task))
+                if (const pid_t tid = static_cast<pid_t>(std::stol(e.path().filename().string())); tid != tool.Pid())
+                    other = tid;
+            if (mainThread) {
+                ::syscall(SYS_tgkill, tool.Pid(), tool.Pid(), sig);
+            } else {
+                ASSERT_NE(other, 0) << "no thread but the main one";
+                ::syscall(SYS_tgkill, tool.Pid(), other, sig);
+            }
+            ASSERT_TRUE(tool.WaitExit());
+            EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig));
+            EXPECT_TRUE(Snapshot(m_old) == m_before) << ChildProcess::ReadFile(Out("err"));
+        }
     }
 }
 
