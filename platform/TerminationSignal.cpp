@@ -13,6 +13,7 @@
 
 #include "platform/BoxProcesses.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
 #include "platform/ProcessExec.h"
 #include "platform/ProcessExit.h"
 
@@ -69,6 +70,8 @@ void Watch()
         std::fprintf(stderr, "%s: ended by signal %d\n", g_program.load(), g_signal.load());
     else
         std::fprintf(stderr, "%s: still busy %u ms after the signal; ending now\n", g_program.load(), grace);
+    // A file being written under a temporary name goes with the program.
+    FileReplace::RemoveOpenTemporaries();
     if (TerminationSignal::Cleanup c = g_cleanup.load())
         c();
     ProcessExit::Now(TerminationSignal::ExitCode());

@@ -15,6 +15,8 @@
 #include "packfile/IFileManager.h"
 #include "platform/FileReplace.h"
 #include "platform/HostFile.h"
+#include "platform/ProcessExit.h"
+#include "platform/TerminationSignal.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -51,8 +53,46 @@ bool g_progress = false;
 std::string g_progressFile;
 int g_progressStep = -1;
 
+// While an extraction runs, a termination (Ctrl-C, SIGTERM) is taken up
+// where the library calls back, before each file and after each piece of
+// one: the file being written under its temporary name is removed, and the
+// tool ends then, with 130 or 143.  (The library writes the files: the
+// termination's clean-up on another thread could remove one while the
+// library goes on to make the next.)
+bool g_extracting = false;
+
+void EndIfAsked()
+{
+    const int sig = plat::TerminationSignal::Requested();
+    if (!g_extracting || sig == 0)
+        return;
+    plat::FileReplace::RemoveOpenTemporaries();
+    std::fprintf(stderr, "tavu-tool: ended by signal %d\n", sig);
+    plat::ProcessExit::Now(plat::TerminationSignal::ExitCode());
+}
+
+// The extraction's span: the watcher waits (a grace) for the calls back to
+// end the tool, and stops waiting again after it.
+class CExtracting {
+public:
+    CExtracting()
+    {
+        plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool");
+        g_extracting = true;
+    }
+    ~CExtracting()
+    {
+        EndIfAsked();
+        g_extracting = false;
+        plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
+    }
+    CExtracting(const CExtracting&) = delete;
+    CExtracting& operator=(const CExtracting&) = delete;
+};
+
 int Callback(int kind, const char* text, const char* expr)
 {
+    EndIfAsked();
     switch (kind) {
     case FMCB_ERROR:
     case FMCB_USAGE:
@@ -501,6 +541,7 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         }
         bool ok = true;
         const std::size_t firstReport = g_explained.size();
+        const CExtracting extracting;
         for (const SPackFindData& e : entries) {
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
@@ -528,8 +569,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     }
     std::string parent = JoinPack(names, names.size() - 1);
     const std::size_t firstReport = g_explained.size();
-    bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
-                                          : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+    bool ok;
+    {
+        const CExtracting extracting;
+        ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
+                                         : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+    }
     return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
 }
 
