@@ -896,17 +896,31 @@ std::vector<int16_t> AudioMixer::TakeCapture()
     return out;
 }
 
-bool AudioMixer::StartRecording(const std::string& hostPath)
+bool AudioMixer::StartRecording(const std::string& hostPath, std::string* error)
 {
     std::lock_guard<std::mutex> g(m->mu);
     m->recordChecked = true;
-    return m->recorder.Open(hostPath, 2, m->rate.load());
+    if (m->recorder.OpenWhole(hostPath, 2, m->rate.load()))
+        return true;
+    if (error != nullptr)
+        *error = m->recorder.Error();
+    return false;
 }
 
-void AudioMixer::StopRecording()
+std::string AudioMixer::RecordingError() const
 {
     std::lock_guard<std::mutex> g(m->mu);
-    m->recorder.Close();
+    return m->recorder.Error();
+}
+
+bool AudioMixer::StopRecording(std::string* error)
+{
+    std::lock_guard<std::mutex> g(m->mu);
+    if (m->recorder.Close())
+        return true;
+    if (error != nullptr)
+        *error = m->recorder.Error();
+    return false;
 }
 
 }  // namespace plat

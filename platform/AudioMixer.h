@@ -113,10 +113,17 @@ public:
     // In-memory capture of the mix (interleaved stereo samples).
     void StartCapture();
     std::vector<int16_t> TakeCapture();
-    // Records the mix to a WAVE file from now on (false when it cannot be
-    // created); TAVU_AUDIO_RECORD starts this at the first CreateDevice.
-    bool StartRecording(const std::string& hostPath);
-    void StopRecording();
+    // Records the mix to a WAVE file from now on, put in place whole by
+    // StopRecording (false with *error when it cannot be created).
+    // TAVU_AUDIO_RECORD, at the first CreateDevice, records in place instead
+    // (a file complete at any moment: the game never stops it).
+    bool StartRecording(const std::string& hostPath, std::string* error = nullptr);
+    // Why the recording's writes failed ("File too large"); empty while all
+    // of them went in.
+    std::string RecordingError() const;
+    // Ends the recording; false with *error when a write failed or the file
+    // could not be put in place (then nothing is left under its name).
+    bool StopRecording(std::string* error = nullptr);
 
     // Mixes `frames` stereo frames of every playing buffer into out (the SDL
     // callback's work; public for the tests).

@@ -1,5 +1,6 @@
 #include "platform/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -181,6 +182,38 @@ void FileReplace::Writer::Abandon()
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+}
+
+void FileReplace::RemoveOpenTemporaries()
+{
+    // A Writer's temporary file is ".NAME.tavu-PID-N" (Open); the open files
+    // of the process, with the paths they were opened by, are the links of
+    // /proc/self/fd.
+    const std::string mark = ".tavu-" + std::to_string(::getpid()) + "-";
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr)
+        return;
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(fds)) {
+        if (e->d_name[0] == '.')
+            continue;
+        char target[4096];
+        const ssize_t n = ::readlinkat(::dirfd(fds), e->d_name, target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        const std::string path(target, static_cast<std::size_t>(n));
+        const std::size_t slash = path.find_last_of('/');
+        const std::size_t at = path.rfind(mark);
+        if (slash == std::string::npos || path.size() < slash + 2 || path[slash + 1] != '.' ||
+            at == std::string::npos || at < slash + 2)
+            continue;
+        const std::string count = path.substr(at + mark.size());
+        if (!count.empty() && count.find_first_not_of("0123456789") == std::string::npos)
+            found.push_back(path);
+    }
+    ::closedir(fds);
+    for (const std::string& path : found)
+        ::unlink(path.c_str());
 }
 
 bool FileReplace::PutInPlace(const std::vector<std::pair<std::string, std::string>>& moves, std::string* error)

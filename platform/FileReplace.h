@@ -64,6 +64,12 @@ public:
         uint64_t m_end = 0;
     };
 
+    // Removes the temporary files of the Writers this process has open
+    // (whichever copy of this code made them: a library's own too), for a
+    // program that ends on a termination in the middle of writing.  Only
+    // files open in this process and named for its id are touched.
+    static void RemoveOpenTemporaries();
+
     // Puts staged files in place as one change: each (staged, target) pair
     // moves the staged file to its target's name.  Should any move fail, the
     // moves made are taken back, so the targets are either all new or all

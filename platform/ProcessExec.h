@@ -1,7 +1,7 @@
 #pragma once
 // Running other programs: handing the process over to another program (a
-// command that lives in a sibling executable), and running one to the end
-// to measure what it cost (benchmarks).
+// command that lives in a sibling executable), and running one to its end
+// (an encoder the tools use, a program a benchmark measures).
 #include <string>
 #include <vector>
 
@@ -18,11 +18,25 @@ public:
         int exitCode = -1;        // its exit code (-1: ended by a signal)
         double cpuSeconds = 0.0;  // user + system time of it and its children
         double wallSeconds = 0.0;
+        std::string error;  // why it could not be started
+
+        // How it ended, for a message: "exit 1", "ended by a signal".
+        std::string Ended() const { return exitCode >= 0 ? "exit " + std::to_string(exitCode) : "ended by a signal"; }
     };
-    // Runs the program to its end, its standard output and error sent to
-    // the files named (empty: /dev/null).
+    // Runs the program (looked for on PATH when args[0] holds no "/") to its
+    // end, its standard output and error sent to the files named (empty:
+    // /dev/null), its standard input /dev/null.  Signals stay as they are
+    // meanwhile (unlike std::system, which ignores Ctrl-C while it waits):
+    // the program gets Ctrl-C with this one, and a request to end this
+    // process ends the programs it runs (EndAll).  Safe from several threads.
     static Result Run(const std::vector<std::string>& args, const std::string& stdoutPath = "",
                       const std::string& stderrPath = "");
+    // The process is ending (Ctrl-C, SIGTERM): every program Run started and
+    // that still runs gets the signal and is waited for until it has ended
+    // (SIGKILL after a few seconds), and Run starts no program from now on.
+    // For the termination handling, before it removes what the programs
+    // were writing.
+    static void EndAll(int signal);
 };
 
 }  // namespace plat

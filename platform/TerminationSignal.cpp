@@ -13,6 +13,8 @@
 
 #include "platform/BoxProcesses.h"
 #include "platform/Clock.h"
+#include "platform/FileReplace.h"
+#include "platform/ProcessExec.h"
 #include "platform/ProcessExit.h"
 
 namespace plat {
@@ -51,8 +53,11 @@ void Watch()
     char byte = 0;
     while (read(g_pipe[0], &byte, 1) < 0) {
     }
-    // A box on screen would hold the main thread: it goes at once.
+    // A box on screen would hold the main thread: it goes at once, and so
+    // do the programs this one runs (an encoder), which a Ctrl-C at a
+    // terminal has ended already.
     BoxProcesses::EndAll();
+    ProcessExec::EndAll(g_signal.load());
     // The main loop normally ends well inside the grace period.
     const uint32_t grace = g_graceMs.load();
     if (grace != 0) {
@@ -65,6 +70,8 @@ void Watch()
         std::fprintf(stderr, "%s: ended by signal %d\n", g_program.load(), g_signal.load());
     else
         std::fprintf(stderr, "%s: still busy %u ms after the signal; ending now\n", g_program.load(), grace);
+    // A file being written under a temporary name goes with the program.
+    FileReplace::RemoveOpenTemporaries();
     if (TerminationSignal::Cleanup c = g_cleanup.load())
         c();
     ProcessExit::Now(TerminationSignal::ExitCode());

@@ -1,11 +1,13 @@
 #pragma once
 // Ctrl-C and SIGTERM: the request to end is noted, any message box on screen
-// is closed, and the program's main loop ends at its next turn, leaving the
-// way it leaves on WM_QUIT.  Should the loop not get there within the grace
-// period (a fade or a long load runs), a watcher thread runs the registered
-// clean-up (the sound shut down) and ends the process with 128 + the signal
-// number.  A program with no loop that looks (a command that runs to its
-// end) gives a grace of 0: it ends at once, with the same code.
+// is closed and any program started through ProcessExec::Run ended, and the
+// program's main loop ends at its next turn, leaving the way it leaves on
+// WM_QUIT.  Should the loop not get there within the grace period (a fade or
+// a long load runs), a watcher thread removes the temporary files of the
+// FileReplace writers still open, runs the registered clean-up (the sound
+// shut down) and ends the process with 128 + the signal number.  A program
+// with no loop that looks (a command that runs to its end) gives a grace of
+// 0: it ends at once, with the same code.
 #include <cstdint>
 
 namespace plat {

@@ -1,5 +1,6 @@
 #include "platform/WaveFileWriter.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace plat {
@@ -15,24 +16,59 @@ void Put32(uint8_t* p, uint32_t v)
     Put16(p, v & 0xFFFF);
     Put16(p + 2, v >> 16);
 }
+constexpr size_t kHeader = 44;
 }  // namespace
+
+WaveFileWriter::~WaveFileWriter()
+{
+    m_whole.reset();
+    Close();
+}
+
+void WaveFileWriter::Start(uint16_t channels, uint32_t rate)
+{
+    m_channels = channels;
+    m_rate = rate;
+    m_dataBytes = 0;
+    m_error.clear();
+}
+
+bool WaveFileWriter::Failed(const std::string& why)
+{
+    if (m_error.empty())
+        m_error = why.empty() ? "a write failed" : why;
+    return false;
+}
 
 bool WaveFileWriter::Open(const std::string& hostPath, uint16_t channels, uint32_t rate)
 {
     Close();
+    Start(channels, rate);
     m_file = std::fopen(hostPath.c_str(), "wb");
     if (m_file == nullptr)
-        return false;
-    m_channels = channels;
-    m_rate = rate;
-    m_dataBytes = 0;
+        return Failed(std::strerror(errno));
     WriteHeader();
-    return std::ferror(m_file) == 0;
+    return m_error.empty();
 }
 
-void WaveFileWriter::WriteHeader()
+bool WaveFileWriter::OpenWhole(const std::string& hostPath, uint16_t channels, uint32_t rate)
 {
-    uint8_t h[44];
+    Close();
+    Start(channels, rate);
+    auto whole = std::make_unique<FileReplace::Writer>(hostPath);
+    if (!whole->Open())
+        return Failed(whole->Error());
+    // The sizes are filled in at the close.
+    uint8_t h[kHeader];
+    Header(h);
+    if (!whole->Write(h, sizeof h))
+        return Failed(whole->Error());
+    m_whole = std::move(whole);
+    return true;
+}
+
+void WaveFileWriter::Header(uint8_t* h) const
+{
     std::memcpy(h, "RIFF", 4);
     Put32(h + 4, 36 + m_dataBytes);
     std::memcpy(h + 8, "WAVEfmt ", 8);
@@ -45,41 +81,67 @@ void WaveFileWriter::WriteHeader()
     Put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
     Put32(h + 40, m_dataBytes);
+}
+
+void WaveFileWriter::WriteHeader()
+{
+    uint8_t h[kHeader];
+    Header(h);
     std::fseek(m_file, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, m_file);
+    if (std::fwrite(h, 1, sizeof h, m_file) != sizeof h)
+        Failed(std::strerror(errno));
     std::fseek(m_file, 0, SEEK_END);
 }
 
 bool WaveFileWriter::Append(const int16_t* samples, size_t count)
 {
-    if (m_file == nullptr)
+    if (!IsOpen() || !m_error.empty())
         return false;
     // Stay below the 4 GB limit of the format.
     if (static_cast<uint64_t>(m_dataBytes) + count * 2 > 0xFFFFFF00ull)
-        return false;
+        return Failed("a WAVE file holds at most 4 GiB");
     uint8_t tmp[4096];
     size_t done = 0;
     while (done < count) {
         size_t n = count - done < sizeof tmp / 2 ? count - done : sizeof tmp / 2;
         for (size_t i = 0; i < n; ++i)
             Put16(tmp + 2 * i, static_cast<uint16_t>(samples[done + i]));
-        if (std::fwrite(tmp, 2, n, m_file) != n)
-            return false;
+        if (m_whole != nullptr) {
+            if (!m_whole->Write(tmp, n * 2))
+                return Failed(m_whole->Error());
+        } else if (std::fwrite(tmp, 2, n, m_file) != n) {
+            return Failed(std::strerror(errno));
+        }
         done += n;
     }
     m_dataBytes += static_cast<uint32_t>(count * 2);
-    WriteHeader();
-    std::fflush(m_file);
-    return true;
+    if (m_file != nullptr) {
+        WriteHeader();
+        if (std::fflush(m_file) != 0)
+            Failed(std::strerror(errno));
+    }
+    return m_error.empty();
 }
 
-void WaveFileWriter::Close()
+bool WaveFileWriter::Close()
 {
     if (m_file != nullptr) {
         WriteHeader();
-        std::fclose(m_file);
+        if (std::fclose(m_file) != 0)
+            Failed(std::strerror(errno));
         m_file = nullptr;
+        return m_error.empty();
     }
+    if (m_whole == nullptr)
+        return m_error.empty();
+    std::unique_ptr<FileReplace::Writer> whole = std::move(m_whole);
+    if (!m_error.empty())
+        return false;  // the temporary file goes with the writer
+    uint8_t h[kHeader];
+    Header(h);
+    if (!whole->WriteAt(0, h, sizeof h) || !whole->Commit())
+        return Failed(whole->Error());
+    return true;
 }
 
 }  // namespace plat

@@ -1,6 +1,8 @@
 // tavu-tool pack, run as a modder runs it.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 
 #include "PackTestSupport.h"
 #include "tools/lib/PackImage.h"
@@ -406,6 +408,64 @@ TEST_F(PackToolTest, ExtractThatCannotFinishLeavesNoCutFile)
                 EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
             }
         }
+    }
+}
+
+// Ctrl-C or SIGTERM at any point of an extraction (raised at its N-th file
+// operation): the tool ends with 130 or 143, each file is there whole or
+// not at all (the file of DIR it was to replace as it was), and no
+// temporary file is left behind.
+TEST_F(PackToolTest, SignalledExtractLeavesNoTemporaryFile)
+{
+    const std::string lib = TAVU_SIGNAL_AFTER_CALLS_LIB;
+    if (!std::filesystem::exists(lib))
+        GTEST_SKIP() << "the signal library is not built";
+    std::string big(3500000, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 5 + i / 999);
+    IFileManager* fm = Make();
+    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
+    ASSERT_TRUE(PutFile(fm, "a.txt", "alpha"));
+    ASSERT_TRUE(PutFile(fm, "big.bin", big));
+    ASSERT_TRUE(PutFile(fm, "sub\\c.txt", "charlie"));
+    fm->Close();
+    const std::string alpha = "alpha", charlie = "charlie", mine = "mine";
+    const std::pair<const char*, const std::string*> files[] = {
+        {"a.txt", &alpha}, {"big.bin", &big}, {"sub/c.txt", &charlie}};
+    for (int sig : {SIGINT, SIGTERM}) {
+        int finished = -1;
+        for (int n = 0; n < 200 && finished < 0; ++n) {
+            SCOPED_TRACE("signal " + std::to_string(sig) + " at operation " + std::to_string(n));
+            const std::filesystem::path out = m_dir / "out";
+            std::filesystem::remove_all(out);
+            std::filesystem::create_directories(out);
+            WriteHostFile((out / "big.bin").string(), mine);
+            const std::string cmd =
+                "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD='" + lib +
+                "' SIGNAL_AFTER_CALLS=" + std::to_string(n) + " SIGNAL_NUMBER=" + std::to_string(sig) + " '" + m_tool +
+                "' pack extract --force '" + Path("t.pk2") + "' '" + out.string() + "' 2>'" + Path("stderr") + "'";
+            const int rc = std::system(cmd.c_str());
+            if ((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 0) {
+                finished = n;  // no signal: the extraction needs fewer operations
+            } else {
+                EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 128 + sig)
+                    << rc << " " << ReadHostFile(Path("stderr"));
+            }
+            for (const auto& [path, bytes] : files) {
+                const std::filesystem::path p = out / path;
+                if (!std::filesystem::exists(p))
+                    continue;
+                // Read in one piece (ReadHostFile takes a byte at a time).
+                std::string got(std::filesystem::file_size(p), '\0');
+                std::ifstream(p, std::ios::binary).read(got.data(), static_cast<std::streamsize>(got.size()));
+                const std::string& kept = path == std::string("big.bin") ? mine : *bytes;
+                EXPECT_TRUE(got == *bytes || got == kept) << path << " is cut: " << got.size() << " bytes";
+            }
+            for (const auto& e : std::filesystem::recursive_directory_iterator(out)) {
+                EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+            }
+        }
+        EXPECT_GT(finished, 10) << "the extraction was never signalled";
     }
 }
 

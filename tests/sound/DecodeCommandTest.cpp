@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "Mp3TestUtil.h"
 #include "tests/support/ScratchDir.h"
@@ -106,15 +108,33 @@ TEST(DecodeCommand, NeverOverwritesTheInputNorLeavesACutOutput)
     EXPECT_EQ(RunDecode("'" + in + "' '" + link + "'"), 1 << 8);
     EXPECT_EQ(ReadHostFile(in), bytes);
 
-    // A failed decode leaves an existing output as it was and no temporary.
+    // A failed decode leaves an existing output as it was and no temporary;
+    // the files beside it, whatever their names, are never touched.
     const std::string junk = WriteFile("decode-self-junk.bin", std::string(3000, '\x42'));
     const std::string out = WriteFile("decode-self-out.raw", "old");
+    WriteFile("decode-self-out.raw.tavu-tmp", "mine");
+    WriteFile("decode-self-out.raw.new", "mine too");
+    // Every file named after the output but the output itself, with its bytes.
+    auto beside = [] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(DecodeFolder())) {
+            const std::string name = e.path().filename().string();
+            if (name != "decode-self-out.raw" && name.find("decode-self-out.raw") != std::string::npos)
+                files[name] = ReadHostFile(e.path().string());
+        }
+        return files;
+    };
+    const std::map<std::string, std::string> mine = {{"decode-self-out.raw.new", "mine too"},
+                                                     {"decode-self-out.raw.tavu-tmp", "mine"}};
     EXPECT_NE(RunDecode("'" + junk + "' '" + out + "'"), 0);
     EXPECT_EQ(ReadHostFile(out), "old");
-    EXPECT_FALSE(std::filesystem::exists(out + ".tavu-tmp"));
-    ASSERT_EQ(RunDecode("'" + in + "' '" + out + "'"), 0);
-    EXPECT_EQ(ReadHostFile(out).size(), 1152u * 2u * 2u);
-    EXPECT_FALSE(std::filesystem::exists(out + ".tavu-tmp"));
+    EXPECT_EQ(beside(), mine);
+    for (const char* wav : {"", "--wav "}) {
+        SCOPED_TRACE(wav);
+        ASSERT_EQ(RunDecode(wav + std::string("'") + in + "' '" + out + "'"), 0);
+        EXPECT_EQ(ReadHostFile(out).size(), (wav[0] != '\0' ? 44u : 0u) + 1152u * 2u * 2u);
+        EXPECT_EQ(beside(), mine);
+    }
     // A special file is written as it is.
     EXPECT_EQ(RunDecode("'" + in + "' /dev/null"), 0);
 }

@@ -23,12 +23,11 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
         GTEST_SKIP() << "tavu-tool is not built";
     if (!CMusicSynth::HaveEncoder())
         GTEST_SKIP() << "lame is not installed";
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string in = (dir / "tavu-play-in.mp3").string();
-    const std::string out = (dir / "tavu-play-out.wav").string();
+    ScratchDir dir("play-record-");
+    const std::string in = (dir / "in.mp3").string();
+    const std::string out = (dir / "out.wav").string();
     const std::string bytes = musictest::Track(44100, 2, 2.0, 7);
     std::ofstream(in, std::ios::binary) << bytes;
-    std::filesystem::remove(out);
     const std::string cmd =
         "TAVU_PLATFORM=headless '" + kPlayTool + "' play --record '" + out + "' '" + in + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -50,8 +49,6 @@ TEST(PlayCommand, RecordsTheTrackHeadless)
     // Failures give a message and a non-zero code.
     EXPECT_NE(std::system(("'" + kPlayTool + "' play /nonexistent.mp3 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system(("'" + kPlayTool + "' play /nonexistent.pk2:Bgm\\\\x.mp3 2>/dev/null").c_str()), 0);
-    std::filesystem::remove(in);
-    std::filesystem::remove(out);
 }
 
 // The SDL mixer path (its callback mixes, notifications wake the decoding
@@ -62,13 +59,13 @@ TEST(PlayCommand, PlaysThroughTheSdlOutput)
         GTEST_SKIP() << "tavu-tool is not built";
     if (!CMusicSynth::HaveEncoder())
         GTEST_SKIP() << "lame is not installed";
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string in = (dir / "tavu-play-sdl.mp3").string();
-    const std::string out = (dir / "tavu-play-sdl.wav").string();
+    ScratchDir dir("play-sdl-");
+    const std::string in = (dir / "in.mp3").string();
+    const std::string out = (dir / "out.wav").string();
     std::ofstream(in, std::ios::binary) << musictest::Track(44100, 2, 2.0, 8);
-    std::filesystem::remove(out);
-    const std::string cmd = "SDL_AUDIODRIVER=dummy TAVU_PLATFORM=sdl DISPLAY=${DISPLAY:-:0} '" + kPlayTool +
-                            "' play --seconds 2 --record '" + out + "' '" + in + "' 2>/dev/null";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy TAVU_PLATFORM=sdl DISPLAY=${DISPLAY:-:0} XDG_RUNTIME_DIR='" +
+                            dir.str() + "' '" + kPlayTool + "' play --seconds 2 --record '" + out + "' '" + in +
+                            "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream f(out, std::ios::binary);
     std::string wav((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -78,8 +75,6 @@ TEST(PlayCommand, PlaysThroughTheSdlOutput)
         peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
                                   static_cast<uint8_t>(wav[i]) | (static_cast<uint8_t>(wav[i + 1]) << 8)))));
     EXPECT_GT(peak, 2000);
-    std::filesystem::remove(in);
-    std::filesystem::remove(out);
 }
 
 // With a display, a track that cannot be played is reported on stderr and

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -41,6 +42,22 @@ std::map<std::string, std::string> Snapshot(const fs::path& root)
         all[rel] = e.is_directory() ? "<folder>" : ChildProcess::ReadFile(e.path().string());
     }
     return all;
+}
+
+// The paths whose bytes differ between two snapshots, or that one of them
+// lacks ("" when none).
+std::string Differences(const std::map<std::string, std::string>& now, const std::map<std::string, std::string>& before)
+{
+    std::string out;
+    for (const auto& [path, bytes] : now) {
+        const auto it = before.find(path);
+        if (it == before.end() || it->second != bytes)
+            out += (it == before.end() ? "new " : "changed ") + path + "\n";
+    }
+    for (const auto& [path, bytes] : before)
+        if (now.count(path) == 0)
+            out += "gone " + path + "\n";
+    return out;
 }
 
 bool HasStage(const fs::path& root)
@@ -119,21 +136,69 @@ TEST_F(DataRun, FailingModuleKeepsTheOldDataSet)
 }
 
 // Ctrl-C or SIGTERM in the middle of a run (stopped at its first output
-// line, after the scripts module made its files).
+// line, after the scripts module made its files).  The signal is taken by
+// whichever thread the system picks: the main one, whose write to the full
+// pipe it breaks off, or another one, while the main thread stays blocked
+// in that write.
 TEST_F(DataRun, SignalledRunKeepsTheOldDataSet)
 {
     for (int sig : {SIGINT, SIGTERM}) {
+        for (bool mainThread : {true, false}) {
+            SCOPED_TRACE(std::to_string(sig) + (mainThread ? " to the main thread" : " to another thread"));
+            const std::string fifo = Out("fifo-" + std::to_string(sig) + (mainThread ? "m" : "o"));
+            CFullPipe pipe(fifo);
+            ASSERT_TRUE(pipe.Ready());
+            ChildProcess tool(Args("scripts,movies"), {}, fifo, Out("err"));
+            const std::string task = "/proc/" + std::to_string(tool.Pid()) + "/task/";
+            ASSERT_TRUE(tool.WaitFor([&] {
+                // Blocked in its write to the pipe (where the system tells).
+                const std::string where = ChildProcess::ReadFile(task + std::to_string(tool.Pid()) + "/wchan");
+                return fs::exists(m_old / kStage / "Brask.txt") &&
+                       (where.find("pipe_write") != std::string::npos || where.empty() || where == "0");
+            })) << ChildProcess::ReadFile(Out("err"));
+            pid_t other = 0;
+            for (const auto& e : fs::directory_iterator(task))
+                if (const pid_t tid = static_cast<pid_t>(std::stol(e.path().filename().string())); tid != tool.Pid())
+                    other = tid;
+            if (mainThread) {
+                ::syscall(SYS_tgkill, tool.Pid(), tool.Pid(), sig);
+            } else {
+                ASSERT_NE(other, 0) << "no thread but the main one";
+                ::syscall(SYS_tgkill, tool.Pid(), other, sig);
+            }
+            ASSERT_TRUE(tool.WaitExit());
+            EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig));
+            EXPECT_TRUE(Snapshot(m_old) == m_before) << ChildProcess::ReadFile(Out("err"));
+        }
+    }
+}
+
+// Ctrl-C or SIGTERM while an encoder runs (the movies' ffmpeg, a stand-in
+// that waits to be ended; the music's lame runs the same way, but its music
+// is slow to compose under the sanitizers): the encoder ends with the run,
+// which ends with 130 or 143 and leaves the old data set as it was.
+TEST_F(DataRun, SignalWhileEncodingEndsTheEncoders)
+{
+    const fs::path fake = m_scratch / "fake-bin", started = m_scratch / "started";
+    Write(fake / "ffmpeg", "#!/bin/sh\n: > '" + started.string() + "'/$$\nexec sleep 120\n");
+    fs::permissions(fake / "ffmpeg", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string env = "PATH=" + fake.string() + ":" + (path ? path : "/usr/bin:/bin");
+    for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig);
-        const std::string fifo = Out("fifo-" + std::to_string(sig));
-        CFullPipe pipe(fifo);
-        ASSERT_TRUE(pipe.Ready());
-        ChildProcess tool(Args("scripts,movies"), {}, fifo, Out("err"));
-        ASSERT_TRUE(tool.WaitFor([&] { return fs::exists(m_old / kStage / "Brask.txt"); }))
-            << ChildProcess::ReadFile(Out("err"));
+        fs::remove_all(started);
+        fs::create_directories(started);
+        ChildProcess tool(Args("movies"), {env}, Out("out"), Out("err"));
+        ASSERT_TRUE(tool.WaitFor([&] { return !fs::is_empty(started); })) << ChildProcess::ReadFile(Out("err"));
         tool.Signal(sig);
-        ASSERT_TRUE(tool.WaitExit());
-        EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig));
-        EXPECT_TRUE(Snapshot(m_old) == m_before) << ChildProcess::ReadFile(Out("err"));
+        ASSERT_TRUE(tool.WaitExit()) << "the encoder holds the run up";
+        EXPECT_EQ(tool.Ended(), "exit " + std::to_string(128 + sig)) << ChildProcess::ReadFile(Out("err"));
+        EXPECT_EQ(Differences(Snapshot(m_old), m_before), "") << ChildProcess::ReadFile(Out("err"));
+        for (const auto& e : fs::directory_iterator(started)) {
+            const pid_t pid = static_cast<pid_t>(std::stol(e.path().filename().string()));
+            EXPECT_TRUE(ChildProcess::Eventually([&] { return ChildProcess::Gone(pid); }))
+                << "the encoder " << pid << " runs on";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// tavu-tool's own front: the version, and every command's --help, which is
-// an answer (exit 0, on standard output), not a usage error.
+// tavu-tool's own front: the version, the list of commands, and every
+// command's --help, which is an answer (exit 0, on standard output), not a
+// usage error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,17 +47,25 @@ TEST(ToolFront, VersionAndEveryCommandsHelp)
     const SFrontOutput help = RunFront(dir, {"--help"});
     ASSERT_EQ(help.ended, "exit 0");
     std::vector<std::string> commands;
+    std::vector<std::size_t> summaryColumns;
     std::istringstream lines(help.out);
     bool listing = false;
     for (std::string line; std::getline(lines, line);) {
-        if (line == "commands:")
+        if (line == "commands:") {
             listing = true;
-        else if (listing && line.rfind("  ", 0) == 0)
-            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
-        else
+        } else if (listing && line.rfind("  ", 0) == 0) {
+            const std::size_t nameEnd = line.find(' ', 2);
+            commands.push_back(line.substr(2, nameEnd - 2));
+            summaryColumns.push_back(line.find_first_not_of(' ', nameEnd));
+        } else {
             listing = false;
+        }
     }
     EXPECT_GE(commands.size(), 10u) << help.out;
+    // The summaries stand in one column, whatever the length of a name.
+    for (std::size_t column : summaryColumns) {
+        EXPECT_EQ(column, summaryColumns.front()) << help.out;
+    }
     for (const std::string& c : commands) {
         SCOPED_TRACE(c);
         const SFrontOutput o = RunFront(dir, {c, "--help"});

@@ -111,8 +111,10 @@ std::string SomeMpegAudio()
     h.layer = 2;
     h.bitrateIndex = 10;
     h.sampleIndex = 1;
+    // 20 frames (480 ms): the player takes a track of a few frames for a
+    // damaged one.
     std::string bytes;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 20; ++i)
         bytes += CMp3FrameWriter::Layer12Frame(h, CMp3FrameWriter::Body{3, 0, 20, 2, false});
     return bytes;
 }
@@ -144,6 +146,8 @@ TEST(ToolWriteLimit, EveryWritingCommandReportsTheFailedWrite)
     // Unlimited: an empty pack to change, and a compiled code to read.
     const uint64_t none = RLIM_INFINITY;
     ASSERT_EQ(RunLimited(dir, none, {"pack", "create", "empty.pk2"}).ended, "exit 0");
+    fs::copy_file(dir / "p.pk2", dir / "old.pk2");
+    PutBytes(dir / "notes.txt", std::string(5000, 'n'));
     ASSERT_EQ(RunLimited(dir, none, {"compile", "Boss.txt"}).ended, "exit 0");
     // A limit the compiled code fits under and its log does not.
     const uint64_t codeSize = fs::file_size(dir / "Boss.txt.out"), logSize = fs::file_size(dir / "Boss.txt.err");
@@ -156,18 +160,23 @@ TEST(ToolWriteLimit, EveryWritingCommandReportsTheFailedWrite)
         std::string out;                // where standard output goes ("" for nowhere)
         std::string made;               // a file the command may not leave cut ("" for none)
         std::vector<std::string> env = {};
+        std::string kept = "";  // a file the command was to replace, which stays as it was
     } cases[] = {
         {0, {"--help"}, "out.txt", ""},
         {0, {"--version"}, "out.txt", ""},
         {0, {"pack", "list", "p.pk2"}, "out.txt", ""},
         {0, {"pack", "cat", "p.pk2", "big.bin"}, "out.txt", ""},
-        {2048, {"pack", "create", "new.pk2"}, "", ""},
+        {2048, {"pack", "create", "new.pk2"}, "", "new.pk2"},
+        {2048, {"pack", "create", "old.pk2"}, "", "", {}, "old.pk2"},
+        {2048, {"pack", "create", "--force", "notes.txt"}, "", "", {}, "notes.txt"},
         // An empty pack is 2816 bytes; a folder adds a block of 2560.
         {4096, {"pack", "mkdir", "empty.pk2", "a/b"}, "", ""},
         {100000, {"pack", "add", "empty.pk2", "big.bin"}, "", ""},
         {100000, {"pack", "extract", "p.pk2", "x"}, "", "x/big.bin"},
         {0, {"decode", "in.mp2", "out.raw"}, "", "out.raw"},
         {0, {"decode", "--wav", "in.mp2", "out.wav"}, "", "out.wav"},
+        // The recording is cut well past its header.
+        {4096, {"play", "--record", "rec.wav", "in.mp2"}, "", "rec.wav", {"TAVU_PLATFORM=headless"}},
         {0, {"sprite", "s.spr"}, "out.txt", ""},
         {0, {"sprite", "s.spr", "0", "0", "0", "-o", "s.png"}, "", "s.png"},
         {0, {"map", "m.syl"}, "out.txt", ""},
@@ -187,15 +196,24 @@ TEST(ToolWriteLimit, EveryWritingCommandReportsTheFailedWrite)
         for (const std::string& a : c.args)
             words += " " + a;
         SCOPED_TRACE(words);
+        const std::string before = c.kept.empty() ? "" : ChildProcess::ReadFile((dir / c.kept).string());
         const SRun r = RunLimited(dir, c.limit, c.args, c.out, c.env);
         EXPECT_EQ(r.ended, "exit 1") << r.err;
         EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
         if (!c.made.empty()) {
             EXPECT_FALSE(fs::exists(dir / c.made));
-            // Nor a temporary file beside it.
-            const std::string name = (dir / c.made).filename().string();
-            for (const auto& e : fs::directory_iterator((dir / c.made).parent_path())) {
-                EXPECT_EQ(e.path().filename().string().find(name), std::string::npos) << e.path();
+        }
+        if (!c.kept.empty()) {
+            EXPECT_TRUE(ChildProcess::ReadFile((dir / c.kept).string()) == before) << c.kept << " changed";
+        }
+        // Nor a temporary file beside it.
+        for (const std::string& file : {c.made, c.kept}) {
+            if (file.empty())
+                continue;
+            const std::string name = (dir / file).filename().string();
+            for (const auto& e : fs::directory_iterator((dir / file).parent_path())) {
+                EXPECT_TRUE(e.path().filename() == name || e.path().filename().string().find(name) == std::string::npos)
+                    << e.path();
             }
         }
     }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ProcessExec.h"
 #include "tools/lib/CScratchFolder.h"
-#include "tools/lib/ShellQuote.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void DrawStreet(SCanvas& c, int scroll, double light)
 
 }  // namespace
 
-bool CMovieMaker::HaveEncoder() { return std::system("ffmpeg -hide_banner -version > /dev/null 2>&1") == 0; }
+bool CMovieMaker::HaveEncoder() { return plat::ProcessExec::Run({"ffmpeg", "-hide_banner", "-version"}).exitCode == 0; }
 
 std::vector<uint8_t> CMovieMaker::Picture(const SOptions& o, int index)
 {
@@ -166,7 +166,8 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         return fail("cannot make a scratch folder in " + (tempDir.empty() ? std::string(".") : tempDir));
     const std::string rawVideo = folder.Path() + "clip.rgb", rawSound = folder.Path() + "clip.pcm",
                       mpg = folder.Path() + "clip.mpg";
-    std::string inputs;
+    // Bit-exact, one thread, no metadata: the same bytes on every run.
+    std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-threads", "1"};
     if (o.video) {
         std::ofstream out(rawVideo, std::ios::binary);
         const int frames = std::max(1, static_cast<int>(std::lround(o.seconds * o.fps)));
@@ -176,8 +177,9 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         }
         if (!out)
             return fail("cannot write " + rawVideo);
-        inputs += " -f rawvideo -pix_fmt rgb24 -s " + std::to_string(o.width) + "x" + std::to_string(o.height) +
-                  " -r " + std::to_string(o.fps) + " -i " + ShellQuote(rawVideo);
+        cmd.insert(cmd.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+                               std::to_string(o.width) + "x" + std::to_string(o.height), "-r", std::to_string(o.fps),
+                               "-i", rawVideo});
     }
     if (o.audio) {
         std::ofstream out(rawSound, std::ios::binary);
@@ -187,23 +189,25 @@ std::vector<uint8_t> CMovieMaker::Encode(const SOptions& o, const std::string& t
         }
         if (!out)
             return fail("cannot write " + rawSound);
-        inputs += " -f s16le -ar " + std::to_string(o.rate) + " -ac 2 -i " + ShellQuote(rawSound);
+        cmd.insert(cmd.end(), {"-f", "s16le", "-ar", std::to_string(o.rate), "-ac", "2", "-i", rawSound});
     }
-    // Bit-exact, one thread, no metadata: the same bytes on every run.
-    std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -y -threads 1" + inputs;
     if (o.video)
-        cmd += " -c:v mpeg1video -q:v 4 -g 12 -bf 2";
+        cmd.insert(cmd.end(), {"-c:v", "mpeg1video", "-q:v", "4", "-g", "12", "-bf", "2"});
     if (o.audio)
-        cmd += " -c:a mp2 -b:a 128k";
-    cmd += " -threads 1 -map_metadata -1 -fflags +bitexact -flags +bitexact -f mpeg " + ShellQuote(mpg) +
-           " > /dev/null 2>&1";
-    const int rc = std::system(cmd.c_str());
+        cmd.insert(cmd.end(), {"-c:a", "mp2", "-b:a", "128k"});
+    cmd.insert(cmd.end(), {"-threads", "1", "-map_metadata", "-1", "-fflags", "+bitexact", "-flags", "+bitexact", "-f",
+                           "mpeg", mpg});
+    // Run so that Ctrl-C and SIGTERM end ffmpeg and the tool together.
+    const plat::ProcessExec::Result run = plat::ProcessExec::Run(cmd);
+    if (!run.ran)
+        return fail("ffmpeg cannot be started: " + run.error + " (is Debian's ffmpeg installed?)");
+    const int rc = run.exitCode;
     std::vector<uint8_t> bytes;
     if (rc == 0) {
         std::ifstream in(mpg, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (bytes.empty())
-        return fail("ffmpeg failed (is Debian's ffmpeg installed?)");
+        return fail(rc == 0 ? "ffmpeg made no clip" : "ffmpeg failed (" + run.Ended() + ")");
     return bytes;
 }

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/ProcessExec.h"
 #include "tools/lib/CScratchFolder.h"
-#include "tools/lib/ShellQuote.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ std::vector<int16_t> CMusicSynth::Tune(int seed, const SOptions& o)
     return pcm;
 }
 
-bool CMusicSynth::HaveEncoder() { return std::system("lame --version > /dev/null 2>&1") == 0; }
+bool CMusicSynth::HaveEncoder() { return plat::ProcessExec::Run({"lame", "--version"}).exitCode == 0; }
 
 std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, const SOptions& o,
                                             const std::string& tempDir, std::string* error)
@@ -85,17 +85,26 @@ std::vector<uint8_t> CMusicSynth::EncodeMp3(const std::vector<int16_t>& pcm, con
     }
     char rate[32];
     std::snprintf(rate, sizeof rate, "%g", o.rate / 1000.0);
-    std::string cmd = "lame --quiet --noreplaygain -r --bitwidth 16 --signed --little-endian -s " + std::string(rate) +
-                      (o.channels == 1 ? " -m m" : " -m j") + " --cbr -b " + std::to_string(o.bitrate) +
-                      (o.quality >= 0 ? " -q " + std::to_string(o.quality) : std::string()) + " -t " + ShellQuote(raw) +
-                      " " + ShellQuote(mp3) + " > /dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
+    std::vector<std::string> cmd = {"lame", "--quiet", "--noreplaygain", "-r", "--bitwidth", "16", "--signed"};
+    cmd.insert(cmd.end(), {"--little-endian", "-s", rate, "-m", o.channels == 1 ? "m" : "j"});
+    cmd.insert(cmd.end(), {"--cbr", "-b", std::to_string(o.bitrate)});
+    if (o.quality >= 0)
+        cmd.insert(cmd.end(), {"-q", std::to_string(o.quality)});
+    cmd.insert(cmd.end(), {"-t", raw, mp3});
+    // Run so that Ctrl-C and SIGTERM end lame and the tool together.
+    const plat::ProcessExec::Result run = plat::ProcessExec::Run(cmd);
+    if (!run.ran) {
+        if (error != nullptr)
+            *error = "lame cannot be started: " + run.error + " (is Debian's lame installed?)";
+        return {};
+    }
+    const int rc = run.exitCode;
     std::vector<uint8_t> bytes;
     if (rc == 0) {
         std::ifstream in(mp3, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (bytes.empty() && error != nullptr)
-        *error = "lame failed (is Debian's lame installed?)";
+        *error = rc == 0 ? "lame made no file" : "lame failed (" + run.Ended() + ")";
     return bytes;
 }

@@ -10,6 +10,7 @@
 // module that fails, Ctrl-C or SIGTERM leaves the old set byte for byte as
 // it was and removes what was made; what a killed run left behind goes at
 // the start of the next run.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "ToolCommand.h"
@@ -170,11 +172,25 @@ private:
         }
         return true;
     }
+    // Removes a folder with everything in it.  At a termination the modules'
+    // threads still run: one may make a file in the folder while it is being
+    // emptied, which then stays.  So it is emptied again until it is gone;
+    // once it is, nothing more can be made in it.
+    static void RemoveTree(const std::string& path)
+    {
+        std::error_code ec;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            fs::remove_all(path, ec);
+            if (!fs::exists(fs::symlink_status(path, ec)))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
     void RemoveMade(bool succeeded)
     {
         std::error_code ec;
         for (const std::string& stage : m_stageFolders)
-            fs::remove_all(stage, ec);
+            RemoveTree(stage);
         m_stageFolders.clear();
         if (!succeeded)
             for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)

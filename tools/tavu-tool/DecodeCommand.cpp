@@ -11,75 +11,108 @@
 #include <system_error>
 
 #include "ToolCommand.h"
+#include "platform/FileReplace.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"
 
 namespace {
 
-void PutLe(std::FILE* f, uint32_t v, int bytes)
+void PutLe(uint8_t* p, uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
-        std::fputc(static_cast<int>((v >> (8 * i)) & 0xFF), f);
+        p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
 }
 
-void WriteWaveHeader(std::FILE* f, int rate, int channels, uint32_t dataBytes)
+// The 44 bytes of a PCM WAVE header.
+void WaveHeader(uint8_t* h, int rate, int channels, uint32_t dataBytes)
 {
-    std::fwrite("RIFF", 1, 4, f);
-    PutLe(f, 36 + dataBytes, 4);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    PutLe(f, 16, 4);
-    PutLe(f, 1, 2);  // PCM
-    PutLe(f, static_cast<uint32_t>(channels), 2);
-    PutLe(f, static_cast<uint32_t>(rate), 4);
-    PutLe(f, static_cast<uint32_t>(rate * channels * 2), 4);
-    PutLe(f, static_cast<uint32_t>(channels * 2), 2);
-    PutLe(f, 16, 2);
-    std::fwrite("data", 1, 4, f);
-    PutLe(f, dataBytes, 4);
+    std::memcpy(h, "RIFF", 4);
+    PutLe(h + 4, 36 + dataBytes, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    PutLe(h + 16, 16, 4);
+    PutLe(h + 20, 1, 2);  // PCM
+    PutLe(h + 22, static_cast<uint32_t>(channels), 2);
+    PutLe(h + 24, static_cast<uint32_t>(rate), 4);
+    PutLe(h + 28, static_cast<uint32_t>(rate * channels * 2), 4);
+    PutLe(h + 32, static_cast<uint32_t>(channels * 2), 2);
+    PutLe(h + 34, 16, 2);
+    std::memcpy(h + 36, "data", 4);
+    PutLe(h + 40, dataBytes, 4);
 }
 
-// Where the samples go while decoding: a temporary file beside OUT, renamed
-// over it only when everything was written, so a failed or interrupted
-// decode never leaves a cut file under OUT's name.  A special file (a pipe,
-// /dev/null) is written directly.
+constexpr std::size_t kWaveHeader = 44;
+
+// Where the samples go while decoding: a temporary file of its own beside
+// OUT (never a file of the user's), renamed over OUT only when everything
+// was written, so a failed or interrupted decode never leaves a cut file
+// under OUT's name.  A special file (a pipe, /dev/null) is written
+// directly.  The first failed write keeps its reason; the later ones are
+// not tried.
 class COutputFile {
 public:
-    explicit COutputFile(std::string path) : m_path(std::move(path))
+    explicit COutputFile(std::string path) : m_path(std::move(path)), m_writer(m_path)
     {
         std::error_code ec;
         const auto st = std::filesystem::status(m_path, ec);
         m_direct = !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
-        m_temp = m_direct ? m_path : m_path + ".tavu-tmp";
     }
     ~COutputFile()
     {
         if (m_file != nullptr)
             std::fclose(m_file);
-        if (!m_committed && !m_direct)
-            std::remove(m_temp.c_str());
     }
-    std::FILE* Open()
+    bool Open()
     {
-        m_file = std::fopen(m_temp.c_str(), "wb");
-        return m_file;
+        if (!m_direct)
+            return m_writer.Open() || Failed(m_writer.Error());
+        m_file = std::fopen(m_path.c_str(), "wb");
+        return m_file != nullptr || Failed(std::strerror(errno));
+    }
+    void Write(const void* data, std::size_t n)
+    {
+        if (!m_error.empty())
+            return;
+        if (!m_direct) {
+            if (!m_writer.Write(data, n))
+                Failed(m_writer.Error());
+        } else if (std::fwrite(data, 1, n, m_file) != n) {
+            Failed(std::strerror(errno));
+        }
+    }
+    // The header, filled in at the end (a special file keeps the first one).
+    void WriteHeader(const uint8_t* header)
+    {
+        if (m_error.empty() && !m_direct && !m_writer.WriteAt(0, header, kWaveHeader))
+            Failed(m_writer.Error());
     }
     bool Commit()
     {
+        if (!m_error.empty())
+            return false;
+        if (!m_direct)
+            return m_writer.Commit() || Failed(m_writer.Error());
+        errno = 0;
         const bool closed = std::fclose(m_file) == 0;
         m_file = nullptr;
-        if (!closed)
-            return false;
-        if (!m_direct && std::rename(m_temp.c_str(), m_path.c_str()) != 0)
-            return false;
-        m_committed = true;
-        return true;
+        return closed || Failed(errno != 0 ? std::strerror(errno) : "a write failed");
     }
+    // Why the output could not be written, in the system's words.
+    const std::string& Error() const { return m_error; }
 
 private:
-    std::string m_path, m_temp;
+    bool Failed(const std::string& why)
+    {
+        if (m_error.empty())
+            m_error = why.empty() ? "a write failed" : why;
+        return false;
+    }
+
+    std::string m_path;
+    plat::FileReplace::Writer m_writer;
     std::FILE* m_file = nullptr;
-    bool m_direct = false, m_committed = false;
+    bool m_direct = false;
+    std::string m_error;
 };
 
 void Usage(std::FILE* out)
@@ -130,24 +163,21 @@ int RunDecode(int argc, char** argv)
         return 1;
     }
     COutputFile output(out);
-    std::FILE* f = output.Open();
-    if (f == nullptr) {
-        std::fprintf(stderr, "tavu-tool decode: %s: cannot create the output file\n", out);
+    if (!output.Open()) {
+        std::fprintf(stderr, "tavu-tool decode: %s: cannot create the output file: %s\n", out, output.Error().c_str());
         return 1;
     }
     const int rate = decoder.GetSampleRate();
     const int channels = decoder.GetChannels();
-    if (wav)
-        WriteWaveHeader(f, rate, channels, 0);
+    uint8_t header[kWaveHeader];
+    if (wav) {
+        WaveHeader(header, rate, channels, 0);
+        output.Write(header, sizeof header);
+    }
     uint64_t bytes = 0;
-    bool writeFailed = false;
-    int writeError = 0;  // the system's reason for the first failed write
     CMp3BufferOutput sink(channels, [&](const int16_t* s, size_t n) {
         if constexpr (std::endian::native == std::endian::little) {
-            if (std::fwrite(s, sizeof *s, n, f) != n && !writeFailed) {
-                writeFailed = true;
-                writeError = errno;
-            }
+            output.Write(s, n * sizeof *s);
             bytes += n * sizeof *s;
             return;
         }
@@ -160,10 +190,7 @@ int RunDecode(int argc, char** argv)
                 buf[2 * i] = static_cast<unsigned char>(v & 0xFF);
                 buf[2 * i + 1] = static_cast<unsigned char>(v >> 8);
             }
-            if (std::fwrite(buf, 1, take * 2, f) != take * 2 && !writeFailed) {
-                writeFailed = true;
-                writeError = errno;
-            }
+            output.Write(buf, take * 2);
             bytes += take * 2;
             s += take;
             n -= take;
@@ -172,27 +199,16 @@ int RunDecode(int argc, char** argv)
     decoder.DecodeAll(sink);
     const long frames = decoder.GetFramesDecoded();
     if (wav && bytes <= 0xFFFFFFFFull - 36) {
-        std::fseek(f, 0, SEEK_SET);
-        WriteWaveHeader(f, rate, channels, static_cast<uint32_t>(bytes));
+        WaveHeader(header, rate, channels, static_cast<uint32_t>(bytes));
+        output.WriteHeader(header);
     }
-    if (std::fflush(f) != 0 && !writeFailed) {
-        writeFailed = true;
-        writeError = errno;
-    }
-    if (std::ferror(f))
-        writeFailed = true;
     std::fprintf(stderr, "%s: %d Hz, %d channel%s, %ld frames\n", in, rate, channels, channels == 1 ? "" : "s", frames);
     if (frames == 0) {
         std::fprintf(stderr, "tavu-tool decode: %s: no playable frame\n", in);
         return 1;
     }
-    if (!writeFailed && !output.Commit()) {
-        writeFailed = true;
-        writeError = errno;
-    }
-    if (writeFailed) {
-        std::fprintf(stderr, "tavu-tool decode: %s: write failed: %s\n", out,
-                     writeError != 0 ? std::strerror(writeError) : "an error");
+    if (!output.Commit()) {
+        std::fprintf(stderr, "tavu-tool decode: %s: write failed: %s\n", out, output.Error().c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -12,6 +13,10 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/FileReplace.h"
+#include "platform/HostFile.h"
+#include "platform/ProcessExit.h"
+#include "platform/TerminationSignal.h"
 #include "platform/TextCodec.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +53,46 @@ bool g_progress = false;
 std::string g_progressFile;
 int g_progressStep = -1;
 
+// While an extraction runs, a termination (Ctrl-C, SIGTERM) is taken up
+// where the library calls back, before each file and after each piece of
+// one: the file being written under its temporary name is removed, and the
+// tool ends then, with 130 or 143.  (The library writes the files: the
+// termination's clean-up on another thread could remove one while the
+// library goes on to make the next.)
+bool g_extracting = false;
+
+void EndIfAsked()
+{
+    const int sig = plat::TerminationSignal::Requested();
+    if (!g_extracting || sig == 0)
+        return;
+    plat::FileReplace::RemoveOpenTemporaries();
+    std::fprintf(stderr, "tavu-tool: ended by signal %d\n", sig);
+    plat::ProcessExit::Now(plat::TerminationSignal::ExitCode());
+}
+
+// The extraction's span: the watcher waits (a grace) for the calls back to
+// end the tool, and stops waiting again after it.
+class CExtracting {
+public:
+    CExtracting()
+    {
+        plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool");
+        g_extracting = true;
+    }
+    ~CExtracting()
+    {
+        EndIfAsked();
+        g_extracting = false;
+        plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
+    }
+    CExtracting(const CExtracting&) = delete;
+    CExtracting& operator=(const CExtracting&) = delete;
+};
+
 int Callback(int kind, const char* text, const char* expr)
 {
+    EndIfAsked();
     switch (kind) {
     case FMCB_ERROR:
     case FMCB_USAGE:
@@ -498,6 +541,7 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         }
         bool ok = true;
         const std::size_t firstReport = g_explained.size();
+        const CExtracting extracting;
         for (const SPackFindData& e : entries) {
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
@@ -525,8 +569,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     }
     std::string parent = JoinPack(names, names.size() - 1);
     const std::size_t firstReport = g_explained.size();
-    bool ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
-                                          : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+    bool ok;
+    {
+        const CExtracting extracting;
+        ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
+                                         : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+    }
     return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
 }
 
@@ -630,6 +678,48 @@ bool IsOtherFile(CFileManagerLoader& library, const std::string& path)
     return other;
 }
 
+// Where create makes the new pack: a temporary file beside PACK (beside the
+// file a link names).  The pack it replaces is held alone meanwhile, so a
+// pack another program has open is refused, as the library refuses it, and
+// stays as it is.  0 when staged; 1 with *why when PACK cannot be written,
+// 2 when another program holds it.  A folder is left for the library to
+// refuse.
+int Stage(const std::string& pack, plat::HostFile* held, std::unique_ptr<plat::FileReplace::Writer>* staged,
+          std::string* why)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::status(pack, ec);
+    if (fs::is_directory(st))
+        return 0;
+    std::string path = pack;
+    if (fs::exists(st)) {
+        if (fs::is_symlink(fs::symlink_status(pack, ec)))
+            path = fs::canonical(pack, ec).string();
+        if (ec || !held->Open(path, plat::HostFile::Mode::ReadWrite) || !held->TryLock(true)) {
+            *why = ec ? ec.message() : held->LastError();
+            return held->LastWasBusy() ? 2 : 1;
+        }
+    }
+    auto writer = std::make_unique<plat::FileReplace::Writer>(path);
+    if (!writer->Open()) {
+        *why = writer->Error();
+        return 1;
+    }
+    *staged = std::move(writer);
+    return 0;
+}
+
+// The new pack takes PACK's name (and the access rights of the file it
+// replaces).
+bool PutStagedInPlace(const std::string& pack, plat::FileReplace::Writer& staged)
+{
+    std::error_code ec;
+    const fs::file_status old = fs::status(pack, ec);
+    if (!ec && fs::exists(old))
+        fs::permissions(staged.TempPath(), old.permissions(), fs::perm_options::replace, ec);
+    return staged.Commit();
+}
+
 int RunPack(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[0], "--help") == 0) {
@@ -671,12 +761,28 @@ int RunPack(int argc, char** argv)
         return Fail("cannot load " + CFileManagerLoader::LibraryFileName() + ": " + library.Error());
     if (shape->mode < 0 && !force && IsOtherFile(library, pack))
         return Fail(pack + " is not a pack; it is left as it is (--force replaces it)");
+    // create makes the new pack under a temporary name beside PACK, which
+    // it takes only once whole: a creation that fails (a full disk, the
+    // file-size limit) leaves nothing new behind and PACK as it was.
+    plat::HostFile held;
+    std::unique_ptr<plat::FileReplace::Writer> staged;
+    if (shape->mode < 0) {
+        std::string why;
+        const int staging = Stage(pack, &held, &staged, &why);
+        if (staging == 2)
+            return Fail(pack + ": pack is in use");
+        if (staging != 0) {
+            g_reason = why;
+            return Fail("cannot create " + pack);
+        }
+    }
     IFileManager* fm = library.Create(FM_TYPE_PACK);
     if (fm == nullptr)
         return Fail("cannot create a pack object");
     fm->SetCallback(&Callback);
     int rc = 0;
-    bool opened = shape->mode < 0 ? fm->Create(pack.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
+    const std::string target = staged != nullptr ? staged->TempPath() : pack;
+    bool opened = shape->mode < 0 ? fm->Create(target.c_str(), 0) != 0 : fm->Open(pack.c_str(), 0, shape->mode) != 0;
     if (!opened && g_busy) {
         // The failed open's own reason: another open holds the pack.
         g_lastReport.clear();
@@ -704,6 +810,11 @@ int RunPack(int argc, char** argv)
     if (rc == 0 && !g_firstError.empty()) {
         g_lastReport = g_firstError;
         rc = Fail(cmd + " failed");
+    }
+    if (rc == 0 && staged != nullptr && !PutStagedInPlace(pack, *staged)) {
+        g_lastReport.clear();
+        g_reason = staged->Error();
+        rc = Fail("cannot create " + pack);
     }
     if (rc == 0)
         for (const std::string& r : g_reports)

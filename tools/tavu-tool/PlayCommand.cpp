@@ -29,7 +29,8 @@ const char* const USAGE =
     "  Plays a track once (or S seconds; --loop: until S seconds or Ctrl-C) through\n"
     "  the game's player.  PACK.pk2:PATH plays a file of a pack, e.g.\n"
     "  res/music.pk2:Bgm\\B-4.mp3.  --record writes what was mixed to a WAVE file\n"
-    "  (headless, TAVU_PLATFORM=headless, runs faster than real time).\n";
+    "  (headless, TAVU_PLATFORM=headless, runs faster than real time); it takes\n"
+    "  its name only when complete.\n";
 
 int Fail(const std::string& msg)
 {
@@ -131,8 +132,9 @@ int RunPlay(int argc, char** argv)
         plat::Clock::Install(clock.get());
     }
     plat::AudioDeviceId device = mixer.CreateDevice();
-    if (!record.empty() && !mixer.StartRecording(record))
-        return Fail("cannot write " + record);
+    std::string recordError;
+    if (!record.empty() && !mixer.StartRecording(record, &recordError))
+        return Fail("cannot write " + record + ": " + recordError);
     if (device != 0 && mixer.IsHeadless()) {
         // The mix goes nowhere but memory (and --record's file): say so, or
         // a person waits for a sound that never comes.
@@ -161,7 +163,10 @@ int RunPlay(int argc, char** argv)
             // silence (three quarters of its buffer, well under a second).
             double total = seconds > 0 ? seconds : (loop ? 3600.0 : length / 1000.0 + 1.0);
             const uint32_t totalMs = static_cast<uint32_t>(total * 1000.0);
+            // A recording whose write failed (a full disk) ends the playing.
             for (uint32_t t = 0; t < totalMs && plat::TerminationSignal::Requested() == 0; t += 10) {
+                if (!record.empty() && !mixer.RecordingError().empty())
+                    break;
                 if (headless) {
                     clock->Advance(10);
                     mixer.Pump();
@@ -187,7 +192,9 @@ int RunPlay(int argc, char** argv)
     Mp3Shutdown();
     if (device != 0)
         mixer.ReleaseDevice(device);
-    mixer.StopRecording();
+    // The recording takes its name only when every byte of it went in.
+    if (!record.empty() && !mixer.StopRecording(&recordError))
+        rc = Fail("cannot write " + record + ": " + recordError);
     if (headless)
         plat::Clock::Install(nullptr);
     if (packObject != nullptr) {

@@ -1,4 +1,5 @@
 // tavu-tool: the modder's and tester's command.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +13,12 @@ namespace {
 void Usage(std::FILE* out)
 {
     std::fprintf(out, "usage: tavu-tool COMMAND [ARGS...]\n\ncommands:\n");
+    // One column for the summaries, past the longest name.
+    int width = 0;
     for (const ToolCommand* c = ToolCommand::First(); c != nullptr; c = c->Next())
-        std::fprintf(out, "  %-10s %s\n", c->name, c->summary);
+        width = std::max(width, static_cast<int>(std::strlen(c->name)));
+    for (const ToolCommand* c = ToolCommand::First(); c != nullptr; c = c->Next())
+        std::fprintf(out, "  %-*s  %s\n", width, c->name, c->summary);
     std::fprintf(out,
                  "\n'tavu-tool COMMAND --help' describes one command; 'tavu-tool --version' prints\n"
                  "the version.\n");
