@@ -105,7 +105,7 @@ bool FileReplace::Write(const std::string& hostPath, const void* data, std::size
     return true;
 }
 
-FileReplace::Writer::Writer(std::string hostPath) : m_path(std::move(hostPath)) {}
+FileReplace::Writer::Writer(std::string hostPath, bool toDevice) : m_path(std::move(hostPath)), m_toDevice(toDevice) {}
 
 FileReplace::Writer::~Writer() { Abandon(); }
 
@@ -120,6 +120,17 @@ bool FileReplace::Writer::Open()
     Abandon();
     m_error.clear();
     m_end = 0;
+    m_direct = false;
+    struct stat st {};
+    if (m_toDevice && ::stat(m_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        do {
+            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
+        } while (m_fd < 0 && errno == EINTR);
+        if (m_fd < 0)
+            return Fail(errno);
+        m_direct = true;
+        return true;
+    }
     // ".NAME.tavu-PID-N" in the same folder: hidden, and made only where no
     // file is (O_EXCL), so it never takes the place of one.
     const std::size_t cut = m_path.find_last_of('/');
@@ -148,6 +159,28 @@ bool FileReplace::Writer::WriteAt(uint64_t position, const void* data, std::size
 {
     if (m_fd < 0)
         return Fail(EBADF);
+    if (m_direct && position == m_end) {
+        // A pipe takes no position: what follows is appended.
+        const char* p = static_cast<const char*>(data);
+        for (std::size_t left = size; left > 0;) {
+            const ssize_t k = ::write(m_fd, p, left);
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k <= 0)
+                return Fail(k < 0 ? errno : EIO);
+            p += k;
+            left -= static_cast<std::size_t>(k);
+        }
+        m_end += size;
+        return true;
+    }
+    if (m_direct && position < m_end) {
+        // A pipe cannot take back what it was given (a header filled in at
+        // the end): it keeps the first bytes; a device takes the rewrite.
+        if (!PutAt(m_fd, position, static_cast<const char*>(data), size) && errno != ESPIPE)
+            return Fail(errno);
+        return true;
+    }
     if (!PutAt(m_fd, position, static_cast<const char*>(data), size))
         return Fail(errno);
     if (position + size > m_end)
@@ -162,6 +195,8 @@ bool FileReplace::Writer::Commit()
     const int fd = m_fd;
     m_fd = -1;
     bool ok = ::close(fd) == 0 || Fail(errno);
+    if (m_direct)
+        return ok;
     ok = ok && (std::rename(m_temp.c_str(), m_path.c_str()) == 0 || Fail(errno));
     if (!ok) {
         ::unlink(m_temp.c_str());

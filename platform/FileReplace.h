@@ -33,7 +33,10 @@ public:
     // against failed writes and kills, not a power cut.
     class Writer {
     public:
-        explicit Writer(std::string hostPath);
+        // With toDevice, a hostPath that names a device or a pipe
+        // (/dev/null, a FIFO: no file a cut write could spoil) is written
+        // in place, as a program's output named by the user is.
+        explicit Writer(std::string hostPath, bool toDevice = false);
         ~Writer();
         Writer(const Writer&) = delete;
         Writer& operator=(const Writer&) = delete;
@@ -62,6 +65,8 @@ public:
         std::string m_path, m_temp, m_error;
         int m_fd = -1;
         uint64_t m_end = 0;
+        bool m_toDevice = false;
+        bool m_direct = false;  // a device or pipe, written in place
     };
 
     // Removes the temporary files of the Writers this process has open

@@ -55,7 +55,7 @@ bool WaveFileWriter::OpenWhole(const std::string& hostPath, uint16_t channels, u
 {
     Close();
     Start(channels, rate);
-    auto whole = std::make_unique<FileReplace::Writer>(hostPath);
+    auto whole = std::make_unique<FileReplace::Writer>(hostPath, true);
     if (!whole->Open())
         return Failed(whole->Error());
     // The sizes are filled in at the close.

@@ -6,7 +6,8 @@
 // - whole or not at all (OpenWhole): the file is written under a temporary
 //   name of its own beside its final one and takes that name at Close, only
 //   when every byte went in; a write that fails (a full disk, the file-size
-//   limit) leaves nothing under the final name and a file there as it was.
+//   limit) leaves nothing under the final name and a file there as it was;
+//   a device or a pipe (/dev/null, a FIFO) is written in place.
 // The first failed write's reason is kept; the later appends are not tried.
 #include <cstdint>
 #include <cstdio>

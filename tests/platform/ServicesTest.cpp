@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/Clock.h"
 #include "platform/Event.h"
+#include "platform/FileReplace.h"
 #include "platform/HostPath.h"
 #include "platform/InstanceLock.h"
 #include "platform/Module.h"
@@ -237,6 +242,41 @@ TEST(TerminationSignalTest, ARequestEndsASleepAtOnce)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A program's output named by the user may be a device or a pipe
+// (/dev/null, a FIFO): such a Writer writes it in place, and a pipe keeps
+// the first header it was given; no file of its own takes the pipe's
+// place.  A plain file still gets its bytes only whole, at the Commit.
+TEST(FileReplaceTest, WriterWritesDevicesAndPipesInPlace)
+{
+    ScratchDir dir("file-replace-");
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reading end, open first, so the writer's open does not wait.
+    const int rd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(rd, 0);
+    {
+        FileReplace::Writer out(fifo, true);
+        EXPECT_TRUE(out.Open() && out.Write("head", 4) && out.Write("body", 4) && out.WriteAt(0, "HEAD", 4) &&
+                    out.Commit())
+            << out.Error();
+    }
+    char got[16] = {};
+    EXPECT_EQ(::read(rd, got, sizeof got), 8);
+    ::close(rd);
+    EXPECT_STREQ(got, "headbody");
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    const std::string file = (dir / "plain").string();
+    std::ofstream(file) << "old";
+    FileReplace::Writer out(file, true);
+    ASSERT_TRUE(out.Open() && out.Write("new!", 4));
+    EXPECT_EQ(std::filesystem::file_size(file), 3u);
+    ASSERT_TRUE(out.Commit());
+    EXPECT_EQ(std::filesystem::file_size(file), 4u);
 }
 
 TEST(PlatformTest, BackendFollowsSetting)

@@ -100,7 +100,7 @@ bool CPngWriter::Write(const std::string& hostPath, const uint16_t* pixels, int 
                        bool is565, std::string* error)
 {
     std::vector<uint8_t> png = Encode(pixels, width, height, pitch, is565);
-    plat::FileReplace::Writer out(hostPath);
+    plat::FileReplace::Writer out(hostPath, true);
     if (out.Open() && out.Write(png.data(), png.size()) && out.Commit())
         return true;
     if (error != nullptr)
