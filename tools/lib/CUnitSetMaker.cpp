@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 #include "tools/lib/CBossMoves.h"
 #include "tools/lib/CFigurePainter.h"
@@ -303,7 +304,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 // frame only, so that one throw gives one volley.
                 if (CBossMoves::IsThrow(id, a) && !CBossMoves::ReleaseFrame(id, a, f) && fr.points.size() > 1)
                     fr.points.resize(1);
-                if (moving && CBossMoves::IsBoss(id)) {
+                if (moving && IsBossType(id)) {
                     // A boss walks in place: its own code moves it.
                 } else if (moving) {
                     // Away from the viewer one pixel a frame: the street's top
