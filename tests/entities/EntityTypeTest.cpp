@@ -7,6 +7,7 @@
 
 #include "UnitFixture.h"
 #include "core/CClassRegistry.h"
+#include "tools/lib/CSpriteSetMaker.h"
 
 namespace {
 
@@ -180,6 +181,32 @@ TEST_F(EntityTypes, EveryNumberCreatesItsClassOfItsKind)
     RegisterEntityTypeNames();
     for (const STypeRow& row : kTypes)
         EXPECT_NE(GetClassByType(row.type), nullptr) << row.type;
+}
+
+// The generator draws a type's sprite set by the range its number lies in:
+// each range holds the types whose classes are of that kind, and only the
+// boss classes' numbers are bosses' (both runs of them).
+TEST(EntityTypeRanges, HoldTheTypesOfTheirClassesKind)
+{
+    const std::map<EKind, CSpriteSetMaker::Kind> kDrawnAs = {
+        {K_HERO, CSpriteSetMaker::KIND_HERO},     {K_COMMON, CSpriteSetMaker::KIND_COMMON},
+        {K_MIDDLE, CSpriteSetMaker::KIND_MIDDLE}, {K_BOSS, CSpriteSetMaker::KIND_BOSS},
+        {K_PROP, CSpriteSetMaker::KIND_PROP},     {K_TOWNSPERSON, CSpriteSetMaker::KIND_PERSON},
+        {K_ITEM, CSpriteSetMaker::KIND_ITEM},
+    };
+    std::map<int, EKind> kindOf;
+    for (const STypeRow& row : kTypes) {
+        kindOf[row.type] = row.kind;
+        SCOPED_TRACE(row.type);
+        const auto drawn = kDrawnAs.find(row.kind);
+        if (drawn != kDrawnAs.end()) {
+            EXPECT_EQ(CSpriteSetMaker::KindOf(static_cast<uint32_t>(row.type)), drawn->second);
+        }
+    }
+    for (int t = -1; t <= ENTITY_TYPE_COUNT; ++t) {
+        const auto found = kindOf.find(t);
+        EXPECT_EQ(IsBossType(t), found != kindOf.end() && found->second == K_BOSS) << t;
+    }
 }
 
 }  // namespace

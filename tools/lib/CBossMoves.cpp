@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 #include "tools/lib/CFigurePoser.h"
 
@@ -137,25 +138,25 @@ S KorrinDive(int f)
 bool Stance(uint32_t id, S* out)
 {
     switch (id) {
-    case 22:
+    case ETT_PELVADRUN:
         *out = Limbs(8, 35, 60, 25, 55, 28, -2, -26, -30);
         return true;
-    case 23:
+    case ETT_ORDAVENK:
         *out = Limbs(0, 82, 176, 72, 170, 6, -4, -8, -10);
         return true;
-    case 24:
+    case ETT_DRAVIK:
         *out = Limbs(2, 40, 160, 10, 20, 14, -6, -14, -20);
         return true;
-    case 25:
+    case ETT_TESSALO:
         *out = Limbs(22, 75, 60, 70, 55, 35, -20, -30, -45);
         return true;
-    case 26:
+    case ETT_TOSKAREL:
         *out = Limbs(-4, 95, 160, 60, 150, 22, -18, -18, -30);
         return true;
-    case 27:
+    case ETT_KORRIN:
         *out = Limbs(16, 70, 100, 40, 80, 26, -20, -18, -36);
         return true;
-    case 73:
+    case ETT_QUEN:
         *out = Limbs(-2, 110, 170, -10, 10, 6, -2, -6, -8);
         return true;
     default:
@@ -168,7 +169,7 @@ S KorrinLanding(int f)
 {
     const S crouch = Limbs(22, 40, 80, -10, 30, 70, -35, 25, -60);
     S stance;
-    Stance(CBossMoves::KORRIN, &stance);
+    Stance(ETT_KORRIN, &stance);
     if (f == 0)
         return crouch;
     if (f == 1)
@@ -180,20 +181,18 @@ S KorrinLanding(int f)
 
 }  // namespace
 
-bool CBossMoves::IsBoss(uint32_t id) { return (id >= 22 && id <= 27) || (id >= 71 && id <= 73); }
-
 int CBossMoves::Frames(uint32_t id, int action)
 {
-    if (id == TESSALO && action == ACT_AttackS2)
+    if (id == ETT_TESSALO && action == ACT_AttackS2)
         return 11;
-    if (id == KORRIN && action == ACT_AttackJA1)
+    if (id == ETT_KORRIN && action == ACT_AttackJA1)
         return 6;
     return 0;
 }
 
 int CBossMoves::Sequences(uint32_t id, int action)
 {
-    if (id == KORRIN && action == ACT_StandUp)
+    if (id == ETT_KORRIN && action == ACT_StandUp)
         return 2;
     return 0;
 }
@@ -209,7 +208,7 @@ bool CBossMoves::Pose(uint32_t id, int action, int seq, int frame, SFigurePose* 
         out->lean += 1.5f * b;
         return true;
     }
-    if (id == TESSALO && action == ACT_AttackS2) {
+    if (id == ETT_TESSALO && action == ACT_AttackS2) {
         *out = TessaloThrow(frame);
         return true;
     }
@@ -217,11 +216,11 @@ bool CBossMoves::Pose(uint32_t id, int action, int seq, int frame, SFigurePose* 
         *out = QuenThrow(action, frame);
         return true;
     }
-    if (id == KORRIN && action == ACT_AttackJA1) {
+    if (id == ETT_KORRIN && action == ACT_AttackJA1) {
         *out = KorrinDive(frame);
         return true;
     }
-    if (id == KORRIN && action == ACT_StandUp && seq == 1) {
+    if (id == ETT_KORRIN && action == ACT_StandUp && seq == 1) {
         *out = KorrinLanding(frame);
         return true;
     }
@@ -230,7 +229,7 @@ bool CBossMoves::Pose(uint32_t id, int action, int seq, int frame, SFigurePose* 
 
 bool CBossMoves::IsThrow(uint32_t id, int action)
 {
-    return id == QUEN && (action == ACT_AttackS1 || action == ACT_AttackS2);
+    return id == ETT_QUEN && (action == ACT_AttackS1 || action == ACT_AttackS2);
 }
 
 bool CBossMoves::ReleaseFrame(uint32_t id, int action, int frame) { return IsThrow(id, action) && frame == 2; }

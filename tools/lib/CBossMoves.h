@@ -14,9 +14,6 @@
 
 class CBossMoves {
 public:
-    static constexpr uint32_t TESSALO = 25, KORRIN = 27, QUEN = 73;
-
-    static bool IsBoss(uint32_t setId);
     // Frames and sequences of an action where a boss differs; 0 otherwise.
     static int Frames(uint32_t setId, int action);
     static int Sequences(uint32_t setId, int action);

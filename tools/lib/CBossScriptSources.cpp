@@ -1,5 +1,6 @@
 #include "tools/lib/CBossScriptSources.h"
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/BossScriptTexts.h"
 
 namespace {
@@ -19,9 +20,15 @@ constexpr int kNumberedLife[4] = {450, 600, 750, 750};
 constexpr int kHeroLife = 600;
 
 constexpr SClassScripts kClasses[] = {
-    {"Pelvadrun", 22, 0, 0, true}, {"Ordavenk", 23, 1, 4, true},  {"Dravik", 24, 2, 8, true},
-    {"Tessalo", 25, 3, 12, true},  {"Toskarel", 26, 4, 16, true}, {"Korrin", 27, 5, 20, true},
-    {"Quen", 73, 6, 24, true},     {"Brask", 71, 7, 28, false},   {"Velmaron", 72, 8, 29, false},
+    {"Pelvadrun", ETT_PELVADRUN, 0, 0, true},
+    {"Ordavenk", ETT_ORDAVENK, 1, 4, true},
+    {"Dravik", ETT_DRAVIK, 2, 8, true},
+    {"Tessalo", ETT_TESSALO, 3, 12, true},
+    {"Toskarel", ETT_TOSKAREL, 4, 16, true},
+    {"Korrin", ETT_KORRIN, 5, 20, true},
+    {"Quen", ETT_QUEN, 6, 24, true},
+    {"Brask", ETT_BOSS_BRASK, 7, 28, false},
+    {"Velmaron", ETT_BOSS_VELMARON, 8, 29, false},
 };
 
 std::vector<CBossScriptSources::SFile> MakeFiles()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 #include "tools/lib/CFigurePainter.h"
 #include "tools/lib/CFigurePoser.h"
@@ -148,7 +149,7 @@ std::vector<uint8_t> CFrontEndSprites::Main()
         return FP::Pose(action, seq, f, frames, style, false);
     };
     for (int r = 0; r < 4; ++r) {
-        const uint32_t hero = r % 2 == 0 ? 1 : 2;
+        const uint32_t hero = r % 2 == 0 ? ETT_BRASK : ETT_VELMARON;
         std::vector<int> frames;
         for (int f = 0; f < REACTION_FRAMES; ++f) {
             SFigurePose p;
@@ -173,14 +174,14 @@ std::vector<uint8_t> CFrontEndSprites::Main()
                 p = f < 4 ? pose(ACT_Guard, 0, 0, 2, FP::STYLE_KICKER) : pose(ACT_Stand, 0, f, 4, FP::STYLE_KICKER);
                 break;
             }
-            frames.push_back(Figure(b, hero, p, hero == 1));
+            frames.push_back(Figure(b, hero, p, hero == ETT_BRASK));
         }
         b.anims.push_back({"Reaction", {SeqOf(frames, 1)}});
     }
-    for (uint32_t hero = 1; hero <= 2; ++hero) {
+    for (uint32_t hero = ETT_FIRST_HERO; hero <= ETT_LAST_HERO; ++hero) {
         std::vector<int> frames;
         for (int f = 0; f < 4; ++f)
-            frames.push_back(Figure(b, hero, pose(ACT_Stand, 0, f, 4, FP::STYLE_BRAWLER), hero == 1));
+            frames.push_back(Figure(b, hero, pose(ACT_Stand, 0, f, 4, FP::STYLE_BRAWLER), hero == ETT_BRASK));
         b.anims.push_back({"Idle", {SeqOf(frames, 2)}});
     }
 

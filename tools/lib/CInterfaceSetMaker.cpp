@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CPortraitPainter.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
@@ -126,13 +127,13 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     // 2, 5, 21: the heroes' portraits: normal, hurt, boosted (glowing).
     for (int mood : {0, 1}) {
         CSprBuilder::Anim a{mood == 0 ? "Face" : "Hurt", {}};
-        for (uint32_t hero : {1u, 2u})
+        for (uint32_t hero = ETT_FIRST_HERO; hero <= ETT_LAST_HERO; ++hero)
             a.seqs.push_back(One(Centred(b, Portrait(hero, mood))));
         anims[mood == 0 ? 2 : 5] = a;
     }
     {
         CSprBuilder::Anim a{"Boost", {}};
-        for (uint32_t hero : {1u, 2u}) {
+        for (uint32_t hero = ETT_FIRST_HERO; hero <= ETT_LAST_HERO; ++hero) {
             const P face = Portrait(hero, 2);
             std::vector<int> frames;
             for (int f = 0; f < 4; ++f) {
@@ -199,9 +200,11 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         const struct {
             int type, seq;
             const char* text;
-        } rows[] = {{3, 0, "KNIFE"},  {4, 5, "KNIFE"},   {5, 10, "KNIFE"}, {6, 1, "BALK"},   {7, 6, "BALK"},
-                    {8, 11, "BALK"},  {9, 2, "JUDO"},    {10, 7, "JUDO"},  {11, 12, "JUDO"}, {12, 3, "JAPEN"},
-                    {13, 8, "JAPEN"}, {14, 17, "JAPEN"}, {15, 4, "SCAMP"}, {16, 9, "SCAMP"}, {17, 18, "SCAMP"}};
+        } rows[] = {{ETT_KNIFE_A, 0, "KNIFE"}, {ETT_KNIFE_B, 5, "KNIFE"}, {ETT_KNIFE_C, 10, "KNIFE"},
+                    {ETT_BALK_A, 1, "BALK"},   {ETT_BALK_B, 6, "BALK"},   {ETT_BALK_C, 11, "BALK"},
+                    {ETT_JUDO_A, 2, "JUDO"},   {ETT_JUDO_B, 7, "JUDO"},   {ETT_JUDO_C, 12, "JUDO"},
+                    {ETT_JAPAN_A, 3, "JAPEN"}, {ETT_JAPAN_B, 8, "JAPEN"}, {ETT_JAPAN_C, 17, "JAPEN"},
+                    {ETT_SCAMP_A, 4, "SCAMP"}, {ETT_SCAMP_B, 9, "SCAMP"}, {ETT_SCAMP_C, 18, "SCAMP"}};
         for (const auto& r : rows)
             common[r.seq] = r.text;
         std::vector<const char*> list;
@@ -213,9 +216,11 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     // numbers the interface uses for each type).
     {
         CSprBuilder::Anim bosses{"BossFace", {}}, foes{"EnemyFace", {}};
-        for (uint32_t t : {22u, 24u, 25u, 26u, 27u, 23u, 71u, 72u, 73u})
+        for (uint32_t t : {ETT_PELVADRUN, ETT_DRAVIK, ETT_TESSALO, ETT_TOSKAREL, ETT_KORRIN, ETT_ORDAVENK,
+                           ETT_BOSS_BRASK, ETT_BOSS_VELMARON, ETT_QUEN})
             bosses.seqs.push_back(One(Centred(b, Portrait(t, 0))));
-        for (uint32_t t : {18u, 12u, 21u, 6u, 20u, 15u, 3u, 9u, 19u})
+        for (uint32_t t : {ETT_PIPE, ETT_JAPAN_A, ETT_GANGSTER, ETT_BALK_A, ETT_JUDO, ETT_SCAMP_A, ETT_KNIFE_A,
+                           ETT_JUDO_A, ETT_FIGHTER})
             foes.seqs.push_back(One(Centred(b, Portrait(t, 0))));
         anims[16] = bosses;
         anims[19] = foes;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CGlyphPainter.h"
 #include "tools/lib/CPortraitPainter.h"
 #include "tools/lib/CRlePicture.h"
@@ -71,7 +72,7 @@ CRlePicture Face(int hero, int r)
     const Rgb badge = hero == 0 ? C(150, 40, 40) : C(40, 70, 160);
     p.FillEllipse(c, c, r, r, badge);
     p.FillEllipse(c, c, r - 2, r - 2, CRlePicture::Shade(badge, 3, 2));
-    const CRlePicture head = CPortraitPainter::HeadAndShoulders(static_cast<uint32_t>(hero + 1), s);
+    const CRlePicture head = CPortraitPainter::HeadAndShoulders(static_cast<uint32_t>(ETT_FIRST_HERO + hero), s);
     const int inner = (r - 2) * (r - 2);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x)

@@ -1,5 +1,6 @@
 #include "tools/lib/CSceneArt.h"
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CEventStory.h"
 #include "tools/lib/CGlyphPainter.h"
 #include "tools/lib/CPortraitPainter.h"
@@ -14,23 +15,23 @@ uint32_t TypeOfSpeaker(int speaker)
 {
     switch (speaker) {
     case CEventStory::BRASK:
-        return 1;
+        return ETT_BRASK;
     case CEventStory::VELMARON:
-        return 2;
+        return ETT_VELMARON;
     case CEventStory::PELVADRUN:
-        return 22;
+        return ETT_PELVADRUN;
     case CEventStory::ORDAVENK:
-        return 23;
+        return ETT_ORDAVENK;
     case CEventStory::DRAVIK:
-        return 24;
+        return ETT_DRAVIK;
     case CEventStory::TESSALO:
-        return 25;
+        return ETT_TESSALO;
     case CEventStory::TOSKAREL:
-        return 26;
+        return ETT_TOSKAREL;
     case CEventStory::KORRIN:
-        return 27;
+        return ETT_KORRIN;
     case CEventStory::QUEN:
-        return 73;
+        return ETT_QUEN;
     default:
         return 0;
     }

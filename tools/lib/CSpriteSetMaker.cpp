@@ -13,21 +13,21 @@ bool FacesRight(const std::string& name) { return name.size() >= 6 && name.compa
 
 CSpriteSetMaker::Kind CSpriteSetMaker::KindOf(uint32_t id)
 {
-    if (id == 1 || id == 2)
+    if (id >= ETT_FIRST_HERO && id <= ETT_LAST_HERO)
         return KIND_HERO;
-    if (id >= 3 && id <= 17)
+    if (id >= ETT_FIRST_COMMON && id <= ETT_LAST_COMMON)
         return KIND_COMMON;
-    if (id >= 18 && id <= 21)
+    if (id >= ETT_PIPE && id <= ETT_GANGSTER)
         return KIND_MIDDLE;
-    if ((id >= 22 && id <= 27) || (id >= 71 && id <= 73))
+    if (IsBossType(id))
         return KIND_BOSS;
-    if ((id >= 29 && id <= 33) || id == 74)
+    if ((id >= ETT_FIRST_PROP && id <= ETT_LAST_PROP) || id == ETT_QUEN_WEAPON)
         return KIND_PROP;
     if (id >= ETT_FIRST_TOWNSPERSON && id <= ETT_LAST_TOWNSPERSON)
         return KIND_PERSON;
-    if (id == 64 || (id >= 67 && id <= 70))
+    if (id == ETT_EFFECT_DAMAGE || (id >= ETT_FLOWER && id <= ETT_LIGHTNING))
         return KIND_EFFECT;
-    if (id == 65)
+    if (id == ETT_ITEM)
         return KIND_ITEM;
     return KIND_PANEL;
 }
@@ -43,11 +43,11 @@ std::vector<uint8_t> CSpriteSetMaker::Make(uint32_t id, const std::string& fileN
     case KIND_PERSON:
         return CUnitSetMaker::Townsperson(id, FacesRight(fileName));
     case KIND_PROP:
-        return id == 74 ? CThingSetMaker::ThrownFan() : CThingSetMaker::Prop(id);
+        return id == ETT_QUEN_WEAPON ? CThingSetMaker::ThrownFan() : CThingSetMaker::Prop(id);
     case KIND_ITEM:
         return CThingSetMaker::Items();
     case KIND_EFFECT:
-        return id == 64 ? CThingSetMaker::Sparks() : CThingSetMaker::Decoration(id);
+        return id == ETT_EFFECT_DAMAGE ? CThingSetMaker::Sparks() : CThingSetMaker::Decoration(id);
     default:
         return CInterfaceSetMaker::Make();
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "entities/EntityTypes.h"
 #include "sprites/MapTypes.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CStreetPainter.h"
@@ -63,12 +64,33 @@ const SLayers& LayersOf(int stage)
     return *cache.emplace(stage, std::move(l)).first->second;
 }
 
-// Common thugs of each wave stage, a middle enemy for the last areas.
-const uint32_t kCommons[13][4] = {{3, 15, 3, 15},  {3, 4, 15, 6},   {6, 9, 16, 3},  {4, 7, 10, 16},  {12, 16, 5, 9},
-                                  {8, 11, 13, 15}, {14, 17, 5, 12}, {6, 9, 12, 16}, {7, 10, 13, 16}, {8, 11, 14, 17},
-                                  {5, 9, 13, 17},  {4, 8, 12, 16},  {5, 11, 14, 17}};
+// Common thugs of each wave stage.
+// clang-format off
+const uint32_t kCommons[13][4] = {
+    {ETT_KNIFE_A, ETT_SCAMP_A, ETT_KNIFE_A, ETT_SCAMP_A},
+    {ETT_KNIFE_A, ETT_KNIFE_B, ETT_SCAMP_A, ETT_BALK_A},
+    {ETT_BALK_A,  ETT_JUDO_A,  ETT_SCAMP_B, ETT_KNIFE_A},
+    {ETT_KNIFE_B, ETT_BALK_B,  ETT_JUDO_B,  ETT_SCAMP_B},
+    {ETT_JAPAN_A, ETT_SCAMP_B, ETT_KNIFE_C, ETT_JUDO_A},
+    {ETT_BALK_C,  ETT_JUDO_C,  ETT_JAPAN_B, ETT_SCAMP_A},
+    {ETT_JAPAN_C, ETT_SCAMP_C, ETT_KNIFE_C, ETT_JAPAN_A},
+    {ETT_BALK_A,  ETT_JUDO_A,  ETT_JAPAN_A, ETT_SCAMP_B},
+    {ETT_BALK_B,  ETT_JUDO_B,  ETT_JAPAN_B, ETT_SCAMP_B},
+    {ETT_BALK_C,  ETT_JUDO_C,  ETT_JAPAN_C, ETT_SCAMP_C},
+    {ETT_KNIFE_C, ETT_JUDO_A,  ETT_JAPAN_B, ETT_SCAMP_C},
+    {ETT_KNIFE_B, ETT_BALK_C,  ETT_JAPAN_A, ETT_SCAMP_B},
+    {ETT_KNIFE_C, ETT_JUDO_C,  ETT_JAPAN_C, ETT_SCAMP_C},
+};
+// clang-format on
 
 uint32_t Common(int stage, int k) { return kCommons[stage % 13][k % 4]; }
+
+constexpr uint32_t kProps = ETT_LAST_PROP - ETT_FIRST_PROP + 1;
+constexpr uint32_t kTownspeople = ETT_LAST_TOWNSPERSON - ETT_FIRST_TOWNSPERSON + 1;
+constexpr uint32_t kMiddles = ETT_GANGSTER - ETT_PIPE + 1;
+
+// The middle enemy of a stage's last areas.
+uint32_t Middle(int stage) { return ETT_PIPE + static_cast<uint32_t>(stage / 2) % kMiddles; }
 
 uint32_t Hash(uint32_t a) { return a * 2654435761u >> 7; }
 
@@ -82,14 +104,14 @@ void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
     // Props to smash and people about their business, every two of them
     // far enough apart (200 px and more) that a fighter fits between them:
     // in a narrower gap the blocks of both sides hold him for good.
-    o.entities.push_back({29 + s % 5, 430, 318, 0});
-    o.entities.push_back({29 + (s + 2) % 5, 760, 300, 0});
-    o.entities.push_back({34 + s * 2 % 25, 230, 292, 0});
-    o.entities.push_back({34 + (s * 2 + 7) % 25, 990, 290, 0});
-    o.items.push_back({65, 300, 420});
+    o.entities.push_back({ETT_FIRST_PROP + s % kProps, 430, 318, 0});
+    o.entities.push_back({ETT_FIRST_PROP + (s + 2) % kProps, 760, 300, 0});
+    o.entities.push_back({ETT_FIRST_TOWNSPERSON + s * 2 % kTownspeople, 230, 292, 0});
+    o.entities.push_back({ETT_FIRST_TOWNSPERSON + (s * 2 + 7) % kTownspeople, 990, 290, 0});
+    o.items.push_back({ETT_ITEM, 300, 420});
     if (stage >= 19) {
         // Two bosses meet the heroes at once.
-        const uint32_t first = 22 + 2 * (s - 19);
+        const uint32_t first = ETT_FIRST_BOSS + 2 * (s - 19);
         o.entities.push_back({first, 700, 400, 0});
         o.entities.push_back({first + 1, 900, 340, 0});
         return;
@@ -107,13 +129,13 @@ void AreaSpawns(CSylBuilder::ObjectLayer& o, int stage, int area, int difficulty
         const uint8_t ambush = k % 3 == 2 ? 1 : 0;
         o.entities.push_back({Common(stage, k + area), 150 + 750 * k / n, Lane(stage * 31 + area * 7 + k), ambush});
     }
-    o.entities.push_back({29 + static_cast<uint32_t>(stage + area) % 5, 450, 300 + 20 * area, 0});
+    o.entities.push_back({ETT_FIRST_PROP + static_cast<uint32_t>(stage + area) % kProps, 450, 300 + 20 * area, 0});
     const uint32_t boss = CStageMapMaker::BossOf(stage);
     if (area == 3)
-        o.entities.push_back({boss != 0 ? boss : 18 + static_cast<uint32_t>(stage / 2 % 4), 820, 390, 0});
+        o.entities.push_back({boss != 0 ? boss : Middle(stage), 820, 390, 0});
     else if (area == 2 && boss != 0)
-        o.entities.push_back({18 + static_cast<uint32_t>(stage / 2 % 4), 700, 360, 0});
-    o.items.push_back({65, 520, 430});
+        o.entities.push_back({Middle(stage), 700, 360, 0});
+    o.items.push_back({ETT_ITEM, 520, 430});
 }
 
 }  // namespace
@@ -122,19 +144,19 @@ uint32_t CStageMapMaker::BossOf(int stage)
 {
     switch (stage) {
     case 1:
-        return 22;
+        return ETT_PELVADRUN;
     case 3:
-        return 23;
+        return ETT_ORDAVENK;
     case 5:
-        return 24;
+        return ETT_DRAVIK;
     case 7:
-        return 25;
+        return ETT_TESSALO;
     case 9:
-        return 26;
+        return ETT_TOSKAREL;
     case 11:
-        return 27;
+        return ETT_KORRIN;
     case 12:
-        return 73;
+        return ETT_QUEN;
     default:
         return 0;
     }

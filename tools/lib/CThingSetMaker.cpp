@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entities/EntityTypes.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 
@@ -24,7 +25,7 @@ CSprBuilder::Frame Frame(std::initializer_list<CSprBuilder::Piece> pieces)
 P PropPicture(uint32_t id)
 {
     switch (id) {
-    case 29: {  // wooden crate
+    case ETT_WOODBOX: {  // wooden crate
         P p(58, 50);
         const uint16_t wood = C(176, 120, 62), dark = C(120, 78, 40);
         p.FillRect(0, 0, 58, 50, wood);
@@ -40,7 +41,7 @@ P PropPicture(uint32_t id)
         p.Outline(kInk);
         return p;
     }
-    case 30: {  // red post box
+    case ETT_POSTBOX: {  // red post box
         P p(40, 70);
         p.FillCapsule(20, 14, 20, 14, 16, 16, C(200, 40, 40), C(150, 25, 25), 0.7f, 0.7f);
         p.FillRect(4, 14, 32, 52, C(200, 40, 40));
@@ -52,7 +53,7 @@ P PropPicture(uint32_t id)
         p.Outline(kInk);
         return p;
     }
-    case 31: {  // oil drum
+    case ETT_DRUMTONG: {  // oil drum
         P p(42, 60);
         for (int x = 0; x < 42; ++x) {
             const float t = std::fabs(x - 14.0f) / 28.0f;
@@ -65,7 +66,7 @@ P PropPicture(uint32_t id)
         p.Outline(kInk);
         return p;
     }
-    case 32: {  // shop signboard on legs
+    case ETT_GANPAN: {  // shop signboard on legs
         P p(56, 68);
         p.FillRect(6, 40, 4, 28, C(90, 60, 30));
         p.FillRect(46, 40, 4, 28, C(90, 60, 30));
@@ -81,7 +82,7 @@ P PropPicture(uint32_t id)
         p.Outline(kInk);
         return p;
     }
-    default: {  // vendor's table with bowls, waist high so a punch meets it
+    default: {  // the train table: vendor's table with bowls, waist high so a punch meets it
         P p(70, 58);
         p.FillRect(0, 12, 70, 8, C(150, 100, 55));
         p.FillRect(0, 12, 70, 2, C(190, 140, 80));
@@ -356,14 +357,14 @@ std::vector<uint8_t> CThingSetMaker::Decoration(uint32_t id)
     for (int f = 0; f < 4; ++f) {
         P p(40, 40);
         switch (id) {
-        case 67:  // petals
+        case ETT_FLOWER:  // petals
             for (int k = 0; k < 5; ++k) {
                 const float a = k * 2 * kPi / 5 + f * 0.3f;
                 p.FillBall(20 + std::cos(a) * 8, 20 + std::sin(a) * 8, 6, C(250, 160, 190), C(255, 230, 240));
             }
             p.FillBall(20, 20, 4, C(250, 210, 60), C(255, 250, 180));
             break;
-        case 68: {  // star
+        case ETT_STAR: {  // star
             float star[20];
             for (int k = 0; k < 10; ++k) {
                 const float a = k * kPi / 5 - kPi / 2 + f * 0.15f;
@@ -374,12 +375,12 @@ std::vector<uint8_t> CThingSetMaker::Decoration(uint32_t id)
             p.FillPolygon(star, 10, C(255, 230, 80));
             break;
         }
-        case 69:  // rock
+        case ETT_ASTEROID:  // rock
             p.FillBall(20, 20, 15, C(120, 100, 90), C(190, 170, 150));
             p.FillBall(14 + f, 16, 3, C(90, 75, 70), C(120, 100, 90));
             p.FillBall(25, 26 - f, 4, C(90, 75, 70), C(120, 100, 90));
             break;
-        default: {  // lightning
+        default: {  // ETT_LIGHTNING
             float bolt[14] = {24, 0, 10, 22, 19, 22, 12, 40, 32, 14, 22, 14, 30, 0};
             for (int k = 0; k < 7; ++k)
                 bolt[2 * k] += (f % 2) * 2;

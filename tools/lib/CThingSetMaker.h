@@ -7,17 +7,18 @@
 
 class CThingSetMaker {
 public:
-    // Props 29..33: animation 0 standing (sequences 0 standing, 1 and 2
+    // Props ETT_WOODBOX to ETT_TRAINTABLE: animation 0 standing (sequences 0 standing, 1 and 2
     // flying off), animation 1 breaking apart.
     static std::vector<uint8_t> Prop(uint32_t setId);
-    // The thrown fan (74): animation 0, sequences 0..5, frame 0 flying,
+    // The thrown fan (ETT_QUEN_WEAPON): animation 0, sequences 0..5, frame 0 flying,
     // frame 1 stuck in the ground.
     static std::vector<uint8_t> ThrownFan();
-    // Items (65): animations 0..4 food, 5..8 treasure.
+    // Items (ETT_ITEM): animations 0..4 food, 5..8 treasure.
     static std::vector<uint8_t> Items();
-    // Hit sparks (64): animations 0..4, drawn glowing (black is clear).
+    // Hit sparks (ETT_EFFECT_DAMAGE): animations 0..4, drawn glowing (black is clear).
     static std::vector<uint8_t> Sparks();
-    // The small sets 67..70 (petals, star, rock, lightning).
+    // The small sets ETT_FLOWER to ETT_LIGHTNING (petals, star, rock,
+    // lightning).
     static std::vector<uint8_t> Decoration(uint32_t setId);
 
     static constexpr int ITEM_ANIMS = 9;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "entities/EntityTypes.h"
 #include "sprites/ActionName.h"
 #include "tools/lib/CBossMoves.h"
 #include "tools/lib/CFigurePainter.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-bool IsHero(uint32_t id) { return id == 1 || id == 2; }
-bool IsBig(uint32_t id) { return (id >= 18 && id <= 27) || (id >= 71 && id <= 73); }
+bool IsHero(uint32_t id) { return id >= ETT_FIRST_HERO && id <= ETT_LAST_HERO; }
+// The middle enemies and the bosses.
+bool IsBig(uint32_t id) { return (id >= ETT_PIPE && id <= ETT_GANGSTER) || IsBossType(id); }
 
 // Images of one set, shared between frames that show the same pose.
 class SetImages {
@@ -111,7 +113,8 @@ private:
     int m_shadow = -1;
 };
 
-bool IsThug(uint32_t id) { return id >= 3 && id <= 21; }
+// A common or middle enemy.
+bool IsThug(uint32_t id) { return id >= ETT_FIRST_COMMON && id <= ETT_GANGSTER; }
 
 // The common and middle enemies' blows on the ground are paced as players
 // of the genre expect: a wind-up that can be seen coming, one step on which
@@ -227,7 +230,7 @@ int CUnitSetMaker::SequencesOf(int a, uint32_t id)
     case ACT_MoveD:
         return 8;
     case ACT_AttackN1:
-        return IsHero(id) || id == 71 || id == 72 ? 6 : IsBig(id) ? 3 : 2;
+        return IsHero(id) || id == ETT_BOSS_BRASK || id == ETT_BOSS_VELMARON ? 6 : IsBig(id) ? 3 : 2;
     case ACT_AttackN2:
         // A thug's combination: light blows while they land, then one that
         // knocks down (the last sequence of a common or middle enemy's
@@ -244,9 +247,9 @@ int CUnitSetMaker::WalkSpeed(uint32_t id)
 {
     if (IsHero(id))
         return 8;
-    if (id >= 15 && id <= 17)
+    if (id >= ETT_SCAMP_A && id <= ETT_SCAMP_C)
         return 6;
-    if (id == 25 || id == 22 || id == 18 || id == 20)
+    if (id == ETT_TESSALO || id == ETT_PELVADRUN || id == ETT_PIPE || id == ETT_JUDO)
         return 4;
     return 5;
 }
@@ -303,7 +306,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 // frame only, so that one throw gives one volley.
                 if (CBossMoves::IsThrow(id, a) && !CBossMoves::ReleaseFrame(id, a, f) && fr.points.size() > 1)
                     fr.points.resize(1);
-                if (moving && CBossMoves::IsBoss(id)) {
+                if (moving && IsBossType(id)) {
                     // A boss walks in place: its own code moves it.
                 } else if (moving) {
                     // Away from the viewer one pixel a frame: the street's top
@@ -344,7 +347,7 @@ std::vector<uint8_t> CUnitSetMaker::Townsperson(uint32_t id, bool mirrored)
     CSprBuilder::Seq seq;
     seq.delay = 3;
     const int kind = static_cast<int>(id % 4);
-    const bool beggar = id == 34 || id == 35;
+    const bool beggar = id == ETT_BEGGAR1 || id == ETT_BEGGAR2;
     for (int f = 0; f < 6; ++f) {
         SFigurePose p = CFigurePoser::Pose(ACT_Stand, 0, f % 4, 4, CFigurePoser::STYLE_CIVIL, false);
         const float w = std::sin(f * 3.14159265f / 3);

@@ -9,8 +9,11 @@
 
 namespace {
 
+bool IsHero(int type) { return type >= ETT_FIRST_HERO && type <= ETT_LAST_HERO; }
+bool IsCommon(int type) { return type >= ETT_FIRST_COMMON && type <= ETT_LAST_COMMON; }
+bool IsMiddle(int type) { return type >= ETT_PIPE && type <= ETT_GANGSTER; }
 // The fighter types: heroes, common and middle enemies, bosses.
-bool IsFighter(int type) { return (type >= 1 && type <= 27) || (type >= 71 && type <= 73); }
+bool IsFighter(int type) { return IsHero(type) || IsCommon(type) || IsMiddle(type) || IsBossType(type); }
 
 // Damage type of each attack entry: the combo's last step, jump, run,
 // command and special attacks knock down.
@@ -26,9 +29,9 @@ std::string MakeParamText(int difficulty)
     for (int t = 1; t < ENTITY_TYPE_COUNT; ++t) {
         if (!IsFighter(t))
             continue;
-        const bool hero = t <= 2;
-        const bool boss = (t >= 22 && t <= 27) || t >= 71;
-        const bool middle = t >= 18 && t <= 21;
+        const bool hero = IsHero(t);
+        const bool boss = IsBossType(t);
+        const bool middle = IsMiddle(t);
         int hp = hero ? 500 : boss ? 150 * scale : middle ? 60 * scale : 25 * scale;
         char line[512];
         int n = std::snprintf(line, sizeof line, "%s\t= %d,", EntityTypeName(t), hp);
