@@ -5,6 +5,7 @@
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
 #include "entities/CGEntityManager.h"
+#include "entities/EntityTypes.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
@@ -34,7 +35,8 @@ bool TwoBossStage(int stage) { return stage >= 19 && stage <= 21; }
 
 uint16_t Clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
 
-// The struck enemy's portrait and name sequences by type (types 3..21).
+// The struck enemy's portrait and name sequences by type, from the first
+// common thug to the last middle enemy.
 struct SEnemyPicture {
     int16_t portrait, name;
 };
@@ -42,7 +44,8 @@ constexpr SEnemyPicture kEnemyPictures[] = {
     {6, 0}, {6, 5},  {6, 10}, {3, 1}, {3, 6},  {3, 11}, {7, 2}, {7, 7}, {7, 12}, {1, 3},
     {1, 8}, {1, 17}, {5, 4},  {5, 9}, {5, 18}, {0, 0},  {8, 1}, {4, 2}, {2, 3},
 };
-constexpr uint32_t FIRST_PICTURED = 3;
+constexpr uint32_t FIRST_PICTURED = ETT_FIRST_COMMON;
+static_assert(std::size(kEnemyPictures) == ETT_GANGSTER - ETT_FIRST_COMMON + 1);
 
 // Slots set by Start: animation, start sequence, position.
 struct SSlotSetUp {

@@ -33,9 +33,11 @@ struct SGaugeRow {
     int gauge, portrait, name;
 };
 const SGaugeRow kGauges[] = {
-    {19, 22, 1, 0, 1}, {19, 23, 2, 5, 0}, {20, 24, 1, 1, 2}, {20, 25, 2, 2, 3}, {21, 26, 1, 3, 4},
-    {21, 27, 2, 4, 5}, {-1, 22, 0, 0, 1}, {-1, 23, 0, 5, 0}, {-1, 24, 0, 1, 2}, {-1, 25, 0, 2, 3},
-    {-1, 26, 0, 3, 4}, {-1, 27, 0, 4, 5}, {-1, 71, 0, 6, 6}, {-1, 72, 0, 7, 7}, {-1, 73, 0, 8, 8},
+    {19, ETT_PELVADRUN, 1, 0, 1},  {19, ETT_ORDAVENK, 2, 5, 0},      {20, ETT_DRAVIK, 1, 1, 2},
+    {20, ETT_TESSALO, 2, 2, 3},    {21, ETT_TOSKAREL, 1, 3, 4},      {21, ETT_KORRIN, 2, 4, 5},
+    {-1, ETT_PELVADRUN, 0, 0, 1},  {-1, ETT_ORDAVENK, 0, 5, 0},      {-1, ETT_DRAVIK, 0, 1, 2},
+    {-1, ETT_TESSALO, 0, 2, 3},    {-1, ETT_TOSKAREL, 0, 3, 4},      {-1, ETT_KORRIN, 0, 4, 5},
+    {-1, ETT_BOSS_BRASK, 0, 6, 6}, {-1, ETT_BOSS_VELMARON, 0, 7, 7}, {-1, ETT_QUEN, 0, 8, 8},
 };
 
 }  // namespace
