@@ -29,6 +29,23 @@ protected:
         return (rc & 0x7F) == 0 ? (rc >> 8) & 0xFF : -1;
     }
     std::string Q(const std::string& name) { return "'" + Path(name) + "'"; }
+    // 3.5 MB of bytes that differ from one mebibyte to the next.
+    static std::string BigFile(int step, int run)
+    {
+        std::string big(3500000, '\0');
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = static_cast<char>(i * step + i / run);
+        return big;
+    }
+    // t.pk2 with a.txt ("alpha"), big.bin and sub\c.txt ("charlie").
+    bool MakeThreeFilePack(const std::string& big)
+    {
+        IFileManager* fm = Make();
+        const bool ok = fm->Create(Path("t.pk2").c_str(), 0) == 1 && PutFile(fm, "a.txt", "alpha") &&
+                        PutFile(fm, "big.bin", big) && PutFile(fm, "sub\\c.txt", "charlie");
+        fm->Close();
+        return ok;
+    }
 
     std::string m_tool, m_out, m_err;
 };
@@ -353,15 +370,8 @@ TEST_F(PackToolTest, ExtractThatCannotFinishLeavesNoCutFile)
     const std::string lib = TAVU_WRITE_CUTOFF_LIB;
     if (!std::filesystem::exists(lib))
         GTEST_SKIP() << "the write cut-off library is not built";
-    std::string big(3500000, '\0');
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 7 + i / 1000);
-    IFileManager* fm = Make();
-    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
-    ASSERT_TRUE(PutFile(fm, "a.txt", "alpha"));
-    ASSERT_TRUE(PutFile(fm, "big.bin", big));
-    ASSERT_TRUE(PutFile(fm, "sub\\c.txt", "charlie"));
-    fm->Close();
+    const std::string big = BigFile(7, 1000);
+    ASSERT_TRUE(MakeThreeFilePack(big));
     // The files in the order the extraction writes them, and its writes to
     // each (one a mebibyte).
     struct File {
@@ -420,15 +430,8 @@ TEST_F(PackToolTest, SignalledExtractLeavesNoTemporaryFile)
     const std::string lib = TAVU_SIGNAL_AFTER_CALLS_LIB;
     if (!std::filesystem::exists(lib))
         GTEST_SKIP() << "the signal library is not built";
-    std::string big(3500000, '\0');
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 5 + i / 999);
-    IFileManager* fm = Make();
-    ASSERT_EQ(fm->Create(Path("t.pk2").c_str(), 0), 1);
-    ASSERT_TRUE(PutFile(fm, "a.txt", "alpha"));
-    ASSERT_TRUE(PutFile(fm, "big.bin", big));
-    ASSERT_TRUE(PutFile(fm, "sub\\c.txt", "charlie"));
-    fm->Close();
+    const std::string big = BigFile(5, 999);
+    ASSERT_TRUE(MakeThreeFilePack(big));
     const std::string alpha = "alpha", charlie = "charlie", mine = "mine";
     const std::pair<const char*, const std::string*> files[] = {
         {"a.txt", &alpha}, {"big.bin", &big}, {"sub/c.txt", &charlie}};
