@@ -12,7 +12,6 @@
 
 #include "platform/PngFile.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CSylBuilder.h"
 
@@ -58,20 +57,7 @@ protected:
 
 // One frame: a 20x20 image of 565 grey 0x8430 (its low green bit set) with
 // its hot spot at the top left, drawn at the tool's owner point (320, 360).
-std::vector<uint8_t> GreySquare()
-{
-    CRlePicture pic(20, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            pic.Set(x, y, 0x8430);
-    CSprBuilder b;
-    CSprBuilder::Frame f;
-    f.pieces.push_back({static_cast<int16_t>(b.AddImage(pic, 0, 0)), 0});
-    CSprBuilder::Seq s;
-    s.frames.push_back(f);
-    b.anims.push_back({"Stand", {s}});
-    return b.Build();
-}
+std::vector<uint8_t> GreySquare() { return CSprBuilder::Square(20, 0x8430); }
 
 TEST_F(ToolRender, SpriteOnA555ScreenAndWithATint)
 {

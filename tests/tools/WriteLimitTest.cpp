@@ -16,7 +16,6 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CMp3FrameWriter.h"
-#include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CSylBuilder.h"
 #include "tools/lib/PackImage.h"
@@ -90,20 +89,7 @@ PackImage SomePack(const std::string& big)
     return img;
 }
 
-std::vector<uint8_t> SomeSprite()
-{
-    CRlePicture pic(20, 20);
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            pic.Set(x, y, 0x8430);
-    CSprBuilder b;
-    CSprBuilder::Frame f;
-    f.pieces.push_back({static_cast<int16_t>(b.AddImage(pic, 0, 0)), 0});
-    CSprBuilder::Seq s;
-    s.frames.push_back(f);
-    b.anims.push_back({"Stand", {s}});
-    return b.Build();
-}
+std::vector<uint8_t> SomeSprite() { return CSprBuilder::Square(20, 0x8430); }
 
 std::string SomeMpegAudio()
 {

@@ -34,6 +34,17 @@ CSprBuilder::Seq CSprBuilder::ImageSeq(const std::vector<int>& images, int16_t d
     return s;
 }
 
+std::vector<uint8_t> CSprBuilder::Square(int size, uint16_t colour)
+{
+    CRlePicture pic(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pic.Set(x, y, colour);
+    CSprBuilder b;
+    b.anims.push_back({"Stand", {ImageSeq({b.AddImage(pic, 0, 0)})}});
+    return b.Build();
+}
+
 int CSprBuilder::AddImage(const CRlePicture& pic, int16_t xoff, int16_t yoff)
 {
     Image img;

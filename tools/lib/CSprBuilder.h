@@ -55,4 +55,8 @@ public:
     uint32_t header2 = 0;
 
     std::vector<uint8_t> Build() const;
+
+    // A sprite file of one animation "Stand" whose one frame is a square of
+    // one colour with its hot spot at the top left.
+    static std::vector<uint8_t> Square(int size, uint16_t colour);
 };
