@@ -34,24 +34,7 @@ CUpdatePackCheck::CUpdatePackCheck(IFileManager* update, const std::string& upda
 
 std::string CUpdatePackCheck::Shown(const std::string& bytes, std::size_t maxChars)
 {
-    const std::string utf8 = plat::TextCodec::Cp949ToUtf8(bytes);
-    std::string shown;
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++chars) {
-        if (chars == maxChars)
-            return shown + "...";
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (c < 0x20 || c == 0x7F) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
-            shown += esc;
-        } else {
-            shown.append(utf8, i, n);
-        }
-        i += n;
-    }
-    return shown;
+    return plat::TextCodec::Cp949ToShown(bytes, maxChars);
 }
 
 bool CUpdatePackCheck::Run()

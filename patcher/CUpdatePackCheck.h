@@ -37,7 +37,7 @@ public:
     const std::string& Problem() const { return m_strProblem; }
 
     // A pack name (code page 949 bytes) for a message: UTF-8, control bytes
-    // as \xNN, and cut with "..." past maxChars characters.
+    // as \xhh, and cut with "..." past maxChars characters.
     static std::string Shown(const std::string& bytes, std::size_t maxChars = 80);
 
 private:

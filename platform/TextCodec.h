@@ -24,6 +24,10 @@ public:
     // bytes).
     static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
+    // A CP949 name (a pack's) for a terminal or a message: UTF-8, with every
+    // control character written as \xhh so that one name stays one line,
+    // and cut with "..." after maxChars characters.
+    static std::string Cp949ToShown(std::string_view bytes, std::size_t maxChars = std::string::npos);
     // UTF-8 into CP949; false (out untouched) when the text is no valid
     // UTF-8 or holds a character CP949 lacks.
     static bool Utf8ToCp949(std::string_view utf8, std::string* out);

@@ -143,28 +143,7 @@ int Fail(const std::string& what)
 // Names in a pack are CP949 (the game's Korean names); the terminal speaks
 // UTF-8.  Names are shown as UTF-8 and taken as UTF-8.  A control byte in
 // a name (a newline would make one entry look like two) is shown as \xHH.
-std::string Shown(const std::string& packName)
-{
-    std::string text = packName;
-    for (char c : packName)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            text = plat::TextCodec::Cp949ToUtf8(packName);
-            break;
-        }
-    std::string shown;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += kHex[u >> 4];
-            shown += kHex[u & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
+std::string Shown(const std::string& packName) { return plat::TextCodec::Cp949ToShown(packName); }
 
 std::string Taken(const std::string& typed)
 {
