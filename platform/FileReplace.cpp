@@ -23,11 +23,14 @@ std::string FolderOf(const std::string& path)
     return cut == 0 ? "/" : path.substr(0, cut);
 }
 
-// Writes all of [p, p + n) at position; false with errno set.
+// Where Put writes: after what was written before, as a pipe takes it.
+constexpr uint64_t kAppend = ~uint64_t{0};
+
+// Writes all of [p, p + n) at position (or appends); false with errno set.
 bool PutAt(int fd, uint64_t position, const char* p, std::size_t n)
 {
     while (n > 0) {
-        const ssize_t k = ::pwrite(fd, p, n, static_cast<off_t>(position));
+        const ssize_t k = position == kAppend ? ::write(fd, p, n) : ::pwrite(fd, p, n, static_cast<off_t>(position));
         if (k < 0 && errno == EINTR)
             continue;
         if (k < 0)
@@ -38,7 +41,8 @@ bool PutAt(int fd, uint64_t position, const char* p, std::size_t n)
         }
         p += k;
         n -= static_cast<std::size_t>(k);
-        position += static_cast<uint64_t>(k);
+        if (position != kAppend)
+            position += static_cast<uint64_t>(k);
     }
     return true;
 }
@@ -161,16 +165,8 @@ bool FileReplace::Writer::WriteAt(uint64_t position, const void* data, std::size
         return Fail(EBADF);
     if (m_direct && position == m_end) {
         // A pipe takes no position: what follows is appended.
-        const char* p = static_cast<const char*>(data);
-        for (std::size_t left = size; left > 0;) {
-            const ssize_t k = ::write(m_fd, p, left);
-            if (k < 0 && errno == EINTR)
-                continue;
-            if (k <= 0)
-                return Fail(k < 0 ? errno : EIO);
-            p += k;
-            left -= static_cast<std::size_t>(k);
-        }
+        if (!PutAt(m_fd, kAppend, static_cast<const char*>(data), size))
+            return Fail(errno);
         m_end += size;
         return true;
     }
