@@ -16,7 +16,7 @@ void Put32(uint8_t* p, uint32_t v)
     Put16(p, v & 0xFFFF);
     Put16(p + 2, v >> 16);
 }
-constexpr size_t kHeader = 44;
+constexpr size_t kHeader = WaveFileWriter::kHeaderBytes;
 }  // namespace
 
 WaveFileWriter::~WaveFileWriter()
@@ -67,20 +67,20 @@ bool WaveFileWriter::OpenWhole(const std::string& hostPath, uint16_t channels, u
     return true;
 }
 
-void WaveFileWriter::Header(uint8_t* h) const
+void WaveFileWriter::MakeHeader(uint8_t* h, uint16_t channels, uint32_t rate, uint32_t dataBytes)
 {
     std::memcpy(h, "RIFF", 4);
-    Put32(h + 4, 36 + m_dataBytes);
+    Put32(h + 4, 36 + dataBytes);
     std::memcpy(h + 8, "WAVEfmt ", 8);
     Put32(h + 16, 16);
     Put16(h + 20, 1);
-    Put16(h + 22, m_channels);
-    Put32(h + 24, m_rate);
-    Put32(h + 28, m_rate * m_channels * 2u);
-    Put16(h + 32, m_channels * 2u);
+    Put16(h + 22, channels);
+    Put32(h + 24, rate);
+    Put32(h + 28, rate * channels * 2u);
+    Put16(h + 32, channels * 2u);
     Put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    Put32(h + 40, m_dataBytes);
+    Put32(h + 40, dataBytes);
 }
 
 void WaveFileWriter::WriteHeader()

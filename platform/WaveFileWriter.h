@@ -39,8 +39,12 @@ public:
     // while every write went in.
     const std::string& Error() const { return m_error; }
 
+    // The 44 bytes of a 16-bit PCM WAVE header.
+    static constexpr size_t kHeaderBytes = 44;
+    static void MakeHeader(uint8_t* h, uint16_t channels, uint32_t rate, uint32_t dataBytes);
+
 private:
-    void Header(uint8_t* h) const;
+    void Header(uint8_t* h) const { MakeHeader(h, m_channels, m_rate, m_dataBytes); }
     void WriteHeader();
     bool Failed(const std::string& why);
     void Start(uint16_t channels, uint32_t rate);

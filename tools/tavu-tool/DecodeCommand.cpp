@@ -2,7 +2,6 @@
 // game's decoder core and writes signed 16-bit little-endian interleaved PCM
 // (or a WAVE file) to OUT.
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,91 +11,34 @@
 
 #include "ToolCommand.h"
 #include "platform/FileReplace.h"
+#include "platform/WaveFileWriter.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"
 
 namespace {
 
-void PutLe(uint8_t* p, uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        p[i] = static_cast<uint8_t>((v >> (8 * i)) & 0xFF);
-}
-
-// The 44 bytes of a PCM WAVE header.
-void WaveHeader(uint8_t* h, int rate, int channels, uint32_t dataBytes)
-{
-    std::memcpy(h, "RIFF", 4);
-    PutLe(h + 4, 36 + dataBytes, 4);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    PutLe(h + 16, 16, 4);
-    PutLe(h + 20, 1, 2);  // PCM
-    PutLe(h + 22, static_cast<uint32_t>(channels), 2);
-    PutLe(h + 24, static_cast<uint32_t>(rate), 4);
-    PutLe(h + 28, static_cast<uint32_t>(rate * channels * 2), 4);
-    PutLe(h + 32, static_cast<uint32_t>(channels * 2), 2);
-    PutLe(h + 34, 16, 2);
-    std::memcpy(h + 36, "data", 4);
-    PutLe(h + 40, dataBytes, 4);
-}
-
-constexpr std::size_t kWaveHeader = 44;
-
 // Where the samples go while decoding: a temporary file of its own beside
 // OUT (never a file of the user's), renamed over OUT only when everything
 // was written, so a failed or interrupted decode never leaves a cut file
-// under OUT's name.  A special file (a pipe, /dev/null) is written
-// directly.  The first failed write keeps its reason; the later ones are
-// not tried.
+// under OUT's name; a device or a pipe (/dev/null) is written as it is.
+// The first failed write keeps its reason; the later ones are not tried.
 class COutputFile {
 public:
-    explicit COutputFile(std::string path) : m_path(std::move(path)), m_writer(m_path)
-    {
-        std::error_code ec;
-        const auto st = std::filesystem::status(m_path, ec);
-        m_direct = !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
-    }
-    ~COutputFile()
-    {
-        if (m_file != nullptr)
-            std::fclose(m_file);
-    }
-    bool Open()
-    {
-        if (!m_direct)
-            return m_writer.Open() || Failed(m_writer.Error());
-        m_file = std::fopen(m_path.c_str(), "wb");
-        return m_file != nullptr || Failed(std::strerror(errno));
-    }
+    explicit COutputFile(std::string path) : m_writer(std::move(path), true) {}
+    bool Open() { return m_writer.Open() || Failed(m_writer.Error()); }
     void Write(const void* data, std::size_t n)
     {
-        if (!m_error.empty())
-            return;
-        if (!m_direct) {
-            if (!m_writer.Write(data, n))
-                Failed(m_writer.Error());
-        } else if (std::fwrite(data, 1, n, m_file) != n) {
-            Failed(std::strerror(errno));
-        }
-    }
-    // The header, filled in at the end (a special file keeps the first one).
-    void WriteHeader(const uint8_t* header)
-    {
-        if (m_error.empty() && !m_direct && !m_writer.WriteAt(0, header, kWaveHeader))
+        if (m_error.empty() && !m_writer.Write(data, n))
             Failed(m_writer.Error());
     }
-    bool Commit()
+    // The header, filled in at the end (a pipe keeps the first one).
+    void WriteHeader(const uint8_t* header)
     {
-        if (!m_error.empty())
-            return false;
-        if (!m_direct)
-            return m_writer.Commit() || Failed(m_writer.Error());
-        errno = 0;
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return closed || Failed(errno != 0 ? std::strerror(errno) : "a write failed");
+        if (m_error.empty() && !m_writer.WriteAt(0, header, plat::WaveFileWriter::kHeaderBytes))
+            Failed(m_writer.Error());
     }
+    bool Commit() { return m_error.empty() && (m_writer.Commit() || Failed(m_writer.Error())); }
     // Why the output could not be written, in the system's words.
     const std::string& Error() const { return m_error; }
 
@@ -108,10 +50,7 @@ private:
         return false;
     }
 
-    std::string m_path;
     plat::FileReplace::Writer m_writer;
-    std::FILE* m_file = nullptr;
-    bool m_direct = false;
     std::string m_error;
 };
 
@@ -169,9 +108,9 @@ int RunDecode(int argc, char** argv)
     }
     const int rate = decoder.GetSampleRate();
     const int channels = decoder.GetChannels();
-    uint8_t header[kWaveHeader];
+    uint8_t header[plat::WaveFileWriter::kHeaderBytes];
     if (wav) {
-        WaveHeader(header, rate, channels, 0);
+        plat::WaveFileWriter::MakeHeader(header, static_cast<uint16_t>(channels), static_cast<uint32_t>(rate), 0);
         output.Write(header, sizeof header);
     }
     uint64_t bytes = 0;
@@ -199,7 +138,8 @@ int RunDecode(int argc, char** argv)
     decoder.DecodeAll(sink);
     const long frames = decoder.GetFramesDecoded();
     if (wav && bytes <= 0xFFFFFFFFull - 36) {
-        WaveHeader(header, rate, channels, static_cast<uint32_t>(bytes));
+        plat::WaveFileWriter::MakeHeader(header, static_cast<uint16_t>(channels), static_cast<uint32_t>(rate),
+                                         static_cast<uint32_t>(bytes));
         output.WriteHeader(header);
     }
     std::fprintf(stderr, "%s: %d Hz, %d channel%s, %ld frames\n", in, rate, channels, channels == 1 ? "" : "s", frames);
