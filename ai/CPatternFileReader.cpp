@@ -1,7 +1,6 @@
 #include "ai/CPatternFileReader.h"
 
-#include <set>
-
+#include "core/CDataFileLog.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "core/PrintableText.h"
@@ -9,28 +8,14 @@
 
 namespace {
 
-// Per run: the files that have shown their box, and the files the pack does
-// not have.  Enemies of one kind are made again and again from one file.
-std::set<std::string>& PatternFilesTold()
-{
-    static std::set<std::string> told;
-    return told;
-}
-std::set<std::string>& PatternFilesMissing()
-{
-    static std::set<std::string> missing;
-    return missing;
-}
+// Per run: enemies of one kind are made again and again from one file.
+CDataFileLog g_PatternFiles;
 
 }  // namespace
 
 CPatternFileReader::~CPatternFileReader() { Release(); }
 
-void CPatternFileReader::ForgetReports()
-{
-    PatternFilesTold().clear();
-    PatternFilesMissing().clear();
-}
+void CPatternFileReader::ForgetReports() { g_PatternFiles.Forget(); }
 
 void CPatternFileReader::Release()
 {
@@ -45,17 +30,12 @@ bool CPatternFileReader::Open(const char* path)
     Release();
     m_bEnded = false;
     m_strPath = path != nullptr ? path : "";
-    m_bQuiet = PatternFilesTold().count(m_strPath) != 0;
+    m_bQuiet = g_PatternFiles.Told(m_strPath);
     IFileManager* pack = g_pPackFile;
     // Missing before and still missing: the pack said so at the first try.
-    if (pack != nullptr && PatternFilesMissing().count(m_strPath) != 0 && pack->Access(path, 0) != 0)
+    const int id = g_PatternFiles.OpenRead(pack, path);
+    if (id == -1)
         return false;
-    int id = pack != nullptr ? pack->OpenFile(path, GENERIC_READ, 0) : -1;
-    if (id == -1) {
-        if (pack != nullptr)
-            PatternFilesMissing().insert(m_strPath);
-        return false;
-    }
     uint32_t size = pack->GetFileSize(id, nullptr);
     // The arena shows its own box when it cannot give the block; the file
     // then counts as not opened.
@@ -91,7 +71,7 @@ bool CPatternFileReader::ReadLine(const char* const* keys, int count, int firstB
         int v = line->ReadInt(&ok, true);
         if (!ok && !m_bQuiet) {
             m_bQuiet = true;
-            PatternFilesTold().insert(m_strPath);
+            g_PatternFiles.NoteTold(m_strPath);
             const std::string shown = PrintableShort(word);
             VERIFYMSG_AT(false, m_pSource, firstBoxLine + 4 * i, "(%s) %s!!", shown.c_str(), keys[i]);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CClassRegistry.h"
+#include "core/CDataFileLog.h"
 #include "core/CLineReader.h"
 #include "core/CMemory.h"
 #include "core/PrintableText.h"
@@ -27,12 +28,11 @@ constexpr std::size_t NAME_BUFFER = 1024;
 // What the reads of this run have told: each fighter type that no file
 // names gets one box, and each file that is missing or damaged one box.
 struct SParamReadState {
-    bool anyFileRead = false;               // some parameter file was opened and parsed
-    bool named[MAX_UNIT_PARAM] = {};        // a line of some file filled the type's record
-    bool told[MAX_UNIT_PARAM] = {};         // its "no parameters" box was shown
-    std::vector<std::string> files;         // the files read, for that box
-    std::vector<std::string> filesTold;     // files that have shown their box
-    std::vector<std::string> filesMissing;  // files the pack did not have
+    bool anyFileRead = false;         // some parameter file was opened and parsed
+    bool named[MAX_UNIT_PARAM] = {};  // a line of some file filled the type's record
+    bool told[MAX_UNIT_PARAM] = {};   // its "no parameters" box was shown
+    std::vector<std::string> files;   // the files read, for that box
+    CDataFileLog fileLog;             // files that have shown their box, or were missing
 };
 SParamReadState g_ParamRead;
 
@@ -261,27 +261,19 @@ void ReadParam(IFileManager* files, const char* fileName)
     // opened again only once it is there (the pack reported it the first
     // time).
     const std::string file = fileName != nullptr ? fileName : "";
-    const bool told = Listed(g_ParamRead.filesTold, file);
-    if (files != nullptr && fileName != nullptr && Listed(g_ParamRead.filesMissing, file) &&
-        files->Access(fileName, 0) != 0)
-        return;
-    int id = files != nullptr ? files->OpenFile(fileName, GENERIC_READ, 0) : -1;
+    CDataFileLog& log = g_ParamRead.fileLog;
+    const bool told = log.Told(file);
+    int id = log.OpenRead(files, fileName);
     if (id == -1) {
-        if (files != nullptr && !Listed(g_ParamRead.filesMissing, file))
-            g_ParamRead.filesMissing.push_back(file);
-        if (!told) {
-            g_ParamRead.filesTold.push_back(file);
+        if (log.FirstReport(file))
             VERIFY_AT(0, SOURCE, 153);
-        }
         return;
     }
     uint32_t size = files->GetFileSize(id, nullptr);
     if (size > MAX_PARAM_FILE) {
         files->CloseFile(id);
-        if (!told) {
-            g_ParamRead.filesTold.push_back(file);
+        if (log.FirstReport(file))
             VERIFY_AT(size <= MAX_PARAM_FILE, SOURCE, 157);
-        }
         return;
     }
     char* text = static_cast<char*>(g_BlockMemory.Receive(size + 1));
@@ -310,7 +302,7 @@ void ReadParam(IFileManager* files, const char* fileName)
         ReadLine(line, &damage);
     }
     if (!told && damage.Any()) {
-        g_ParamRead.filesTold.push_back(file);
+        log.NoteTold(file);
         damage.Report(file);
     }
 }

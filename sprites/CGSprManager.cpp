@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <vector>
 
+#include "core/CDataFileLog.h"
 #include "core/CMemory.h"
 #include "core/FloatToInt.h"
 #include "core/GamePackFiles.h"
@@ -457,15 +457,11 @@ namespace {
 
 // The files that have shown their damage box in this run, in small letters
 // (the pack does not tell case apart).
-std::set<std::string>& DamageTold()
-{
-    static std::set<std::string> told;
-    return told;
-}
+CDataFileLog g_SpriteFiles;
 
 }  // namespace
 
-void CGSprManager::ForgetReports() { DamageTold().clear(); }
+void CGSprManager::ForgetReports() { g_SpriteFiles.Forget(); }
 
 void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 {
@@ -473,7 +469,7 @@ void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    if (!DamageTold().insert(key).second)
+    if (!g_SpriteFiles.FirstReport(key))
         return;
     const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
     MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
