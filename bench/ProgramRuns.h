@@ -3,6 +3,7 @@
 // programs against a baseline in the same run: each program runs once per
 // round, in turn, and each figure is the median of its runs.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,4 +34,20 @@ inline void Measure(std::vector<SProgram>& programs, int rounds)
             p.cpu.push_back(res.cpuSeconds);
             p.wall.push_back(res.wallSeconds);
         }
+}
+
+// Prints each program's medians (its label in a column of `width`); 1 when
+// any run of one failed (named on stderr by `bench`), else 0.
+inline int Report(const char* bench, const std::vector<SProgram>& programs, int width)
+{
+    int rc = 0;
+    for (const SProgram& p : programs) {
+        if (p.failed) {
+            std::fprintf(stderr, "%s: %s failed\n", bench, p.label);
+            rc = 1;
+        }
+        std::printf("%-*s cpu %8.2f ms  wall %8.2f ms  (median of %zu)\n", width, p.label, 1000 * Median(p.cpu),
+                    1000 * Median(p.wall), p.cpu.size());
+    }
+    return rc;
 }

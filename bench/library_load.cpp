@@ -39,15 +39,7 @@ int main()
     Measure(runs, 41);
     std::filesystem::remove_all(dir, ec);
 
-    int rc = 0;
-    for (const SProgram& p : runs) {
-        if (p.failed) {
-            std::fprintf(stderr, "bench_library_load: %s failed\n", p.label);
-            rc = 1;
-        }
-        std::printf("%-22s cpu %7.2f ms  wall %7.2f ms  (median of %zu)\n", p.label, 1000 * Median(p.cpu),
-                    1000 * Median(p.wall), p.cpu.size());
-    }
+    const int rc = Report("bench_library_load", runs, 22);
     const double help = Median(runs[0].cpu), list = Median(runs[1].cpu);
     if (help > 0)
         std::printf("CPU time pack list / --help: %.2f (target <= 1.5)\n", list / help);

@@ -64,16 +64,8 @@ int main()
     };
     Measure(start, 31);
 
-    int rc = 0;
-    for (const auto* set : {&decode, &start})
-        for (const SProgram& p : *set) {
-            if (p.failed) {
-                std::fprintf(stderr, "bench_tool_process: %s failed\n", p.label);
-                rc = 1;
-            }
-            std::printf("%-28s cpu %8.2f ms  wall %8.2f ms  (median of %zu)\n", p.label, 1000 * Median(p.cpu),
-                        1000 * Median(p.wall), p.cpu.size());
-        }
+    int rc = Report("bench_tool_process", decode, 28);
+    rc = Report("bench_tool_process", start, 28) | rc;
     const double ours = Median(decode[0].cpu), theirs = Median(decode[1].cpu);
     if (ours > 0 && theirs > 0)
         std::printf("CPU time tavu-tool decode / mpg123: %.2f (target <= 1.0)\n", ours / theirs);
