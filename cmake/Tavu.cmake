@@ -29,6 +29,23 @@ function(tavu_link_whole target)
   target_link_libraries(${target} PRIVATE "-Wl,--whole-archive" ${ARGN} "-Wl,--no-whole-archive" ${ARGN})
 endfunction()
 
+# tavu_export_only(TARGET MAP): a shared library that exports only what its
+# version script MAP names; its own code and the static libraries linked
+# into it (the platform layer) stay hidden, so that two libraries in one
+# process each keep their own copy.
+function(tavu_export_only target map)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS ${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--exclude-libs,ALL)
+  # clang links its sanitizer runtimes into executables only, so a
+  # sanitized library leaves those symbols to the program that loads it.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (TAVU_SANITIZE OR TAVU_LIBFUZZER)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
 # The temporary folder of this build tree's tests.
 set(TAVU_TEST_TMPDIR ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${TAVU_TEST_TMPDIR})
