@@ -1,7 +1,5 @@
 #include "sprites/CGSprManager.h"
 
-#include <strings.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +32,16 @@ plat::Rect g_rcClip = {0, 0, 639, 479};
 plat::Rect g_rcCamera = {0, 0, 639, 479};
 
 namespace {
+
+// Whether two names are the same but for the case of their ASCII letters:
+// the list's folders and file names are matched as the packs match them.
+bool SameNameNoCase(const char* a, const char* b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
+    }
+    return lower(*a) == lower(*b);
+}
 
 // The tables after the image area, parsed from one buffer with every count
 // and length checked against the bytes that remain.  Tables come from the
@@ -239,7 +247,7 @@ void CGSprManager::ResetSprList()
         row->load = 0;
         const SSprFileRow* same = nullptr;
         for (const SSprFileRow* e = SPR_FILE_LIST; e != row; ++e)
-            if (e->id != MAX_SPR_SET && strcasecmp(e->folder, folder) == 0 && strcasecmp(e->name, row->name) == 0) {
+            if (e->id != MAX_SPR_SET && SameNameNoCase(e->folder, folder) && SameNameNoCase(e->name, row->name)) {
                 same = e;
                 break;
             }
