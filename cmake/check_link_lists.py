@@ -11,8 +11,14 @@ It writes nothing outside WORK_DIR, and empties WORK_DIR only when an earlier
 run of the check made it.  Exit 1 on any of:
 
 - an include against the layer table (LAYERS below: docs/architecture.md's
-  order): a file of one unit includes a project header of a unit its row
-  does not name;
+  order): a file of one unit includes a project file of a unit its row
+  does not name.  An include is
+  the project's when it resolves under the root, quoted ("X" beside the
+  file, then from the root) or in angle brackets (<X> from the root), and
+  every file an include reaches is read, whatever its ending;
+- a foreign header (FOREIGN below: SDL, FFmpeg, the image and font
+  libraries, the POSIX and Linux system headers) included outside the units
+  its row allows;
 - a link against it: a target links (or depends on) a library of such a
   unit;
 - a cycle between libraries;
@@ -41,17 +47,26 @@ import sys
 # The layers, lowest first.  A unit is a folder, or a file that stands apart
 # from its folder; each row names the units whose files its own files may
 # include and whose libraries its targets may link (a unit always may use
-# itself and the units inside it; naming a folder names the units inside it).
+# itself and the units inside it; naming a folder names the units inside it,
+# but for those set APART below).
 # A unit not in the table is a fault: a new top-level folder gets its row.
 LAYERS = {
     "platform": [],
+    # The SDL backend and the movie player: only the programs link them (the
+    # rest of the platform layer reaches them through PlatformBackend and
+    # MovieBackend), so they stand APART: naming platform does not name them.
+    "platform/sdl": ["platform"],
+    "platform/movie": ["platform"],
+    # The SDL backend as a module of its own, which the pack library loads at
+    # run time and so builds first.
+    "platform/sdl/module": ["platform/sdl", "platform"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
     "core": ["packfile/IFileManager.h", "platform"],
-    "packfile": ["core", "platform"],
+    "packfile": ["core", "platform/sdl/module", "platform"],
     "display": ["packfile", "core", "platform"],
     "sound": ["packfile", "core", "platform"],
     # The sprites draw through the display engine's surfaces: the one edge
@@ -59,18 +74,48 @@ LAYERS = {
     "sprites": ["display", "packfile", "core", "platform"],
     "ai": ["packfile", "core", "platform"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
-    "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
-    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
-    "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
+             "platform"],
+    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
+                "platform"],
+    "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
+              "platform"],
     # Tests, benchmarks and fuzz targets stand on everything; nothing stands
     # on them.
     "tests": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
-              "platform"],
+              "platform/sdl", "platform/movie", "platform"],
     "bench": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
-              "platform"],
+              "platform/sdl", "platform/movie", "platform"],
     "fuzz": ["tools", "patcher", "game", "entities", "display", "sound", "sprites", "ai", "packfile", "core",
-             "platform"],
+             "platform/sdl", "platform/movie", "platform"],
 }
+
+# Units named only by their own name (or a name inside them): naming the
+# folder they lie in does not name them.
+APART = ("platform/sdl", "platform/movie")
+
+# The foreign headers: what they are, the units that may include them (and
+# the units inside those), and the include names, whole.  Only the platform
+# layer knows the host and the libraries behind it: SDL only its backend,
+# FFmpeg only the movie player.  Tests, benchmarks and fuzz targets may
+# include any.  The standard C headers stand apart even where they declare
+# POSIX names too (<signal.h>, <stdlib.h>): the header alone cannot tell.
+FOREIGN = [
+    ("SDL", ("platform/sdl",), r"SDL2?/.+|SDL(_\w+)?\.h|begin_code\.h|close_code\.h"),
+    ("FFmpeg", ("platform/movie",),
+     r"lib(avcodec|avdevice|avfilter|avformat|avutil|postproc|swresample|swscale)/.+"),
+    ("libpng", ("platform",), r"png(conf|libconf)?\.h"),
+    ("FreeType", ("platform",), r"ft2build\.h|freetype2?/.+"),
+    ("zlib", ("platform",), r"zlib\.h|zconf\.h"),
+    ("POSIX", ("platform",),
+     r"(aio|cpio|dirent|dlfcn|fcntl|fmtmsg|fnmatch|ftw|glob|grp|iconv|langinfo|libgen|monetary|mqueue|ndbm|"
+     r"netdb|nl_types|poll|pthread|pwd|regex|sched|search|semaphore|spawn|strings|stropts|syslog|tar|termios|"
+     r"trace|ulimit|unistd|utime|utmpx|wordexp)\.h|(sys|arpa|net|netinet)/.+"),
+    ("Linux", ("platform",),
+     r"(linux|asm|asm-generic|bits|gnu)/.+|(alloca|byteswap|elf|endian|error|execinfo|features|link|malloc|"
+     r"mcheck|mntent|paths|shadow|utmp)\.h"),
+]
+FOREIGN_ANYWHERE = ("tests", "bench", "fuzz")
 
 CODE_EXTENSIONS = (".cpp", ".h", ".c", ".cc", ".hpp")
 MARK = ".made-by-check_link_lists"
@@ -89,8 +134,26 @@ def within(unit, key):
     return unit == key or unit.startswith(key + "/")
 
 
+def names(key, b):
+    """Whether naming `key` names the unit b: b is key or inside it, and not
+    inside a unit set apart that key is not inside."""
+    return within(b, key) and not any(within(b, s) and not within(key, s) for s in APART)
+
+
 def may_use(a, b):
-    return within(b, a) or any(within(b, key) for key in LAYERS[a])
+    return names(a, b) or any(names(key, b) for key in LAYERS[a])
+
+
+def foreign(include):
+    """The row of FOREIGN an include (as written) falls in, or None."""
+    for row in FOREIGN:
+        if re.fullmatch(row[2], include):
+            return row
+    return None
+
+
+def may_include_foreign(a, row):
+    return any(within(a, key) for key in row[1] + FOREIGN_ANYWHERE)
 
 
 def strongly_connected(nodes, edges):
@@ -263,12 +326,17 @@ def main(argv):
             return by_stem[stem]
         return by_folder.get(os.path.dirname(header), set())
 
-    include_re = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+    include_re = re.compile(r'^\s*#\s*include\s*("([^"]+)"|<([^>]+)>)', re.M)
     include_cache = {}
 
-    def includes_of(path):
-        """The project files a file includes, repository-relative: beside the
-        file first, then from the repository root."""
+    def in_tree(rel):
+        return not rel.startswith("..") and os.path.isfile(os.path.join(root, rel))
+
+    def read_includes(path):
+        """What a file includes: the project files (repository-relative; a
+        quoted name beside the file first, then from the repository root,
+        one in angle brackets from the root, as the compiler finds them with
+        the root on its include path), and the rest as written."""
         if path in include_cache:
             return include_cache[path]
         try:
@@ -276,36 +344,56 @@ def main(argv):
         except OSError:
             text = ""
         here = os.path.dirname(path)
-        out = []
-        for inc in include_re.findall(text):
+        project, outside = [], []
+        for written, quoted, angled in include_re.findall(text):
+            inc = quoted or angled
             beside = os.path.normpath(os.path.join(here, inc))
-            if os.path.isfile(os.path.join(root, beside)):
-                out.append(beside)
-            elif os.path.isfile(os.path.join(root, inc)):
-                out.append(os.path.normpath(inc))
-        include_cache[path] = out
-        return out
+            from_root = os.path.normpath(inc)
+            if quoted and in_tree(beside):
+                project.append(beside)
+            elif in_tree(from_root):
+                project.append(from_root)
+            else:
+                outside.append(written)
+        include_cache[path] = (project, outside)
+        return include_cache[path]
+
+    def includes_of(path):
+        return read_includes(path)[0]
 
     # The layers of the includes: every code file of the tree (build trees
-    # and hidden folders left out), whether a target names it or not.
-    against = {}
+    # and hidden folders left out), whether a target names it or not, and
+    # every file those include, whatever its ending.
+    todo = []
     for folder, dirs, files in os.walk(root):
         rel_folder = os.path.relpath(folder, root)
         dirs[:] = sorted(d for d in dirs if not d.startswith(".") and
                          not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")) and
                          os.path.join(folder, d) != build)
-        for name in sorted(files):
-            if not name.endswith(CODE_EXTENSIONS):
-                continue
-            path = os.path.normpath(os.path.join(rel_folder, name))
-            a = unit_of(path)
-            if a is None:
-                against.setdefault(f"{path}: in no unit of the layer table", [])
-                continue
-            for inc in includes_of(path):
-                b = unit_of(inc)
-                if b is None or not may_use(a, b):
-                    against.setdefault(f"{a} may not include {b or inc}", []).append(f"{path} includes {inc}")
+        todo += [os.path.normpath(os.path.join(rel_folder, name)) for name in sorted(files)
+                 if name.endswith(CODE_EXTENSIONS)]
+    against, read = {}, set()
+    todo.reverse()
+    while todo:
+        path = todo.pop()
+        if path in read:
+            continue
+        read.add(path)
+        a = unit_of(path)
+        if a is None:
+            against.setdefault(f"{path}: in no unit of the layer table", [])
+            continue
+        project, outside = read_includes(path)
+        for inc in project:
+            b = unit_of(inc)
+            if b is None or not may_use(a, b):
+                against.setdefault(f"{a} may not include {b or inc}", []).append(f"{path} includes {inc}")
+            todo.append(inc)
+        for inc in outside:
+            row = foreign(inc[1:-1])
+            if row and not may_include_foreign(a, row):
+                against.setdefault(f"{a} may not include {row[0]} headers (only {', '.join(row[1])} may)",
+                                   []).append(f"{path} includes {inc}")
     for what, where in sorted(against.items()):
         faults.append(what + ("" if not where else ":\n" + "\n".join("    " + w for w in where[:5])) +
                       (f"\n    ... {len(where) - 5} more" if len(where) > 5 else ""))
@@ -357,9 +445,11 @@ def main(argv):
             seen.add(f)
             for inc in includes_of(f):
                 own = owners(inc)
-                if not own:
-                    todo.append(inc)  # a header-only helper: its includes are the includer's
-                elif not own & linked:
+                if not own or t in own:
+                    # A header-only helper, whose includes are the includer's,
+                    # or a file of the target's own whatever its ending.
+                    todo.append(inc)
+                if own and not own & linked:
                     missing.setdefault(" or ".join(sorted(own)), []).append(f"{f} includes {inc}")
         for lib, where in sorted(missing.items()):
             lines = [f"{t}: does not link {lib}:"] + [f"    {w}" for w in where[:5]]

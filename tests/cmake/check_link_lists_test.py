@@ -17,11 +17,14 @@ CHECKER, WORK, CMAKE_ARGS = None, None, []
 
 # The sound tree: the bottom layers, the pack interface and a library above
 # it, the AI and the game on top of them.
+# The foreign headers stand where they may: the host's anywhere in the
+# platform layer, SDL's in its backend.
 HEADER = "#pragma once\n"
 SOUND_TREE = {
     "platform/Clock.h": HEADER,
-    "platform/Clock.cpp": '#include "platform/Clock.h"\n',
-    "platform/sdl/Window.cpp": '#include "platform/Clock.h"\n',
+    "platform/Clock.cpp": '#include "platform/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n',
+    "platform/sdl/Window.cpp": '#include "platform/Clock.h"\n#include <SDL.h>\n#include <unistd.h>\n',
+    "platform/sdl/SdlScreen.h": '#pragma once\n#include <SDL.h>\n',
     "packfile/IFileManager.h": HEADER,
     "packfile/Loader.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
     "packfile/Loader.cpp": '#include "packfile/Loader.h"\n#include "core/Registry.h"\n',
@@ -48,6 +51,9 @@ add_library(tavu_game STATIC game/Mission.cpp)
 target_link_libraries(tavu_game PUBLIC tavu_ai tavu_packfile tavu_core)
 """,
 }
+
+
+DISPLAY = "add_library(tavu_display STATIC display/CScreen.cpp)\ntarget_link_libraries(tavu_display PUBLIC tavu_core)\n"
 
 # Each case: what it changes (a file's new text, or lines added to the
 # build file), whether the check passes, and what its output must say.
@@ -77,15 +83,52 @@ CASES = [
     ("a_folder_outside_the_table", {"extras/Helper.cpp": '#include "core/Registry.h"\n'},
      "add_library(extras STATIC extras/Helper.cpp)\ntarget_link_libraries(extras PUBLIC tavu_core)\n", 1,
      ["extras/Helper.cpp: in no unit of the layer table"]),
+    # The compiler finds a project header in angle brackets too: the root is
+    # on every include path.
+    ("an_upward_include_in_angle_brackets",
+     {"core/Registry.cpp": '#include "core/Registry.h"\n#include <game/Mission.h>\n'}, "", 1,
+     ["core may not include game:\n    core/Registry.cpp includes game/Mission.h",
+      "tavu_core: does not link tavu_game:\n    core/Registry.cpp includes game/Mission.h"]),
+    # A file of any ending that an include reaches is read.
+    ("an_upward_include_through_an_inc_file",
+     {"core/Registry.cpp": '#include "core/Registry.h"\n#include "core/RegistryTable.inc"\n',
+      "core/RegistryTable.inc": '#include "game/Mission.h"\n'}, "", 1,
+     ["core may not include game:\n    core/RegistryTable.inc includes game/Mission.h",
+      "tavu_core: does not link tavu_game:\n    core/RegistryTable.inc includes game/Mission.h"]),
+    # The foreign headers, in a folder they may not stand in.
+    ("the_display_includes_sdl", {"display/CScreen.cpp": "#include <SDL.h>\n"},
+     DISPLAY + "target_link_libraries(tavu_display PRIVATE SDL2)\n", 1,
+     ["display may not include SDL headers (only platform/sdl may):\n    display/CScreen.cpp includes <SDL.h>"]),
+    ("the_display_includes_sdl_by_its_folder", {"display/CScreen.cpp": "#include <SDL2/SDL.h>\n"}, DISPLAY, 1,
+     ["display may not include SDL headers (only platform/sdl may):\n"
+      "    display/CScreen.cpp includes <SDL2/SDL.h>"]),
+    ("the_sound_includes_ffmpeg", {"sound/CGWave.cpp": "#include <libavcodec/avcodec.h>\n"}, "", 1,
+     ["sound may not include FFmpeg headers (only platform/movie may):\n"
+      "    sound/CGWave.cpp includes <libavcodec/avcodec.h>"]),
+    ("the_core_includes_a_posix_header",
+     {"core/Registry.cpp": '#include "core/Registry.h"\n#include <strings.h>\n'}, "", 1,
+     ["core may not include POSIX headers (only platform may):\n    core/Registry.cpp includes <strings.h>"]),
+    ("the_platform_includes_sdl_outside_its_backend",
+     {"platform/Clock.cpp": '#include "platform/Clock.h"\n#include "SDL.h"\n'}, "", 1,
+     ['platform may not include SDL headers (only platform/sdl may):\n    platform/Clock.cpp includes "SDL.h"']),
+    # Naming the platform layer does not name the SDL backend.
+    ("the_display_names_the_sdl_backend_through_the_platform",
+     {"display/CScreen.cpp": '#include "platform/sdl/SdlScreen.h"\n'},
+     DISPLAY + "target_link_libraries(tavu_display PUBLIC tavu_platform_sdl)\n", 1,
+     ["display may not include platform/sdl:\n    display/CScreen.cpp includes platform/sdl/SdlScreen.h",
+      "tavu_display (display) may not link tavu_platform_sdl (platform/sdl)"]),
 ]
 
 
 def make_tree(name, files, cmake_lines):
     tree = os.path.join(WORK, name, "tree")
     os.makedirs(tree)
-    for path, text in {**SOUND_TREE, **files}.items():
+    texts = dict(SOUND_TREE)
+    for path, change in files.items():
+        texts[path] = change(texts[path]) if callable(change) else change
+    for path, text in texts.items():
         os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
-        with open(os.path.join(tree, path), "w") as f:
+        with open(os.path.join(tree, path), "w", encoding="utf-8") as f:
             f.write(text + (cmake_lines if path == "CMakeLists.txt" else ""))
     return tree
 
