@@ -10,9 +10,12 @@ its targets through CMake's file API and its link graph (cmake --graphviz).
 It writes nothing outside WORK_DIR, and empties WORK_DIR only when an earlier
 run of the check made it.  Exit 1 on any of:
 
-- an include against the layer table (LAYERS below: docs/architecture.md's
-  order): a file of one unit includes a project file of a unit its row
-  does not name.  An include is
+- the layer table against docs/architecture.md: each unit of LAYERS stands
+  in the page's table and each unit there in LAYERS, and a row names only
+  units of rows above its own on the page (or of its own row, where the
+  page says "`A/` uses `B/`");
+- an include against the layer table (LAYERS below): a file of one unit
+  includes a project file of a unit its row does not name.  An include is
   the project's when it resolves under the root, quoted ("X" beside the
   file, then from the root) or in angle brackets (<X> from the root), and
   every file an include reaches is read, whatever its ending;
@@ -50,6 +53,8 @@ import sys
 # itself and the units inside it; naming a folder names the units inside it,
 # but for those set APART below).
 # A unit not in the table is a fault: a new top-level folder gets its row.
+# The rows stand in the order of docs/architecture.md's table, which the
+# check holds them to.
 LAYERS = {
     "platform": [],
     # The SDL backend and the movie player: only the programs link them (the
@@ -214,6 +219,51 @@ def check_table():
     return faults
 
 
+PAGE = "docs/architecture.md"
+
+
+def check_page(source):
+    """The table against the page's: the table under its heading "Layers",
+    whose first column names each row's units in backquotes, highest last;
+    a row may name a unit of its own page row only where the page says
+    "`A/` uses `B/`"."""
+    try:
+        text = open(os.path.join(source, PAGE), encoding="utf-8").read()
+    except OSError as e:
+        return [f"{PAGE}: cannot be read ({e.strerror}); it holds the layer table"]
+    section = re.search(r"^## Layers\n(.*?)(?=^## |\Z)", text, re.M | re.S)
+    rows = []
+    for line in (section.group(1) if section else "").splitlines():
+        cells = line.split("|")
+        if not line.startswith("|") or len(cells) < 3 or set(cells[1].strip()) <= set("-: "):
+            continue
+        rows.append([n.rstrip("/") for n in re.findall(r"`([^`]+)`", cells[1])])
+    rows = rows[1:]  # the heading row
+    if not rows:
+        return [f"{PAGE}: no layer table under \"## Layers\""]
+    faults, row_of = [], {}
+    for i, units in enumerate(rows):
+        for u in units:
+            if u in row_of:
+                faults.append(f"{PAGE}: {u} stands in two rows of the layer table")
+            row_of[u] = i
+    same_row = set(re.findall(r"`([^`]+?)/?` uses `([^`]+?)/?`", section.group(1)))
+    for u in sorted(set(LAYERS) - set(row_of)):
+        faults.append(f"{PAGE}: the layer table has no row for {u}, which LAYERS has")
+    for u in sorted(set(row_of) - set(LAYERS)):
+        faults.append(f"{PAGE}: the layer table names {u}, which LAYERS has no row for")
+    for a, uses in LAYERS.items():
+        for b in uses:
+            if a not in row_of or b not in row_of:
+                continue
+            if row_of[b] > row_of[a]:
+                faults.append(f"{PAGE}: LAYERS lets {a} use {b}, which stands after it in the layer table")
+            elif row_of[b] == row_of[a] and (a, b) not in same_row:
+                faults.append(f"{PAGE}: LAYERS lets {a} use {b}, of its own row, and the page does not say "
+                              f"\"`{a}/` uses `{b}/`\"")
+    return faults
+
+
 def configure(source, work, cmake_args):
     if os.path.exists(work):
         if os.listdir(work) and not os.path.exists(os.path.join(work, MARK)):
@@ -240,7 +290,7 @@ def main(argv):
         sys.exit(__doc__.split("\n\n")[1])
     source, work, cmake_args = os.path.abspath(rest[0]), os.path.abspath(rest[1]), rest[2:]
 
-    faults = check_table()
+    faults = check_table() + check_page(source)
     dot = configure(source, work, cmake_args)
 
     reply = os.path.join(work, ".cmake/api/v1/reply")

@@ -18,8 +18,10 @@ CHECKER, WORK, CMAKE_ARGS = None, None, []
 # The sound tree: the bottom layers, the pack interface and a library above
 # it, the AI and the game on top of them.
 # The foreign headers stand where they may: the host's anywhere in the
-# platform layer, SDL's in its backend.
+# platform layer, SDL's in its backend.  The layer page is the tree's own
+# (docs/architecture.md, read beside the checker).
 HEADER = "#pragma once\n"
+PAGE = "docs/architecture.md"
 SOUND_TREE = {
     "platform/Clock.h": HEADER,
     "platform/Clock.cpp": '#include "platform/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n',
@@ -53,10 +55,30 @@ target_link_libraries(tavu_game PUBLIC tavu_ai tavu_packfile tavu_core)
 }
 
 
+def swap_rows(first, second):
+    """The page with the layer-table rows that begin with these cells
+    swapped."""
+    def change(page):
+        lines = page.split("\n")
+        i = next(n for n, line in enumerate(lines) if line.startswith(first))
+        j = next(n for n, line in enumerate(lines) if line.startswith(second))
+        lines[i], lines[j] = lines[j], lines[i]
+        return "\n".join(lines)
+    return change
+
+
+def replace(old, new):
+    def change(text):
+        assert old in text, old
+        return text.replace(old, new, 1)
+    return change
+
+
 DISPLAY = "add_library(tavu_display STATIC display/CScreen.cpp)\ntarget_link_libraries(tavu_display PUBLIC tavu_core)\n"
 
-# Each case: what it changes (a file's new text, or lines added to the
-# build file), whether the check passes, and what its output must say.
+# Each case: what it changes (a file's new text or a change of its text, or
+# lines added to the build file), whether the check passes, and what its
+# output must say.
 CASES = [
     ("sound", {}, "", 0, ["No faults"]),
     ("ai_includes_and_links_the_game",
@@ -117,13 +139,25 @@ CASES = [
      DISPLAY + "target_link_libraries(tavu_display PUBLIC tavu_platform_sdl)\n", 1,
      ["display may not include platform/sdl:\n    display/CScreen.cpp includes platform/sdl/SdlScreen.h",
       "tavu_display (display) may not link tavu_platform_sdl (platform/sdl)"]),
+    # The page's layer table and LAYERS drift apart.
+    ("the_page_lacks_a_row", {PAGE: replace("`sprites/`, `ai/` |", "`sprites/` |")}, "", 1,
+     [f"{PAGE}: the layer table has no row for ai, which LAYERS has"]),
+    ("the_page_names_a_unit_the_table_lacks", {PAGE: replace("| `game/` |", "| `game/`, `extras/` |")}, "", 1,
+     [f"{PAGE}: the layer table names extras, which LAYERS has no row for"]),
+    ("the_page_puts_a_row_below_one_that_uses_it",
+     {PAGE: swap_rows("| `core/` |", "| `packfile/IFileManager.h` |")}, "", 1,
+     [f"{PAGE}: LAYERS lets core use packfile/IFileManager.h, which stands after it in the layer table"]),
+    ("the_page_does_not_say_the_edge_within_a_row",
+     {PAGE: replace("- `sprites/` uses `display/`,", "- The sprites use the display,")}, "", 1,
+     [f"{PAGE}: LAYERS lets sprites use display, of its own row, and the page does not say"]),
 ]
 
 
 def make_tree(name, files, cmake_lines):
     tree = os.path.join(WORK, name, "tree")
     os.makedirs(tree)
-    texts = dict(SOUND_TREE)
+    with open(os.path.join(os.path.dirname(CHECKER), "..", PAGE), encoding="utf-8") as f:
+        texts = {**SOUND_TREE, PAGE: f.read()}
     for path, change in files.items():
         texts[path] = change(texts[path]) if callable(change) else change
     for path, text in texts.items():
