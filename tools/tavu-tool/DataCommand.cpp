@@ -71,7 +71,7 @@ std::string LastReport() { return g_lastReport + (g_reason.empty() ? "" : " (" +
 // together.  The termination clean-up runs on another thread: the mutex
 // keeps it from taking the folders away while one is being made or the
 // files are being put in place.
-class CStage {
+class CStagedFiles {
 public:
     // Makes OUTDIR (and folders above it) when missing, holds OUTDIR for
     // this run alone and removes what an earlier, killed run left.
@@ -229,9 +229,9 @@ private:
     std::vector<std::string> m_made;
 };
 
-CStage g_stage;
+CStagedFiles g_staged;
 
-void AbandonStage() { g_stage.Abandon(); }
+void AbandonStage() { g_staged.Abandon(); }
 
 class CPackDataSetWriter final : public DataSetWriter {
 public:
@@ -250,7 +250,7 @@ public:
     bool AddDiskFile(const std::string& relPath, const std::vector<uint8_t>& bytes) override
     {
         std::string error;
-        const std::string path = g_stage.Prepare(relPath, &error);
+        const std::string path = g_staged.Prepare(relPath, &error);
         plat::HostFile out;
         const bool ok = !path.empty() && out.Open(path, plat::HostFile::Mode::Create) && out.Truncate(0) &&
                         (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size()) == bytes.size());
@@ -266,7 +266,7 @@ public:
     std::string TempDir() override
     {
         std::string error;
-        if (m_temp.empty() && !g_stage.Scratch(&m_temp, &error))
+        if (m_temp.empty() && !g_staged.Scratch(&m_temp, &error))
             std::fprintf(stderr, "data: %s\n", error.c_str());
         return m_temp;
     }
@@ -340,8 +340,8 @@ int Generate(const std::string& dir, const std::vector<std::string>& only)
     main->SetCallback(&Callback);
     music->SetCallback(&Callback);
     std::string error;
-    const std::string mainPath = g_stage.Prepare("res\\Tavu.pk2", &error);
-    const std::string musicPath = mainPath.empty() ? "" : g_stage.Prepare("res\\music.pk2", &error);
+    const std::string mainPath = g_staged.Prepare("res\\Tavu.pk2", &error);
+    const std::string musicPath = mainPath.empty() ? "" : g_staged.Prepare("res\\music.pk2", &error);
     if (musicPath.empty() || !main->Create(mainPath.c_str(), 0) || !music->Create(musicPath.c_str(), 0)) {
         std::fprintf(stderr, "data: cannot create the packs in %sres: %s\n", dir.c_str(),
                      musicPath.empty() ? error.c_str() : LastReport().c_str());
@@ -365,7 +365,7 @@ int Generate(const std::string& dir, const std::vector<std::string>& only)
         }
     }
     release();
-    if (result == 0 && !g_stage.PutInPlace(&error)) {
+    if (result == 0 && !g_staged.PutInPlace(&error)) {
         std::fprintf(stderr, "data: cannot put the new files in place: %s\n", error.c_str());
         result = 1;
     }
@@ -429,15 +429,15 @@ int Run(int argc, char** argv)
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     std::string error;
-    if (!g_stage.Begin(dir, &error)) {
+    if (!g_staged.Begin(dir, &error)) {
         std::fprintf(stderr, "data: %s: %s\n", outDir.c_str(), error.c_str());
-        g_stage.End(false);
+        g_staged.End(false);
         return 1;
     }
     // From here on a signal takes away what this run made.
     plat::TerminationSignal::Install(&AbandonStage, 0, "tavu-tool");
     const int result = Generate(dir, only);
-    g_stage.End(result == 0);
+    g_staged.End(result == 0);
     plat::TerminationSignal::Install(nullptr, 0, "tavu-tool");
     if (result != 0)
         std::fprintf(stderr, "data: nothing in %s was changed\n", outDir.c_str());
