@@ -4,6 +4,13 @@
 
 namespace {
 
+// Bit rates in kbit/s by version, layer and index, and sampling rates, as
+// the standard gives them.  The decoder (sound/CMp3Header.cpp) has the same
+// tables; the writer keeps its own copy on purpose: the tests read the
+// frames made here through the decoder, so a wrong entry in either table
+// shows as frames cut in the wrong place, where one shared table would let
+// it pass unseen.  (It also keeps this fixture library off the sound
+// library.)
 constexpr int kBitrates[2][3][16] = {
     {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0},
      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
