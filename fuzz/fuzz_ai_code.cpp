@@ -12,6 +12,7 @@
 #include "ai/MirelAIScript/CAIMemoryReader.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
+#include "fuzz/driver/AICodeChecks.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
@@ -58,29 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
 
-    CAIBufferWriter first;
-    if (!code.Save(first))
-        std::abort();  // what loads must be storable
     CAICode loaded;
-    CAIMemoryReader again(first.Data().data(), first.Data().size());
-    CAIBufferWriter second;
-    if (!loaded.Load(again) || !loaded.Save(second) || second.Data() != first.Data())
-        std::abort();
-
-    std::string dump = FormatAIScriptCode(code);
-    CAICode recompiled;
-    CAIMessageLog log;
-    CompileScriptText(dump.data(), dump.size(), recompiled, log);
-
-    CAITestUnit unit;
-    unit.Handle().Attach(&code);
-    for (int step = 0; step < 64; ++step) {
-        unit.Handle().Update();
-        if (step == 20)
-            unit.Handle().SetPattern(110);
-        if (step == 40 && unit.Handle().GetTrace())
-            unit.Handle().GetTrace()->CheckInterrupts();
-        unit.TakeCalls();
-    }
+    CheckSavedCodeLoadsBack(code, loaded);
+    DumpAndRunCode(code, 110);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "ai/MirelAIScript/CAIMemoryReader.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
+#include "fuzz/driver/AICodeChecks.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
@@ -50,31 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ok)
         return 0;
 
-    CAIBufferWriter first;
-    if (!code.Save(first))
-        std::abort();  // what compiles must be storable
     CAICode loaded;
-    CAIMemoryReader reader(first.Data().data(), first.Data().size());
-    if (!loaded.Load(reader))
-        std::abort();
-    CAIBufferWriter second;
-    if (!loaded.Save(second) || second.Data() != first.Data())
-        std::abort();
-
-    std::string dump = FormatAIScriptCode(loaded);
-    CAICode again;
-    CAIMessageLog againLog;
-    CompileScriptText(dump.data(), dump.size(), again, againLog);
-
-    CAITestUnit unit;
-    unit.Handle().Attach(&loaded);
-    for (int step = 0; step < 64; ++step) {
-        unit.Handle().Update();
-        if (step == 20)
-            unit.Handle().SetPattern(100);
-        if (step == 40 && unit.Handle().GetTrace())
-            unit.Handle().GetTrace()->CheckInterrupts();
-        unit.TakeCalls();
-    }
+    CheckSavedCodeLoadsBack(code, loaded);
+    DumpAndRunCode(loaded, 100);
     return 0;
 }

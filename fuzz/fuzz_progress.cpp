@@ -27,20 +27,9 @@
 
 namespace {
 
-struct SState {
-    CBytesFileManager pack;
-    std::vector<uint16_t> canvas = std::vector<uint16_t>(640 * 480);
-};
-
-SState& State()
+SSceneFuzzState& State()
 {
-    static SState* s = nullptr;
-    if (s == nullptr) {
-        s = new SState;
-        SetUpSceneFuzz("fuzz_progress", s->pack);
-        s->pack.Put("SPR\\EIF\\savemenu.spr", CSelectSprites::SaveMenu());
-    }
-    return *s;
+    return SceneFuzzState("fuzz_progress", "SPR\\EIF\\savemenu.spr", &CSelectSprites::SaveMenu);
 }
 
 std::vector<uint8_t> Read(const std::string& path)
@@ -75,7 +64,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SState& s = State();
+    SSceneFuzzState& s = State();
     const std::string file = CProgressFile::ProgramFolderPath();
     WriteFuzzFile(file, data, size);
 

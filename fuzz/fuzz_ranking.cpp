@@ -26,21 +26,7 @@
 
 namespace {
 
-struct SState {
-    CBytesFileManager pack;
-    std::vector<uint16_t> canvas = std::vector<uint16_t>(640 * 480);
-};
-
-SState& State()
-{
-    static SState* s = nullptr;
-    if (s == nullptr) {
-        s = new SState;
-        SetUpSceneFuzz("fuzz_ranking", s->pack);
-        s->pack.Put("Spr\\EIF\\Ranking.spr", CRankingSprites::Ranking());
-    }
-    return *s;
-}
+SSceneFuzzState& State() { return SceneFuzzState("fuzz_ranking", "Spr\\EIF\\Ranking.spr", &CRankingSprites::Ranking); }
 
 }  // namespace
 
@@ -60,7 +46,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    SState& s = State();
+    SSceneFuzzState& s = State();
     const std::string file = CRankingFile::ProgramFolderPath();
     WriteFuzzFile(file, data, size);
 
