@@ -1,9 +1,12 @@
 #pragma once
 // Shared helpers of the AI-script tests: compiling sources held in memory,
-// the bytes of a code, and the assertion boxes shown.
+// the bytes of a code, the assertion boxes shown, and the files of a test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "tests/support/ScratchDir.h"
 
 namespace aitest {
 
@@ -106,5 +110,27 @@ inline void ClearBoxes()
     plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
     plat::MessageBoxService::ClearRecord();
 }
+
+// A fixture's files, in a scratch folder of its own (PREFIX names it),
+// written and read whole.
+class ScratchFiles {
+protected:
+    explicit ScratchFiles(const std::string& prefix) : m_scratch(prefix) {}
+    std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    ScratchDir m_scratch;
+    const std::filesystem::path m_dir = m_scratch.path;
+};
 
 }  // namespace aitest

@@ -1,12 +1,9 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "AITestSupport.h"
 #include "ai/MirelAIScript/CAIMemoryWriter.h"
 #include "ai/MirelAIScript/CAIScriptManager.h"
-#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
@@ -217,22 +214,9 @@ TEST_F(CodeFile, PatternRecords)
     EXPECT_TRUE(LoadBytes(OnePattern(wait1) + "junk", code));
 }
 
-class ScriptManager : public CodeFile {
+class ScriptManager : public CodeFile, protected ScratchFiles {
 protected:
-    std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(PathOf(name), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& name)
-    {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    ScratchDir m_scratch{"ai-manager-"};
-    const fs::path m_dir = m_scratch.path;
+    ScriptManager() : ScratchFiles("ai-manager-") {}
     CAIScriptManager manager;
 };
 

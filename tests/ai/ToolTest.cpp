@@ -2,37 +2,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "AITestSupport.h"
-#include "tests/support/ScratchDir.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;
 
 namespace {
 
-class Tool : public ::testing::Test {
+class Tool : public ::testing::Test, protected ScratchFiles {
 protected:
+    Tool() : ScratchFiles("ai-tool-") {}
     void SetUp() override
     {
         m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
         if (!fs::exists(m_tool))
             GTEST_SKIP() << "tavu-tool is not built";
-    }
-    std::string PathOf(const std::string& name) { return (m_dir / name).string(); }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(PathOf(name), std::ios::binary) << text;
-    }
-    std::string Read(const std::string& name)
-    {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
     }
     // Runs the tool; its standard output goes to "stdout.txt".
     int Run(const std::string& args)
@@ -43,8 +29,6 @@ protected:
     }
 
     std::string m_tool;
-    ScratchDir m_scratch{"ai-tool-"};
-    const fs::path m_dir = m_scratch.path;
 };
 
 }  // namespace
