@@ -51,6 +51,9 @@ TEST(ToolUsage, BadOptionsAndValuesAreUsageErrors)
         {"run", f, "--seed", "1", "--steps"},
         {"data", "--bogus", f},
         {"data", f, "--only"},
+        {"pack", "list", f + ".pk2", "--bogus"},
+        {"pack", "add", "--force", f + ".pk2", f},
+        {"pack", "frob", f + ".pk2"},
     };
     for (const std::vector<std::string>& args : cases) {
         std::string line;
