@@ -152,6 +152,16 @@ TEST_F(PackToolNamesTest, ExtractFailuresNameTheFileAndTheReason)
     EXPECT_EQ(Run("extract " + Q("dot.pk2") + " " + Q("out4")), 1);
     EXPECT_TRUE(Has("(Z:\\sub) 폴더의 경로를 찾지 못했다.")) << m_err;
 
+    // A folder whose "." entry points at no folder block: the report that
+    // names nothing is said with the entry being extracted.
+    PackImage badDot;
+    const uint64_t folder2 = badDot.AddFolder(PackImage::ROOT, "sub");
+    badDot.AddFile(folder2, "in.txt", "inner");
+    badDot.PutEntry(PackImage::EntryAt(folder2, 0), PACK_OBJ_FOLDER, ".", 1ull << 40, 0);
+    ASSERT_TRUE(badDot.WriteTo(Path("bad-dot.pk2")));
+    EXPECT_EQ(Run("extract " + Q("bad-dot.pk2") + " " + Q("out5")), 1);
+    EXPECT_TRUE(Has("cannot extract all of the pack: in Z:\\sub: ")) << m_err;
+
     // Folders deeper than the system's path length.
     PackImage deep;
     uint64_t folder = PackImage::ROOT;

@@ -49,10 +49,13 @@ std::vector<std::string> g_reports;
 // How the library's report of a failed read of a pack file begins.
 constexpr const char kReadFailedText[] = "파일읽기 실패!";
 struct SExplained {
-    std::string text, why, folder, file;
+    std::string text, why, folder, file, within;
 };
 std::vector<SExplained> g_explained;
 std::string g_progressFolder;
+// The entry of the pack a command is copying out (its pack path), for a
+// report that names nothing.
+std::string g_within;
 std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 // The system's reason the library gave with its last report (FMCB_REASON),
 // and whether it was another open holding the pack.
@@ -109,7 +112,7 @@ int Callback(int kind, const char* text, const char* expr)
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
         g_explained.push_back(
-            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile});
+            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within});
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
@@ -391,8 +394,12 @@ int FirstFailure(const std::string& what, std::size_t firstReport)
         g_lastReport = first.text + (first.why.empty() ? "" : " (" + first.why + ")");
         // The library's report of a read that failed (damaged data) does not
         // say which file: the one being copied then.
+        // Another report that names nothing (a folder entry that cannot be
+        // entered) is said with the entry being copied out.
         if (!first.file.empty() && first.text.rfind(kReadFailedText, 0) == 0)
             g_lastReport = Shown(first.folder + first.file) + ": " + g_lastReport;
+        else if (!first.within.empty() && first.text.rfind('(', 0) != 0)
+            g_lastReport = "in " + Shown(first.within) + ": " + g_lastReport;
         if (more > 0)
             g_lastReport += "; " + std::to_string(more) + " more failed";
         g_reason.clear();
@@ -604,11 +611,13 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         const std::size_t firstReport = g_explained.size();
         const CExtracting extracting;
         for (const SPackFindData& e : entries) {
+            g_within = std::string("Z:\\") + e.szName;
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
             else
                 ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
         }
+        g_within.clear();
         return ok ? 0 : FirstFailure("cannot extract all of the pack", firstReport);
     }
     if (!EnterFolders(fm, names, names.size() - 1, false))
@@ -633,8 +642,10 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     bool ok;
     {
         const CExtracting extracting;
+        g_within = parent + d.szName;
         ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
                                          : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+        g_within.clear();
     }
     return ok ? 0 : FirstFailure("cannot extract " + packArg, firstReport);
 }
