@@ -23,6 +23,9 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     seeds.push_back("\xC2\xA5\xC2\xA1");                   // syllables that are also UTF-8
     seeds.push_back("\xA1 \x80\x41\xFF\xC9\xA1\xB0");      // a lead before a space, bytes that start nothing
     seeds.push_back("\xEA\xB5\xB4\xEB\xA6\xBC \xE0\xA0");  // UTF-8, and a cut sequence
+    seeds.push_back(
+        "a\xF3\xA0\x80\xA2"
+        "b");  // a tag character, which iconv drops
 }
 
 namespace {
@@ -68,5 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (TextCodec::Utf8ToCp949(bytes, &stored) &&
         TextCodec::Decode(stored, TextEncoding::Cp949) != TextCodec::Decode(bytes))
         Fail("a UTF-8 text stored as CP949 does not read back", bytes);
+    // A name taken for a pack reads back as typed, or as the bytes kept.
+    std::string name;
+    if (TextCodec::NameToCp949(bytes, &name) &&
+        TextCodec::Decode(name, TextEncoding::Cp949) !=
+            (TextCodec::IsValidUtf8(bytes) ? TextCodec::Decode(bytes) : TextCodec::Decode(bytes, TextEncoding::Cp949)))
+        Fail("a name taken for a pack does not read back", bytes);
     return 0;
 }

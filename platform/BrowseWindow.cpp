@@ -59,10 +59,7 @@ void BrowseWindow::SetRows(std::vector<BrowseRow> rows)
     }
 }
 
-std::string BrowseWindow::Shown(const std::string& name) const
-{
-    return m_nameEncoding == TextEncoding::Cp949 ? TextCodec::Cp949ToUtf8(name) : name;
-}
+std::string BrowseWindow::Shown(const std::string& name) const { return TextCodec::ToShown(name, m_nameEncoding); }
 
 void BrowseWindow::SetSelection(int row, int column)
 {

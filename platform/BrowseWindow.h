@@ -7,7 +7,7 @@
 // SDL backend: a window over the owner; a click selects, a double click
 // opens, typing edits the name box, Enter is "Ok" and Esc "Cancel".
 // Headless backend: no window; every refill of the list is printed on
-// stderr (names as UTF-8), and the dialog follows the script in TAVU_BROWSE: commands
+// stderr (names as UTF-8, a control character as \xhh), and the dialog follows the script in TAVU_BROWSE: commands
 // separated by ";" or new lines: "click NAME", "dblclick NAME" (NAME as the
 // first column shows it, "[Folder]" for a folder), "up", "name TEXT", "ok",
 // "cancel".  When the script runs out (or there is none) it is cancelled.
@@ -73,7 +73,9 @@ public:
 private:
     void Redraw();
     void RunScript();
-    // A name as the rows show it, in UTF-8.
+    // A name as the headless listing shows it and the script names it: UTF-8,
+    // with a control character as \xhh (no escape sequence reaches the
+    // terminal, one row stays one line).
     std::string Shown(const std::string& name) const;
 
     struct Impl;

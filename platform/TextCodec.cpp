@@ -197,11 +197,11 @@ std::string TextCodec::Cp949ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string TextCodec::Cp949ToShown(std::string_view bytes, std::size_t maxChars)
+std::string TextCodec::ToShown(std::string_view bytes, TextEncoding encoding, std::size_t maxChars)
 {
     std::string out;
     std::size_t chars = 0;
-    for (char32_t c : DecodeCp949(bytes)) {
+    for (char32_t c : Decode(bytes, encoding)) {
         if (chars++ == maxChars)
             return out + "...";
         if (c < 0x20 || c == 0x7F) {
@@ -216,25 +216,80 @@ std::string TextCodec::Cp949ToShown(std::string_view bytes, std::size_t maxChars
     return out;
 }
 
-bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out)
+bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* lacking)
 {
     if (!IsValidUtf8(utf8))
         return false;
     iconv_t cd = iconv_open("CP949", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
-    std::vector<char> in(utf8.begin(), utf8.end());
-    std::vector<char> buf(2 * in.size() + 16);
-    char* src = in.data();
-    size_t left = in.size();
-    char* dst = buf.data();
-    size_t room = buf.size();
-    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    // One character at a time, each checked by reading its code back: a
+    // conversion may drop a character (a tag character) or put a look-alike
+    // in its place and still report success.
+    std::string result;
+    bool ok = true;
+    for (size_t i = 0; i < utf8.size() && ok;) {
+        const size_t start = i;
+        std::u32string one;
+        DecodeOne(utf8, i, &one);
+        if (one[0] < 0x80) {
+            result += static_cast<char>(one[0]);
+            continue;
+        }
+        char in[4];
+        char code[16];
+        const size_t length = i - start;
+        utf8.copy(in, length, start);
+        char* src = in;
+        size_t left = length;
+        char* dst = code;
+        size_t room = sizeof code;
+        const size_t r = iconv(cd, &src, &left, &dst, &room);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const std::string_view made(code, static_cast<size_t>(dst - code));
+        ok = r == 0 && left == 0 && !made.empty() && DecodeCp949(made) == one;
+        if (ok)
+            result += made;
+        else if (lacking != nullptr)
+            *lacking = one[0];
+    }
     iconv_close(cd);
-    if (r == static_cast<size_t>(-1) || left != 0)
+    if (ok)
+        *out = std::move(result);
+    return ok;
+}
+
+bool TextCodec::NameToCp949(std::string_view name, std::string* out, std::string* problem)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    if (IsValidUtf8(name)) {
+        char32_t lacking = 0;
+        if (Utf8ToCp949(name, out, &lacking))
+            return true;
+        if (problem != nullptr) {
+            std::string code;
+            for (char32_t c = lacking; c != 0 || code.size() < 4; c >>= 4)
+                code.insert(code.begin(), kHex[c & 15]);
+            *problem = lacking != 0 ? "U+" + code + " has no code in CP949, the pack's code page"
+                                    : "no converter to CP949, the pack's code page";
+        }
         return false;
-    out->assign(buf.data(), dst);
-    return true;
+    }
+    const std::u32string read = DecodeCp949(name);
+    if (read.find(char32_t{0xFFFD}) == std::u32string::npos) {
+        *out = std::string(name);
+        return true;
+    }
+    if (problem != nullptr) {
+        // The first byte that UTF-8 cannot read.
+        size_t i = 0;
+        while (i < name.size() && DecodeOne(name, i, nullptr)) {
+        }
+        const auto b = static_cast<unsigned char>(name[i]);
+        *problem = std::string("its bytes are neither UTF-8 nor CP949 (byte ") + "0x" + kHex[b >> 4] + kHex[b & 15] +
+                   " at " + std::to_string(i) + ")";
+    }
+    return false;
 }
 
 }  // namespace plat

@@ -27,10 +27,24 @@ public:
     // A CP949 name (a pack's) for a terminal or a message: UTF-8, with every
     // control character written as \xhh so that one name stays one line,
     // and cut with "..." after maxChars characters.
-    static std::string Cp949ToShown(std::string_view bytes, std::size_t maxChars = std::string::npos);
-    // UTF-8 into CP949; false (out untouched) when the text is no valid
-    // UTF-8 or holds a character CP949 lacks.
-    static bool Utf8ToCp949(std::string_view utf8, std::string* out);
+    static std::string Cp949ToShown(std::string_view bytes, std::size_t maxChars = std::string::npos)
+    {
+        return ToShown(bytes, TextEncoding::Cp949, maxChars);
+    }
+    // The same for a name in either encoding (a disk name is UTF-8).
+    static std::string ToShown(std::string_view bytes, TextEncoding encoding, std::size_t maxChars = std::string::npos);
+    // UTF-8 into CP949, every character into its own code and never one
+    // dropped or changed for another; false (out untouched) when the text is
+    // no valid UTF-8 or holds a character CP949 lacks (then *lacking, when
+    // given, is the first such character).
+    static bool Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* lacking = nullptr);
+    // A name typed or read from the disk, for a pack (whose names are
+    // CP949): UTF-8 is converted as above; bytes that are no UTF-8 are kept
+    // as they are when they read as CP949 throughout (a name an extraction
+    // wrote out as it was stored).  False (out untouched) when neither
+    // holds, with *problem, when given, naming the character or the byte:
+    // "U+1F600 has no code in CP949, the pack's code page".
+    static bool NameToCp949(std::string_view name, std::string* out, std::string* problem = nullptr);
     static bool IsValidUtf8(std::string_view bytes);
 };
 

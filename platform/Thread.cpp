@@ -58,4 +58,17 @@ void Thread::Abandon()
 
 bool Thread::IsRunning() const { return m_thread.joinable() && m_state && !m_state->done.IsSet(); }
 
+unsigned Thread::UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0)
+            return static_cast<unsigned>(n);
+    }
+    const unsigned machine = std::thread::hardware_concurrency();
+    return machine > 0 ? machine : 1;
+}
+
 }  // namespace plat

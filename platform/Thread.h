@@ -28,6 +28,11 @@ public:
     void Abandon();
     bool IsRunning() const;
 
+    // How many CPUs this process may run on (its affinity mask, which
+    // taskset or a container's limit narrows), at least 1; the machine's
+    // count when the mask cannot be read.
+    static unsigned UsableCpus();
+
 private:
     struct State {
         Event done{true, false};

@@ -223,12 +223,14 @@ private:
     bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
 
     // Import and export (CPackFileManagerImport.cpp, CPackFileManagerExport.cpp).
+    // The pack name of an imported disk name; false, reported, when it has none.
+    bool ImportName(const std::string& diskName, std::string* packName);
     int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& diskName,
                        bool overwrite, int depth);
     bool CheckExportName(const std::string& name);
     bool ExportOpened(int id, const std::string& diskFolder, const std::string& name);
     // A disk folder to copy into: made, or (with overwrite) one that exists.
-    static bool MakeExportFolder(const std::string& diskFolder, bool overwrite);
+    bool MakeExportFolder(const std::string& diskFolder, bool overwrite);
     // Every entry of the current folder, in search order.
     std::vector<SPackFindData> EntriesHere();
 

@@ -95,7 +95,12 @@ bool CPackFileManager::MakeExportFolder(const std::string& diskFolder, bool over
     fs::file_status st = fs::symlink_status(diskFolder, ec);
     if (!ec && fs::exists(st))
         return fs::is_directory(st) && overwrite;
-    return fs::create_directory(diskFolder, ec) && !ec;
+    if (fs::create_directory(diskFolder, ec) && !ec)
+        return true;
+    // A name the system cannot take (a path too long) is said with its reason.
+    ReportReason(ec ? ec.message() : "the folder was not made", false);
+    ReportUsage(Format("(%s) 폴더를 만들지 못했다.", diskFolder));
+    return false;
 }
 
 std::vector<SPackFindData> CPackFileManager::EntriesHere()
@@ -125,7 +130,12 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
     // each folder on the way down where its part of them ends: any depth
     // with one text each and no recursion.
     std::string packFolder = CurrentPath();
-    if (packFolder.empty() || !plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
+    if (packFolder.empty()) {
+        // The climb back to the root failed: a damaged "." or ".." entry.
+        ReportUsage(Format("(%s) 폴더의 경로를 찾지 못했다. 팩이 손상 된듯하다.", JoinPack(packParent, topName)));
+        return 0;
+    }
+    if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
         return 0;
     std::string diskFolder = JoinDisk(diskParent, topName);
     if (!MakeExportFolder(diskFolder, overwrite))
@@ -174,7 +184,7 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
             continue;
         }
         if (!IsFolderBlock(e.n64Position)) {
-            ReportUsage("폴더 변경 실패 했다.");
+            ReportUsage(Format("(%s) 폴더 변경 실패 했다.", packFolder + child));
             ok = false;
             continue;
         }

@@ -14,30 +14,34 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 // Disk names here are UTF-8 and pack names CP949 (the game's Korean
-// names): an imported file or folder is stored under its name in CP949,
-// or under its bytes as they are when they are no UTF-8 or CP949 lacks a
-// character of them.
-std::string PackNameOf(const std::string& diskName)
+// names): an imported file or folder is stored under its name in CP949, or
+// under its bytes as they are when they are no UTF-8 but read as CP949 (a
+// name an extraction wrote).  A name with a character CP949 has no code
+// for, or of more than PACK_NAME_MAX bytes once converted, is refused with
+// a report naming it, and the import goes on with the next.
+bool CPackFileManager::ImportName(const std::string& diskName, std::string* packName)
 {
-    std::string out;
-    if (plat::TextCodec::Utf8ToCp949(diskName, &out))
-        return out;
-    return diskName;
+    std::string why;
+    if (!plat::TextCodec::NameToCp949(diskName, packName, &why)) {
+        ReportUsage(Format("(%s) 팩에 넣을수 없는 이름이다: ", diskName) + why);
+        return false;
+    }
+    if (packName->size() > PACK_NAME_MAX) {
+        ReportUsage(Format("(%s) 이름이 너무 길다: ", diskName) + std::to_string(packName->size()) + "바이트 (최대 " +
+                    std::to_string(PACK_NAME_MAX) + "바이트).");
+        return false;
+    }
+    return true;
 }
-
-}  // namespace
 
 int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder, const char* name, bool overwrite)
 {
     SPackOpScope scope(this);
     const std::string diskName = name != nullptr ? name : "";
-    std::string n = PackNameOf(diskName);
-    if (n.size() >= PACK_NAME_MAX + 1 || n.empty())
-        return 0;
-    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CheckExportName(n) || !CheckNoPattern(n))
+    std::string n;
+    if (diskName.empty() || !CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !ImportName(diskName, &n) ||
+        !CheckExportName(n) || !CheckNoPattern(n))
         return 0;
     std::string dFolder = diskFolder != nullptr ? diskFolder : "";
     std::string diskPath = JoinDisk(dFolder, diskName);
@@ -136,7 +140,9 @@ int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::s
                                      const std::string& diskName, bool overwrite, int depth)
 {
     std::string diskFolder = JoinDisk(diskParent, diskName);
-    const std::string name = PackNameOf(diskName);
+    std::string name;
+    if (!ImportName(diskName, &name))
+        return 0;
     std::error_code ec;
     fs::file_status st = fs::symlink_status(diskFolder, ec);
     if (ec || !fs::is_directory(st))

@@ -163,3 +163,28 @@ TEST_F(BrowseTest, PackNamesAreShownAsCp949)
     EXPECT_EQ(b.log.find("¥"), std::string::npos) << b.log;
     EXPECT_EQ(b.file, "\xC2\xA5\xC2\xA1.txt");
 }
+
+// The headless listing shows a control byte of a name as \xhh, as pack list
+// does: no escape sequence reaches the terminal and a row stays one line;
+// the script names the row as it is shown.  The same for a disk folder's
+// names (UTF-8).
+TEST_F(BrowseTest, ControlBytesInNamesAreListedEscaped)
+{
+    ASSERT_TRUE(PutFile(fm, "\x1b[31mred\nrow.txt", "x"));
+    SBrowse b = Browse("click \\x1b[31mred\\x0arow.txt; ok");
+    EXPECT_EQ(b.result, 1) << b.log;
+    EXPECT_NE(b.log.find("Open: \\x1b[31mred\\x0arow.txt | 0 KB"), std::string::npos) << b.log;
+    EXPECT_EQ(b.log.find('\x1b'), std::string::npos) << b.log;
+    EXPECT_EQ(b.file, "\x1b[31mred\nrow.txt");
+
+    WriteHostFile(Path("bell\a.txt"), "on disk");
+    IFileManager* disk = Make(FM_TYPE_DISK);
+    disk->SetUserPath(m_dir.string().c_str());
+    setenv("TAVU_BROWSE", "cancel", 1);
+    SFileDialogParam p{};
+    ::testing::internal::CaptureStderr();
+    disk->BrowseDialog(&p);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Write: bell\\x07.txt | 0 KB"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\a'), std::string::npos) << log;
+}

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Event.h"
@@ -157,6 +159,34 @@ struct Noisy {
     ~Noisy() { std::fputs("static destructor ran\n", stderr); }
 };
 }  // namespace
+
+// The CPUs counted are the ones the caller may run on (what taskset
+// leaves), not the machine's: a thread narrowed to one or two of them
+// counts one or two.
+TEST(ThreadTest, UsableCpusFollowTheAffinityMask)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(Thread::UsableCpus(), static_cast<unsigned>(CPU_COUNT(&all)));
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE && cpus.size() < 2; ++c)
+        if (CPU_ISSET(c, &all))
+            cpus.push_back(c);
+    for (std::size_t n = 1; n <= cpus.size(); ++n) {
+        unsigned counted = 0;
+        std::thread narrowed([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t k = 0; k < n; ++k)
+                CPU_SET(cpus[k], &some);
+            if (sched_setaffinity(0, sizeof some, &some) == 0)
+                counted = Thread::UsableCpus();
+        });
+        narrowed.join();
+        EXPECT_EQ(counted, n);
+    }
+}
 
 TEST(ProcessExitTest, EndsAtOnceWithoutStaticDestructors)
 {

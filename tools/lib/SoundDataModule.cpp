@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Thread.h"
 #include "sound/EffectTable.h"
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMusicComposer.h"
@@ -126,7 +127,8 @@ bool BuildMusic(DataSetWriter& out)
             mp3[i] = CMusicSynth::EncodeMp3(pcm, o, temp, &errors[i]);
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // One encoder for each CPU this run may use (taskset narrows it), at most 8.
+    const unsigned threads = std::clamp(plat::Thread::UsableCpus(), 1u, 8u);
     std::vector<std::thread> pool;
     for (unsigned k = 1; k < threads; ++k)
         pool.emplace_back(work);

@@ -3,39 +3,36 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LibraryReport.h"
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/HostPath.h"
 
 namespace {
 
-void Usage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: tavu-tool browse PACK.pk2|FOLDER [PATTERN]\n"
-                 "Opens the browse dialog over a pack or a disk folder and prints the chosen\n"
-                 "file as FOLDER then NAME on one line each; exit 1 when cancelled.\n");
-}
+const char USAGE[] =
+    "usage: tavu-tool browse PACK.pk2|FOLDER [PATTERN]\n"
+    "Opens the browse dialog over a pack or a disk folder and prints the chosen\n"
+    "file as FOLDER then NAME on one line each; exit 1 when cancelled.\n";
 
 int Run(int argc, char** argv)
 {
-    if (argc >= 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        Usage(stdout);
-        return 0;
-    }
-    if (argc < 1 || argc > 2) {
-        Usage(stderr);
-        return 2;
-    }
+    CToolArgs args("tavu-tool browse", USAGE);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    const std::vector<std::string>& words = args.Words();
+    if (words.empty() || words.size() > 2)
+        return args.UsageError(words.empty() ? "" : "a pack or folder and one pattern at most");
     CFileManagerLoader library;
     if (!library.Load()) {
         std::fprintf(stderr, "browse: cannot load %s: %s\n", CFileManagerLoader::LibraryFileName().c_str(),
                      library.Error().c_str());
         return 1;
     }
-    const std::string target = argv[0];
+    const std::string target = words[0];
     const bool folder = plat::HostPath::IsFolder(target);
     IFileManager* fm = library.Create(folder ? FM_TYPE_DISK : FM_TYPE_PACK);
     if (fm == nullptr) {
@@ -53,7 +50,7 @@ int Run(int argc, char** argv)
     char chosenFolder[256] = {}, chosenFile[256] = {};
     SFileDialogParam p{};
     p.bOpen = 1;
-    p.pszFilter = argc > 1 ? argv[1] : nullptr;
+    p.pszFilter = words.size() > 1 ? words[1].c_str() : nullptr;
     p.pszFolder = chosenFolder;
     p.pszFile = chosenFile;
     p.bAllowMove = 1;

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ai/MirelAIScript/AIScriptFormat.h"
 #include "ai/MirelAIScript/CAICode.h"
@@ -153,16 +154,16 @@ int Compile(const char* source)
 
 int RunCompile(int argc, char** argv)
 {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[0], "--dump") == 0)
-        return Dump(argv[1]);
-    if (argc == 1 && argv[0][0] != '-')
-        return Compile(argv[0]);
-    std::fputs(USAGE, stderr);
-    return 2;
+    std::string dump;
+    CToolArgs args("tavu-tool compile", USAGE);
+    args.Text("--dump", &dump);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (args.Given("--dump") && args.Words().empty())
+        return Dump(dump.c_str());
+    if (!args.Given("--dump") && args.Words().size() == 1)
+        return Compile(args.Words()[0].c_str());
+    return args.UsageError(args.Words().empty() ? "" : "one file only");
 }
 
 ToolCommand s_compile{"compile", "compile an AI-script source, or dump a compiled code", &RunCompile};

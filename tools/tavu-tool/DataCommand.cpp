@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
@@ -374,41 +375,30 @@ int Generate(const std::string& dir, const std::vector<std::string>& only)
 
 int Run(int argc, char** argv)
 {
-    std::string outDir;
     std::vector<std::string> only;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (a == "--list") {
-            for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next())
-                std::printf("%-12s order %d\n", m->name, m->order);
-            return 0;
-        }
-        if (a == "--only" && i + 1 < argc) {
-            std::string list = argv[++i];
-            std::size_t start = 0;
-            while (start <= list.size()) {
-                std::size_t comma = list.find(',', start);
-                std::string n = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                if (!n.empty())
-                    only.push_back(n);
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
-        } else if (outDir.empty() && a.rfind("--", 0) != 0) {
-            outDir = a;
-        } else {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
+    std::string onlyList;
+    bool list = false;
+    CToolArgs args("tavu-tool data", USAGE);
+    args.Text("--only", &onlyList);
+    args.Flag("--list", &list);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (list) {
+        for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next())
+            std::printf("%-12s order %d\n", m->name, m->order);
+        return 0;
     }
-    if (outDir.empty()) {
-        std::fputs(USAGE, stderr);
-        return 2;
+    if (args.Words().size() != 1)
+        return args.UsageError(args.Words().empty() ? "" : "one folder only");
+    const std::string outDir = args.Words()[0];
+    for (std::size_t start = 0; args.Given("--only") && start <= onlyList.size();) {
+        const std::size_t comma = onlyList.find(',', start);
+        const std::string n = onlyList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!n.empty())
+            only.push_back(n);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
     }
     // A name no module has is a typing error, found before any pack is made.
     for (const std::string& n : only) {

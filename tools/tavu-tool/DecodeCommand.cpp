@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "platform/FileReplace.h"
 #include "platform/WaveFileWriter.h"
@@ -54,40 +55,23 @@ private:
     std::string m_error;
 };
 
-void Usage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: tavu-tool decode [--wav] IN OUT\n"
-                 "  Decodes the MPEG audio file IN (Layers I, II, III) with the game's decoder and\n"
-                 "  writes signed 16-bit little-endian interleaved PCM to OUT, or a WAVE file with\n"
-                 "  --wav.  Prints the sample rate, channels and frames decoded to stderr.\n");
-}
+const char USAGE[] =
+    "usage: tavu-tool decode [--wav] IN OUT\n"
+    "  Decodes the MPEG audio file IN (Layers I, II, III) with the game's decoder and\n"
+    "  writes signed 16-bit little-endian interleaved PCM to OUT, or a WAVE file with\n"
+    "  --wav.  Prints the sample rate, channels and frames decoded to stderr.\n";
 
 int RunDecode(int argc, char** argv)
 {
     bool wav = false;
-    const char* in = nullptr;
-    const char* out = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            Usage(stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--wav") == 0)
-            wav = true;
-        else if (in == nullptr)
-            in = argv[i];
-        else if (out == nullptr)
-            out = argv[i];
-        else {
-            Usage(stderr);
-            return 2;
-        }
-    }
-    if (in == nullptr || out == nullptr) {
-        Usage(stderr);
-        return 2;
-    }
+    CToolArgs args("tavu-tool decode", USAGE);
+    args.Flag("--wav", &wav);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (args.Words().size() != 2)
+        return args.UsageError(args.Words().size() > 2 ? "one input and one output" : "");
+    const char* in = args.Words()[0].c_str();
+    const char* out = args.Words()[1].c_str();
 
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec)) {

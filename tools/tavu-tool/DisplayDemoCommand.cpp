@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "display/CDisplayEngine.h"
 #include "display/CFrameTimer.h"
@@ -70,40 +71,26 @@ void QueueText(bool is565, int frames)
     g_DisplayEngine.PrintText(t, "굴림 한글 글꼴 /19frame %d", frames);
 }
 
-int Usage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: tavu-tool display-demo [--windowed] [--hold MS] [--ready FILE]\n"
-                 "  Opens the 640x480 16-bit display (full screen unless --windowed or\n"
-                 "  TAVU_WINDOWED=1), draws colour bars, a grey ramp and text, and presents\n"
-                 "  them at 25 frames a second for MS milliseconds (default 3000) or until\n"
-                 "  Esc.  --ready FILE is written once the first frames are on screen.\n");
-    return out == stdout ? 0 : 2;
-}
+const char USAGE[] =
+    "usage: tavu-tool display-demo [--windowed] [--hold MS] [--ready FILE]\n"
+    "  Opens the 640x480 16-bit display (full screen unless --windowed or\n"
+    "  TAVU_WINDOWED=1), draws colour bars, a grey ramp and text, and presents\n"
+    "  them at 25 frames a second for MS milliseconds (default 3000) or until\n"
+    "  Esc.  --ready FILE is written once the first frames are on screen.\n";
 
 int RunDisplayDemo(int argc, char** argv)
 {
     bool windowed = false;
-    long hold = 3000;
+    long long hold = 3000;
     std::string ready;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0)
-            return Usage(stdout);
-        if (std::strcmp(argv[i], "--windowed") == 0) {
-            windowed = true;
-        } else if (std::strcmp(argv[i], "--hold") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            hold = std::strtol(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || hold < 0) {
-                std::fprintf(stderr, "display-demo: --hold wants milliseconds\n");
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--ready") == 0 && i + 1 < argc) {
-            ready = argv[++i];
-        } else {
-            return Usage(stderr);
-        }
-    }
+    CToolArgs args("tavu-tool display-demo", USAGE);
+    args.Flag("--windowed", &windowed);
+    args.Number("--hold", 0, 0xFFFFFFFFll, &hold, "milliseconds");
+    args.Text("--ready", &ready);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (!args.Words().empty())
+        return args.UsageError("no file is taken: " + args.Words()[0]);
     // The frame loop looks for Ctrl-C and SIGTERM, so the display mode is
     // restored on the way out.
     plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool display-demo");

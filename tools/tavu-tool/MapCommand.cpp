@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
@@ -97,29 +98,18 @@ void PrintLayer(const char* name, const SMapLayer& l)
 
 int Run(int argc, char** argv)
 {
-    std::string file, out;
-    int view = -1;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (a == "-o" && i + 1 < argc)
-            out = argv[++i];
-        else if (a == "--view" && i + 1 < argc)
-            view = std::atoi(argv[++i]);
-        else if (file.empty())
-            file = a;
-        else {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
-    }
-    if (file.empty()) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
+    std::string out;
+    long long view = -1;
+    CToolArgs args("tavu-tool map", USAGE);
+    args.Text("-o", &out);
+    args.Number("--view", 0, 1 << 24, &view, "a camera x of 0 or more");
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (args.Words().size() != 1)
+        return args.UsageError(args.Words().empty() ? "" : "one map only");
+    if (args.Given("--view") && out.empty())
+        return args.UsageError("--view draws a screen: it needs -o OUT.png");
+    const std::string file = args.Words()[0];
     plat::Platform::Force(plat::Backend::Headless);
     g_Memory.Init();
     CBytesFileManager pack;
@@ -163,7 +153,8 @@ int Run(int argc, char** argv)
         Picture screen(640, 480);
         screen.Select(0, 0, 640, 480);
         const int top = o.pGrid ? o.pGrid->height * 64 - 480 : 0;
-        world->m_rcCameraWin = plat::Rect{view, top, view + 640, top + 480};
+        const int x = static_cast<int>(view);
+        world->m_rcCameraWin = plat::Rect{x, top, x + 640, top + 480};
         world->Draw(0);
         return WritePng(out, screen) ? 0 : 1;
     }

@@ -1,5 +1,6 @@
 // tavu-tool pack: create, list and change .pk2 packs through the pack-file
 // library, loaded at run time from the tool's own folder as the game does.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
@@ -41,8 +43,19 @@ const char USAGE[] =
 // explains a failure; after a success every report is shown as a warning.
 std::string g_lastReport;
 std::vector<std::string> g_reports;
-// Each report with the system's reason given just before it, if any.
-std::vector<std::pair<std::string, std::string>> g_explained;
+// Each report with the system's reason given just before it, if any, and
+// the file being copied when it came (its folder and name as the library
+// gave them; empty outside a copy).
+// How the library's report of a failed read of a pack file begins.
+constexpr const char kReadFailedText[] = "파일읽기 실패!";
+struct SExplained {
+    std::string text, why, folder, file, within;
+};
+std::vector<SExplained> g_explained;
+std::string g_progressFolder;
+// The entry of the pack a command is copying out (its pack path), for a
+// report that names nothing.
+std::string g_within;
 std::string g_firstError;  // the first FMCB_ERROR report: the command failed
 // The system's reason the library gave with its last report (FMCB_REASON),
 // and whether it was another open holding the pack.
@@ -98,7 +111,8 @@ int Callback(int kind, const char* text, const char* expr)
     case FMCB_USAGE:
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
-        g_explained.emplace_back(g_lastReport, std::exchange(g_pendingReason, std::string()));
+        g_explained.push_back(
+            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within});
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
@@ -106,6 +120,10 @@ int Callback(int kind, const char* text, const char* expr)
         g_reason = text != nullptr ? text : "";
         g_pendingReason = g_reason;
         g_busy = expr != nullptr && std::strcmp(expr, "busy") == 0;
+        return 0;
+    case FMCB_FOLDER:
+        g_progressFolder = text != nullptr ? text : "";
+        g_progressFile.clear();
         return 0;
     case FMCB_FILE:
         g_progressFile = text != nullptr ? text : "";
@@ -144,13 +162,44 @@ int Fail(const std::string& what)
 // UTF-8.  Names are shown as UTF-8 and taken as UTF-8.  A control byte in
 // a name (a newline would make one entry look like two) is shown as \xHH.
 std::string Shown(const std::string& packName) { return plat::TextCodec::Cp949ToShown(packName); }
+std::string ShownTyped(const std::string& typed) { return plat::TextCodec::ToShown(typed, plat::TextEncoding::Utf8); }
+
+// The longest name the library writes into an entry, in bytes.
+constexpr std::size_t kPackNameMax = 87;
 
 std::string Taken(const std::string& typed)
 {
     std::string out;
-    if (plat::TextCodec::Utf8ToCp949(typed, &out))
+    if (plat::TextCodec::NameToCp949(typed, &out))
         return out;
-    return typed;  // not UTF-8, or no CP949 for it: the bytes as they are
+    return typed;  // refused before the pack is opened (CheckPackPath)
+}
+
+// Whether a pack path typed (UTF-8) has a CP949 form and each of its names
+// fits an entry; *why names the path and what it lacks.
+bool CheckPackPath(const std::string& typed, std::string* why)
+{
+    std::string stored, problem;
+    if (!plat::TextCodec::NameToCp949(typed, &stored, &problem)) {
+        *why = "the pack cannot hold the name " + ShownTyped(typed) + ": " + problem;
+        return false;
+    }
+    std::string name;
+    for (char c : stored + "\\") {
+        if (c != '/' && c != '\\') {
+            name += c;
+            continue;
+        }
+        if (name.size() > kPackNameMax) {
+            *why = "the name " + plat::TextCodec::Cp949ToShown(name, 32) + " is " + std::to_string(name.size()) +
+                   " bytes long in the pack; a name holds at most " + std::to_string(kPackNameMax);
+            if (name.size() != stored.size())
+                *why += " (in " + ShownTyped(typed) + ")";
+            return false;
+        }
+        name.clear();
+    }
+    return true;
 }
 
 std::vector<std::string> SplitPackPath(const std::string& raw)
@@ -267,7 +316,7 @@ int List(IFileManager* fm, const std::string& folder)
 {
     std::vector<std::string> names = SplitPackPath(folder);
     if (!EnterFolders(fm, names, names.size(), false))
-        return Fail("no folder " + folder);
+        return Fail("cannot list " + folder);
     SListState state;
     const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
     errno = 0;
@@ -333,6 +382,46 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
     return fm->CloseFile(id) && ok;
 }
 
+// An extraction or a folder's import that did not finish names the first
+// thing that failed (a file that could not be written, with the system's
+// reason; a name the pack cannot hold) rather than the last, and counts the
+// others.
+int FirstFailure(const std::string& what, std::size_t firstReport)
+{
+    if (firstReport < g_explained.size()) {
+        const std::size_t more = g_explained.size() - firstReport - 1;
+        const SExplained& first = g_explained[firstReport];
+        g_lastReport = first.text + (first.why.empty() ? "" : " (" + first.why + ")");
+        // The library's report of a read that failed (damaged data) does not
+        // say which file: the one being copied then.
+        // Another report that names nothing (a folder entry that cannot be
+        // entered) is said with the entry being copied out.
+        if (!first.file.empty() && first.text.rfind(kReadFailedText, 0) == 0)
+            g_lastReport = Shown(first.folder + first.file) + ": " + g_lastReport;
+        else if (!first.within.empty() && first.text.rfind('(', 0) != 0)
+            g_lastReport = "in " + Shown(first.within) + ": " + g_lastReport;
+        if (more > 0)
+            g_lastReport += "; " + std::to_string(more) + " more failed";
+        g_reason.clear();
+    }
+    return Fail(what);
+}
+
+// The pack path add puts DISKPATH at: PACKPATH, its own name in the root
+// without one, or its own name inside PACKPATH when that ends with a
+// separator (a folder: "docs\\" puts note.txt at docs\\note.txt).
+std::string AddedPackPath(const std::string& diskArg, const std::string& packArg)
+{
+    fs::path disk = fs::path(diskArg).lexically_normal();
+    if (disk.filename().empty())
+        disk = disk.parent_path();
+    if (packArg.empty())
+        return disk.filename().string();
+    if (packArg.back() == '/' || packArg.back() == '\\')
+        return packArg + disk.filename().string();
+    return packArg;
+}
+
 int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
@@ -342,7 +431,7 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& 
     fs::file_status st = fs::status(disk, ec);
     if (ec || !fs::exists(st))
         return Fail("no such file or folder: " + diskArg);
-    std::vector<std::string> names = SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
+    std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("no pack path for " + diskArg);
     std::string name = names.back();
@@ -354,27 +443,37 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& 
     if (fs::is_directory(st)) {
         if (!EnterFolders(fm, names, names.size() - 1, true))
             return Fail("cannot make " + parent);
+        const std::size_t firstReport = g_explained.size();
         if (name == diskName)
             return fm->ImportFolder(diskParent.c_str(), parent.c_str(), name.c_str(), true)
                        ? 0
-                       : Fail("cannot add " + diskArg);
+                       : FirstFailure("cannot add " + diskArg, firstReport);
         // A new name: the folder is made here, its contents imported into it.
         if (!EnterFolders(fm, names, names.size(), true))
             return Fail("cannot make " + JoinPack(names, names.size()));
         std::string target = JoinPack(names, names.size());
         std::string diskFolder = fs::absolute(disk, ec).string();
-        bool ok = true;
+        // Files first, then folders, each in name order, as the library
+        // imports a folder's contents.
+        std::vector<std::string> files, folders;
         for (fs::directory_iterator it(disk, ec), end; !ec && it != end; it.increment(ec)) {
             std::string child = it->path().filename().string();
             fs::file_status cs = it->symlink_status(ec);
             if (fs::is_directory(cs)) {
                 if (child[0] != '.')
-                    ok = fm->ImportFolder(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+                    folders.push_back(child);
             } else if (fs::is_regular_file(it->status(ec))) {
-                ok = fm->ImportFile(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+                files.push_back(child);
             }
         }
-        return ok && !ec ? 0 : Fail("cannot add all of " + diskArg);
+        std::sort(files.begin(), files.end());
+        std::sort(folders.begin(), folders.end());
+        bool ok = true;
+        for (const std::string& child : files)
+            ok = fm->ImportFile(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+        for (const std::string& child : folders)
+            ok = fm->ImportFolder(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
+        return ok && !ec ? 0 : FirstFailure("cannot add all of " + diskArg, firstReport);
     }
 
     if (!EnterFolders(fm, names, names.size() - 1, true))
@@ -426,12 +525,10 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
 // A failed add takes back what it made.
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
-    fs::path disk = fs::path(diskArg).lexically_normal();
-    if (disk.filename().empty())
-        disk = disk.parent_path();
-    const std::vector<std::string> names = SplitPackPath(packArg.empty() ? disk.filename().string() : packArg);
+    const std::string packPath = AddedPackPath(diskArg, packArg);
+    const std::vector<std::string> names = SplitPackPath(packPath);
     const std::size_t existing = ExistingDepth(fm, names);
-    const int rc = AddEntries(fm, diskArg, packArg);
+    const int rc = AddEntries(fm, diskArg, packPath);
     if (rc != 0)
         TakeBack(fm, names, existing);
     return rc;
@@ -444,6 +541,14 @@ struct SExtractCheck {
     std::string existing;             // the first file that is there already
 };
 
+// Whether a stored name can become a file of DIR; the extraction refuses
+// the others itself, naming them ("." and ".." would name DIR or its parent,
+// which are there already).
+bool WritableName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
 {
     auto* c = static_cast<SExtractCheck*>(user);
@@ -453,7 +558,7 @@ void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
     } else if (kind == FMENUM_LEAVE && !c->starts.empty()) {
         c->prefix.resize(c->starts.back());
         c->starts.pop_back();
-    } else if (kind == FMENUM_FILE && d != nullptr && c->existing.empty()) {
+    } else if (kind == FMENUM_FILE && d != nullptr && c->existing.empty() && WritableName(d->szName)) {
         const std::string target = c->dir + c->prefix + d->szName;
         std::error_code ec;
         if (fs::exists(fs::symlink_status(target, ec)))
@@ -468,22 +573,6 @@ std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std
     SExtractCheck check{dir + "/", {}, base, ""};
     fm->EnumerateAll(&CheckExtractTarget, "*.*", &check);
     return check.existing;
-}
-
-// An extraction that did not finish names the first thing that failed (a
-// file that could not be written, with the system's reason) rather than the
-// last, and counts the others.
-int ExtractFailed(const std::string& what, std::size_t firstReport)
-{
-    if (firstReport < g_explained.size()) {
-        const std::size_t more = g_explained.size() - firstReport - 1;
-        const auto& [text, why] = g_explained[firstReport];
-        g_lastReport = text + (why.empty() ? "" : " (" + why + ")");
-        if (more > 0)
-            g_lastReport += "; " + std::to_string(more) + " more failed";
-        g_reason.clear();
-    }
-    return Fail(what);
 }
 
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
@@ -522,15 +611,17 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         const std::size_t firstReport = g_explained.size();
         const CExtracting extracting;
         for (const SPackFindData& e : entries) {
+            g_within = std::string("Z:\\") + e.szName;
             if (e.byType == PACK_OBJ_FOLDER)
                 ok = fm->ExportFolder("Z:\\", dir.c_str(), e.szName, true) && ok;
             else
                 ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
         }
-        return ok ? 0 : ExtractFailed("cannot extract all of the pack", firstReport);
+        g_within.clear();
+        return ok ? 0 : FirstFailure("cannot extract all of the pack", firstReport);
     }
     if (!EnterFolders(fm, names, names.size() - 1, false))
-        return Fail("no folder " + JoinPack(names, names.size() - 1));
+        return Fail("cannot extract " + packArg);
     SPackFindData d{};
     if (!FindExact(fm, names.back(), &d))
         return Fail("no such entry: " + packArg);
@@ -538,7 +629,7 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         std::string existing;
         const std::string target = dir + "/" + d.szName;
         if (d.byType != PACK_OBJ_FOLDER) {
-            if (fs::exists(fs::symlink_status(target, ec)))
+            if (WritableName(d.szName) && fs::exists(fs::symlink_status(target, ec)))
                 existing = target;
         } else if (fm->SetCurrentFolderPosition(d.n64Position)) {
             existing = FirstOverwritten(fm, dir, std::string(d.szName) + "/");
@@ -551,10 +642,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     bool ok;
     {
         const CExtracting extracting;
+        g_within = parent + d.szName;
         ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
                                          : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+        g_within.clear();
     }
-    return ok ? 0 : ExtractFailed("cannot extract " + packArg, firstReport);
+    return ok ? 0 : FirstFailure("cannot extract " + packArg, firstReport);
 }
 
 // The bytes did not all reach the output: said with the system's reason.
@@ -706,17 +799,16 @@ int RunPack(int argc, char** argv)
         return argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? 0 : 2;
     }
     std::string cmd = argv[0];
-    std::vector<std::string> words(argv + 1, argv + argc);
     // --force: create and extract may then write over what is there.
     bool force = false;
-    if ((cmd == "create" || cmd == "extract") && !words.empty() && words[0] == "--force") {
-        force = true;
-        words.erase(words.begin());
-    }
-    if (words.empty()) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
+    CToolArgs options("tavu-tool pack", USAGE);
+    if (cmd == "create" || cmd == "extract")
+        options.Flag("--force", &force);
+    if (const int rc = options.Parse(argc - 1, argv + 1); rc >= 0)
+        return rc;
+    const std::vector<std::string>& words = options.Words();
+    if (words.empty())
+        return options.UsageError();
     std::string pack = words[0];
     std::vector<std::string> args(words.begin() + 1, words.end());
     struct SShape {
@@ -730,9 +822,23 @@ int RunPack(int argc, char** argv)
     for (const SShape& s : shapes)
         if (cmd == s.name)
             shape = &s;
-    if (shape == nullptr || args.size() < shape->minArgs || args.size() > shape->maxArgs) {
-        std::fputs(USAGE, stderr);
-        return 2;
+    if (shape == nullptr)
+        return options.UsageError("unknown pack command " + cmd);
+    if (args.size() < shape->minArgs || args.size() > shape->maxArgs)
+        return options.UsageError();
+    // Every pack path given (and the name add gives a disk file or folder
+    // by default) must be one the pack can hold, before anything is opened.
+    std::vector<std::string> packPaths;
+    if (cmd == "add")
+        packPaths.push_back(AddedPackPath(args[0], args.size() > 1 ? args[1] : ""));
+    else if (cmd == "extract" && args.size() > 1)
+        packPaths.push_back(args[0]);
+    else if (cmd != "extract" && !args.empty())
+        packPaths.push_back(args[0]);
+    for (const std::string& path : packPaths) {
+        std::string why;
+        if (!CheckPackPath(path, &why))
+            return Fail(why + "; nothing was changed");
     }
 
     CFileManagerLoader library;

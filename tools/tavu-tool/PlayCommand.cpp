@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "LibraryReport.h"
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/AudioMixer.h"
@@ -60,36 +61,16 @@ int RunPlay(int argc, char** argv)
 {
     double seconds = -1.0;
     bool loop = false;
-    std::string record, source;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (a == "--seconds" && i + 1 < argc) {
-            char* end = nullptr;
-            seconds = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || seconds <= 0.0 || seconds > 3600.0)
-                return Fail("--seconds wants a number from 0 to 3600");
-        } else if (a == "--loop") {
-            loop = true;
-        } else if (a == "--record" && i + 1 < argc) {
-            record = argv[++i];
-        } else if (!a.empty() && a[0] == '-') {
-            std::fputs(USAGE, stderr);
-            return 2;
-        } else if (source.empty()) {
-            source = a;
-        } else {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
-    }
-    if (source.empty()) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
+    std::string record;
+    CToolArgs args("tavu-tool play", USAGE);
+    args.Real("--seconds", 0.0, 3600.0, &seconds, "a number of seconds above 0, at most 3600");
+    args.Flag("--loop", &loop);
+    args.Text("--record", &record);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (args.Words().size() != 1)
+        return args.UsageError(args.Words().empty() ? "" : "one file only");
+    const std::string source = args.Words()[0];
     // The playing loop looks for Ctrl-C and SIGTERM and leaves through the
     // player's own stop, so a recording is closed whole.
     plat::TerminationSignal::Install(nullptr, 2000, "tavu-tool play");

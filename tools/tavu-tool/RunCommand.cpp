@@ -1,11 +1,13 @@
 // tavu-tool run: runs a compiled AI code on a stand-in unit and prints, step
 // by step, the commands begun ("+wait") and the operations they called on
 // the unit ("AttackStart(1)"), for a person debugging a boss script.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ai/BossScript/CAITestUnit.h"
 #include "ai/MirelAIScript/AIScriptFormat.h"
@@ -26,13 +28,6 @@ const char USAGE[] =
     "begun (+name) and the unit operations called.  --seed fixes both random\n"
     "sources (default 1).\n";
 
-bool ParseCount(const char* text, long long& out)
-{
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0' && out >= 0;
-}
-
 void Print(const char* label, CAITestUnit& unit)
 {
     std::string line = label;
@@ -50,34 +45,15 @@ void Print(const char* label, CAITestUnit& unit)
 
 int RunRun(int argc, char** argv)
 {
-    const char* path = nullptr;
     long long steps = -1, seed = 1;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--steps") == 0 && i + 1 < argc) {
-            if (!ParseCount(argv[++i], steps)) {
-                std::fprintf(stderr, "tavu-tool run: bad step count '%s'\n", argv[i]);
-                return 2;
-            }
-        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
-            if (!ParseCount(argv[++i], seed)) {
-                std::fprintf(stderr, "tavu-tool run: bad seed '%s'\n", argv[i]);
-                return 2;
-            }
-        } else if (path == nullptr && argv[i][0] != '-') {
-            path = argv[i];
-        } else {
-            std::fputs(USAGE, stderr);
-            return 2;
-        }
-    }
-    if (path == nullptr || steps < 0) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
+    CToolArgs args("tavu-tool run", USAGE);
+    args.Number("--steps", 0, LLONG_MAX, &steps, "a step count of 0 or more");
+    args.Number("--seed", 0, LLONG_MAX, &seed, "a seed of 0 or more");
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    if (args.Words().size() != 1 || steps < 0)
+        return args.UsageError(args.Words().size() > 1 ? "one code only" : steps < 0 ? "--steps N is needed" : "");
+    const char* path = args.Words()[0].c_str();
 
     CAIFileReader reader;
     CAICode code;

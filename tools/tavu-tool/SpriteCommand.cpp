@@ -1,12 +1,14 @@
 // tavu-tool sprite: lists a .spr file's animations, sequences and frames, or
 // renders one frame (with its boxes, anchor points and drawing point) to PNG.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
@@ -105,50 +107,34 @@ void List(CGSprManager& m, SSprSet* set)
 
 int Run(int argc, char** argv)
 {
-    std::vector<std::string> pos;
-    std::string out;
+    std::string out, pixel = "565", tintText;
     bool flip = false;
-    int mode = 0, level = 0;
-    bool tint = false;
+    long long mode = 0, level = 0;
+    CToolArgs args("tavu-tool sprite", USAGE);
+    args.Text("-o", &out);
+    args.Flag("--flip", &flip);
+    args.Number("--mode", INT_MIN, INT_MAX, &mode, "a drawing mode (a whole number)");
+    args.Number("--level", INT_MIN, INT_MAX, &level, "a level (a whole number)");
+    args.Text("--pixel", &pixel);
+    args.Text("--tint", &tintText);
+    if (const int rc = args.Parse(argc, argv); rc >= 0)
+        return rc;
+    const std::vector<std::string>& pos = args.Words();
+    if (pixel != "565" && pixel != "555")
+        return args.UsageError("--pixel takes 565 or 555, not " + pixel);
+    g_b565 = pixel == "565";
+    const bool tint = args.Given("--tint");
     uint32_t tintColor = 0;
-    for (int i = 0; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (a == "-o" && i + 1 < argc)
-            out = argv[++i];
-        else if (a == "--flip")
-            flip = true;
-        else if (a == "--mode" && i + 1 < argc)
-            mode = std::atoi(argv[++i]);
-        else if (a == "--level" && i + 1 < argc)
-            level = std::atoi(argv[++i]);
-        else if (a == "--pixel" && i + 1 < argc) {
-            const std::string f = argv[++i];
-            if (f != "565" && f != "555") {
-                std::fprintf(stderr, "sprite: --pixel takes 565 or 555, not %s\n", f.c_str());
-                return 2;
-            }
-            g_b565 = f == "565";
-        } else if (a == "--tint" && i + 1 < argc) {
-            if (!ParseTint(argv[++i], &tintColor)) {
-                std::fprintf(stderr, "sprite: --tint takes a colour RRGGBB, not %s\n", argv[i]);
-                return 2;
-            }
-            tint = true;
-        } else
-            pos.push_back(a);
-    }
-    if (pos.size() != 1 && pos.size() != 4) {
-        std::fputs(USAGE, stderr);
-        return 2;
-    }
-    if (pos.size() == 4 && out.empty()) {
-        std::fprintf(stderr, "sprite: rendering a frame needs -o OUT.png\n");
-        return 2;
-    }
+    if (tint && !ParseTint(tintText, &tintColor))
+        return args.UsageError("--tint takes a colour RRGGBB, not " + tintText);
+    if (pos.size() != 1 && pos.size() != 4)
+        return args.UsageError();
+    long long frame[3] = {0, 0, 0};
+    for (int k = 0; k < 3 && pos.size() == 4; ++k)
+        if (!CToolArgs::ReadNumber(pos[1 + k], 0, 65535, &frame[k]))
+            return args.UsageError("ANIM, SEQ and FRAME are numbers from 0 to 65535, not " + pos[1 + k]);
+    if (pos.size() == 4 && out.empty())
+        return args.UsageError("rendering a frame needs -o OUT.png");
     plat::Platform::Force(plat::Backend::Headless);
     g_Memory.Init();
     CBytesFileManager pack;
@@ -174,8 +160,7 @@ int Run(int argc, char** argv)
     }
     CSprAni ani;
     ani.m_nSet = SCENE_SPR_SET;
-    ani.SetAction(static_cast<uint16_t>(std::atoi(pos[1].c_str())), static_cast<uint16_t>(std::atoi(pos[2].c_str())),
-                  static_cast<uint16_t>(std::atoi(pos[3].c_str())));
+    ani.SetAction(static_cast<uint16_t>(frame[0]), static_cast<uint16_t>(frame[1]), static_cast<uint16_t>(frame[2]));
     ani.m_bFlip = flip ? 1 : 0;
     if (ani.m_pFrame == nullptr) {
         std::fprintf(stderr, "sprite: no frame %s %s %s in %s\n", pos[1].c_str(), pos[2].c_str(), pos[3].c_str(),
@@ -190,7 +175,7 @@ int Run(int argc, char** argv)
     g_nCanvasPitch = W * 2;
     if (tint)
         m->SetTintColor(tintColor);
-    m->DrawSprite(&ani, OX, OY, mode, level, 16, 0, true);
+    m->DrawSprite(&ani, OX, OY, static_cast<int>(mode), static_cast<int>(level), 16, 0, true);
     auto mx = [&](int x) { return flip ? OX - x : OX + x; };
     SSprBox* boxes = nullptr;
     int n = GetBodyBoxes(&ani, &boxes);

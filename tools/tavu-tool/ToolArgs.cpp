@@ -1,0 +1,117 @@
+#include "ToolArgs.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+void CToolArgs::Flag(const char* name, bool* set)
+{
+    m_options.push_back({name, Kind::Flag, set, 0, 0, 0, 0, nullptr, false});
+}
+
+void CToolArgs::Text(const char* name, std::string* value)
+{
+    m_options.push_back({name, Kind::Text, value, 0, 0, 0, 0, "a value", false});
+}
+
+void CToolArgs::Number(const char* name, long long min, long long max, long long* value, const char* wanted)
+{
+    m_options.push_back({name, Kind::Number, value, min, max, 0, 0, wanted, false});
+}
+
+void CToolArgs::Real(const char* name, double min, double max, double* value, const char* wanted)
+{
+    m_options.push_back({name, Kind::Real, value, 0, 0, min, max, wanted, false});
+}
+
+bool CToolArgs::Given(const char* name) const
+{
+    for (const SOption& o : m_options)
+        if (o.name == name)
+            return o.given;
+    return false;
+}
+
+bool CToolArgs::ReadNumber(const std::string& text, long long min, long long max, long long* value)
+{
+    if (text.empty() || text[0] == ' ' || text[0] == '\t')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < min || v > max)
+        return false;
+    *value = v;
+    return true;
+}
+
+bool CToolArgs::Take(SOption& o, const std::string& value)
+{
+    switch (o.kind) {
+    case Kind::Flag:
+        *static_cast<bool*>(o.target) = true;
+        return true;
+    case Kind::Text:
+        *static_cast<std::string*>(o.target) = value;
+        return true;
+    case Kind::Number:
+        return ReadNumber(value, o.minInt, o.maxInt, static_cast<long long*>(o.target));
+    case Kind::Real: {
+        if (value.empty() || value[0] == ' ' || value[0] == '\t')
+            return false;
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        // The range is open below: "above 0" is what a length of time wants.
+        if (end == value.c_str() || *end != '\0' || !std::isfinite(v) || v <= o.minReal || v > o.maxReal)
+            return false;
+        *static_cast<double*>(o.target) = v;
+        return true;
+    }
+    }
+    return false;
+}
+
+int CToolArgs::Parse(int argc, char** argv)
+{
+    bool wordsOnly = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (wordsOnly || a.empty() || a[0] != '-' || a == "-") {
+            m_words.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            wordsOnly = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h") {
+            std::fputs(m_usage, stdout);
+            return 0;
+        }
+        SOption* option = nullptr;
+        for (SOption& o : m_options)
+            if (o.name == a)
+                option = &o;
+        if (option == nullptr)
+            return UsageError("unknown option " + a);
+        std::string value;
+        if (option->kind != Kind::Flag) {
+            if (i + 1 >= argc)
+                return UsageError(a + " wants " + option->wanted);
+            value = argv[++i];
+        }
+        if (!Take(*option, value))
+            return UsageError(a + " wants " + option->wanted + ", not '" + value + "'");
+        option->given = true;
+    }
+    return -1;
+}
+
+int CToolArgs::UsageError(const std::string& reason) const
+{
+    if (!reason.empty())
+        std::fprintf(stderr, "%s: %s\n", m_command.c_str(), reason.c_str());
+    std::fputs(m_usage, stderr);
+    return 2;
+}
