@@ -16,6 +16,8 @@ inline double Median(std::vector<double> v)
 }
 
 struct SProgram {
+    SProgram(const char* label, std::vector<std::string> args) : label(label), args(std::move(args)) {}
+
     const char* label;
     std::vector<std::string> args;
     std::vector<double> cpu, wall;

@@ -7,8 +7,11 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 
-// Box texts are cut to the buffer on purpose.
+// Box texts are cut to the buffer on purpose (g++ warns of the cut; clang
+// has no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wformat-truncation"
+#endif
 
 namespace {
 
@@ -44,7 +47,10 @@ int MessageOut(const char* caption, int line, const char* source, const char* fo
     char message[kBoxText];
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(message, sizeof message, format ? format : "", ap);
+    if (format != nullptr)
+        std::vsnprintf(message, sizeof message, format, ap);
+    else
+        message[0] = '\0';
     va_end(ap);
     char text[kBoxText];
     std::snprintf(text, sizeof text,

@@ -87,7 +87,8 @@ bool CPMission::Init()
     ShellDevices()->StopBgm();
     if (g_pMessage != nullptr)
         g_pMessage->ClearEvents();
-    char param[16];
+    // Param1.txt to Param3.txt; room for any int keeps the format check quiet.
+    char param[24];
     std::snprintf(param, sizeof param, "Param%d.txt", Difficulty() + 1);
     ReadParam(param);
     if (g_pEntityManager != nullptr)

@@ -851,7 +851,6 @@ TAVU_MP3_CLONES void CMp3Layer3::Hybrid(int gr, int ch, CMp3Synth* synth)
         // Eight butterflies per boundary at once; the lower subband's lines
         // are taken and put back in reverse order.
         typedef float V8 __attribute__((vector_size(32)));
-        typedef int I8 __attribute__((vector_size(32)));
         V8 cs, ca;
         std::memcpy(&cs, t.cs, sizeof cs);
         std::memcpy(&ca, t.ca, sizeof ca);

@@ -11,7 +11,7 @@ class CMp3Synth;
 class CMp3Output;
 class CMp3Layer3;
 
-class CMp3Thread {
+class CMp3Thread final {
 public:
     // From this many frames in a row without output, each further one waits
     // a frame's duration, so that such data cannot spin the thread.

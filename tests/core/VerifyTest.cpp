@@ -55,7 +55,7 @@ TEST_F(Boxes, NoEndsTheProcessAtOnceWithAFailureCode)
     plat::MessageBoxService::SetHeadlessAnswer(plat::IDNO);
     EXPECT_EXIT(
         {
-            VERIFY_AT(false, "GameProc", 87);
+            (void)VERIFY_AT(false, "GameProc", 87);
             std::exit(3);
         },
         ::testing::ExitedWithCode(1), "");

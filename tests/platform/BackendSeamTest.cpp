@@ -249,6 +249,13 @@ TEST_F(BackendSeam, JoysticksAreOpenedAndReadThroughTheBackend)
     Window::Destroy(h);
 }
 
+ToolEvent Event(ToolEvent::Kind kind)
+{
+    ToolEvent e;
+    e.kind = kind;
+    return e;
+}
+
 ToolEvent Key(ToolEvent::Key k)
 {
     ToolEvent e;
@@ -283,7 +290,7 @@ TEST_F(BackendSeam, DialogButtonsAnswerTheWindowsEvents)
         {"press off, release on",
          {Button(ToolEvent::ButtonDown, 90, 90), Button(ToolEvent::ButtonUp, 15, 15), Key(ToolEvent::Enter)},
          {1}},
-        {"close", {ToolEvent{ToolEvent::Close}}, {2}},
+        {"close", {Event(ToolEvent::Close)}, {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
