@@ -72,15 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CAIMessageLog log;
     CompileScriptText(dump.data(), dump.size(), recompiled, log);
 
+    // A few steps bound an input's work: on a path of only instant commands
+    // each step makes its full count of hand-overs.  The unit records the
+    // calls of the first step only; formatting them would be most of the
+    // work of every later one.
     CAITestUnit unit;
     unit.Handle().Attach(&code);
-    for (int step = 0; step < 64; ++step) {
+    for (int step = 0; step < 16; ++step) {
         unit.Handle().Update();
-        if (step == 20)
-            unit.Handle().SetPattern(110);
-        if (step == 40 && unit.Handle().GetTrace())
-            unit.Handle().GetTrace()->CheckInterrupts();
         unit.TakeCalls();
+        unit.SetRecording(false);
+        if (step == 5)
+            unit.Handle().SetPattern(110);
+        if (step == 10 && unit.Handle().GetTrace())
+            unit.Handle().GetTrace()->CheckInterrupts();
     }
     return 0;
 }
