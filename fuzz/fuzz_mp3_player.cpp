@@ -23,8 +23,13 @@
 namespace {
 
 constexpr size_t kControlBytes = 4;
-constexpr int kSteps = 60;           // 10 ms of virtual time each
+constexpr int kSteps = 8;            // 10 ms of virtual time each
 constexpr int kRealLimitMs = 20000;  // far beyond a healthy run (a few ms)
+// A track that ends is played again this often at most.  A short track that
+// the player cannot make sound of ends only once the thread has read its
+// limit of input without output, at full speed: replaying it each time
+// would make one input of two frames cost seconds.
+constexpr int kMaxRestarts = 1;
 
 plat::VirtualClock* Clock()
 {
@@ -69,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t to = (range & 1) ? length * (range >> 1) / 128 : 0;
         const uint32_t from = (range & 2) ? to / 2 : 0;
         Mp3Play(from, to);
+        int restarts = 0;
         for (int step = 0; step < kSteps; ++step) {
             clock->Advance(10);
             mixer.Pump();
@@ -83,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (step == replayStep && Mp3Stop())
                 Mp3Replay();
             if (Mp3GetState() == MP3_STATE_ENDED) {
+                if (restarts++ == kMaxRestarts)
+                    break;
                 Mp3Stop();
                 Mp3Play(0, 0);
             }

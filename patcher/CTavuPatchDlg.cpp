@@ -1,6 +1,7 @@
 #include "patcher/CTavuPatchDlg.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "patcher/CPackLibLoader.h"
@@ -23,6 +24,49 @@ constexpr uint32_t kCopyChunk = 1u << 20;
 // A path the patcher built, in host form, with each part matched to the
 // folder's entries without regard to case ("Music.pk2" finds "music.pk2").
 std::string Host(const std::string& path) { return plat::HostPath::ResolveNoCase(plat::HostPath::ToHost(path)); }
+
+// What the pack library reported during a merge, in place of its boxes: the
+// patcher says itself which file failed, and why in the system's words
+// ("File too large", "No space left on device") when the library gave that.
+std::string g_libraryReport;
+std::string g_libraryReason;
+std::string g_pendingReason;
+
+int OnLibraryReport(int kind, const char* text, const char*)
+{
+    if (kind == FMCB_REASON) {
+        g_pendingReason = text != nullptr ? text : "";
+        return 0;
+    }
+    if (kind != FMCB_ERROR && kind != FMCB_USAGE)
+        return 0;
+    // The first report of a failure says what went wrong; those after it
+    // ("폴더 생성 실패.") what could then not be done.
+    if (g_libraryReport.empty())
+        g_libraryReport = text != nullptr ? text : "";
+    if (g_libraryReason.empty())
+        g_libraryReason = g_pendingReason;
+    g_pendingReason.clear();
+    return 1;
+}
+
+// Why the last operation failed, as the library reported it since the last
+// call ("" when it said nothing).
+std::string TakeLibraryReport()
+{
+    std::string why = std::exchange(g_libraryReason, std::string());
+    std::string report = std::exchange(g_libraryReport, std::string());
+    g_pendingReason.clear();
+    // The library's own words ("파일쓰기 실패! 파일이 손상 된듯하다.") only
+    // when the system gave no reason: they would call a full disk damage.
+    return why.empty() ? report : why;
+}
+
+// "TEXT" or "TEXT: WHY".
+std::string WithReason(const std::string& text, const std::string& why)
+{
+    return why.empty() ? text : text + ": " + why;
+}
 
 }  // namespace
 
@@ -256,7 +300,7 @@ void CTavuPatchDlg::DoUpdate()
         SetPos(0);
         if (!MergePack(pack)) {
             if (!Stopped())
-                Box("파일 복사 실패!", m_strMerging);
+                Box("파일 복사 실패!", m_strFailure.empty() ? m_strMerging : m_strMerging + "\n" + m_strFailure);
             return;
         }
     }
@@ -267,6 +311,7 @@ void CTavuPatchDlg::DoUpdate()
 
 bool CTavuPatchDlg::MergePack(const char* name)
 {
+    m_strFailure.clear();
     CPackLibLoader loader;
     if (!loader.Load(m_szOwnFolder + plat::Module::LibraryFileName("VekFileManager"))) {
         std::fprintf(stderr, "TavuPatch: %s\n", plat::Module::LastError().c_str());
@@ -294,6 +339,10 @@ bool CTavuPatchDlg::MergePack(const char* name)
     m_nFileIndex = 0;
     m_nFileCount = 0;
     m_bAbort = false;
+    m_strInstalledPack = destPath;
+    TakeLibraryReport();
+    m_pSource->SetCallback(&OnLibraryReport);
+    m_pDest->SetCallback(&OnLibraryReport);
     // A walk that cannot see the whole update pack (a folder it cannot
     // enter, a loop, damage) fails the merge; the counting walk fails it
     // before anything is copied.
@@ -302,9 +351,11 @@ bool CTavuPatchDlg::MergePack(const char* name)
         SetRange(m_nFileCount);
         whole = m_pSource->EnumerateAll(&CopyCallback, "*.*", this) != 0;
     }
-    if (!whole)
-        std::fprintf(stderr, "TavuPatch: the update pack %s is damaged%s\n", sourcePath.c_str(),
-                     m_nFileIndex == 0 ? "; nothing of it was merged" : "");
+    if (!whole) {
+        const std::string why = TakeLibraryReport();
+        std::fprintf(stderr, "TavuPatch: the update pack %s is damaged%s%s%s\n", sourcePath.c_str(),
+                     why.empty() ? "" : ": ", why.c_str(), m_nFileIndex == 0 ? "; nothing of it was merged" : "");
+    }
     loader.Release(m_pDest);
     loader.Release(m_pSource);
     m_pDest = m_pSource = nullptr;
@@ -358,16 +409,17 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     ++m_nFileIndex;
     SetPos(m_nFileIndex);
     const std::string packPath = m_strFolderPath + "\\" + data->szName;
-    const char* pack = m_strMerging.c_str();
     int src = m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
     if (src == -1) {
-        std::fprintf(stderr, "TavuPatch: %s: %s cannot be read from the update\n", pack, packPath.c_str());
+        Fail(m_strMerging + ": " + packPath + " cannot be read from the update");
         return false;
     }
     const uint32_t size = m_pSource->GetFileSize(src, nullptr);
+    // A failure on the installed side names the installed pack: the file
+    // the write went to.
     int dst = m_pDest->CreateWriteFile(packPath.c_str(), size);
     if (dst <= 0) {
-        std::fprintf(stderr, "TavuPatch: %s: %s cannot be written into the installed pack\n", pack, packPath.c_str());
+        Fail(m_strInstalledPack + ": cannot make " + packPath + " (from " + m_strMerging + ")");
         m_pSource->CloseFile(src);
         return false;
     }
@@ -379,10 +431,10 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
         if (plat::TerminationSignal::Requested() != 0) {
             ok = false;  // given up below: the installed file stays as it was
         } else if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
-            std::fprintf(stderr, "TavuPatch: %s: %s: short read from the update\n", pack, packPath.c_str());
+            Fail(m_strMerging + ": " + packPath + ": short read from the update");
             ok = false;
         } else if (!m_pDest->WriteFile(dst, buffer.data(), got, &put) || put != got) {
-            std::fprintf(stderr, "TavuPatch: %s: %s: short write into the installed pack\n", pack, packPath.c_str());
+            Fail(m_strInstalledPack + ": cannot write " + packPath + " (from " + m_strMerging + ")");
             ok = false;
         }
         done += got;
@@ -393,8 +445,19 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     if (!ok)
         m_pDest->WriteFile(dst, nullptr, 0, nullptr);
     if (!m_pDest->CloseFile(dst) && ok) {
-        std::fprintf(stderr, "TavuPatch: %s: %s: the installed pack refused the file\n", pack, packPath.c_str());
+        Fail(m_strInstalledPack + ": cannot finish " + packPath + " (from " + m_strMerging + ")");
         ok = false;
     }
+    if (const std::string said = TakeLibraryReport(); ok && !said.empty())
+        std::fprintf(stderr, "TavuPatch: %s: %s (from %s): the pack library reports: %s\n", m_strInstalledPack.c_str(),
+                     packPath.c_str(), m_strMerging.c_str(), said.c_str());
     return ok;
+}
+
+void CTavuPatchDlg::Fail(const std::string& what)
+{
+    const std::string line = WithReason(what, TakeLibraryReport());
+    std::fprintf(stderr, "TavuPatch: %s\n", line.c_str());
+    if (m_strFailure.empty())
+        m_strFailure = line;
 }

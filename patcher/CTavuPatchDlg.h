@@ -51,6 +51,9 @@ private:
     static void CountCallback(int kind, const SPackFindData* data, void* user);
     static void CopyCallback(int kind, const SPackFindData* data, void* user);
     bool CopyOneFile(const SPackFindData* data);
+    // A file of the merge failed: said on stderr with the pack library's
+    // reason, and kept (the first of a merge) for the merge's box.
+    void Fail(const std::string& what);
     bool CheckPack(const char* name);
     // A termination signal was noted (said once on stderr): the update goes
     // no further than the step under way (the check, a copy, one file of a
@@ -77,8 +80,10 @@ private:
     std::string m_szOwnFolder;  // ends with "/"
     std::string m_strInstall;   // as the registry names it
     std::string m_strInstallProblem;
-    std::string m_strMerging;  // the update pack being merged or checked (messages)
-    std::string m_strProblem;  // what the check of a pack found
+    std::string m_strMerging;        // the update pack being merged or checked (messages)
+    std::string m_strProblem;        // what the check of a pack found
+    std::string m_strInstalledPack;  // the installed pack being merged into
+    std::string m_strFailure;        // what failed in the merge, with its reason
     bool m_bInstalled = false;
     bool m_bDone = false;
     bool m_bFailed = false;

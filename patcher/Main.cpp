@@ -1,8 +1,8 @@
 // Program entry of the update patcher: `TavuPatch`, which takes the update
 // from the folder "Updata" beside the program (wherever it is started from)
 // and the pack library from its own folder.  It takes no arguments: --help
-// and --version answer and end; anything else is refused with exit 2 before
-// the installation is looked at.
+// and --version, alone, answer and end; anything else is refused with exit 2
+// before the installation is looked at.
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +13,10 @@
 #ifndef TAVU_VERSION
 #define TAVU_VERSION "0"
 #endif
+
+// Ctrl-C and SIGTERM are noted from the first moment on: one that comes
+// while the program starts ends it as one during the update does.
+TAVU_NOTE_SIGNALS_AT_START;
 
 namespace {
 
@@ -29,33 +33,47 @@ void PrintUsage(std::FILE* out)
                  plat::RegistryStore::FilePath().c_str());
 }
 
+bool IsHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
+
+int Run(int argc, char** argv)
+{
+    // --help and --version stand alone; every other argument is refused.
+    for (int i = 1; i < argc; ++i) {
+        if (i == 1 && (IsHelp(argv[i]) || std::strcmp(argv[i], "--version") == 0))
+            continue;
+        std::fprintf(stderr, "TavuPatch: %s: not understood (the patcher takes no arguments)\n", argv[i]);
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (argc > 1 && IsHelp(argv[1])) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::printf("TavuPatch %s\n", TAVU_VERSION);
+        return 0;
+    }
+    CTavuPatchApp app;
+    return app.InitInstance();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const char* arg = argc > 1 ? argv[1] : nullptr;
-    if (arg != nullptr && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
-        PrintUsage(stdout);
-        return 0;
-    }
-    if (arg != nullptr && std::strcmp(arg, "--version") == 0) {
-        std::printf("TavuPatch %s\n", TAVU_VERSION);
-        return 0;
-    }
-    if (arg != nullptr) {
-        std::fprintf(stderr, "TavuPatch: %s: not understood (the patcher takes no arguments)\n", arg);
-        PrintUsage(stderr);
-        return 2;
-    }
-    // From here on Ctrl-C and SIGTERM end the patcher with 130 or 143: an
-    // update stops after the step under way (a copy, one file of a merge).
-    // A step still running after the grace is cut short as a kill would cut
-    // it, which leaves each file old or new too.
+    // Ctrl-C and SIGTERM end the patcher with 130 or 143: an update stops
+    // after the step under way (a copy, one file of a merge).  A step still
+    // running after the grace is cut short as a kill would cut it, which
+    // leaves each file old or new too.
     plat::TerminationSignal::Install(nullptr, 2000, "TavuPatch");
-    CTavuPatchApp app;
-    const int code = app.InitInstance();
-    if (const int sig = plat::TerminationSignal::Requested())
+    // A write past the file-size limit (ulimit -f) fails as a full disk
+    // does, and the failure is reported with the file and the reason.
+    plat::TerminationSignal::IgnoreFileSizeLimit();
+    int code = Run(argc, argv);
+    if (const int sig = plat::TerminationSignal::Requested()) {
         std::fprintf(stderr, "TavuPatch: ended by signal %d\n", sig);
+        code = plat::TerminationSignal::ExitCode();
+    }
     plat::TerminationSignal::Done();
     return code;
 }

@@ -79,18 +79,10 @@ void Watch()
 
 }  // namespace
 
-void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs, const char* program)
+void TerminationSignal::InstallAtStart()
 {
-    g_cleanup.store(cleanup);
-    g_graceMs.store(graceMs);
-    g_program.store(program != nullptr ? program : "Tavu");
-    if (g_pipe[0] < 0) {
-        if (pipe2(g_pipe, O_CLOEXEC) != 0) {
-            g_pipe[0] = g_pipe[1] = -1;
-        } else {
-            std::thread(Watch).detach();
-        }
-    }
+    if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC) != 0)
+        g_pipe[0] = g_pipe[1] = -1;
     if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0)
         g_wake[0] = g_wake[1] = -1;
     struct sigaction sa {};
@@ -99,6 +91,20 @@ void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs, const char* p
     sa.sa_flags = 0;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+}
+
+void TerminationSignal::Install(Cleanup cleanup, uint32_t graceMs, const char* program)
+{
+    g_cleanup.store(cleanup);
+    g_graceMs.store(graceMs);
+    g_program.store(program != nullptr ? program : "Tavu");
+    InstallAtStart();
+    // A request noted before this call waits in the pipe for the watcher.
+    static bool watching = false;
+    if (!watching && g_pipe[0] >= 0) {
+        watching = true;
+        std::thread(Watch).detach();
+    }
 }
 
 int TerminationSignal::Requested() { return g_signal.load(); }

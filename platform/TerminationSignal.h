@@ -20,6 +20,11 @@ public:
     // its hands off them).  Safe to call more than once; the last call's
     // clean-up, grace and program name (for the watcher's message) count.
     static void Install(Cleanup cleanup, uint32_t graceMs = 2000, const char* program = "Tavu");
+    // The handlers alone, with nothing but system calls, for a program to
+    // run before any start-up code of its libraries (TAVU_NOTE_SIGNALS_AT_START):
+    // a signal that comes before Install is noted, and Install's watcher
+    // acts on it as on one that came after.
+    static void InstallAtStart();
     // The signal that asked the program to end, or 0.
     static int Requested();
     // The exit code for an ended-by-signal run: 128 + the signal number.
@@ -39,3 +44,12 @@ public:
 };
 
 }  // namespace plat
+
+// In the program's main source file: the termination handlers go in as the
+// first code the program runs, before the start-up code of the libraries it
+// links and its own static objects, so that a Ctrl-C that early is noted
+// rather than ending the program by the default action.  Only the loader's
+// mapping of the libraries comes before it.
+#define TAVU_NOTE_SIGNALS_AT_START                                                                \
+    [[gnu::used, gnu::section(".preinit_array")]] static void (*const tavuNoteSignalsAtStart)() = \
+        &plat::TerminationSignal::InstallAtStart

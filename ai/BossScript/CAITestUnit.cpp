@@ -18,16 +18,22 @@ std::string Call(const char* name, std::initializer_list<int> args)
 }
 }  // namespace
 
+void CAITestUnit::Record(const char* name, std::initializer_list<int> args)
+{
+    if (m_bRecording)
+        m_Calls.push_back(Call(name, args));
+}
+
 void CAITestUnit::SetSpeed(int speed)
 {
     m_nSpeed = speed;
-    Record(Call("SetSpeed", {speed}));
+    Record("SetSpeed", {speed});
 }
 
 void CAITestUnit::SetOrbit(int orbit)
 {
     m_nOrbit = orbit;
-    Record(Call("SetOrbit", {orbit}));
+    Record("SetOrbit", {orbit});
 }
 
 void CAITestUnit::Stand()
@@ -39,12 +45,12 @@ void CAITestUnit::Stand()
 void CAITestUnit::JumpStart(int speed, int angle, int delay)
 {
     m_nJumpLeft = m_nJumpSteps;
-    Record(Call("JumpStart", {speed, angle, delay}));
+    Record("JumpStart", {speed, angle, delay});
 }
 
 bool CAITestUnit::JumpStep(int attack, int xmin, int xmax)
 {
-    Record(Call("JumpStep", {attack, xmin, xmax}));
+    Record("JumpStep", {attack, xmin, xmax});
     if (m_nJumpLeft > 0)
         --m_nJumpLeft;
     return m_nJumpLeft == 0;
@@ -53,7 +59,7 @@ bool CAITestUnit::JumpStep(int attack, int xmin, int xmax)
 void CAITestUnit::AttackStart(int attack)
 {
     m_nAttackLeft = m_nAttackSteps;
-    Record(Call("AttackStart", {attack}));
+    Record("AttackStart", {attack});
 }
 
 bool CAITestUnit::IsAttackEnd()
@@ -69,14 +75,14 @@ void CAITestUnit::AttackEnd()
     Record("AttackEnd()");
 }
 
-void CAITestUnit::ChooseTarget(int kind, int policy) { Record(Call("ChooseTarget", {kind, policy})); }
+void CAITestUnit::ChooseTarget(int kind, int policy) { Record("ChooseTarget", {kind, policy}); }
 
-void CAITestUnit::SetGoal(int kind, int a, int b, int c, int d) { Record(Call("SetGoal", {kind, a, b, c, d})); }
+void CAITestUnit::SetGoal(int kind, int a, int b, int c, int d) { Record("SetGoal", {kind, a, b, c, d}); }
 
 void CAITestUnit::SetGoalMode(int mode)
 {
     m_nGoalMode = mode;
-    Record(Call("SetGoalMode", {mode}));
+    Record("SetGoalMode", {mode});
 }
 
 void CAITestUnit::FaceByGoalMode() { Record("FaceByGoalMode()"); }
@@ -84,44 +90,45 @@ void CAITestUnit::FaceByGoalMode() { Record("FaceByGoalMode()"); }
 void CAITestUnit::SetGuardRate(int percent)
 {
     m_nGuardRate = percent;
-    Record(Call("SetGuardRate", {percent}));
+    Record("SetGuardRate", {percent});
 }
 
 void CAITestUnit::SetCounterRate(int percent)
 {
     m_nCounterRate = percent;
-    Record(Call("SetCounterRate", {percent}));
+    Record("SetCounterRate", {percent});
 }
 
 void CAITestUnit::SetInvincible(bool on)
 {
     m_bInvincible = on;
-    Record(Call("SetInvincible", {on ? 1 : 0}));
+    Record("SetInvincible", {on ? 1 : 0});
 }
 
 void CAITestUnit::SetRun(bool on)
 {
     m_bRun = on;
-    Record(Call("SetRun", {on ? 1 : 0}));
+    Record("SetRun", {on ? 1 : 0});
 }
 
 void CAITestUnit::SetSpeedFactor(float factor)
 {
     m_fSpeedFactor = factor;
-    Record("SetSpeedFactor(" + AIScriptFormatFloat(factor) + ")");
+    if (m_bRecording)
+        Record("SetSpeedFactor(" + AIScriptFormatFloat(factor) + ")");
 }
 
 void CAITestUnit::SetTrailLength(int length)
 {
     m_nTrailLength = length;
-    Record(Call("SetTrailLength", {length}));
+    Record("SetTrailLength", {length});
 }
 
 void CAITestUnit::SetDrawMode(int mode, int speed)
 {
     m_nDrawMode = mode;
     m_nColorSpeed = speed;
-    Record(Call("SetDrawMode", {mode, speed}));
+    Record("SetDrawMode", {mode, speed});
 }
 
 void CAITestUnit::SetSummon(int maximum, int interval, int perWave, const int* kinds, int kindCount)
@@ -130,12 +137,14 @@ void CAITestUnit::SetSummon(int maximum, int interval, int perWave, const int* k
     m_nSummonInterval = interval;
     m_nSummonPerWave = perWave;
     m_nSummonKindCount = kindCount;
+    for (int i = 0; i < kindCount && i < kMaxSummonKinds; ++i)
+        m_nSummonKind[i] = kinds[i];
+    if (!m_bRecording)
+        return;
     std::string s = Call("SetSummon", {maximum, interval, perWave});
     s.pop_back();
-    for (int i = 0; i < kindCount && i < kMaxSummonKinds; ++i) {
-        m_nSummonKind[i] = kinds[i];
+    for (int i = 0; i < kindCount && i < kMaxSummonKinds; ++i)
         s += "," + std::to_string(kinds[i]);
-    }
     Record(s + ")");
 }
 

@@ -3,6 +3,7 @@
 // operation the commands call ("AttackStart(1)") and answers the conditions
 // from plain fields.  A jump lands after m_nJumpSteps steps, an attack ends
 // after m_nAttackSteps checks.  Used by the tests and by "tavu-tool run".
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     std::vector<std::string> TakeCalls();
     // Adds an entry of the caller's own to the record.
     void Note(std::string entry) { Record(std::move(entry)); }
+    // Recording off: the commands still act on the unit, but nothing is
+    // recorded (and no entry is formatted), for runs that only need the
+    // script to run, such as the fuzz targets after their first step.
+    void SetRecording(bool on) { m_bRecording = on; }
     CAIScriptHandle& Handle() { return m_Handle; }
 
     // State the commands set.
@@ -89,8 +94,15 @@ public:
     int m_nTargetAction = 1;
 
 private:
-    void Record(std::string call) { m_Calls.push_back(std::move(call)); }
+    void Record(std::string call)
+    {
+        if (m_bRecording)
+            m_Calls.push_back(std::move(call));
+    }
+    // "Name(1,2)".
+    void Record(const char* name, std::initializer_list<int> args);
 
     std::vector<std::string> m_Calls;
+    bool m_bRecording = true;
     CAIScriptHandle m_Handle;
 };

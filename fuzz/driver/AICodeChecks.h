@@ -29,8 +29,11 @@ inline void CheckSavedCodeLoadsBack(const CAICode& code, CAICode& loaded)
         std::abort();
 }
 
-// Dumps code as source and compiles the dump, then runs code for 64 steps on
-// the test unit, switching it to `pattern` on the way.
+// Dumps code as source and compiles the dump, then runs code for a few steps
+// on the test unit, switching it to `pattern` on the way.  A few steps bound
+// an input's work: on a path of only instant commands each step makes its
+// full count of hand-overs.  The unit records the calls of the first step
+// only; formatting them would be most of the work of every later one.
 inline void DumpAndRunCode(CAICode& code, uint16_t pattern)
 {
     std::string dump = FormatAIScriptCode(code);
@@ -40,12 +43,13 @@ inline void DumpAndRunCode(CAICode& code, uint16_t pattern)
 
     CAITestUnit unit;
     unit.Handle().Attach(&code);
-    for (int step = 0; step < 64; ++step) {
+    for (int step = 0; step < 16; ++step) {
         unit.Handle().Update();
-        if (step == 20)
-            unit.Handle().SetPattern(pattern);
-        if (step == 40 && unit.Handle().GetTrace())
-            unit.Handle().GetTrace()->CheckInterrupts();
         unit.TakeCalls();
+        unit.SetRecording(false);
+        if (step == 5)
+            unit.Handle().SetPattern(pattern);
+        if (step == 10 && unit.Handle().GetTrace())
+            unit.Handle().GetTrace()->CheckInterrupts();
     }
 }

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -41,30 +43,55 @@ struct SRunOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set in the patcher's environment
     rlim_t fileSizeLimit = 0;                              // > 0: the patcher's ulimit -f, in bytes
     std::vector<std::string> args;                         // its command line after the program
+    int signalOnceCaught = 0;                              // sent as soon as the patcher's handler for it is in
 };
 
-// Runs a copy of TavuPatch from the patch folder, headless.
+// The patcher runs (the process is the program EXE) and its handler for the
+// signal is in (/proc/PID/status, SigCgt), or it has ended.
+bool CatchesOrEnded(pid_t pid, const fs::path& exe, int sig)
+{
+    std::error_code ec;
+    if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) != exe)
+        return ec.value() == ENOENT;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("State:", 0) == 0 && line.find("zombie") != std::string::npos)
+            return true;
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1) & 1) != 0;
+    }
+    return !status.is_open();
+}
+
+// Runs a copy of TavuPatch from the patch folder, headless.  Its standard
+// error comes through a pipe, which no file-size limit cuts short.
 SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
 {
     fs::path exe = patch / "TavuPatch";
     if (!fs::exists(exe))
         fs::copy_file(fs::path(TAVU_BIN_DIR) / "TavuPatch", exe);
-    fs::path outFile = patch / "stdout.txt", errFile = patch / "stderr.txt";
+    fs::path outFile = patch / "stdout.txt";
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const std::string& a : options.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int errPipe[2];
+    if (pipe(errPipe) != 0)
+        return {};
     pid_t pid = fork();
     if (pid == 0) {
+        close(errPipe[0]);
         setenv("TAVU_PLATFORM", "headless", 1);
         for (const auto& [name, value] : options.env)
             setenv(name.c_str(), value.c_str(), 1);
-        if (std::freopen(outFile.c_str(), "w", stdout) == nullptr ||
-            std::freopen(errFile.c_str(), "w", stderr) == nullptr)
+        if (std::freopen(outFile.c_str(), "w", stdout) == nullptr || dup2(errPipe[1], 2) < 0)
             _exit(99);
+        close(errPipe[1]);
         if (options.fileSizeLimit > 0) {
-            // A write past the limit fails (EFBIG) instead of ending the program.
-            signal(SIGXFSZ, SIG_IGN);
+            // As a shell's ulimit -f leaves it: a write past the limit
+            // raises SIGXFSZ, whose default ends the program.
+            signal(SIGXFSZ, SIG_DFL);
             struct rlimit lim {
                 options.fileSizeLimit, options.fileSizeLimit
             };
@@ -74,16 +101,30 @@ SRun RunPatcher(const fs::path& patch, const SRunOptions& options = {})
         execv(exe.c_str(), argv.data());
         _exit(98);
     }
+    close(errPipe[1]);
     SRun r;
+    std::thread reader([&] {
+        char buf[4096];
+        for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
+            r.err.append(buf, static_cast<size_t>(n));
+    });
     if (options.killAfterUs > 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(options.killAfterUs));
         kill(pid, SIGKILL);
     }
+    if (options.signalOnceCaught > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!CatchesOrEnded(pid, fs::canonical(exe), options.signalOnceCaught) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        kill(pid, options.signalOnceCaught);
+    }
     int st = 0;
     waitpid(pid, &st, 0);
+    reader.join();
+    close(errPipe[0]);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
     r.out = PatchFixture::ReadFile(outFile);
-    r.err = PatchFixture::ReadFile(errFile);
     return r;
 }
 
@@ -487,9 +528,16 @@ TEST_F(PatchFixture, ArgumentsAnswerOrAreRefusedAndNeverUpdate)
         {{"-x"}, 2, "", "TavuPatch: -x: not understood"},
         {{"--versions"}, 2, "", "TavuPatch: --versions: not understood"},
         {{"Updata"}, 2, "", "TavuPatch: Updata: not understood"},
+        // Nothing may follow the ones that answer.
+        {{"--help", "x"}, 2, "", "TavuPatch: x: not understood"},
+        {{"--version", "-x"}, 2, "", "TavuPatch: -x: not understood"},
+        {{"-h", "--version"}, 2, "", "TavuPatch: --version: not understood"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0]);
+        std::string line;
+        for (const std::string& a : c.args)
+            line += " " + a;
+        SCOPED_TRACE("TavuPatch" + line);
         TearDown();
         SetUp();
         MakeUpdate();
@@ -606,6 +654,57 @@ TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
     EXPECT_EQ(stops, (std::set<std::string>{"check", "copies", "merge"}));
 }
 
+// SIGTERM or SIGINT while the patcher starts, before its main: raised in
+// the start-up code of a library it links, or sent from outside as soon as
+// the patcher's handler is in.  It is noted as one that comes later is: the
+// patcher ends with 143 or 130 and says so, and nothing is changed; also
+// when it was only asked for its version.
+TEST_F(PatchFixture, ASignalWhileItStartsEndsItAsOneLaterDoes)
+{
+    if (!fs::exists(TAVU_SIGNAL_AFTER_CALLS_LIB))
+        GTEST_SKIP() << "the signal preload library is not built";
+    struct Case {
+        const char* name;
+        int sig;
+        bool fromOutside;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"SIGTERM in start-up code", SIGTERM, false, {}},
+        {"SIGINT in start-up code", SIGINT, false, {}},
+        {"SIGINT in start-up code, --version", SIGINT, false, {"--version"}},
+        {"SIGTERM from outside", SIGTERM, true, {}},
+        {"SIGINT from outside", SIGINT, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const Files before = Snapshot(install);
+        SRunOptions options;
+        options.args = c.args;
+        if (c.fromOutside) {
+            options.signalOnceCaught = c.sig;
+        } else {
+            options.env = {{"LD_PRELOAD", TAVU_SIGNAL_AFTER_CALLS_LIB},
+                           {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+                           {"SIGNAL_AT_START", "1"},
+                           {"SIGNAL_NUMBER", std::to_string(c.sig)}};
+        }
+        const SRun r = RunPatcher(patch, options);
+        EXPECT_EQ(r.status, 128 + c.sig) << r.err;
+        EXPECT_NE(r.err.find("TavuPatch: ended by signal " + std::to_string(c.sig)), std::string::npos) << r.err;
+        if (c.fromOutside) {
+            // It may have come once the update was under way: every file
+            // old or new then.
+            ExpectEveryInstalledFileOldOrNew();
+        } else {
+            EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
+        }
+    }
+}
+
 // Runs the patcher on a fresh installation with a fault set up by the
 // preloaded cut-off after 0, 1, 2 ... operations, until one run completes
 // (the fault then comes too late to matter); after each run every installed
@@ -661,18 +760,56 @@ TEST_F(PatchFixture, FailedWritesDuringAMergeKeepTheInstalledFiles)
             EXPECT_EQ(main, Merged(oldMain, newMain));
         });
     EXPECT_GT(completed, 0);
+}
 
-    // ulimit -f: the new 1.5 MB sprite set cannot go in behind the data.
-    TearDown();
-    SetUp();
-    MakeUpdate();
-    const rlim_t limit = fs::file_size(install / "res" / "Tavu.pk2") + 300000;
-    const SRun r = RunPatcher(patch, {0, {}, limit, {}});
-    EXPECT_EQ(r.status, 1) << r.err;
-    ExpectEveryInstalledFileOldOrNew();
-    PackFiles main;
-    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
-    EXPECT_EQ(main["Spr\\Player\\Brask.spr"], oldMain["Spr\\Player\\Brask.spr"]);
+// ulimit -f, with SIGXFSZ at its default as a shell leaves it, at limits
+// from below the size of the installed packs to above what the update
+// makes of them: the patcher is never ended by the signal; a write that
+// goes past the limit fails the update (exit 1) with the installed pack it
+// went to and the system's reason, every installed file is old or new, and
+// a rerun without the limit completes.
+TEST_F(PatchFixture, UnderAFileSizeLimitTheFailedWriteIsNamedWithItsReason)
+{
+    const rlim_t music = fs::file_size(install / "res" / "music.pk2");
+    const rlim_t main = fs::file_size(install / "res" / "Tavu.pk2");
+    std::vector<rlim_t> limits{music / 2, music + 1,   music + 5000,  music + 12000,  main - 100,
+                               main + 1,  main + 3000, main + 300000, main + 1400000, main + 4000000};
+    std::set<std::string> failedPacks;
+    bool completed = false;
+    for (const rlim_t limit : limits) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit) + " bytes");
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        const SRun r = RunPatcher(patch, {0, {}, limit, {}});
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << r.err;
+        if (r.status == 0) {
+            completed = true;
+            EXPECT_NE(r.err.find("업데이트 완료"), std::string::npos) << r.err;
+        } else {
+            EXPECT_NE(r.err.find("파일 복사 실패!"), std::string::npos) << r.err;
+            bool named = false;
+            for (const char* pack : {"music.pk2", "Tavu.pk2"}) {
+                const std::string line = "TavuPatch: " + (install / "res" / pack).string() + ": ";
+                const size_t at = r.err.find(line);
+                if (at == std::string::npos)
+                    continue;
+                named = true;
+                failedPacks.insert(pack);
+                const std::string rest = r.err.substr(at, r.err.find('\n', at) - at);
+                EXPECT_NE(rest.find("File too large"), std::string::npos) << rest;
+            }
+            EXPECT_TRUE(named) << "no installed pack named in\n" << r.err;
+        }
+        ExpectEveryInstalledFileOldOrNew();
+        SRun again = RunPatcher(patch);
+        ASSERT_EQ(again.status, 0) << again.err;
+        PackFiles now;
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &now));
+        EXPECT_EQ(now, Merged(oldMain, newMain));
+    }
+    EXPECT_EQ(failedPacks, (std::set<std::string>{"music.pk2", "Tavu.pk2"}));
+    EXPECT_TRUE(completed) << "no limit was high enough for the whole update";
 }
 
 // A read of the update pack that fails part-way through a merge (after the

@@ -3,7 +3,10 @@
  * positional reads and writes, writes to anything but the standard
  * streams, renames) and raises SIGNAL_NUMBER (default 15, SIGTERM) in the
  * calling thread just before the next one, which then goes on as usual.
- * The program's handler has run by the time that operation starts. */
+ * The program's handler has run by the time that operation starts.
+ * With SIGNAL_AT_START set, the signal is raised instead in this library's
+ * own start-up code, before the program's main, as a Ctrl-C while the
+ * program starts would come. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -22,6 +25,14 @@ static void Count(void)
         s_after = n != NULL ? atol(n) : -1;
     }
     if (s_after >= 0 && s_count++ == s_after) {
+        const char* sig = getenv("SIGNAL_NUMBER");
+        raise(sig != NULL ? atoi(sig) : SIGTERM);
+    }
+}
+
+__attribute__((constructor)) static void AtStart(void)
+{
+    if (getenv("SIGNAL_AT_START") != NULL) {
         const char* sig = getenv("SIGNAL_NUMBER");
         raise(sig != NULL ? atoi(sig) : SIGTERM);
     }
