@@ -118,8 +118,9 @@ std::string CUpdatePackCheck::NameProblem(const std::string& name, bool folder)
     if (name.find('*') != std::string::npos)
         return "a name with \"*\" in it, which the installed pack would take for a pattern (and replace another "
                "file)";
-    if (folder && EqualNoCase(name, "Z:"))
-        return "a folder named Z:, which the installed pack would take for its root";
+    if (EqualNoCase(name, "Z:"))
+        return std::string(folder ? "a folder" : "a file") +
+               " named Z:, which the installed pack would take for its root";
     return "";
 }
 

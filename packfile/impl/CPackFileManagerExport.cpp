@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 bool CPackFileManager::CheckExportName(const std::string& name)
 {
     // A name becomes a file or folder of the disk: it must stay one name
-    // inside the target folder.
+    // inside the target folder, and be one the pack can name in a path (a
+    // path through "Z:" leads to the root).
     bool bad = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-               name.find('\\') != std::string::npos;
+               name.find('\\') != std::string::npos || IsRootName(name);
     if (bad)
         ReportUsage(Format("(%s) 쓸수 없는 이름이다.", name));
     return !bad;

@@ -613,6 +613,63 @@ TEST_F(PackToolTest, AddTakesNoOtherEntryForTheOneNamed)
     EXPECT_EQ(m_out, "new bytes");
 }
 
+// "Z:" names the root wherever the library meets it in a path: inside a
+// path given to add, mkdir or extract it is refused, with one line, and the
+// pack keeps what it had (a leading "Z:" is the root the path starts at).
+// A folder of that name in a pack made elsewhere is not extracted: the
+// root is never copied in its place.
+TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
+{
+    WriteHostFile(Path("imp.txt"), "important");
+    WriteHostFile(Path("other.txt"), "other");
+    ASSERT_EQ(Run("create " + Q("z.pk2")), 0);
+    ASSERT_EQ(Run("add " + Q("z.pk2") + " " + Q("imp.txt") + " important.txt"), 0) << m_err;
+    ASSERT_EQ(Run("add " + Q("z.pk2") + " " + Q("other.txt") + " 'Z:\\mods\\other.txt'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("z.pk2")), 0);
+    const std::string before = m_out;
+    const std::string cases[] = {
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " 'mods\\Z:\\important.txt'",
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " mods/z:",
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " 'Z:\\z:\\important.txt'",
+        "mkdir " + Q("z.pk2") + " 'w\\z:'",
+        "mkdir " + Q("z.pk2") + " 'w/Z:/deeper'",
+        "extract " + Q("z.pk2") + " 'mods\\Z:\\important.txt' " + Q("out"),
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Run(c), 1);
+        EXPECT_NE(m_err.find("\"Z:\" names the root of the pack and may only start a pack path"), std::string::npos)
+            << m_err;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+        ASSERT_EQ(Run("list " + Q("z.pk2")), 0);
+        EXPECT_EQ(m_out, before);
+        ASSERT_EQ(Run("cat " + Q("z.pk2") + " important.txt"), 0);
+        EXPECT_EQ(m_out, "important");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
+    }
+
+    PackImage img;
+    const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+    img.AddFile(PackImage::ROOT, "important.txt", "important");
+    img.AddFile(img.AddFolder(mods, "Z:"), "in.txt", "in");
+    img.AddFile(mods, "kept.txt", "kept");
+    ASSERT_TRUE(img.WriteTo(Path("made.pk2")));
+    for (const std::string& what : {std::string(), std::string("mods ")}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(m_dir / "out");
+        EXPECT_EQ(Run("extract " + Q("made.pk2") + " " + what + Q("out")), 1);
+        EXPECT_NE(m_err.find("(Z:) 쓸수 없는 이름이다."), std::string::npos) << m_err;
+        EXPECT_EQ(ReadHostFile(Path("out/mods/kept.txt")), "kept");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "mods" / "Z:"));
+    }
+    // The stored folder is listed, read and removed as itself.
+    ASSERT_EQ(Run("cat " + Q("made.pk2") + " 'mods\\Z:\\in.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "in");
+    ASSERT_EQ(Run("rm " + Q("made.pk2") + " 'mods\\Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("made.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

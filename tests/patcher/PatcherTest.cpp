@@ -360,6 +360,8 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
          "\\Spr\\Player\\Brask.spr: a name with \"\\\" in it"},
         {"a folder Z:", [](PackImage& img, uint64_t) { img.AddFile(img.AddFolder(PackImage::ROOT, "z:"), "map", "x"); },
          "the folder \\z:: a folder named Z:"},
+        {"a file Z:", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "Z:", "x"); },
+         "the file \\Spr\\Z:: a file named Z:"},
         {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
         {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
          "a name of 88 characters"},

@@ -170,6 +170,34 @@ std::vector<std::string> SplitPackPath(const std::string& raw)
     return names;
 }
 
+// "Z:" (any case) names the root wherever it stands in a path the library
+// walks: inside a path it would lead a write (or the folder an extraction
+// copies from) to the root's entries, and a folder of that name could never
+// be reached.  Commands that write, and extract, refuse it there (a leading
+// "Z:" is the root the path starts at).  True, with the failure said (and
+// `unchanged`, what stays as it was), when the path holds one.
+bool RefusedRootInside(const std::string& raw, const char* unchanged)
+{
+    bool first = true;
+    std::string cur;
+    for (char c : raw + "\\") {
+        if (c != '/' && c != '\\') {
+            cur += c;
+            continue;
+        }
+        if (cur.empty())
+            continue;
+        if (!first && cur.size() == 2 && (cur[0] == 'Z' || cur[0] == 'z') && cur[1] == ':') {
+            g_lastReport.clear();
+            Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path; " + unchanged);
+            return true;
+        }
+        first = false;
+        cur.clear();
+    }
+    return false;
+}
+
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
 {
     std::string out = "Z:\\";
@@ -426,6 +454,8 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
 // A failed add takes back what it made.
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
+    if (RefusedRootInside(packArg, "nothing was changed"))
+        return 1;
     fs::path disk = fs::path(diskArg).lexically_normal();
     if (disk.filename().empty())
         disk = disk.parent_path();
@@ -488,6 +518,8 @@ int ExtractFailed(const std::string& what, std::size_t firstReport)
 
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
+    if (RefusedRootInside(packArg, "nothing was extracted"))
+        return 1;
     std::error_code ec;
     fs::create_directories(dirArg, ec);
     std::string dir = fs::absolute(dirArg, ec).string();
@@ -620,6 +652,8 @@ int Remove(IFileManager* fm, const std::string& packArg)
 // A failed mkdir takes back the parent folders it made.
 int MakeDir(IFileManager* fm, const std::string& packArg)
 {
+    if (RefusedRootInside(packArg, "nothing was changed"))
+        return 1;
     std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("no folder name");
