@@ -670,6 +670,50 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
 }
 
+// Damage a search does not show fails list, extract and add alike, the
+// report naming the entry, and the pack is left as it was: an entry whose
+// type byte is none of the format's, data past the pack's end, a folder
+// block over a file's data.
+TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(PackImage&, uint64_t mods, uint64_t file);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file of type 9", [](PackImage& img, uint64_t, uint64_t file) { img.Put8(file, 9); },
+         "(Z:\\mods\\f.txt) 알수 없는 종류(9)의 항목이다."},
+        {"a folder of type 65",
+         [](PackImage& img, uint64_t, uint64_t) { img.Put8(PackImage::EntryAt(PackImage::ROOT, 1), 65); },
+         "(Z:\\mods) 알수 없는 종류(65)의 항목이다."},
+        {"data past the end", [](PackImage& img, uint64_t, uint64_t file) { img.Put32(file + 114, 1u << 20); },
+         "(Z:\\mods\\f.txt) 파일 데이터가 팩을 벗어 났다."},
+        {"data over a folder block",
+         [](PackImage& img, uint64_t mods, uint64_t file) { img.Put64(file + 106, mods + 100); },
+         "(Z:\\mods\\, Z:\\mods\\f.txt) 팩의 영역이 서로 겹친다."},
+    };
+    WriteHostFile(Path("new.txt"), "new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackImage img;
+        const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+        const uint64_t file = img.AddFile(mods, "f.txt", "the file");
+        img.AddFile(PackImage::ROOT, "top.txt", "top");
+        c.damage(img, mods, file);
+        ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
+        std::filesystem::remove_all(m_dir / "out");
+        for (const std::string& command : {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"),
+                                           "add " + Q("d.pk2") + " " + Q("new.txt")}) {
+            SCOPED_TRACE(command);
+            EXPECT_EQ(Run(command), 1);
+            EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
+            EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+            EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
+        }
+    }
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

@@ -304,6 +304,9 @@ int List(IFileManager* fm, const std::string& folder)
         g_reason = errno != 0 ? std::strerror(errno) : "a write failed";
         return Fail("cannot write the list");
     }
+    // The first damage the walk met is what the pack lacks.
+    if (!whole && !g_firstError.empty())
+        g_lastReport = g_firstError;
     return whole ? 0 : Fail("cannot list all of the pack");
 }
 
@@ -520,6 +523,9 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
 {
     if (RefusedRootInside(packArg, "nothing was extracted"))
         return 1;
+    // What went wrong is named from here on: damage the check below meets
+    // comes first.
+    const std::size_t firstReport = g_explained.size();
     std::error_code ec;
     fs::create_directories(dirArg, ec);
     std::string dir = fs::absolute(dirArg, ec).string();
@@ -551,7 +557,6 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                 break;
         }
         bool ok = true;
-        const std::size_t firstReport = g_explained.size();
         const CExtracting extracting;
         for (const SPackFindData& e : entries) {
             if (e.byType == PACK_OBJ_FOLDER)
@@ -579,7 +584,6 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
             return refuse(existing);
     }
     std::string parent = JoinPack(names, names.size() - 1);
-    const std::size_t firstReport = g_explained.size();
     bool ok;
     {
         const CExtracting extracting;
