@@ -1,11 +1,8 @@
 #include "game/CPackCheck.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
-#include "core/PrintableText.h"
 #include "core/RunFailure.h"
 #include "packfile/IFileManager.h"
 
@@ -23,30 +20,6 @@ int CapturePackReport(int kind, const char* text, const char*)
     return 1;  // no box: the check reports it
 }
 
-struct SPackWalk {
-    uint64_t length = 0;
-    std::vector<std::string> folders;  // the folders being walked
-    std::string damaged;               // the first file whose data is not in the pack
-};
-
-void VisitPackEntry(int kind, const SPackFindData* data, void* user)
-{
-    auto* walk = static_cast<SPackWalk*>(user);
-    if (kind == FMENUM_ENTER && data != nullptr) {
-        walk->folders.emplace_back(data->szName);
-    } else if (kind == FMENUM_LEAVE) {
-        if (!walk->folders.empty())
-            walk->folders.pop_back();
-    } else if (kind == FMENUM_FILE && data != nullptr && walk->damaged.empty()) {
-        if (data->nSize > 0 && (data->n64Position > walk->length || walk->length - data->n64Position < data->nSize)) {
-            std::string path;
-            for (const std::string& f : walk->folders)
-                path += f + "\\";
-            walk->damaged = PrintableShort(path + data->szName, 200);
-        }
-    }
-}
-
 }  // namespace
 
 bool CPackCheck::OpenAndWalk(IFileManager* fm, const std::string& hostPath, std::string* why)
@@ -61,15 +34,15 @@ bool CPackCheck::OpenAndWalk(IFileManager* fm, const std::string& hostPath, std:
         else
             reason = "cannot be opened (" + g_PackCheckReport + ")";
     } else {
-        std::error_code ec;
-        SPackWalk walk;
-        walk.length = std::filesystem::file_size(hostPath, ec);
-        fm->EnumerateAll(&VisitPackEntry, "*.*", &walk);
+        // The library's walk checks the whole layout first (entries of no
+        // known type, file data past the end, space claimed twice) and
+        // reports the first damage, naming the entry.
+        const bool whole = fm->EnumerateAll(nullptr, "*.*", nullptr) != 0;
         fm->SetRootDirectory();
         if (!g_PackCheckReport.empty())
             reason = "is damaged (" + g_PackCheckReport + ")";
-        else if (!walk.damaged.empty())
-            reason = "is damaged (the data of " + walk.damaged + " lies past its end)";
+        else if (!whole)
+            reason = "is damaged (its folders do not walk whole)";
     }
     fm->SetCallback(nullptr);
     g_PackCheckReport.clear();

@@ -1,9 +1,10 @@
 #pragma once
 // The start-up check of the data set's packs.  A pack that cannot be opened,
 // or whose tree cannot be walked whole (a folder that does not read, a file
-// whose data lies past the end of the pack, as in a cut file), would make
-// every later read fail with a box of its own; the game says once instead
-// what is wrong and stops.
+// whose data lies past the end of the pack, as in a cut file, an entry of no
+// known type, space claimed twice: the library's walk finds them all), would
+// make later reads fail or miss files; the game says once instead what is
+// wrong and stops.
 //
 // While the game runs, the packs report through OnRunReport: every report of
 // the library is still its own box, and marks the run as failed.

@@ -9,6 +9,49 @@ namespace {
 
 constexpr uint32_t kReadChunk = 1u << 20;
 
+// The first report of the pack library while a check runs: what a pack that
+// does not walk whole is damaged by (the library names the entry).
+std::string g_firstReport;
+
+int CaptureReport(int kind, const char* text, const char*)
+{
+    if (kind != FMCB_ERROR && kind != FMCB_USAGE)
+        return 0;
+    if (g_firstReport.empty() && text != nullptr)
+        g_firstReport = text;
+    return 1;  // no box: the check's own message says it
+}
+
+// The library's reason, for a message: ": REASON", or "" without one.
+std::string Reason()
+{
+    std::string out = g_firstReport.empty() ? "" : ": " + g_firstReport;
+    for (char& c : out)
+        if (c == '\n')
+            c = ' ';
+    return out;
+}
+
+// The packs report to the check while it runs, and as before after it.
+struct SCaptureReports {
+    SCaptureReports(IFileManager* a, IFileManager* b) : a(a), b(b)
+    {
+        g_firstReport.clear();
+        a->SetCallback(&CaptureReport);
+        b->SetCallback(&CaptureReport);
+    }
+    ~SCaptureReports()
+    {
+        a->SetCallback(nullptr);
+        b->SetCallback(nullptr);
+        g_firstReport.clear();
+    }
+    SCaptureReports(const SCaptureReports&) = delete;
+    SCaptureReports& operator=(const SCaptureReports&) = delete;
+    IFileManager* a;
+    IFileManager* b;
+};
+
 bool EqualNoCase(const std::string& a, const char* b)
 {
     std::size_t i = 0;
@@ -41,10 +84,11 @@ bool CUpdatePackCheck::Run()
 {
     m_bFailed = false;
     m_strProblem.clear();
+    const SCaptureReports capture(m_pUpdate, m_pInstalled);
     const std::string installed = "the installed pack " + m_strInstalledPath;
     m_pInstalled->SetRootDirectory();
     if (!m_pInstalled->EnumerateAll([](int, const SPackFindData*, void*) {}, "*.*", nullptr)) {
-        Fail(installed + " is damaged (its folders do not walk whole)");
+        Fail(installed + " is damaged" + (g_firstReport.empty() ? " (its folders do not walk whole)" : Reason()));
         return false;
     }
     if (!InstalledTakesFiles()) {
@@ -55,9 +99,10 @@ bool CUpdatePackCheck::Run()
     m_vUpdateFolders = {m_pUpdate->GetCurrentFolderPosition()};
     m_vInstalledFolders = {m_pInstalled->GetCurrentFolderPosition()};
     m_vNames.clear();
+    g_firstReport.clear();
     const bool whole = m_pUpdate->EnumerateAll(&Visit, "*.*", this) != 0;
     if (!whole && !m_bFailed)
-        Fail("the update pack " + m_strUpdatePath + " is damaged");
+        Fail("the update pack " + m_strUpdatePath + " is damaged" + Reason());
     m_pUpdate->SetRootDirectory();
     m_pInstalled->SetRootDirectory();
     return !m_bFailed;
@@ -118,8 +163,9 @@ std::string CUpdatePackCheck::NameProblem(const std::string& name, bool folder)
     if (name.find('*') != std::string::npos)
         return "a name with \"*\" in it, which the installed pack would take for a pattern (and replace another "
                "file)";
-    if (folder && EqualNoCase(name, "Z:"))
-        return "a folder named Z:, which the installed pack would take for its root";
+    if (EqualNoCase(name, "Z:"))
+        return std::string(folder ? "a folder" : "a file") +
+               " named Z:, which the installed pack would take for its root";
     return "";
 }
 

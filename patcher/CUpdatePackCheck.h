@@ -6,9 +6,11 @@
 // in under its own path:
 //  - no folder deeper than the installed pack can make;
 //  - no name the installed pack refuses (empty, longer than 87 characters,
-//    "." or ".."), reads as more than one name ("\" in it, a folder "Z:",
-//    the root of a pack path) or as a pattern ("*" in it, which would
-//    replace another file);
+//    "." or ".."), reads as more than one name ("\" in it) or as the root
+//    of a pack path ("Z:"), or as a pattern ("*" in it, which would replace
+//    another file);
+//  - no damage the pack library's walk finds (an entry of no known type,
+//    file data past the end, space claimed twice): its report is said;
 //  - no two entries of one folder that are one name to the pack (they
 //    differ in case only, "x" and "x."), of which the merge would read one
 //    twice and keep one;

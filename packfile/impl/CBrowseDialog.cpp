@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "packfile/impl/PackEntries.h"
+
 bool CBrowseDialog::s_bOpen = false;
 
 namespace {
@@ -64,10 +66,13 @@ void CBrowseDialog::FillFileList()
     m_pWindow->SetFolderText(CurrentDirectory());
     m_List.DeleteAllItems();
     m_nFolderRows = 0;
+    // A pack folder named "Z:" cannot be entered by its name (that is the
+    // root), as ".." is not entered as a folder of its own: neither is listed.
+    const bool pack = m_pFM->GetType() == FM_TYPE_PACK;
     SPackFindData d{};
     SPackFind find = m_pFM->FindFirstFile("*.*", &d);
     for (int guard = 0; find.bFound && guard < 100000; ++guard) {
-        if (d.byType == PACK_OBJ_FOLDER && d.szName[0] != '.') {
+        if (d.byType == PACK_OBJ_FOLDER && d.szName[0] != '.' && !(pack && IsRootName(d.szName))) {
             m_List.AddRow("[" + std::string(d.szName) + "]", "[Folder] ", CFileListCtrl::TimeText(d.ftLastWrite));
             ++m_nFolderRows;
         }

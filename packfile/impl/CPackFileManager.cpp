@@ -92,6 +92,21 @@ void CPackFileManager::MarkDamaged(const std::string& text, const char* expr)
 
 void CPackFileManager::ReportWalkError(const std::string& text, const char* expr) { MarkDamaged(text, expr); }
 
+int CPackFileManager::EnumerateAll(FileEnumCallback callback, const char* pattern, void* user)
+{
+    SPackOpScope scope(this);
+    // A walk goes through searches, which show only folders and files: an
+    // entry of another type, data past the pack's end or space claimed
+    // twice would pass unseen, so the whole layout is checked first.  The
+    // walk still goes on, through what can be seen.
+    // (A read that fell short is reported once in an operation: the check's
+    // report counts for the walk.)
+    const unsigned errorsBefore = ErrorReports();
+    const bool sound = !m_File.IsOpen() || CollectRegions();
+    const int walked = WalkAll(callback, pattern, user);
+    return sound && walked != 0 && ErrorReports() == errorsBefore ? 1 : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Opening and closing
 

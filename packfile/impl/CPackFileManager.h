@@ -82,6 +82,9 @@ public:
     int Reserved45(int) override { return 0; }
     int Lock(int caseMode) override;
     int Unlock() override;
+    // The walk of the tree, after the check of the whole pack's layout:
+    // damage that no search shows (CollectRegions) fails the walk too.
+    int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user) override;
 
     void ReportWalkError(const std::string& text, const char* expr) override;
 
@@ -96,7 +99,8 @@ private:
     struct SRegion {
         uint64_t start;
         uint64_t size;
-        int kind;  // REGION_*
+        int kind;               // REGION_*
+        std::size_t owner = 0;  // while CollectRegions checks them: who holds it, for its report
     };
     enum { REGION_HEADER, REGION_BLOCK, REGION_DATA, REGION_RESERVED };
     // Puts the current folder back when an operation that walks a path is
@@ -159,15 +163,26 @@ private:
     bool FillFind(SPackFind* find, SPackFindData* data);
 
     // Space (CPackFileManagerSpace.cpp).
+    // The used space, and the check of the whole pack's layout that every
+    // change and every walk makes first (false: damaged, reported once).
     bool CollectRegions();
     uint64_t Allocate(uint64_t bytes);
     void AddRegion(uint64_t start, uint64_t size, int kind);
     void RemoveRegion(uint64_t start, int kind);
     void ForgetLayout();
-    // Calls f(entryPos, obj) for every used entry below a folder, depth
-    // first; stops when f is false.
+    // Calls f(entryPos, obj, folder) for every entry below a folder that is
+    // not free (of a known type or not), depth first; folder is the row of
+    // its folder in *folders (the start is row 0), which the walk fills in
+    // as it goes down.  Stops when f is false.
+    struct SWalkFolder {
+        std::size_t parent;  // row
+        std::string name;
+    };
     template <class F>
-    bool WalkTree(uint64_t folder, F&& f);
+    bool WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders = nullptr);
+    // "Z:\", the names of the folders down to row id, each followed by "\",
+    // and name.
+    static std::string PathOf(const std::vector<SWalkFolder>& folders, std::size_t id, std::string_view name);
     bool SubtreeHasOpenFile(uint64_t folderBlock);
     // A write file whose entry will go into this folder or below it.
     bool PendingWriteBelow(uint64_t folderBlock);

@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 bool CPackFileManager::CheckExportName(const std::string& name)
 {
     // A name becomes a file or folder of the disk: it must stay one name
-    // inside the target folder.
+    // inside the target folder, and be one the pack can name in a path (a
+    // path through "Z:" leads to the root).
     bool bad = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-               name.find('\\') != std::string::npos;
+               name.find('\\') != std::string::npos || IsRootName(name);
     if (bad)
         ReportUsage(Format("(%s) 쓸수 없는 이름이다.", name));
     return !bad;
@@ -32,6 +33,9 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
     std::string n = name != nullptr ? name : "";
     if (!CheckExportName(n))
         return 0;
+    // A damaged pack (reported once) gives out what it can, and the copy
+    // fails.
+    const bool sound = CollectRegions();
     std::string dFolder = diskFolder != nullptr ? diskFolder : "";
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
         !SetCurrentDirectory(packFolder))
@@ -42,7 +46,7 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
     int id = OpenFile(n.c_str(), GENERIC_READ, 0);
     if (id == -1)
         return 0;
-    return ExportOpened(id, dFolder, n) ? 1 : 0;
+    return ExportOpened(id, dFolder, n) && sound ? 1 : 0;
 }
 
 // The disk file is written under a temporary name beside its own and takes
@@ -124,7 +128,10 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
     if (packParent == nullptr || diskParent == nullptr || name == nullptr)
         return 0;
     const std::string topName = name;
-    if (!CheckExportName(topName) || !SetCurrentDirectory(JoinPack(packParent, topName).c_str()))
+    if (!CheckExportName(topName))
+        return 0;
+    const bool sound = CollectRegions();
+    if (!SetCurrentDirectory(JoinPack(packParent, topName).c_str()))
         return 0;
     // The pack path and the disk path of the folder being copied, and for
     // each folder on the way down where its part of them ends: any depth
@@ -205,5 +212,5 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
         diskFolder = childDisk;
         stack.push_back({m_n64CurFolder, EntriesHere(), 0, packFolder.size(), diskFolder.size()});
     }
-    return ok ? 1 : 0;
+    return ok && sound ? 1 : 0;
 }

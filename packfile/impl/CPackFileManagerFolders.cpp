@@ -251,6 +251,10 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
         ReportUsage(". 문자는 폴더 만들수 없다.");
         return false;
     }
+    if (IsRootName(n)) {
+        ReportUsage(Format(TEXT_ROOT_NAME, n));
+        return false;
+    }
     const int found = FindForWrite(m_n64CurFolder, n, nullptr, nullptr);
     if (found != WRITE_NEW) {
         if (found == WRITE_FOUND)

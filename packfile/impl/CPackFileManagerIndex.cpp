@@ -25,9 +25,11 @@ const CPackFileManager::SFolderIndex& CPackFileManager::Index(uint64_t folder)
         m_mapBlockOwner[block] = SBlockOwner{folder, b};
         for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
             const uint32_t ordinal = b * PACK_BLOCK_ENTRIES + static_cast<uint32_t>(i);
+            // An entry of a type the format does not know is damage
+            // (CollectRegions reports it), neither found nor free.
             if (IsUsed(objs[i]))
                 IndexAdd(index, ordinal, block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE, objs[i]);
-            else
+            else if (objs[i].byType == PACK_OBJ_EMPTY)
                 index.free.insert(ordinal);
         }
     }

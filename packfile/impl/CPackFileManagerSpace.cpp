@@ -2,28 +2,41 @@
 // collect, the open and pending files they look for, emptying a folder),
 // and first-fit placement in the space the pack does not use.
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 
 #include "packfile/impl/CPackFileManager.h"
 #include "packfile/impl/PackEntries.h"
+#include "platform/TextCodec.h"
 
 template <class F>
-bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
+bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders)
 {
     // Depth first with an explicit stack; every folder block is walked once,
-    // so a folder entry that points back up the tree ends there.
-    std::vector<uint64_t> stack{folder};
+    // so a folder entry that points back up the tree ends there.  Entries of
+    // a type the format does not know are handed on too (they are no free
+    // entry either).  Each folder walked into is one row of folders (its
+    // parent's row and its name), so that a path costs nothing until it is
+    // asked for (PathOf).
+    struct SFrame {
+        uint64_t block;
+        std::size_t id;  // row in folders
+    };
+    std::vector<SWalkFolder> own;
+    std::vector<SWalkFolder>& rows = folders != nullptr ? *folders : own;
+    rows.assign(1, SWalkFolder{0, std::string()});
+    std::vector<SFrame> stack{{folder, 0}};
     std::unordered_set<uint64_t> seen{folder};
     SPackObj objs[PACK_BLOCK_ENTRIES];
     while (!stack.empty()) {
-        uint64_t current = stack.back();
+        const SFrame current = stack.back();
         stack.pop_back();
-        const std::vector<uint64_t> chain = Chain(current);
+        const std::vector<uint64_t> chain = Chain(current.block);
         for (uint64_t block : chain) {
             ReadBlock(block, objs);
             for (int i = 0; i < PACK_BLOCK_ENTRIES; ++i) {
                 const SPackObj& o = objs[i];
-                if (!IsUsed(o))
+                if (o.byType == PACK_OBJ_EMPTY)
                     continue;
                 uint64_t entryPos = block + static_cast<uint64_t>(i) * PACK_OBJ_SIZE;
                 if (o.byType == PACK_OBJ_FOLDER) {
@@ -37,10 +50,11 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
                         MarkDamaged(TEXT_CANNOT_ENTER, "IsFolderBlock(n64Position)");
                         continue;
                     }
-                    if (!f(entryPos, o))
+                    if (!f(entryPos, o, current.id))
                         return false;
-                    stack.push_back(uint64_t{o.n64Position});
-                } else if (!f(entryPos, o)) {
+                    rows.push_back(SWalkFolder{current.id, std::string(NameOf(o))});
+                    stack.push_back({uint64_t{o.n64Position}, rows.size() - 1});
+                } else if (!f(entryPos, o, current.id)) {
                     return false;
                 }
             }
@@ -49,49 +63,100 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f)
     return true;
 }
 
+std::string CPackFileManager::PathOf(const std::vector<SWalkFolder>& folders, std::size_t id, std::string_view name)
+{
+    std::vector<std::size_t> up;
+    for (std::size_t at = id; at != 0 && up.size() < folders.size(); at = folders[at].parent)
+        up.push_back(at);
+    std::string path = "Z:\\";
+    for (auto it = up.rbegin(); it != up.rend(); ++it)
+        path += folders[*it].name + "\\";
+    return path.append(name);
+}
+
 bool CPackFileManager::CollectRegions()
 {
+    // The one check of a pack's whole layout, which every change and every
+    // walk of the tree makes first: the used space, and the damage that a
+    // search does not show (an entry of no known type, file data past the
+    // end of the pack, structures over other space).  The first damage is
+    // reported, naming the entry; the pack then takes no changes.
     if (m_bRegionsValid)
         return !m_bDamaged;
     m_Regions.clear();
     m_nDenseRegions = 0;
-    m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER});
+    bool reported = false;
+    auto damaged = [&](const std::string& shown, const char* text, const char* expr) {
+        if (reported)
+            return;
+        reported = true;
+        MarkDamaged("(" + shown + ") " + text, expr);
+    };
+    // Who holds each region, for the report of an overlap: the header, the
+    // file being written, a folder ("Z:\a\") or a file, by its folder (a row
+    // of the walk's folders) and its name.
+    struct SOwner {
+        std::size_t folder;
+        std::string name;
+    };
+    enum : std::size_t { OWNER_HEADER, OWNER_WRITING, OWNER_ROOT };
+    std::vector<SOwner> owners{{0, ""}, {0, ""}, {0, ""}};
+    std::vector<SWalkFolder> folders;
+    auto shown = [&](std::size_t owner) {
+        return owner == OWNER_HEADER ? std::string("헤더")
+               : owner == OWNER_WRITING
+                   ? std::string("쓰는 중인 파일")
+                   : plat::TextCodec::Cp949ToShown(PathOf(folders, owners[owner].folder, owners[owner].name), 200);
+    };
+    m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER, OWNER_HEADER});
     for (uint64_t b : Chain(PACK_ROOT))
-        m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
-    WalkTree(PACK_ROOT, [&](uint64_t, const SPackObj& o) {
-        if (o.byType == PACK_OBJ_FOLDER) {
-            for (uint64_t b : Chain(o.n64Position))
-                m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK});
-        } else if (o.nSize > 0) {
-            // Data the pack does not hold: placing anything behind it would
-            // grow the pack to wherever the entry points.
-            uint64_t length = m_File.Length();
-            if (o.n64Position > length || length - o.n64Position < o.nSize)
-                MarkDamaged("파일 데이터가 팩을 벗어 났다.", "n64Position + nSize <= length");
-            else
-                m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA});
-        }
-        return true;
-    });
+        m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK, OWNER_ROOT});
+    const uint64_t length = m_File.Length();
+    WalkTree(
+        PACK_ROOT,
+        [&](uint64_t, const SPackObj& o, std::size_t folder) {
+            auto path = [&] { return plat::TextCodec::Cp949ToShown(PathOf(folders, folder, NameOf(o)), 200); };
+            if (o.byType == PACK_OBJ_FOLDER) {
+                owners.push_back({folder, std::string(NameOf(o)) + "\\"});
+                for (uint64_t b : Chain(o.n64Position))
+                    m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK, owners.size() - 1});
+            } else if (o.byType != PACK_OBJ_FILE) {
+                damaged(path(), ("알수 없는 종류(" + std::to_string(o.byType) + ")의 항목이다.").c_str(),
+                        "byType <= PACK_OBJ_FILE");
+            } else if (o.nSize > 0) {
+                // Data the pack does not hold: placing anything behind it
+                // would grow the pack to wherever the entry points.
+                if (o.n64Position > length || length - o.n64Position < o.nSize) {
+                    damaged(path(), "파일 데이터가 팩을 벗어 났다.", "n64Position + nSize <= length");
+                } else {
+                    owners.push_back({folder, std::string(NameOf(o))});
+                    m_Regions.push_back({o.n64Position, o.nSize, REGION_DATA, owners.size() - 1});
+                }
+            }
+            return true;
+        },
+        &folders);
     for (const auto& [id, rec] : m_mapOpenFile)
         if (rec.bWrite && rec.nCapacity > 0)
-            m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED});
+            m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED, OWNER_WRITING});
     std::sort(m_Regions.begin(), m_Regions.end(), [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
     // Structures that overlap other space mean a damaged pack: writing an
     // entry there would overwrite file data.
     uint64_t maxEnd = 0;
-    int maxKind = REGION_HEADER;
+    const SRegion* reaching = nullptr;  // the region that reaches furthest so far
     for (const SRegion& r : m_Regions) {
         bool structural = r.kind == REGION_BLOCK || r.kind == REGION_HEADER;
-        bool prevStructural = maxKind == REGION_BLOCK || maxKind == REGION_HEADER;
+        bool prevStructural =
+            reaching != nullptr && (reaching->kind == REGION_BLOCK || reaching->kind == REGION_HEADER);
         if (r.start < maxEnd && (structural || prevStructural)) {
-            MarkDamaged("팩의 영역이 서로 겹친다.", "region.start >= previous end");
+            damaged(shown(reaching->owner) + ", " + shown(r.owner), "팩의 영역이 서로 겹친다.",
+                    "region.start >= previous end");
             break;
         }
         uint64_t end = r.start + r.size;
         if (end > maxEnd) {
             maxEnd = end;
-            maxKind = r.kind;
+            reaching = &r;
         }
     }
     m_bRegionsValid = true;
@@ -133,7 +198,7 @@ void CPackFileManager::AddRegion(uint64_t start, uint64_t size, int kind)
                                [](uint64_t s, const SRegion& r) { return s < r.start; });
     if (static_cast<std::size_t>(at - m_Regions.begin()) < m_nDenseRegions)
         m_nDenseRegions = 0;
-    m_Regions.insert(at, SRegion{start, size, kind});
+    m_Regions.insert(at, SRegion{start, size, kind, 0});
 }
 
 void CPackFileManager::RemoveRegion(uint64_t start, int kind)
@@ -172,7 +237,7 @@ bool CPackFileManager::PendingWriteBelow(uint64_t folderBlock)
     if (folders.count(folderBlock) != 0)
         return true;
     bool found = false;
-    WalkTree(folderBlock, [&](uint64_t, const SPackObj& o) {
+    WalkTree(folderBlock, [&](uint64_t, const SPackObj& o, std::size_t) {
         found = o.byType == PACK_OBJ_FOLDER && folders.count(uint64_t{o.n64Position}) != 0;
         return !found;
     });
@@ -187,7 +252,7 @@ bool CPackFileManager::SubtreeHasOpenFile(uint64_t folderBlock)
     for (const auto& [id, rec] : m_mapOpenFile)
         open.insert(rec.n64EntryPos);
     bool found = false;
-    WalkTree(folderBlock, [&](uint64_t entryPos, const SPackObj&) {
+    WalkTree(folderBlock, [&](uint64_t entryPos, const SPackObj&, std::size_t) {
         found = open.count(entryPos) != 0;
         return !found;
     });

@@ -15,6 +15,10 @@ bool CPackFileManager::CheckWriteName(std::string_view name)
         ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
         return false;
     }
+    if (IsRootName(name)) {
+        ReportUsage(Format(TEXT_ROOT_NAME, std::string(name)));
+        return false;
+    }
     return CollectRegions();
 }
 

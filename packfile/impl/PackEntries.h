@@ -10,6 +10,7 @@
 
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackFormat.h"
+#include "packfile/impl/PackPattern.h"
 #include "platform/HostPath.h"
 
 inline constexpr const char* TEXT_OPEN_FAILED_READ = "파일읽기 실패! 파일이 손상 된듯하다.";
@@ -42,6 +43,12 @@ inline std::string_view NameOf(const SPackObj& obj)
 inline bool IsUsed(const SPackObj& obj) { return obj.byType == PACK_OBJ_FOLDER || obj.byType == PACK_OBJ_FILE; }
 
 inline bool IsDotName(std::string_view name) { return name == "." || name == ".."; }
+
+// "Z:" (any case) is the root wherever it stands in a pack path: an entry of
+// that name could never be reached by its path, and a path through it would
+// lead to the root's entries instead.
+inline bool IsRootName(std::string_view name) { return EqualNoCase(name, "Z:"); }
+inline constexpr const char* TEXT_ROOT_NAME = "(%s) 루트로 읽히는 이름은 쓸수 없다.";
 
 inline void SetName(SPackObj& obj, std::string_view name)
 {

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include "PackTestSupport.h"
+#include "tools/lib/PackImage.h"
 
 namespace {
 
@@ -122,6 +123,27 @@ TEST_F(BrowseTest, ChoosingAFileReturnsItsFolderAndName)
         EXPECT_EQ(b.file, c.file);
         EXPECT_EQ(Where(), c.after);
     }
+}
+
+// A folder named "Z:" (a pack made elsewhere) is not entered: its name is
+// the root's, and entering it would show the root as if it were the folder.
+// It is not listed, as ".." is not; a file of that name is.
+TEST_F(BrowseTest, AFolderNamedAsTheRootIsNotEntered)
+{
+    fm->Close();
+    PackImage img;
+    const uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+    img.AddFile(img.AddFolder(spr, "z:"), "in.txt", "in");
+    img.AddFile(spr, "Z:", "file");
+    img.AddFile(PackImage::ROOT, "root.txt", "root");
+    ASSERT_TRUE(img.WriteTo(Path("z.pk2")));
+    ASSERT_TRUE(fm->Open(Path("z.pk2").c_str(), 0, 0));
+    SBrowse b = Browse("dblclick [Spr]; dblclick [z:]; click root.txt; ok");
+    EXPECT_EQ(b.log.find("Open: [z:]"), std::string::npos) << b.log;
+    EXPECT_NE(b.log.find("Open: Z: | 0 KB"), std::string::npos) << b.log;
+    EXPECT_EQ(b.log.find("Open: root.txt"), b.log.rfind("Open: root.txt")) << "the root is listed once: " << b.log;
+    EXPECT_EQ(b.result, 0) << "there is no root.txt in Spr";
+    EXPECT_EQ(Where(), "Z:\\");
 }
 
 TEST_F(BrowseTest, ClosedObjectsAndDiskFolders)

@@ -236,10 +236,95 @@ TEST_F(PackDamageTest, UnterminatedNamesAndUnknownTypes)
     EXPECT_EQ(GetFile(fm, std::string(88, 'N').c_str()), "named");
     EXPECT_EQ(GetFile(fm, "ghost"), "<missing>");
     EXPECT_EQ(List(fm).size(), 2u);
-    // An unknown entry is free space for a new one.
-    ASSERT_TRUE(fm->CreateDirectory("new"));
-    EXPECT_EQ(fm->FindFirstFile("new", &d).bFound, 1);
-    EXPECT_EQ(d.n64EntryPos, PackImage::EntryAt(PackImage::ROOT, 2));
+    // An unknown entry (ghost2, made in the place of ghost) is no free space
+    // for a new one: it is damage, and the pack takes no change.
+    EXPECT_FALSE(fm->CreateDirectory("new"));
+    EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{"(Z:\\ghost2) 알수 없는 종류(255)의 항목이다."});
+    EXPECT_EQ(fm->FindFirstFile("new", &d).bFound, 0);
+}
+
+// A file's or a folder's type byte changed to one the format does not know
+// (one or two bits flipped): searches do not show the entry, so the walk
+// checks for it.  Every walk fails, the report naming the entry; the lock
+// index and an export fail the same way, and a read/write pack takes no
+// change.
+TEST_F(PackDamageTest, AnEntryOfUnknownTypeFailsEveryWalkAndIsNamed)
+{
+    for (const int type : {7, 9, 33, 65, 130, 255}) {
+        for (const bool folder : {false, true}) {
+            SCOPED_TRACE(std::to_string(type) + (folder ? " folder" : " file"));
+            PackImage img;
+            const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+            img.AddFile(mods, "kept.txt", "kept");
+            uint64_t entry = 0;
+            if (folder) {
+                entry = img.FreeEntry(mods);
+                img.AddFile(img.AddFolder(mods, "sub"), "in.txt", "inner");
+            } else {
+                entry = img.AddFile(mods, "sub", "hidden");
+            }
+            img.Put8(entry, static_cast<uint8_t>(type));
+            const std::string said = "(Z:\\mods\\sub) 알수 없는 종류(" + std::to_string(type) + ")의 항목이다.";
+            IFileManager* fm = OpenImage(img);
+            Reports().clear();
+            EXPECT_EQ(Walk(fm), 4);  // begin, mods, kept.txt, leave: what can be seen
+            EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{said});
+            EXPECT_EQ(fm->EnumerateAll(nullptr, "*.*", nullptr), 0);
+            EXPECT_FALSE(fm->Lock(1));
+            std::filesystem::create_directories(m_dir / "out");
+            EXPECT_EQ(fm->ExportFolder("Z:\\", (m_dir / "out").string().c_str(), "mods", true), 0);
+            EXPECT_EQ(ReadHostFile((m_dir / "out/mods/kept.txt").string()), "kept");
+            fm = OpenImage(img, 1);
+            Reports().clear();
+            EXPECT_EQ(fm->CreateWriteFile("mods\\new.txt", 1), -1);
+            EXPECT_FALSE(fm->CreateDirectory("other"));
+            EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{said});
+            fm->Close();
+            EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
+        }
+    }
+}
+
+// Data past the pack's end and structures over other space are found by
+// the walk as by a write, each named (a control byte shown as \xHH).
+TEST_F(PackDamageTest, TheWalkFindsTheLayoutDamageThatWritesRefuse)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(PackImage&);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"data inside a folder block",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "inside", a + 1000, 100);
+         },
+         "(Z:\\a\\, Z:\\inside) 팩의 영역이 서로 겹친다."},
+        {"data over the header",
+         [](PackImage& img) { img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "head", 100, 300); },
+         "(헤더, Z:\\head) 팩의 영역이 서로 겹친다."},
+        {"data past the end",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.PutEntry(img.FreeEntry(a), PACK_OBJ_FILE, "far\x1b.bin", img.Bytes().size() - 10, 11);
+         },
+         "(Z:\\a\\far\\x1b.bin) 파일 데이터가 팩을 벗어 났다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackImage img;
+        img.AddFile(img.AddFolder(PackImage::ROOT, "a"), "in.txt", "inner");
+        c.damage(img);
+        IFileManager* fm = OpenImage(img);
+        Reports().clear();
+        EXPECT_EQ(fm->EnumerateAll(nullptr, "*.*", nullptr), 0);
+        EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{c.said});
+        fm = OpenImage(img, 1);
+        Reports().clear();
+        EXPECT_EQ(fm->CreateWriteFile("new.txt", 1), -1);
+        EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{c.said});
+    }
 }
 
 TEST_F(PackDamageTest, BlockOverFileDataTakesNoWrites)

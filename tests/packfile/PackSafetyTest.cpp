@@ -187,6 +187,84 @@ TEST_F(PackSafetyTest, WritesRefuseNamesThatArePatterns)
     }
 }
 
+// "Z:" is the root wherever it stands in a path: an entry of that name (any
+// case) could never be reached, so no write makes one; a disk folder holding
+// one is imported without it.  A pack that holds one (made before) keeps it
+// on the pack side: an export does not copy it, and never copies the root
+// in its place.
+TEST_F(PackSafetyTest, NoEntryIsMadeOrCopiedOutUnderTheRootsName)
+{
+    IFileManager* fm = NewPack("base.pk2");
+    ASSERT_TRUE(PutFile(fm, "mods\\a.txt", "a"));
+    fm->Close();
+    const auto src = m_dir / "src";
+    std::filesystem::create_directories(src / "mod" / "z:");
+    WriteHostFile((src / "mod" / "Z:").string(), "a file");
+    WriteHostFile((src / "mod" / "z:" / "in.txt").string(), "in");
+    WriteHostFile((src / "mod" / "ok.txt").string(), "ok");
+    const std::string disk = src.string();
+    const struct {
+        const char* shown;
+        std::function<bool(IFileManager*)> change;
+        const char* says;
+    } cases[] = {
+        {"Z:", [](IFileManager* f) { return f->CreateDirectory("Z:") != 0; }, "루트로 읽히는 이름은 쓸수 없다."},
+        {"z:", [](IFileManager* f) { return f->SetCurrentDirectory("mods") && f->CreateDirectory("z:"); },
+         "루트로 읽히는 이름은 쓸수 없다."},
+        {"z:", [](IFileManager* f) { return PutFile(f, "mods\\z:", "x"); }, "루트로 읽히는 이름은 쓸수 없다."},
+        {"Z:", [](IFileManager* f) { return f->OpenFile("Z:", GENERIC_WRITE, 0) > 0; },
+         "루트로 읽히는 이름은 쓸수 없다."},
+        {"Z:", [&](IFileManager* f) { return f->ImportFile((disk + "/mod").c_str(), "Z:\\mods\\", "Z:", true) != 0; },
+         "쓸수 없는 이름이다."},
+    };
+    const std::map<std::string, std::string> before = {{"mods\\", TREE_FOLDER}, {"mods\\a.txt", "a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::filesystem::copy_file(Path("base.pk2"), Path("t.pk2"), std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 1), 1);
+        Reports().clear();
+        EXPECT_FALSE(c.change(fm));
+        EXPECT_EQ(Texts(FMCB_USAGE), std::vector<std::string>{"(" + std::string(c.shown) + ") " + c.says});
+        EXPECT_TRUE(fm->SetRootDirectory());
+        EXPECT_EQ(Contents(fm), before);
+        fm->Close();
+    }
+    // A disk folder holding such names: the rest goes in, the command fails.
+    ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 1), 1);
+    Reports().clear();
+    EXPECT_EQ(fm->ImportFolder(disk.c_str(), "Z:\\", "mod", true), 0);
+    EXPECT_EQ(Texts(FMCB_USAGE),
+              (std::vector<std::string>{"(Z:) 쓸수 없는 이름이다.", "(z:) 루트로 읽히는 이름은 쓸수 없다."}));
+    EXPECT_TRUE(fm->SetRootDirectory());
+    std::map<std::string, std::string> added = before;
+    added.insert({{"mod\\", TREE_FOLDER}, {"mod\\ok.txt", "ok"}});
+    EXPECT_EQ(Contents(fm), added);
+    fm->Close();
+
+    // Exports of a pack holding a folder and a file named so.
+    PackImage img;
+    const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+    img.AddFile(PackImage::ROOT, "root.txt", "root");
+    img.AddFile(img.AddFolder(mods, "Z:"), "in.txt", "in");
+    img.AddFile(mods, "z:", "file");
+    img.AddFile(mods, "kept.txt", "kept");
+    ASSERT_TRUE(img.WriteTo(Path("z.pk2")));
+    ASSERT_EQ(fm->Open(Path("z.pk2").c_str(), 0, 0), 1);
+    const auto out = m_dir / "out";
+    std::filesystem::create_directories(out);
+    Reports().clear();
+    EXPECT_EQ(fm->ExportFolder("Z:\\", out.string().c_str(), "mods", true), 0);
+    EXPECT_EQ(Texts(FMCB_USAGE), (std::vector<std::string>{"(Z:) 쓸수 없는 이름이다.", "(z:) 쓸수 없는 이름이다."}));
+    EXPECT_EQ(ReadHostFile((out / "mods" / "kept.txt").string()), "kept");
+    EXPECT_FALSE(std::filesystem::exists(out / "mods" / "Z:"));
+    EXPECT_FALSE(std::filesystem::exists(out / "mods" / "z:"));
+    EXPECT_EQ(fm->ExportFile("Z:\\mods\\", out.string().c_str(), "z:", 0), 0);
+    EXPECT_EQ(fm->ExportFolder("Z:\\mods\\", out.string().c_str(), "Z:", true), 0);
+    EXPECT_FALSE(std::filesystem::exists(out / "Z:"));
+    EXPECT_FALSE(std::filesystem::exists(out / "z:"));
+    EXPECT_FALSE(std::filesystem::exists(out / "root.txt"));
+}
+
 // A pack may hold names that are patterns (made before they were refused).
 // A write of a plain name takes the entry that a read of the name finds,
 // letters without case, so that what is written reads back under its name;

@@ -613,6 +613,107 @@ TEST_F(PackToolTest, AddTakesNoOtherEntryForTheOneNamed)
     EXPECT_EQ(m_out, "new bytes");
 }
 
+// "Z:" names the root wherever the library meets it in a path: inside a
+// path given to add, mkdir or extract it is refused, with one line, and the
+// pack keeps what it had (a leading "Z:" is the root the path starts at).
+// A folder of that name in a pack made elsewhere is not extracted: the
+// root is never copied in its place.
+TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
+{
+    WriteHostFile(Path("imp.txt"), "important");
+    WriteHostFile(Path("other.txt"), "other");
+    ASSERT_EQ(Run("create " + Q("z.pk2")), 0);
+    ASSERT_EQ(Run("add " + Q("z.pk2") + " " + Q("imp.txt") + " important.txt"), 0) << m_err;
+    ASSERT_EQ(Run("add " + Q("z.pk2") + " " + Q("other.txt") + " 'Z:\\mods\\other.txt'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("z.pk2")), 0);
+    const std::string before = m_out;
+    const std::string cases[] = {
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " 'mods\\Z:\\important.txt'",
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " mods/z:",
+        "add " + Q("z.pk2") + " " + Q("other.txt") + " 'Z:\\z:\\important.txt'",
+        "mkdir " + Q("z.pk2") + " 'w\\z:'",
+        "mkdir " + Q("z.pk2") + " 'w/Z:/deeper'",
+        "extract " + Q("z.pk2") + " 'mods\\Z:\\important.txt' " + Q("out"),
+    };
+    for (const std::string& c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Run(c), 1);
+        EXPECT_NE(m_err.find("\"Z:\" names the root of the pack and may only start a pack path"), std::string::npos)
+            << m_err;
+        EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+        ASSERT_EQ(Run("list " + Q("z.pk2")), 0);
+        EXPECT_EQ(m_out, before);
+        ASSERT_EQ(Run("cat " + Q("z.pk2") + " important.txt"), 0);
+        EXPECT_EQ(m_out, "important");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out"));
+    }
+
+    PackImage img;
+    const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+    img.AddFile(PackImage::ROOT, "important.txt", "important");
+    img.AddFile(img.AddFolder(mods, "Z:"), "in.txt", "in");
+    img.AddFile(mods, "kept.txt", "kept");
+    ASSERT_TRUE(img.WriteTo(Path("made.pk2")));
+    for (const std::string& what : {std::string(), std::string("mods ")}) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(m_dir / "out");
+        EXPECT_EQ(Run("extract " + Q("made.pk2") + " " + what + Q("out")), 1);
+        EXPECT_NE(m_err.find("(Z:) 쓸수 없는 이름이다."), std::string::npos) << m_err;
+        EXPECT_EQ(ReadHostFile(Path("out/mods/kept.txt")), "kept");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out" / "mods" / "Z:"));
+    }
+    // The stored folder is listed, read and removed as itself.
+    ASSERT_EQ(Run("cat " + Q("made.pk2") + " 'mods\\Z:\\in.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "in");
+    ASSERT_EQ(Run("rm " + Q("made.pk2") + " 'mods\\Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("made.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
+}
+
+// Damage a search does not show fails list, extract and add alike, the
+// report naming the entry, and the pack is left as it was: an entry whose
+// type byte is none of the format's, data past the pack's end, a folder
+// block over a file's data.
+TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(PackImage&, uint64_t mods, uint64_t file);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a file of type 9", [](PackImage& img, uint64_t, uint64_t file) { img.Put8(file, 9); },
+         "(Z:\\mods\\f.txt) 알수 없는 종류(9)의 항목이다."},
+        {"a folder of type 65",
+         [](PackImage& img, uint64_t, uint64_t) { img.Put8(PackImage::EntryAt(PackImage::ROOT, 1), 65); },
+         "(Z:\\mods) 알수 없는 종류(65)의 항목이다."},
+        {"data past the end", [](PackImage& img, uint64_t, uint64_t file) { img.Put32(file + 114, 1u << 20); },
+         "(Z:\\mods\\f.txt) 파일 데이터가 팩을 벗어 났다."},
+        {"data over a folder block",
+         [](PackImage& img, uint64_t mods, uint64_t file) { img.Put64(file + 106, mods + 100); },
+         "(Z:\\mods\\, Z:\\mods\\f.txt) 팩의 영역이 서로 겹친다."},
+    };
+    WriteHostFile(Path("new.txt"), "new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackImage img;
+        const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+        const uint64_t file = img.AddFile(mods, "f.txt", "the file");
+        img.AddFile(PackImage::ROOT, "top.txt", "top");
+        c.damage(img, mods, file);
+        ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
+        std::filesystem::remove_all(m_dir / "out");
+        for (const std::string& command : {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"),
+                                           "add " + Q("d.pk2") + " " + Q("new.txt")}) {
+            SCOPED_TRACE(command);
+            EXPECT_EQ(Run(command), 1);
+            EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
+            EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
+            EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
+        }
+    }
+}
+
 TEST_F(PackToolTest, LargeImportShowsProgress)
 {
     WriteHostFile(Path("big.bin"), std::string(9u << 20, 'b'));

@@ -339,6 +339,14 @@ TEST_F(PatchFixture, DamagedUpdatePackIsAFailureAndTheInstalledPackKeepsItsFiles
              img.Bytes().resize(256);
              ASSERT_TRUE(img.WriteTo(p.string()));
          }},
+        // A type byte no search shows: the folder Spr (and a.spr in it)
+        // would be left out of the merge.
+        {"a folder of unknown type",
+         [&](const fs::path& p) {
+             PackImage img = made();
+             img.Put8(PackImage::EntryAt(PackImage::ROOT, 1), 33);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +409,22 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
          "\\Spr\\Player\\Brask.spr: a name with \"\\\" in it"},
         {"a folder Z:", [](PackImage& img, uint64_t) { img.AddFile(img.AddFolder(PackImage::ROOT, "z:"), "map", "x"); },
          "the folder \\z:: a folder named Z:"},
+        {"a file Z:", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "Z:", "x"); },
+         "the file \\Spr\\Z:: a file named Z:"},
+        {"a file of unknown type",
+         [](PackImage& img, uint64_t spr) { img.Put8(img.AddFile(spr, "new.spr", "x"), 130); },
+         "is damaged: (Z:\\Spr\\new.spr) 알수 없는 종류(130)의 항목이다."},
+        {"a folder of unknown type",
+         [](PackImage& img, uint64_t spr) {
+             img.AddFile(img.AddFolder(spr, "Player"), "b.spr", "y");
+             img.Put8(PackImage::EntryAt(spr, 2), 9);
+         },
+         "is damaged: (Z:\\Spr\\Player) 알수 없는 종류(9)의 항목이다."},
+        {"data over a folder block",
+         [](PackImage& img, uint64_t spr) {
+             img.PutEntry(img.FreeEntry(spr), PACK_OBJ_FILE, "over.spr", spr + 300, 10);
+         },
+         "is damaged: (Z:\\Spr\\, Z:\\Spr\\over.spr) 팩의 영역이 서로 겹친다."},
         {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
         {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
          "a name of 88 characters"},
@@ -422,7 +446,8 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
         {"a file where the installed pack has a folder",
          [](PackImage& img, uint64_t) { img.AddFile(PackImage::ROOT, "MAP", "x"); },
          "holds a folder \\MAP where the update pack"},
-        {"an installed file beyond the end", [](PackImage&, uint64_t) {}, "takes no new files",
+        {"an installed file beyond the end", [](PackImage&, uint64_t) {},
+         "is damaged: (Z:\\far) 파일 데이터가 팩을 벗어 났다.",
          [](const fs::path& p) {
              PackImage img;
              img.AddFile(PackImage::ROOT, "Param1.txt", "old params");

@@ -219,6 +219,34 @@ std::vector<std::string> SplitPackPath(const std::string& raw)
     return names;
 }
 
+// "Z:" (any case) names the root wherever it stands in a path the library
+// walks: inside a path it would lead a write (or the folder an extraction
+// copies from) to the root's entries, and a folder of that name could never
+// be reached.  Commands that write, and extract, refuse it there (a leading
+// "Z:" is the root the path starts at).  True, with the failure said (and
+// `unchanged`, what stays as it was), when the path holds one.
+bool RefusedRootInside(const std::string& raw, const char* unchanged)
+{
+    bool first = true;
+    std::string cur;
+    for (char c : raw + "\\") {
+        if (c != '/' && c != '\\') {
+            cur += c;
+            continue;
+        }
+        if (cur.empty())
+            continue;
+        if (!first && cur.size() == 2 && (cur[0] == 'Z' || cur[0] == 'z') && cur[1] == ':') {
+            g_lastReport.clear();
+            Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path; " + unchanged);
+            return true;
+        }
+        first = false;
+        cur.clear();
+    }
+    return false;
+}
+
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
 {
     std::string out = "Z:\\";
@@ -325,6 +353,9 @@ int List(IFileManager* fm, const std::string& folder)
         g_reason = errno != 0 ? std::strerror(errno) : "a write failed";
         return Fail("cannot write the list");
     }
+    // The first damage the walk met is what the pack lacks.
+    if (!whole && !g_firstError.empty())
+        g_lastReport = g_firstError;
     return whole ? 0 : Fail("cannot list all of the pack");
 }
 
@@ -525,6 +556,8 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
 // A failed add takes back what it made.
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
+    if (RefusedRootInside(packArg, "nothing was changed"))
+        return 1;
     const std::string packPath = AddedPackPath(diskArg, packArg);
     const std::vector<std::string> names = SplitPackPath(packPath);
     const std::size_t existing = ExistingDepth(fm, names);
@@ -577,6 +610,11 @@ std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std
 
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
+    if (RefusedRootInside(packArg, "nothing was extracted"))
+        return 1;
+    // What went wrong is named from here on: damage the check below meets
+    // comes first.
+    const std::size_t firstReport = g_explained.size();
     std::error_code ec;
     fs::create_directories(dirArg, ec);
     std::string dir = fs::absolute(dirArg, ec).string();
@@ -608,7 +646,6 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                 break;
         }
         bool ok = true;
-        const std::size_t firstReport = g_explained.size();
         const CExtracting extracting;
         for (const SPackFindData& e : entries) {
             g_within = std::string("Z:\\") + e.szName;
@@ -638,7 +675,6 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
             return refuse(existing);
     }
     std::string parent = JoinPack(names, names.size() - 1);
-    const std::size_t firstReport = g_explained.size();
     bool ok;
     {
         const CExtracting extracting;
@@ -713,6 +749,8 @@ int Remove(IFileManager* fm, const std::string& packArg)
 // A failed mkdir takes back the parent folders it made.
 int MakeDir(IFileManager* fm, const std::string& packArg)
 {
+    if (RefusedRootInside(packArg, "nothing was changed"))
+        return 1;
     std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("no folder name");
