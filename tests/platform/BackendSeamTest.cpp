@@ -249,7 +249,7 @@ TEST_F(BackendSeam, JoysticksAreOpenedAndReadThroughTheBackend)
     Window::Destroy(h);
 }
 
-ToolEvent Event(ToolEvent::Kind kind)
+ToolEvent OfKind(ToolEvent::Kind kind)
 {
     ToolEvent e;
     e.kind = kind;
@@ -290,7 +290,7 @@ TEST_F(BackendSeam, DialogButtonsAnswerTheWindowsEvents)
         {"press off, release on",
          {Button(ToolEvent::ButtonDown, 90, 90), Button(ToolEvent::ButtonUp, 15, 15), Key(ToolEvent::Enter)},
          {1}},
-        {"close", {Event(ToolEvent::Close)}, {2}},
+        {"close", {OfKind(ToolEvent::Close)}, {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
