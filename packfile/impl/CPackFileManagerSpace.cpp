@@ -42,12 +42,17 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>
                 if (o.byType == PACK_OBJ_FOLDER) {
                     if (IsDotName(NameOf(o)))
                         continue;
+                    // The folder that cannot be walked is named.
+                    auto named = [&](const char* text) {
+                        return '(' + plat::TextCodec::Cp949ToShown(PathOf(rows, current.id, NameOf(o)), 200) + ") " +
+                               text;
+                    };
                     if (!seen.insert(uint64_t{o.n64Position}).second) {
-                        MarkDamaged("폴더 구조가 순환 한다.", "folder visited once");
+                        MarkDamaged(named("폴더 구조가 순환 한다."), "folder visited once");
                         continue;
                     }
                     if (!IsFolderBlock(o.n64Position)) {
-                        MarkDamaged(TEXT_CANNOT_ENTER, "IsFolderBlock(n64Position)");
+                        MarkDamaged(named(TEXT_CANNOT_ENTER), "IsFolderBlock(n64Position)");
                         continue;
                     }
                     if (!f(entryPos, o, current.id))

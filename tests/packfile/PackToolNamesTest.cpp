@@ -127,7 +127,7 @@ TEST_F(PackToolNamesTest, ExtractFailuresNameTheFileAndTheReason)
     damaged.Bytes().resize(damaged.Get64(entry + 106) + 100);  // the data cut short
     ASSERT_TRUE(damaged.WriteTo(Path("damaged.pk2")));
     EXPECT_EQ(Run("extract " + Q("damaged.pk2") + " " + Q("out1")), 1);
-    EXPECT_TRUE(Has("Z:\\sub\\cut.bin: 파일읽기 실패!")) << m_err;
+    EXPECT_TRUE(Has("(Z:\\sub\\cut.bin) 파일 데이터가 팩을 벗어 났다.")) << m_err;
 
     for (const char* name : {"..", ""}) {
         SCOPED_TRACE(name);
@@ -152,15 +152,15 @@ TEST_F(PackToolNamesTest, ExtractFailuresNameTheFileAndTheReason)
     EXPECT_EQ(Run("extract " + Q("dot.pk2") + " " + Q("out4")), 1);
     EXPECT_TRUE(Has("(Z:\\sub) 폴더의 경로를 찾지 못했다.")) << m_err;
 
-    // A folder whose "." entry points at no folder block: the report that
-    // names nothing is said with the entry being extracted.
+    // A folder whose "." entry points at no folder block: the walk names
+    // the folder it cannot enter.
     PackImage badDot;
     const uint64_t folder2 = badDot.AddFolder(PackImage::ROOT, "sub");
     badDot.AddFile(folder2, "in.txt", "inner");
     badDot.PutEntry(PackImage::EntryAt(folder2, 0), PACK_OBJ_FOLDER, ".", 1ull << 40, 0);
     ASSERT_TRUE(badDot.WriteTo(Path("bad-dot.pk2")));
     EXPECT_EQ(Run("extract " + Q("bad-dot.pk2") + " " + Q("out5")), 1);
-    EXPECT_TRUE(Has("cannot extract all of the pack: in Z:\\sub: ")) << m_err;
+    EXPECT_TRUE(Has("cannot extract all of the pack: (Z:\\sub) 하위 폴더를 이동 하지 못했다.")) << m_err;
 
     // Folders deeper than the system's path length.
     PackImage deep;
