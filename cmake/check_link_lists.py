@@ -50,6 +50,10 @@ LAYERS = {
     # unit parameter reader take the packs through it; the library behind it
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
+    # The entity type table: one header, which includes nothing of the
+    # project, and its header-only target.  The sprites take their set ids
+    # from it; the rest of entities/ stays above them.
+    "entities/EntityTypeTable.h": [],
     "core": ["packfile/IFileManager.h", "platform"],
     "packfile": ["core", "platform"],
     "display": ["packfile", "core", "platform"],
