@@ -60,7 +60,7 @@ LAYERS = {
     "sound": ["packfile", "core", "platform"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "packfile", "core", "platform"],
+    "sprites": ["display", "entities/EntityTypeTable.h", "packfile", "core", "platform"],
     "ai": ["packfile", "core", "platform"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
