@@ -258,7 +258,20 @@ consteval bool EntityKindInRanges(EEntityKind kind, int first, int last, int lat
     return true;
 }
 
+// Whether the interface has a picture of every type it shows: a boss on its
+// gauge, a struck common or middle enemy on the hit panel.
+consteval bool EntityPicturesGiven()
+{
+    for (const SEntityTypeRow& r : kEntityTypeRows) {
+        const bool shown = r.kind == EK_BOSS || r.kind == EK_COMMON || r.kind == EK_MIDDLE;
+        if (shown != (r.portrait >= 0 && r.name >= 0))
+            return false;
+    }
+    return true;
+}
+
 static_assert(EntityTypeNumbersDiffer(kEntityTypeRows), "an entity type number stands in two rows");
+static_assert(EntityPicturesGiven(), "a boss, common or middle enemy without a picture, or another type with one");
 static_assert(EntityKindInRanges(EK_HERO, ETT_FIRST_HERO, ETT_LAST_HERO), "the heroes are not one run");
 static_assert(EntityKindInRanges(EK_COMMON, ETT_FIRST_COMMON, ETT_LAST_COMMON), "the common thugs are not one run");
 static_assert(EntityKindInRanges(EK_MIDDLE, ETT_FIRST_MIDDLE, ETT_LAST_MIDDLE), "the middle enemies are not one run");

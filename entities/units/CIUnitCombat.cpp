@@ -26,18 +26,17 @@ SPlaced Place(const CIEntity* e, const SSprBox& b)
 
 int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-// Boss gauges by stage index (19, 20, 21 have two bosses) and type.
+// The two-boss stages (19, 20, 21) show each of their bosses on a gauge of
+// its own; any other boss is on gauge 0.  A boss's portrait and name on its
+// gauge are its row's of the entity type table.
 struct SGaugeRow {
-    int stage;  // -1: any other stage
+    int stage;
     int type;
-    int gauge, portrait, name;
+    int gauge;
 };
-const SGaugeRow kGauges[] = {
-    {19, ETT_PELVADRUN, 1, 0, 1},  {19, ETT_ORDAVENK, 2, 5, 0},      {20, ETT_DRAVIK, 1, 1, 2},
-    {20, ETT_TESSALO, 2, 2, 3},    {21, ETT_TOSKAREL, 1, 3, 4},      {21, ETT_KORRIN, 2, 4, 5},
-    {-1, ETT_PELVADRUN, 0, 0, 1},  {-1, ETT_ORDAVENK, 0, 5, 0},      {-1, ETT_DRAVIK, 0, 1, 2},
-    {-1, ETT_TESSALO, 0, 2, 3},    {-1, ETT_TOSKAREL, 0, 3, 4},      {-1, ETT_KORRIN, 0, 4, 5},
-    {-1, ETT_BOSS_BRASK, 0, 6, 6}, {-1, ETT_BOSS_VELMARON, 0, 7, 7}, {-1, ETT_QUEN, 0, 8, 8},
+const SGaugeRow kTwoBossGauges[] = {
+    {19, ETT_PELVADRUN, 1}, {19, ETT_ORDAVENK, 2}, {20, ETT_DRAVIK, 1},
+    {20, ETT_TESSALO, 2},   {21, ETT_TOSKAREL, 1}, {21, ETT_KORRIN, 2},
 };
 
 }  // namespace
@@ -279,16 +278,18 @@ void CIUnit::FillBossGauge(bool atInit, int16_t damage)
         return;
     const int stage = g_pStage->StageIndex();
     const int type = static_cast<int>(Type());
-    const bool twoBosses = stage >= 19 && stage <= 21;
-    const SGaugeRow* row = nullptr;
-    for (const SGaugeRow& r : kGauges)
-        if (r.type == type && (twoBosses ? r.stage == stage : r.stage == -1)) {
-            row = &r;
-            break;
-        }
-    int gauge = row != nullptr ? row->gauge : 0;
-    if (row == nullptr && twoBosses)
-        return;  // another boss on a two-boss stage shows no gauge
+    int gauge = 0;
+    if (stage >= 19 && stage <= 21) {
+        const SGaugeRow* row = nullptr;
+        for (const SGaugeRow& r : kTwoBossGauges)
+            if (r.stage == stage && r.type == type) {
+                row = &r;
+                break;
+            }
+        if (row == nullptr)
+            return;  // another boss on a two-boss stage shows no gauge
+        gauge = row->gauge;
+    }
     SBossGauge* g = g_pStage->BossGauge(gauge);
     if (g == nullptr)
         return;
@@ -298,7 +299,8 @@ void CIUnit::FillBossGauge(bool atInit, int16_t damage)
     if (atInit) {
         g->m_bShown = 1;
         g->m_nMaxLife = Clamp16(m_Param.m_nHP);
-        if (row != nullptr) {
+        const SEntityTypeRow* row = EntityTypeRow(type);
+        if (row != nullptr && row->kind == EK_BOSS) {
             g->m_nPortrait = static_cast<int16_t>(row->portrait);
             g->m_nName = static_cast<int16_t>(row->name);
         }
