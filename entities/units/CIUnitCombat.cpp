@@ -202,7 +202,7 @@ void CIUnit::OnDamage(SMessage* msg)
     m_Param.m_nHP = life < 0 ? 0 : static_cast<int32_t>(life > 0x7FFFFFFF ? 0x7FFFFFFF : life);
     const uint8_t facing = static_cast<uint8_t>(msg->m_wArg & 0xFF) ? 1 : 0;
     const uint32_t type = Type();
-    const bool thug = type == 9 || type == 10 || type == 11;
+    const bool thug = type == ETT_JUDO_A || type == ETT_JUDO_B || type == ETT_JUDO_C;
     const bool again = m_nState == id;
     switch (id) {
     case MSG_DAMAGE_N1:
@@ -219,11 +219,11 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(ACT_DamageN1, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        PlayStageEffect(thug                                       ? 45
-                        : (type == 22 || type == 27)               ? 30
-                        : (type == 23 || type == 25 || type == 73) ? 29
-                        : type == 26                               ? 28
-                                                                   : 24);
+        PlayStageEffect(thug                                                                ? 45
+                        : (type == ETT_PELVADRUN || type == ETT_KORRIN)                     ? 30
+                        : (type == ETT_ORDAVENK || type == ETT_TESSALO || type == ETT_QUEN) ? 29
+                        : type == ETT_TOSKAREL                                              ? 28
+                                                                                            : 24);
         break;
     case MSG_DAMAGE_N2:
         m_nSinceHit = 0;
