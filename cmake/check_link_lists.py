@@ -51,10 +51,11 @@ LAYERS = {
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
     # The entity type table: one header, which includes nothing of the
-    # project, and its header-only target.  The sprites take their set ids
-    # from it; the rest of entities/ stays above them.
+    # project, and its header-only target.  The core's parameter defaults
+    # and the sprite list take the type numbers from it; the rest of
+    # entities/ stays above them.
     "entities/EntityTypeTable.h": [],
-    "core": ["packfile/IFileManager.h", "platform"],
+    "core": ["entities/EntityTypeTable.h", "packfile/IFileManager.h", "platform"],
     "packfile": ["core", "platform"],
     "display": ["packfile", "core", "platform"],
     "sound": ["packfile", "core", "platform"],
