@@ -21,9 +21,10 @@
 // of this file hold each number to one row and each kind's numbers to its
 // range.
 //
-// This header includes nothing of the project: the sprites, below the
-// entities, take their set ids from it (the header-only target
-// tavu_entity_types).
+// This header includes nothing of the project, so that what lies below the
+// entities takes the type numbers from it too (the header-only target
+// tavu_entity_types): the sprite list its set ids, the core's unit parameter
+// defaults the fighters' types.
 #include <array>
 #include <cstddef>
 #include <cstdint>

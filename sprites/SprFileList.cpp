@@ -82,4 +82,4 @@ constinit std::array<SSprFileRow, RowCount()> s_rows = MakeRows();
 
 }  // namespace
 
-SSprFileRow* const SPR_FILE_LIST = s_rows.data();
+constinit SSprFileRow* const SPR_FILE_LIST = s_rows.data();
