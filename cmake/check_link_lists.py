@@ -70,13 +70,18 @@ LAYERS = {
     # unit parameter reader take the packs through it; the library behind it
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
-    "core": ["packfile/IFileManager.h", "platform"],
+    # The entity type table: one header, which includes nothing of the
+    # project, and its header-only target.  The core's parameter defaults
+    # and the sprite list take the type numbers from it; the rest of
+    # entities/ stays above them.
+    "entities/EntityTypeTable.h": [],
+    "core": ["entities/EntityTypeTable.h", "packfile/IFileManager.h", "platform"],
     "packfile": ["core", "platform/sdl/module", "platform"],
     "display": ["packfile", "core", "platform"],
     "sound": ["packfile", "core", "platform"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "packfile", "core", "platform"],
+    "sprites": ["display", "entities/EntityTypeTable.h", "packfile", "core", "platform"],
     "ai": ["packfile", "core", "platform"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",

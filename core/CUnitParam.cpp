@@ -14,6 +14,7 @@
 #include "core/RunFailure.h"
 #include "core/SClassRecord.h"
 #include "core/Verify.h"
+#include "entities/EntityTypeTable.h"
 #include "packfile/IFileManager.h"
 #include "platform/MessageBox.h"
 
@@ -102,7 +103,12 @@ constexpr SUnitParam UnitDefault(int type)
     return p;
 }
 
-constexpr bool IsUnitType(int type) { return (type >= 1 && type <= 27) || (type >= 71 && type <= 73); }
+// The fighters' types: heroes, common and middle enemies, bosses.
+constexpr bool IsUnitType(int type)
+{
+    const EEntityKind kind = EntityTypeKind(type);
+    return kind == EK_HERO || kind == EK_COMMON || kind == EK_MIDDLE || kind == EK_BOSS;
+}
 
 constexpr SUnitParam DefaultFor(int type) { return IsUnitType(type) ? UnitDefault(type) : SUnitParam{}; }
 

@@ -1,7 +1,5 @@
 #include "game/CGInterface.h"
 
-#include <iterator>
-
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
 #include "entities/CGEntityManager.h"
@@ -34,18 +32,6 @@ constexpr int GAME_OVER_DELAY = 26;
 bool TwoBossStage(int stage) { return stage >= 19 && stage <= 21; }
 
 uint16_t Clamp16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v); }
-
-// The struck enemy's portrait and name sequences by type, from the first
-// common thug to the last middle enemy.
-struct SEnemyPicture {
-    int16_t portrait, name;
-};
-constexpr SEnemyPicture kEnemyPictures[] = {
-    {6, 0}, {6, 5},  {6, 10}, {3, 1}, {3, 6},  {3, 11}, {7, 2}, {7, 7}, {7, 12}, {1, 3},
-    {1, 8}, {1, 17}, {5, 4},  {5, 9}, {5, 18}, {0, 0},  {8, 1}, {4, 2}, {2, 3},
-};
-constexpr uint32_t FIRST_PICTURED = ETT_FIRST_COMMON;
-static_assert(std::size(kEnemyPictures) == ETT_GANGSTER - ETT_FIRST_COMMON + 1);
 
 // Slots set by Start: animation, start sequence, position.
 struct SSlotSetUp {
@@ -423,10 +409,12 @@ void CGInterface::OnMessage(SMessage* msg)
         hit.m_nLife = Clamp16(unit->m_Param.m_nHP);
         hit.m_nMaxLife = Clamp16(unit->m_nMaxHP);
         hit.m_nTimer = PANEL_STEPS;
-        const uint32_t type = struck->Type();
-        if (type >= FIRST_PICTURED && type - FIRST_PICTURED < std::size(kEnemyPictures)) {
-            hit.m_nPortrait = static_cast<uint16_t>(kEnemyPictures[type - FIRST_PICTURED].portrait);
-            hit.m_nName = static_cast<uint16_t>(kEnemyPictures[type - FIRST_PICTURED].name);
+        // A struck common or middle enemy shows its portrait and name, its
+        // row's of the entity type table.
+        const SEntityTypeRow* row = EntityTypeRow(static_cast<int>(struck->Type()));
+        if (row != nullptr && (row->kind == EK_COMMON || row->kind == EK_MIDDLE)) {
+            hit.m_nPortrait = static_cast<uint16_t>(row->portrait);
+            hit.m_nName = static_cast<uint16_t>(row->name);
         }
         break;
     }

@@ -6,8 +6,8 @@
 // and the players' keys, polled once per logic step and sent to the heroes.
 //
 // Every picture is a slot of m_Slot: a record of the interface sprite set
-// (set 66) with its screen position.  Drawing goes through Put, which a
-// test can watch with SetDrawRecorder.
+// (set ETT_INTERFACE) with its screen position.  Drawing goes through Put,
+// which a test can watch with SetDrawRecorder.
 //
 // Virtual operations in slot order: GetClass, the deleting destructor,
 // GetBaseClass, Init, Draw, Act, Start, Exit, OnMessage.
@@ -16,6 +16,7 @@
 #include "core/CGObj.h"
 #include "display/SInputEvent.h"
 #include "entities/CStage.h"
+#include "entities/EntityTypes.h"
 #include "game/CGPlayerInput.h"
 #include "game/IPlayerKeySink.h"
 #include "sprites/CSprAni.h"
@@ -49,7 +50,7 @@ class CGInterface : public CGObj, public IPlayerKeySink {
 
 public:
     static constexpr int SLOTS = 50;
-    static constexpr int SET = 66;  // the interface sprite set
+    static constexpr int SET = ETT_INTERFACE;  // the interface sprite set
     static constexpr float PLAYER2_SHIFT = 343.0f;
 
     // Creates the keyboard device of the message object.

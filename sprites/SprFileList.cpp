@@ -1,86 +1,85 @@
+// The resident sprite list, made from the entity type table: every type with
+// a sprite file is a row, in the table's order, after a folder row wherever
+// the folder changes from the row before.
 #include "sprites/SprFileList.h"
 
+#include <array>
+#include <cstddef>
+
+#include "entities/EntityTypeTable.h"
 #include "sprites/SprTypes.h"
 
-SSprFileRow SPR_FILE_LIST[] = {
-    {MAX_SPR_SET, "Player\\", nullptr, 0},
-    {1, "Brask.spr", nullptr, 0},
-    {2, "Velmaron.spr", nullptr, 0},
-    {MAX_SPR_SET, "Common Unit\\", nullptr, 0},
-    {3, "KnifeAE.spr", nullptr, 0},
-    {4, "KnifeBE.spr", nullptr, 0},
-    {5, "KnifeCE.spr", nullptr, 0},
-    {6, "BalkAE.spr", nullptr, 0},
-    {7, "BalkBE.spr", nullptr, 0},
-    {8, "BalkCE.spr", nullptr, 0},
-    {9, "JudoAE.spr", nullptr, 0},
-    {10, "JudoBE.spr", nullptr, 0},
-    {11, "JudoCE.spr", nullptr, 0},
-    {12, "JapenAE.spr", nullptr, 0},
-    {13, "JapenBE.spr", nullptr, 0},
-    {14, "JapenCE.spr", nullptr, 0},
-    {15, "ScampAE.spr", nullptr, 0},
-    {16, "ScampBE.spr", nullptr, 0},
-    {17, "ScampCE.spr", nullptr, 0},
-    {MAX_SPR_SET, "Middle Unit\\", nullptr, 0},
-    {21, "GangsterEE.spr", nullptr, 0},
-    {18, "PipeEE.spr", nullptr, 0},
-    {19, "FighterEE.spr", nullptr, 0},
-    {20, "JudoEE.spr", nullptr, 0},
-    {MAX_SPR_SET, "Boss Unit\\", nullptr, 0},
-    {22, "PelvadrunEEE.spr", nullptr, 0},
-    {23, "OrdavenkEEE.spr", nullptr, 0},
-    {24, "DravikEEE.spr", nullptr, 0},
-    {25, "TessaloEEE.spr", nullptr, 0},
-    {26, "ToskarelEEE.spr", nullptr, 0},
-    {27, "KorrinEEE.spr", nullptr, 0},
-    {MAX_SPR_SET, "Effect\\", nullptr, 0},
-    {64, "Effect.spr", nullptr, 0},
-    {MAX_SPR_SET, "IIF\\", nullptr, 0},
-    {66, "Iif.spr", nullptr, 0},
-    {MAX_SPR_SET, "Item\\", nullptr, 0},
-    {65, "Item.spr", nullptr, 0},
-    {MAX_SPR_SET, "Sprite\\", nullptr, 0},
-    {67, "Flower.spr", nullptr, 0},
-    {68, "stgstar.spr", nullptr, 0},
-    {69, "asteroid.spr", nullptr, 0},
-    {70, "lightning.spr", nullptr, 0},
-    {MAX_SPR_SET, "Ornamental\\", nullptr, 0},
-    {29, "Woodbox.spr", nullptr, 0},
-    {30, "Postbox.spr", nullptr, 0},
-    {31, "DrumTong.spr", nullptr, 0},
-    {32, "Ganpan.spr", nullptr, 0},
-    {33, "TrainTable.spr", nullptr, 0},
-    {34, "beggar_01_r.spr", nullptr, 0},
-    {35, "beggar_02_r.spr", nullptr, 0},
-    {36, "boy_01_l.spr", nullptr, 0},
-    {37, "boy_01_r.spr", nullptr, 0},
-    {38, "boy_02_l.spr", nullptr, 0},
-    {39, "boy_02_r.spr", nullptr, 0},
-    {40, "gentle_01_l.spr", nullptr, 0},
-    {41, "gentle_01_r.spr", nullptr, 0},
-    {42, "gentle_02_l.spr", nullptr, 0},
-    {43, "gentle_02_r.spr", nullptr, 0},
-    {44, "girl_01_l.spr", nullptr, 0},
-    {45, "girl_01_r.spr", nullptr, 0},
-    {46, "girl_02_l.spr", nullptr, 0},
-    {47, "girl_02_r.spr", nullptr, 0},
-    {48, "girl_03_r.spr", nullptr, 0},
-    {49, "kisaeng_01_r.spr", nullptr, 0},
-    {50, "kisaeng_02_l.spr", nullptr, 0},
-    {51, "kisaeng_02_r.spr", nullptr, 0},
-    {52, "kisaeng_03_l.spr", nullptr, 0},
-    {53, "kisaeng_03_r.spr", nullptr, 0},
-    {54, "merchant_01_l.spr", nullptr, 0},
-    {55, "merchant_01_r.spr", nullptr, 0},
-    {56, "sister_01_r.spr", nullptr, 0},
-    {57, "uncle_01_l.spr", nullptr, 0},
-    {58, "uncle_01_r.spr", nullptr, 0},
-    {MAX_SPR_SET, "Boss Unit\\", nullptr, 0},
-    {71, "BraskEEE.spr", nullptr, 0},
-    {72, "VelmaronEEE.spr", nullptr, 0},
-    {73, "QuenEEE.spr", nullptr, 0},
-    {MAX_SPR_SET, "Ornamental\\", nullptr, 0},
-    {74, "M-weapon.spr", nullptr, 0},
-    {0, "", nullptr, 0},
-};
+namespace {
+
+constexpr bool SameText(const char* a, const char* b)
+{
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr std::size_t TextLength(const char* s)
+{
+    std::size_t n = 0;
+    while (s[n] != '\0')
+        ++n;
+    return n;
+}
+
+// Calls `each(id, name)` for every row of the list but the end row.
+template <class Each>
+constexpr void ForEachRow(Each each)
+{
+    const char* folder = nullptr;
+    for (const SEntityTypeRow& t : kEntityTypeRows) {
+        if (t.file[0] == '\0')
+            continue;
+        if (folder == nullptr || !SameText(folder, t.folder)) {
+            folder = t.folder;
+            each(MAX_SPR_SET, folder);
+        }
+        each(static_cast<uint32_t>(t.number), t.file);
+    }
+}
+
+constexpr std::size_t RowCount()
+{
+    std::size_t n = 1;  // the end row
+    ForEachRow([&n](uint32_t, const char*) { ++n; });
+    return n;
+}
+
+// Whether every row has an id and a name that fits it, every set has a
+// folder and every set id is below MAX_SPR_SET.
+constexpr bool RowsFit()
+{
+    bool fit = true;
+    ForEachRow([&fit](uint32_t id, const char* name) {
+        fit = fit && id != 0 && name[0] != '\0' && TextLength(name) < sizeof(SSprFileRow::name);
+    });
+    for (const SEntityTypeRow& t : kEntityTypeRows)
+        fit = fit && (t.file[0] == '\0' || t.folder[0] != '\0') && static_cast<uint32_t>(t.number) < MAX_SPR_SET;
+    return fit;
+}
+static_assert(RowsFit(), "a sprite set of the entity type table does not fit the sprite list");
+
+constexpr std::array<SSprFileRow, RowCount()> MakeRows()
+{
+    std::array<SSprFileRow, RowCount()> rows{};
+    std::size_t i = 0;
+    ForEachRow([&rows, &i](uint32_t id, const char* name) {
+        SSprFileRow& row = rows[i++];
+        row.id = id;
+        for (std::size_t c = 0; name[c] != '\0'; ++c)
+            row.name[c] = name[c];
+    });
+    return rows;  // the last row stays the end row, id 0
+}
+
+constinit std::array<SSprFileRow, RowCount()> s_rows = MakeRows();
+
+}  // namespace
+
+constinit SSprFileRow* const SPR_FILE_LIST = s_rows.data();

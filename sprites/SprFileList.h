@@ -1,6 +1,8 @@
 #pragma once
 // The resident sprite sets: rows {set id, file name}; a row with id
 // MAX_SPR_SET names the folder of the rows after it; id 0 ends the table.
+// The rows are made from the entity type table (entities/EntityTypeTable.h):
+// a set's id is its type number.
 #include <cstdint>
 
 struct SSprFileRow {
@@ -10,4 +12,4 @@ struct SSprFileRow {
     uint32_t load;       // 1: this row's file is loaded into its own slot
 };
 
-extern SSprFileRow SPR_FILE_LIST[];
+extern SSprFileRow* const SPR_FILE_LIST;

@@ -2,8 +2,8 @@
 // its own, and all of them are CIEMiddle objects that differ only in the
 // attack-pattern file they read ("AX_DATA\MIDDLEMOB\<pattern>") and the
 // kind of pattern object that decides for them.  The rows are in the order
-// of their type numbers, ETT_PIPE to ETT_GANGSTER; the type names are the
-// entity type table's.
+// of their type numbers, ETT_FIRST_MIDDLE to ETT_LAST_MIDDLE; the type names
+// are the entity type table's.
 #include "core/ClassFamily.h"
 #include "entities/EntityTypes.h"
 #include "entities/enemies/CIEMiddle.h"
@@ -25,7 +25,7 @@ constexpr SMiddleEnemyRow kMiddleEnemies[] = {
 };
 // clang-format on
 
-TAVU_CLASS_FAMILY(kMiddleEnemies, CIEMiddle, CIEMiddle, EntityFamilyTypes(ETT_PIPE, ETT_GANGSTER), (),
+TAVU_CLASS_FAMILY(kMiddleEnemies, CIEMiddle, CIEMiddle, EntityFamilyTypes(ETT_FIRST_MIDDLE, ETT_LAST_MIDDLE), (),
                   { LoadPattern(row.pattern, row.kind); })
 
 }  // namespace

@@ -200,9 +200,10 @@ void CIUnit::OnMessage(SMessage* msg)
             if (m_nState != id) {
                 SetAction(id == MSG_ATTACK_N1 ? ACT_AttackN1 : ACT_AttackN2, 0);
                 Enter(id);
-                if (id == MSG_ATTACK_N2 || type == 3 || type == 4 || type == 5 || type == 27)
+                if (id == MSG_ATTACK_N2 || type == ETT_KNIFE_A || type == ETT_KNIFE_B || type == ETT_KNIFE_C ||
+                    type == ETT_KORRIN)
                     PlayStageEffect(19);
-                else if (type == 6 || type == 7 || type == 8 || type == 18)
+                else if (type == ETT_BALK_A || type == ETT_BALK_B || type == ETT_BALK_C || type == ETT_PIPE)
                     PlayStageEffect(20);
             }
         }
@@ -213,8 +214,10 @@ void CIUnit::OnMessage(SMessage* msg)
             SetAction(id == MSG_ATTACK_S1 ? ACT_AttackS1 : ACT_AttackS2, 0);
             Enter(id);
             m_bAttacking = 1;
-            static const int kS1[][2] = {{1, 7}, {2, 16}, {23, 38}, {24, 39}, {25, 40}};
-            static const int kS2[][2] = {{1, 8}, {2, 17}, {22, 37}, {26, 41}, {27, 42}};
+            static const int kS1[][2] = {
+                {ETT_BRASK, 7}, {ETT_VELMARON, 16}, {ETT_ORDAVENK, 38}, {ETT_DRAVIK, 39}, {ETT_TESSALO, 40}};
+            static const int kS2[][2] = {
+                {ETT_BRASK, 8}, {ETT_VELMARON, 17}, {ETT_PELVADRUN, 37}, {ETT_TOSKAREL, 41}, {ETT_KORRIN, 42}};
             for (const auto& row : id == MSG_ATTACK_S1 ? kS1 : kS2)
                 if (static_cast<uint32_t>(row[0]) == type)
                     PlayStageEffect(row[1]);
@@ -252,11 +255,11 @@ void CIUnit::OnMessage(SMessage* msg)
             Enter(id);
             if (IsBoss() && g_pStage != nullptr)
                 g_pStage->m_bSlowMotion = 1;
-            if (type == 26)
+            if (type == ETT_TOSKAREL)
                 PlayStageEffect(31);
-            else if (type == 23 || type == 25 || type == 73)
+            else if (type == ETT_ORDAVENK || type == ETT_TESSALO || type == ETT_QUEN)
                 PlayStageEffect(32);
-            else if (type == 9 || type == 10 || type == 11)
+            else if (type == ETT_JUDO_A || type == ETT_JUDO_B || type == ETT_JUDO_C)
                 PlayStageEffect(44);
         }
         break;

@@ -26,18 +26,17 @@ SPlaced Place(const CIEntity* e, const SSprBox& b)
 
 int16_t Clamp16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
-// Boss gauges by stage index (19, 20, 21 have two bosses) and type.
+// The two-boss stages (19, 20, 21) show each of their bosses on a gauge of
+// its own; any other boss is on gauge 0.  A boss's portrait and name on its
+// gauge are its row's of the entity type table.
 struct SGaugeRow {
-    int stage;  // -1: any other stage
+    int stage;
     int type;
-    int gauge, portrait, name;
+    int gauge;
 };
-const SGaugeRow kGauges[] = {
-    {19, ETT_PELVADRUN, 1, 0, 1},  {19, ETT_ORDAVENK, 2, 5, 0},      {20, ETT_DRAVIK, 1, 1, 2},
-    {20, ETT_TESSALO, 2, 2, 3},    {21, ETT_TOSKAREL, 1, 3, 4},      {21, ETT_KORRIN, 2, 4, 5},
-    {-1, ETT_PELVADRUN, 0, 0, 1},  {-1, ETT_ORDAVENK, 0, 5, 0},      {-1, ETT_DRAVIK, 0, 1, 2},
-    {-1, ETT_TESSALO, 0, 2, 3},    {-1, ETT_TOSKAREL, 0, 3, 4},      {-1, ETT_KORRIN, 0, 4, 5},
-    {-1, ETT_BOSS_BRASK, 0, 6, 6}, {-1, ETT_BOSS_VELMARON, 0, 7, 7}, {-1, ETT_QUEN, 0, 8, 8},
+const SGaugeRow kTwoBossGauges[] = {
+    {19, ETT_PELVADRUN, 1}, {19, ETT_ORDAVENK, 2}, {20, ETT_DRAVIK, 1},
+    {20, ETT_TESSALO, 2},   {21, ETT_TOSKAREL, 1}, {21, ETT_KORRIN, 2},
 };
 
 }  // namespace
@@ -203,7 +202,7 @@ void CIUnit::OnDamage(SMessage* msg)
     m_Param.m_nHP = life < 0 ? 0 : static_cast<int32_t>(life > 0x7FFFFFFF ? 0x7FFFFFFF : life);
     const uint8_t facing = static_cast<uint8_t>(msg->m_wArg & 0xFF) ? 1 : 0;
     const uint32_t type = Type();
-    const bool thug = type == 9 || type == 10 || type == 11;
+    const bool thug = type == ETT_JUDO_A || type == ETT_JUDO_B || type == ETT_JUDO_C;
     const bool again = m_nState == id;
     switch (id) {
     case MSG_DAMAGE_N1:
@@ -220,11 +219,11 @@ void CIUnit::OnDamage(SMessage* msg)
         SetAction(ACT_DamageN1, 0);
         Enter(id);
         m_Ani.m_bFlip = facing;
-        PlayStageEffect(thug                                       ? 45
-                        : (type == 22 || type == 27)               ? 30
-                        : (type == 23 || type == 25 || type == 73) ? 29
-                        : type == 26                               ? 28
-                                                                   : 24);
+        PlayStageEffect(thug                                                                ? 45
+                        : (type == ETT_PELVADRUN || type == ETT_KORRIN)                     ? 30
+                        : (type == ETT_ORDAVENK || type == ETT_TESSALO || type == ETT_QUEN) ? 29
+                        : type == ETT_TOSKAREL                                              ? 28
+                                                                                            : 24);
         break;
     case MSG_DAMAGE_N2:
         m_nSinceHit = 0;
@@ -279,16 +278,18 @@ void CIUnit::FillBossGauge(bool atInit, int16_t damage)
         return;
     const int stage = g_pStage->StageIndex();
     const int type = static_cast<int>(Type());
-    const bool twoBosses = stage >= 19 && stage <= 21;
-    const SGaugeRow* row = nullptr;
-    for (const SGaugeRow& r : kGauges)
-        if (r.type == type && (twoBosses ? r.stage == stage : r.stage == -1)) {
-            row = &r;
-            break;
-        }
-    int gauge = row != nullptr ? row->gauge : 0;
-    if (row == nullptr && twoBosses)
-        return;  // another boss on a two-boss stage shows no gauge
+    int gauge = 0;
+    if (stage >= 19 && stage <= 21) {
+        const SGaugeRow* row = nullptr;
+        for (const SGaugeRow& r : kTwoBossGauges)
+            if (r.stage == stage && r.type == type) {
+                row = &r;
+                break;
+            }
+        if (row == nullptr)
+            return;  // another boss on a two-boss stage shows no gauge
+        gauge = row->gauge;
+    }
     SBossGauge* g = g_pStage->BossGauge(gauge);
     if (g == nullptr)
         return;
@@ -298,7 +299,8 @@ void CIUnit::FillBossGauge(bool atInit, int16_t damage)
     if (atInit) {
         g->m_bShown = 1;
         g->m_nMaxLife = Clamp16(m_Param.m_nHP);
-        if (row != nullptr) {
+        const SEntityTypeRow* row = EntityTypeRow(type);
+        if (row != nullptr && row->kind == EK_BOSS) {
             g->m_nPortrait = static_cast<int16_t>(row->portrait);
             g->m_nName = static_cast<int16_t>(row->name);
         }

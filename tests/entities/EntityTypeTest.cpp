@@ -2,11 +2,15 @@
 // 1 to 74 of the type table creates its own class, under its type name,
 // derived from the base the class tree gives, with the kind flags and in
 // the stage list of its kind; the numbers without a class create nothing.
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "UnitFixture.h"
 #include "core/CClassRegistry.h"
+#include "sprites/SprFileList.h"
+#include "sprites/SprTypes.h"
 #include "tools/lib/CSpriteSetMaker.h"
 
 namespace {
@@ -207,6 +211,83 @@ TEST(EntityTypeRanges, HoldTheTypesOfTheirClassesKind)
         const auto found = kindOf.find(t);
         EXPECT_EQ(IsBossType(t), found != kindOf.end() && found->second == K_BOSS) << t;
     }
+}
+
+// The table's kind of each class's number is the class's kind (a thrown
+// weapon is a prop that strikes), and the numbers without a class have no
+// type name and no class kind.
+TEST(EntityTypeTable, KindsAndNamesAreTheClasses)
+{
+    const std::map<EKind, std::vector<EEntityKind>> kTableKinds = {
+        {K_HERO, {EK_HERO}},
+        {K_COMMON, {EK_COMMON}},
+        {K_MIDDLE, {EK_MIDDLE}},
+        {K_BOSS, {EK_BOSS}},
+        {K_PROP, {EK_PROP, EK_WEAPON}},
+        {K_TOWNSPERSON, {EK_TOWNSPERSON}},
+        {K_EFFECT, {EK_EFFECT}},
+        {K_ITEM, {EK_ITEM}},
+    };
+    std::map<int, const STypeRow*> byType;
+    for (const STypeRow& row : kTypes)
+        byType[row.type] = &row;
+    for (int t = -1; t <= ENTITY_TYPE_COUNT; ++t) {
+        SCOPED_TRACE(t);
+        const auto found = byType.find(t);
+        const EEntityKind kind = EntityTypeKind(t);
+        if (found == byType.end()) {
+            EXPECT_STREQ(EntityTypeName(t), "");
+            EXPECT_TRUE(kind == EK_NONE || kind == EK_PANEL || kind == EK_DECORATION) << static_cast<int>(kind);
+            continue;
+        }
+        const std::vector<EEntityKind>& allowed = kTableKinds.at(found->second->kind);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), kind), allowed.end()) << static_cast<int>(kind);
+        EXPECT_STREQ(EntityTypeName(t), found->second->name);
+    }
+}
+
+// The check the table is held to: a number written twice, or a row without
+// a number, is refused.
+TEST(EntityTypeTable, DuplicateNumbersAreRefused)
+{
+    constexpr SEntityTypeRow kApart[] = {
+        {1, "A", "", "", EK_HERO, -1, -1}, {3, "B", "", "", EK_HERO, -1, -1}, {2, "C", "", "", EK_PROP, -1, -1}};
+    constexpr SEntityTypeRow kTwice[] = {
+        {1, "A", "", "", EK_HERO, -1, -1}, {3, "B", "", "", EK_HERO, -1, -1}, {1, "C", "", "", EK_PROP, -1, -1}};
+    constexpr SEntityTypeRow kNoNumber[] = {{0, "A", "", "", EK_HERO, -1, -1}};
+    static_assert(EntityTypeNumbersDiffer(kApart));
+    static_assert(!EntityTypeNumbersDiffer(kTwice));
+    static_assert(!EntityTypeNumbersDiffer(kNoNumber));
+    static_assert(EntityTypeNumbersDiffer(kEntityTypeRows));
+}
+
+// The resident sprite list is the table's sets in the table's order, each
+// under its own folder, with a folder row only where the folder changes.
+TEST(EntityTypeTable, SpriteListIsTheTablesSetsInOrder)
+{
+    std::vector<const SEntityTypeRow*> sets;
+    for (const SEntityTypeRow& t : kEntityTypeRows)
+        if (t.file[0] != '\0')
+            sets.push_back(&t);
+    std::string folder;
+    bool lastWasFolder = false;
+    size_t next = 0;
+    for (const SSprFileRow* row = SPR_FILE_LIST; row->id != 0; ++row) {
+        if (row->id == MAX_SPR_SET) {
+            EXPECT_FALSE(lastWasFolder) << row->name;
+            EXPECT_NE(folder, row->name);
+            folder = row->name;
+            lastWasFolder = true;
+            continue;
+        }
+        lastWasFolder = false;
+        ASSERT_LT(next, sets.size());
+        const SEntityTypeRow& t = *sets[next++];
+        EXPECT_EQ(row->id, static_cast<uint32_t>(t.number));
+        EXPECT_STREQ(row->name, t.file);
+        EXPECT_EQ(folder, t.folder) << t.file;
+    }
+    EXPECT_EQ(next, sets.size());
 }
 
 }  // namespace

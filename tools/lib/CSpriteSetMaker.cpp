@@ -13,23 +13,30 @@ bool FacesRight(const std::string& name) { return name.size() >= 6 && name.compa
 
 CSpriteSetMaker::Kind CSpriteSetMaker::KindOf(uint32_t id)
 {
-    if (id >= ETT_FIRST_HERO && id <= ETT_LAST_HERO)
+    // By the kind of the id's row of the entity type table: a thrown weapon
+    // is drawn as a prop, the decorations as effects.
+    switch (EntityTypeKind(static_cast<int>(id))) {
+    case EK_HERO:
         return KIND_HERO;
-    if (id >= ETT_FIRST_COMMON && id <= ETT_LAST_COMMON)
+    case EK_COMMON:
         return KIND_COMMON;
-    if (id >= ETT_PIPE && id <= ETT_GANGSTER)
+    case EK_MIDDLE:
         return KIND_MIDDLE;
-    if (IsBossType(id))
+    case EK_BOSS:
         return KIND_BOSS;
-    if ((id >= ETT_FIRST_PROP && id <= ETT_LAST_PROP) || id == ETT_QUEN_WEAPON)
+    case EK_PROP:
+    case EK_WEAPON:
         return KIND_PROP;
-    if (id >= ETT_FIRST_TOWNSPERSON && id <= ETT_LAST_TOWNSPERSON)
+    case EK_TOWNSPERSON:
         return KIND_PERSON;
-    if (id == ETT_EFFECT_DAMAGE || (id >= ETT_FLOWER && id <= ETT_LIGHTNING))
+    case EK_EFFECT:
+    case EK_DECORATION:
         return KIND_EFFECT;
-    if (id == ETT_ITEM)
+    case EK_ITEM:
         return KIND_ITEM;
-    return KIND_PANEL;
+    default:
+        return KIND_PANEL;
+    }
 }
 
 std::vector<uint8_t> CSpriteSetMaker::Make(uint32_t id, const std::string& fileName)

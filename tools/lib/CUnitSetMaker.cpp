@@ -16,7 +16,7 @@ namespace {
 
 bool IsHero(uint32_t id) { return id >= ETT_FIRST_HERO && id <= ETT_LAST_HERO; }
 // The middle enemies and the bosses.
-bool IsBig(uint32_t id) { return (id >= ETT_PIPE && id <= ETT_GANGSTER) || IsBossType(id); }
+bool IsBig(uint32_t id) { return (id >= ETT_FIRST_MIDDLE && id <= ETT_LAST_MIDDLE) || IsBossType(id); }
 
 // Images of one set, shared between frames that show the same pose.
 class SetImages {
@@ -114,7 +114,7 @@ private:
 };
 
 // A common or middle enemy.
-bool IsThug(uint32_t id) { return id >= ETT_FIRST_COMMON && id <= ETT_GANGSTER; }
+bool IsThug(uint32_t id) { return id >= ETT_FIRST_COMMON && id <= ETT_LAST_MIDDLE; }
 
 // The common and middle enemies' blows on the ground are paced as players
 // of the genre expect: a wind-up that can be seen coming, one step on which

@@ -11,7 +11,7 @@ namespace {
 
 bool IsHero(int type) { return type >= ETT_FIRST_HERO && type <= ETT_LAST_HERO; }
 bool IsCommon(int type) { return type >= ETT_FIRST_COMMON && type <= ETT_LAST_COMMON; }
-bool IsMiddle(int type) { return type >= ETT_PIPE && type <= ETT_GANGSTER; }
+bool IsMiddle(int type) { return type >= ETT_FIRST_MIDDLE && type <= ETT_LAST_MIDDLE; }
 // The fighter types: heroes, common and middle enemies, bosses.
 bool IsFighter(int type) { return IsHero(type) || IsCommon(type) || IsMiddle(type) || IsBossType(type); }
 
