@@ -1,7 +1,10 @@
 #pragma once
 // A backend's small window with a software renderer, for the dialogs this
-// layer draws itself (ToolWindow): fills, outlines, points and lines, and
-// the window's events one at a time.
+// layer draws itself (ToolWindow): fills, outlines, points, lines and lines
+// of text, and the window's events one at a time.  The backend draws the
+// text itself (ToolText), so the font comes with the backend: a library
+// whose dialogs run on the SDL module (the pack library) links no font
+// library of its own.
 #include <cstdint>
 #include <string>
 
@@ -44,6 +47,11 @@ public:
     // One black point of coverage alpha, and a black line.
     virtual void Point(int x, int y, uint8_t alpha) = 0;
     virtual void Line(int x0, int y0, int x1, int y1) = 0;
+    // One line of text in black in the dialogs' face, vertically centred in
+    // box and cut at its edges: align 0 left (ToolWindow::kTextInset in), 1
+    // centre, 2 right; the character at index underline (-1: none) is
+    // underlined.  Nothing when the face cannot be had.
+    virtual void Text(const std::u32string& text, const Rect& box, int align, int underline) = 0;
     // Drawing stays inside rc; null: anywhere.
     virtual void Clip(const Rect* rc) = 0;
     // Shows what was drawn and keeps the window answering the system.

@@ -38,6 +38,6 @@ public:
 using PfnSdlModuleBackend = IPlatformBackend* (*)(int interfaceVersion);
 inline constexpr const char* kSdlModuleEntry = "TavuSdlModuleBackend";
 // Raised whenever IPlatformBackend or IToolCanvas change their layout.
-inline constexpr int kPlatformBackendVersion = 1;
+inline constexpr int kPlatformBackendVersion = 2;
 
 }  // namespace plat

@@ -1,14 +1,10 @@
 #include "platform/ToolWindow.h"
 
-#include <algorithm>
-
-#include "platform/Font.h"
 #include "platform/PlatformBackend.h"
 
 namespace plat {
 
 struct ToolWindow::Impl {
-    std::unique_ptr<Font> font;
     // Null headless, or when the backend could not start its video.
     std::unique_ptr<IToolCanvas> canvas;
 };
@@ -16,8 +12,6 @@ struct ToolWindow::Impl {
 ToolWindow::ToolWindow(const std::string& title, int width, int height) : m_impl(std::make_unique<Impl>())
 {
     m_impl->canvas = PlatformBackend::Current().OpenToolCanvas(title.c_str(), width, height);
-    if (m_impl->canvas != nullptr)
-        m_impl->font.reset(MakeFont());
 }
 
 ToolWindow::~ToolWindow() = default;
@@ -39,8 +33,6 @@ void ToolWindow::Outline(const Rect& rc, uint32_t rgb)
     if (IToolCanvas* c = Canvas())
         c->Outline(rc, rgb);
 }
-
-Font* ToolWindow::MakeFont() { return Font::Create(-13, 400, "굴림"); }
 
 ToolWindow::Mnemonic ToolWindow::SplitMnemonic(const std::string& label)
 {
@@ -72,35 +64,8 @@ void ToolWindow::Label(const std::string& text, const Rect& box, int align)
 
 void ToolWindow::Line(const std::u32string& text, const Rect& box, int align, int underline)
 {
-    Font* font = m_impl->font.get();
-    IToolCanvas* c = Canvas();
-    if (c == nullptr || font == nullptr || text.empty())
-        return;
-    Size size = font->Measure(text);
-    int x = box.left + kTextInset;
-    if (align == 1)
-        x = (box.left + box.right - size.cx) / 2;
-    else if (align == 2)
-        x = box.right - kTextInset - size.cx;
-    const int y = (box.top + box.bottom - font->CellHeight()) / 2;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Font::Glyph& g = font->GetGlyph(text[i]);
-        for (int row = 0; row < g.rows; ++row)
-            for (int col = 0; col < g.width; ++col) {
-                uint8_t a = g.alpha[static_cast<size_t>(row * g.width + col)];
-                int px = x + g.left + col;
-                if (a == 0 || px < box.left || px >= box.right)
-                    continue;
-                c->Point(px, y + font->Ascent() - g.top + row, a);
-            }
-        if (static_cast<int>(i) == underline) {
-            // One pixel below the baseline, under the whole advance.
-            const int right = std::min(x + g.advance - 1, static_cast<int>(box.right) - 1);
-            if (right >= x)
-                c->Line(std::max(x, static_cast<int>(box.left)), y + font->Ascent() + 1, right, y + font->Ascent() + 1);
-        }
-        x += g.advance;
-    }
+    if (IToolCanvas* c = Canvas(); c != nullptr && !text.empty())
+        c->Text(text, box, align, underline);
 }
 
 void ToolWindow::Clip(const Rect& rc)

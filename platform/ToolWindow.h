@@ -1,9 +1,10 @@
 #pragma once
 // The drawing surface of this layer's small dialogs (the patcher's dialog,
 // the browse dialog): the backend's tool window (SDL: a window with a
-// software renderer) and the stand-in face for "굴림", with fills, outlines
-// and one-line texts.  On the headless backend (or when no window can be
-// made) it is closed and every call does nothing.
+// software renderer, which draws the texts in the stand-in face for "굴림":
+// ToolText), with fills, outlines and one-line texts.  On the headless
+// backend (or when no window can be made) it is closed and every call does
+// nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,6 @@
 #include "platform/TextCodec.h"
 
 namespace plat {
-
-class Font;
 
 class ToolWindow {
 public:
@@ -43,9 +42,7 @@ public:
         int underline = -1;
     };
     static Mnemonic SplitMnemonic(const std::string& label);
-    // The face these windows draw with (null when no font file can be read),
-    // and the space left of a left-aligned line.
-    static Font* MakeFont();
+    // The space left of a left-aligned line.
     static constexpr int kTextInset = 3;
     // Drawing stays inside rc until ClearClip.
     void Clip(const Rect& rc);

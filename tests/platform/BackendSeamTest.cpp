@@ -36,6 +36,7 @@ struct SeamCanvas : IToolCanvas {
     void Outline(const Rect&, uint32_t) override { ++drawn; }
     void Point(int, int, uint8_t) override { ++drawn; }
     void Line(int, int, int, int) override { ++drawn; }
+    void Text(const std::u32string&, const Rect&, int, int) override { ++drawn; }
     void Clip(const Rect*) override {}
     void Present() override {}
     void TextInput(bool) override {}

@@ -7,6 +7,7 @@
 
 #include "platform/BrowseWindow.h"
 #include "platform/Font.h"
+#include "platform/ToolText.h"
 #include "platform/ToolWindow.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(ToolWindowLabels, MnemonicsAreUnderlinedAndLabelsFit)
         EXPECT_EQ(m.text, c.text);
         EXPECT_EQ(m.underline, c.underline);
     }
-    std::unique_ptr<plat::Font> font(plat::ToolWindow::MakeFont());
+    std::unique_ptr<plat::Font> font(plat::ToolText::MakeFont());
     if (font == nullptr)
         GTEST_SKIP() << "no font file";
     for (const plat::BrowseWindow::LabelPlace& l : plat::BrowseWindow::Labels()) {
