@@ -44,7 +44,9 @@ import sys
 # itself and the units inside it; naming a folder names the units inside it).
 # A unit not in the table is a fault: a new top-level folder gets its row.
 LAYERS = {
-    "platform": [],
+    # The host's services: the bottom of the platform layer.
+    "platform/host": [],
+    "platform": ["platform/host"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it

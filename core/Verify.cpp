@@ -5,7 +5,7 @@
 
 #include "core/RunFailure.h"
 #include "platform/MessageBox.h"
-#include "platform/ProcessExit.h"
+#include "platform/host/ProcessExit.h"
 
 // Box texts are cut to the buffer on purpose.
 #pragma GCC diagnostic ignored "-Wformat-truncation"

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "platform/Bitmap.h"
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
 #include "platform/Font.h"
 #include "platform/FontResources.h"
-#include "platform/HostPath.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "platform/host/Clock.h"
+#include "platform/host/DebugOutput.h"
+#include "platform/host/HostPath.h"
 
 CDisplayEngine g_DisplayEngine;
 

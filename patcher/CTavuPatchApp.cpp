@@ -2,7 +2,7 @@
 
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/Platform.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/TerminationSignal.h"
 
 int CTavuPatchApp::InitInstance()
 {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/Settings.h"
-#include "platform/TextCodec.h"
 #include "platform/ToolWindow.h"
+#include "platform/host/Settings.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

@@ -17,7 +17,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Rect.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

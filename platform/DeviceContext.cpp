@@ -7,7 +7,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 
 #include "platform/PixelFormat.h"
 #include "platform/Rect.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/TerminationSignal.h"
-#include "platform/TextCodec.h"
 #include "platform/ToolWindow.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/Clock.h"
 #include "platform/FrameCapture.h"
 #include "platform/Joystick.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "platform/host/Clock.h"
 
 namespace plat {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformBackend.h"
 #include "platform/ScriptedInput.h"
+#include "platform/host/Clock.h"
 
 namespace plat {
 

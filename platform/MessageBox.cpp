@@ -4,10 +4,10 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/BoxProcesses.h"
 #include "platform/PlatformBackend.h"
-#include "platform/Settings.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/BoxProcesses.h"
+#include "platform/host/Settings.h"
+#include "platform/host/TerminationSignal.h"
 
 namespace plat {
 

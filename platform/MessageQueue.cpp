@@ -2,9 +2,9 @@
 
 #include <deque>
 
-#include "platform/Clock.h"
 #include "platform/HostInput.h"
 #include "platform/Window.h"
+#include "platform/host/Clock.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "platform/PixelFormat.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

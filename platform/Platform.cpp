@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/PlatformBackend.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/Module.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/host/Module.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 
 namespace plat {
 

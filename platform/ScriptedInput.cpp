@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Clock.h"
 #include "platform/FrameCapture.h"
 #include "platform/Joystick.h"
 #include "platform/MessageQueue.h"
-#include "platform/ProcessExit.h"
-#include "platform/Settings.h"
 #include "platform/StepLimit.h"
+#include "platform/host/Clock.h"
+#include "platform/host/ProcessExit.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include "platform/StepLimit.h"
 
 #include "platform/MessageQueue.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

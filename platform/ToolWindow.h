@@ -12,7 +12,7 @@
 #include "platform/IToolCanvas.h"
 #include "platform/MessageBox.h"
 #include "platform/Rect.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileReplace.h"
+#include "platform/host/FileReplace.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 
 #include "platform/PlatformBackend.h"
 #include "platform/ScreenOutput.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

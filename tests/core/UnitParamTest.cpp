@@ -13,7 +13,7 @@
 #include "core/RuntimeClass.h"
 #include "packfile/IFileManager.h"
 #include "platform/MessageBox.h"
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 #include "tests/support/ScratchDir.h"
 
 class CParamTestKnife : public CObjChild {

@@ -6,7 +6,7 @@
 
 #include "DisplayFixture.h"
 #include "platform/Bitmap.h"
-#include "platform/DebugOutput.h"
+#include "platform/host/DebugOutput.h"
 
 using namespace plat;
 

@@ -10,8 +10,8 @@
 #include "platform/Platform.h"
 #include "platform/ScreenDevice.h"
 #include "platform/ScreenOutput.h"
-#include "platform/VirtualClock.h"
 #include "platform/Window.h"
+#include "platform/host/VirtualClock.h"
 
 class DisplayFixture : public ::testing::Test {
 protected:

@@ -15,8 +15,8 @@
 #include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/StepLimit.h"
-#include "platform/VirtualClock.h"
 #include "platform/Window.h"
+#include "platform/host/VirtualClock.h"
 
 class InputFixture : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include "display/SurfaceOps.h"
 #include "platform/FrameCapture.h"
 #include "platform/PngFile.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

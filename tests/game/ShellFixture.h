@@ -12,7 +12,7 @@
 #include "game/CMemoryDevices.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "sprites/CGSprManager.h"
 
 class CGEvent;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "game/WinMain.h"
-#include "platform/InstanceLock.h"
 #include "platform/MediaVersion.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "platform/host/InstanceLock.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/IMoviePlayer.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "tools/lib/CMovieMaker.h"
 
 class CMemoryFileManager;

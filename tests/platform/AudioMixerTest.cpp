@@ -10,7 +10,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/SampleRateConverter.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 namespace mixerlimit {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ProcessExec.h"
+#include "platform/host/ProcessExec.h"
 #include "tests/support/ChildProcess.h"
 
 using plat::ProcessExec;

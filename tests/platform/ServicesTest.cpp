@@ -14,18 +14,18 @@
 #include <string>
 #include <thread>
 
-#include "platform/Clock.h"
-#include "platform/Event.h"
-#include "platform/FileReplace.h"
-#include "platform/HostPath.h"
-#include "platform/InstanceLock.h"
-#include "platform/Module.h"
 #include "platform/Platform.h"
-#include "platform/ProcessExit.h"
-#include "platform/Settings.h"
-#include "platform/TerminationSignal.h"
-#include "platform/Thread.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/Clock.h"
+#include "platform/host/Event.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/InstanceLock.h"
+#include "platform/host/Module.h"
+#include "platform/host/ProcessExit.h"
+#include "platform/host/Settings.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/host/Thread.h"
+#include "platform/host/VirtualClock.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

@@ -7,7 +7,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "sound/CGWave.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"

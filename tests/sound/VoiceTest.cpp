@@ -7,7 +7,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "sound/CSoundDevice.h"
 #include "sound/CVoiceBuffer.h"
 #include "sound/CVoicePlayer.h"

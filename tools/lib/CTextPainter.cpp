@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Font.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 CTextPainter::CTextPainter(int height, bool bold, bool serif)
     : m_font(plat::Font::Create(height, bold ? 700 : 400, serif ? "Times New Roman" : "Gulim")), m_height(height)

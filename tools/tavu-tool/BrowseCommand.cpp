@@ -7,7 +7,7 @@
 #include "LibraryReport.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <system_error>
 
 #include "ToolCommand.h"
-#include "platform/FileReplace.h"
 #include "platform/WaveFileWriter.h"
+#include "platform/host/FileReplace.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"

@@ -12,12 +12,12 @@
 #include "display/CFrameTimer.h"
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
-#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Platform.h"
 #include "platform/StepLimit.h"
-#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
+#include "platform/host/Clock.h"
+#include "platform/host/TerminationSignal.h"
 
 namespace {
 

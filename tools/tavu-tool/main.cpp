@@ -6,7 +6,7 @@
 
 #include "ToolCommand.h"
 #include "platform/MessageBox.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/TerminationSignal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/BoxProcesses.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/BoxProcesses.h"
+#include "platform/host/TerminationSignal.h"
 
 int main(int argc, char** argv)
 {

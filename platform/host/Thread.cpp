@@ -1,4 +1,4 @@
-#include "platform/Thread.h"
+#include "platform/host/Thread.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,4 +1,4 @@
-#include "platform/FileReplace.h"
+#include "platform/host/FileReplace.h"
 
 #include <dirent.h>
 #include <fcntl.h>

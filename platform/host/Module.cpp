@@ -1,9 +1,9 @@
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 
 #include <dlfcn.h>
 #include <link.h>
 
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace plat {
 

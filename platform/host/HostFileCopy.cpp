@@ -1,4 +1,4 @@
-#include "platform/HostFileCopy.h"
+#include "platform/host/HostFileCopy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

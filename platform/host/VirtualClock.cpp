@@ -1,4 +1,4 @@
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 #include <chrono>
 

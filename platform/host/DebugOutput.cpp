@@ -1,4 +1,4 @@
-#include "platform/DebugOutput.h"
+#include "platform/host/DebugOutput.h"
 
 #include <cstdio>
 #include <mutex>

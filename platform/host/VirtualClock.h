@@ -2,7 +2,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/Event.h"
+#include "platform/host/Event.h"
 
 namespace plat {
 

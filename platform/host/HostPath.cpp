@@ -1,4 +1,4 @@
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

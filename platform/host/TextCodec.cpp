@@ -1,4 +1,4 @@
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "platform/HostFile.h"
+#include "platform/host/HostFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/ProcessExit.h"
+#include "platform/host/ProcessExit.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/BoxProcesses.h"
+#include "platform/host/BoxProcesses.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/TerminationSignal.h"
+#include "platform/host/TerminationSignal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/BoxProcesses.h"
-#include "platform/Clock.h"
-#include "platform/FileReplace.h"
-#include "platform/ProcessExec.h"
-#include "platform/ProcessExit.h"
+#include "platform/host/BoxProcesses.h"
+#include "platform/host/Clock.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/ProcessExec.h"
+#include "platform/host/ProcessExit.h"
 
 namespace plat {
 

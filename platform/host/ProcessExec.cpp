@@ -1,4 +1,4 @@
-#include "platform/ProcessExec.h"
+#include "platform/host/ProcessExec.h"
 
 #include <fcntl.h>
 #include <signal.h>

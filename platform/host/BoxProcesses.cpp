@@ -1,4 +1,4 @@
-#include "platform/BoxProcesses.h"
+#include "platform/host/BoxProcesses.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/RegistryStore.h"
+#include "platform/host/RegistryStore.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/InstanceLock.h"
+#include "platform/host/InstanceLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace plat {
 

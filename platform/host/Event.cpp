@@ -1,4 +1,4 @@
-#include "platform/Event.h"
+#include "platform/host/Event.h"
 
 #include <chrono>
 
