@@ -46,7 +46,9 @@ import sys
 LAYERS = {
     # The host's services: the bottom of the platform layer.
     "platform/host": [],
-    "platform": ["platform/host"],
+    # The backend seam, message boxes and the dialogs.
+    "platform/ui": ["platform/host"],
+    "platform": ["platform/ui", "platform/host"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it

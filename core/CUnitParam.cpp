@@ -15,7 +15,7 @@
 #include "core/SClassRecord.h"
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 // The game defines the pack pointer; this one gives way to it.
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/DibSection.h"
-#include "platform/Rect.h"
+#include "platform/ui/Rect.h"
 
 class CBackBuffer {
 public:

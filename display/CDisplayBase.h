@@ -8,7 +8,7 @@
 #include "display/SDrawText.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/DeviceContext.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 class CDisplayBase {
 public:

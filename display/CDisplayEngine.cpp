@@ -8,11 +8,11 @@
 #include "platform/Bitmap.h"
 #include "platform/Font.h"
 #include "platform/FontResources.h"
-#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DebugOutput.h"
 #include "platform/host/HostPath.h"
+#include "platform/ui/MessageBox.h"
 
 CDisplayEngine g_DisplayEngine;
 

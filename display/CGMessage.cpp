@@ -2,9 +2,9 @@
 
 #include "core/RuntimeClass.h"
 #include "display/SInputState.h"
-#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
+#include "platform/ui/MessageBox.h"
 
 IMPLEMENT_RTCLASS(CGMessage, CGObj)
 

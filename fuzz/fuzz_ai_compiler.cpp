@@ -12,8 +12,8 @@
 #include "ai/MirelAIScript/CAIMemoryReader.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

@@ -20,9 +20,7 @@
 #include "game/CRankingFile.h"
 #include "platform/Accelerators.h"
 #include "platform/MediaVersion.h"
-#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/StepLimit.h"
 #include "platform/Window.h"
@@ -34,6 +32,8 @@
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

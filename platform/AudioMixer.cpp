@@ -13,12 +13,12 @@
 #include <set>
 #include <thread>
 
-#include "platform/PlatformBackend.h"
 #include "platform/SampleRateConverter.h"
 #include "platform/SoftLimiter.h"
 #include "platform/WaveFileWriter.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

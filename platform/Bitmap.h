@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PixelFormat.h"
+#include "platform/ui/PixelFormat.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "platform/ColorKeyBlitter.h"
 
-#include "platform/PlatformBackend.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
-#include "platform/PixelFormat.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/PixelFormat.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

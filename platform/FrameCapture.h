@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/PixelFormat.h"
+#include "platform/ui/PixelFormat.h"
 
 namespace plat {
 

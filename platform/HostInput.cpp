@@ -1,9 +1,9 @@
 #include "platform/HostInput.h"
 
 #include "platform/Joystick.h"
-#include "platform/PlatformBackend.h"
 #include "platform/ScriptedInput.h"
 #include "platform/host/Clock.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/PixelFormat.h"
+#include "platform/ui/PixelFormat.h"
 
 namespace plat {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

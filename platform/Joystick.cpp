@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/MessageQueue.h"
-#include "platform/PlatformBackend.h"
 #include "platform/ScriptedInput.h"
 #include "platform/host/Clock.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/HResult.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

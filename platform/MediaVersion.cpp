@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/Platform.h"
+#include "platform/ui/Platform.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 // procedure sees input exactly where the game's message loop expects it.
 #include <cstddef>
 
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/PixelFormat.h"
 #include "platform/Surface.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/PixelFormat.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/FrameCapture.h"
-#include "platform/PlatformBackend.h"
 #include "platform/Window.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -26,7 +26,7 @@ constexpr uint64_t kMaxTime = 1ull << 40;
 constexpr uint64_t kTapMs = 100;
 constexpr uint64_t kTapSteps = 2;
 
-struct State {
+struct ScriptState {
     bool loaded = false;
     bool unusable = false;  // TAVU_INPUT names a script that cannot be used
     bool started = false;
@@ -40,9 +40,9 @@ struct State {
     size_t nextLoop = 0;
 };
 
-State& S()
+ScriptState& Script()
 {
-    static State& s = *new State;
+    static ScriptState& s = *new ScriptState;
     return s;
 }
 
@@ -247,7 +247,7 @@ const char* ParseLine(const std::vector<std::string_view>& w, std::vector<Script
 // not go on without its script.
 void Load()
 {
-    State& s = S();
+    ScriptState& s = Script();
     s.loaded = true;
     const char* path = Settings::Get("TAVU_INPUT");
     if (path == nullptr)
@@ -324,8 +324,8 @@ bool ScriptedInput::Parse(std::string_view text, std::vector<ScriptedEvent>& out
 
 void ScriptedInput::Install(std::vector<ScriptedEvent> events)
 {
-    State& s = S();
-    s = State{};
+    ScriptState& s = Script();
+    s = ScriptState{};
     s.loaded = true;
     const ScriptedEvent* loop = nullptr;
     for (ScriptedEvent& ev : events) {
@@ -354,7 +354,7 @@ void ScriptedInput::Install(std::vector<ScriptedEvent> events)
 
 void ScriptedInput::Pump()
 {
-    State& s = S();
+    ScriptState& s = Script();
     if (!s.loaded)
         Load();
     // Nothing else is there to act on a script that cannot be used.
@@ -384,17 +384,17 @@ void ScriptedInput::Pump()
 
 bool ScriptedInput::Prepare()
 {
-    if (!S().loaded)
+    if (!Script().loaded)
         Load();
-    return !S().unusable;
+    return !Script().unusable;
 }
 
 size_t ScriptedInput::Pending()
 {
-    const State& s = S();
+    const ScriptState& s = Script();
     return (s.byTime.size() - s.nextTime) + (s.bySteps.size() - s.nextStep) + s.loop.size();
 }
 
-void ScriptedInput::Reset() { S() = State{}; }
+void ScriptedInput::Reset() { Script() = ScriptState{}; }
 
 }  // namespace plat

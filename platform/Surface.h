@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
-#include "platform/PixelFormat.h"
+#include "platform/ui/PixelFormat.h"
 
 namespace plat {
 

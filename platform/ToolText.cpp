@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Font.h"
-#include "platform/ToolWindow.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

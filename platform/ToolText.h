@@ -4,8 +4,8 @@
 // the canvas's points and lines.
 #include <string>
 
-#include "platform/IToolCanvas.h"
-#include "platform/Rect.h"
+#include "platform/ui/IToolCanvas.h"
+#include "platform/ui/Rect.h"
 
 namespace plat {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlatformBackend.h"
 #include "platform/ScreenOutput.h"
 #include "platform/host/Settings.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

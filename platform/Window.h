@@ -7,8 +7,8 @@
 // windows itself, so a window's outer rectangle is its client rectangle.
 #include <cstdint>
 
-#include "platform/Rect.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

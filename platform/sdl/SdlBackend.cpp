@@ -8,11 +8,11 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/InputTranslator.h"
-#include "platform/PlatformBackend.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/IToolCanvas.h"
+#include "platform/ui/IToolCanvas.h"
 
 namespace plat {
 

@@ -6,12 +6,12 @@
 
 #include "display/CDisplayEngine.h"
 #include "platform/DibSection.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
 #include "platform/ScreenDevice.h"
 #include "platform/ScreenOutput.h"
 #include "platform/Window.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 class DisplayFixture : public ::testing::Test {
 protected:

@@ -10,13 +10,13 @@
 #include "display/SInputState.h"
 #include "platform/InputTranslator.h"
 #include "platform/Joystick.h"
-#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/StepLimit.h"
 #include "platform/Window.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 class InputFixture : public ::testing::Test {
 protected:

@@ -8,10 +8,10 @@
 
 #include "game/WinMain.h"
 #include "platform/MediaVersion.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
 #include "platform/Window.h"
 #include "platform/host/InstanceLock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {

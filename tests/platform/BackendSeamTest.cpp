@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/BrowseWindow.h"
-#include "platform/DialogWindow.h"
 #include "platform/HostInput.h"
 #include "platform/Joystick.h"
-#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/Platform.h"
-#include "platform/PlatformBackend.h"
 #include "platform/ScreenOutput.h"
 #include "platform/Window.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/BrowseWindow.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/PlatformBackend.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 
 using namespace plat;
 

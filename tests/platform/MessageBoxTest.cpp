@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

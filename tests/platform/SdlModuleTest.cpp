@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
-#include "platform/PlatformBackend.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/PlatformBackend.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

@@ -14,7 +14,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Event.h"
 #include "platform/host/FileReplace.h"
@@ -26,6 +25,7 @@
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/Thread.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/BrowseWindow.h"
 #include "platform/Font.h"
 #include "platform/ToolText.h"
-#include "platform/ToolWindow.h"
+#include "platform/ui/BrowseWindow.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace {
 

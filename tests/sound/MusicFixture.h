@@ -15,10 +15,10 @@
 
 #include "core/CMemory.h"
 #include "platform/AudioMixer.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "sound/CSoundChannels.h"

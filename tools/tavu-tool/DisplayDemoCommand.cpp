@@ -13,11 +13,11 @@
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
 #include "platform/MessageQueue.h"
-#include "platform/Platform.h"
 #include "platform/StepLimit.h"
 #include "platform/Window.h"
 #include "platform/host/Clock.h"
 #include "platform/host/TerminationSignal.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/AudioMixer.h"
-#include "platform/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/VirtualClock.h"
+#include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 

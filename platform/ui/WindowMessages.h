@@ -5,7 +5,7 @@
 // are the ones the game's code was written against.
 #include <cstdint>
 
-#include "platform/MessageBox.h"  // WindowHandle
+#include "platform/ui/MessageBox.h"  // WindowHandle
 
 namespace plat {
 

@@ -1,12 +1,12 @@
-#include "platform/PlatformBackend.h"
+#include "platform/ui/PlatformBackend.h"
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
-#include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
 #include "platform/host/Module.h"
+#include "platform/ui/Platform.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 
 namespace plat {
 

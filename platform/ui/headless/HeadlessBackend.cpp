@@ -1,4 +1,4 @@
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/ui/headless/HeadlessBackend.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
-#include "platform/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 
 #include <cstdio>
 #include <sstream>
 
-#include "platform/ToolWindow.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TextCodec.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

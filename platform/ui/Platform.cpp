@@ -1,10 +1,10 @@
-#include "platform/Platform.h"
+#include "platform/ui/Platform.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "platform/PlatformBackend.h"
 #include "platform/host/Settings.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

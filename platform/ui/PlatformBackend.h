@@ -4,11 +4,11 @@
 // player does (MovieBackend); a shared library that must not load the window
 // system with itself (the pack library) names instead the SDL backend's
 // module, loaded only once a window or a box is needed (UseSdlModule).  The
-// headless backend (platform/headless) is always there.  Platform::Current()
-// chooses between them.
+// headless backend (platform/ui/headless) is always there.
+// Platform::Current() chooses between them.
 #include <string>
 
-#include "platform/IPlatformBackend.h"
+#include "platform/ui/IPlatformBackend.h"
 
 namespace plat {
 

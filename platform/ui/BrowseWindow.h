@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
-#include "platform/Rect.h"
 #include "platform/host/TextCodec.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Rect.h"
 
 namespace plat {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/MessageBox.h"
-#include "platform/Rect.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Rect.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
-#include "platform/ToolWindow.h"
+#include "platform/ui/ToolWindow.h"
 
-#include "platform/PlatformBackend.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

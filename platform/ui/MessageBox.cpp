@@ -1,13 +1,13 @@
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
-#include "platform/PlatformBackend.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
+#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

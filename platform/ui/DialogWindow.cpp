@@ -1,11 +1,11 @@
-#include "platform/DialogWindow.h"
+#include "platform/ui/DialogWindow.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "platform/ToolWindow.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/TextCodec.h"
+#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Rect.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/IToolCanvas.h"
-#include "platform/MessageBox.h"
-#include "platform/Rect.h"
 #include "platform/host/TextCodec.h"
+#include "platform/ui/IToolCanvas.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Rect.h"
 
 namespace plat {
 
