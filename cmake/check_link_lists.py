@@ -48,7 +48,9 @@ LAYERS = {
     "platform/host": [],
     # The backend seam, message boxes and the dialogs.
     "platform/ui": ["platform/host"],
-    "platform": ["platform/ui", "platform/host"],
+    # Images and fonts: PNG files, bitmaps, fonts and font files.
+    "platform/image": ["platform/ui", "platform/host"],
+    "platform": ["platform/image", "platform/ui", "platform/host"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/Bitmap.h"
-#include "platform/Font.h"
 #include "platform/host/TextCodec.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Font.h"
 
 namespace plat {
 

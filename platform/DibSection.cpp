@@ -6,7 +6,7 @@ namespace plat {
 
 namespace {
 int g_liveDibSections = 0;
-int g_failures = 0;
+int g_dibFailures = 0;
 }  // namespace
 
 std::unique_ptr<DibSection> DibSection::Create(WindowHandle, int width, int height, int bpp)
@@ -18,8 +18,8 @@ std::unique_ptr<DibSection> DibSection::Create(WindowHandle, int width, int heig
                                 : PixelFormat::Unknown;
     if (f == PixelFormat::Unknown || width <= 0 || height <= 0 || width > 8192 || height > 8192)
         return nullptr;
-    if (g_failures > 0) {
-        --g_failures;
+    if (g_dibFailures > 0) {
+        --g_dibFailures;
         return nullptr;
     }
     std::unique_ptr<DibSection> d(new DibSection);
@@ -54,6 +54,6 @@ void DibSection::PresentTo(WindowHandle hwnd)
 }
 
 int DibSection::LiveCount() { return g_liveDibSections; }
-void DibSection::InjectFailure(int times) { g_failures = times; }
+void DibSection::InjectFailure(int times) { g_dibFailures = times; }
 
 }  // namespace plat

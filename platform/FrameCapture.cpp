@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/PngFile.h"
 #include "platform/host/Settings.h"
+#include "platform/image/PngFile.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlToolCanvas.h"
 
-#include "platform/Font.h"
-#include "platform/ToolText.h"
+#include "platform/image/Font.h"
+#include "platform/image/ToolText.h"
 
 namespace plat {
 

@@ -6,8 +6,8 @@
 #include "display/CWaitTimer.h"
 #include "display/SurfaceOps.h"
 #include "platform/FrameCapture.h"
-#include "platform/PngFile.h"
 #include "platform/host/TextCodec.h"
+#include "platform/image/PngFile.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

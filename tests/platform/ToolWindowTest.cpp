@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Font.h"
-#include "platform/ToolText.h"
+#include "platform/image/Font.h"
+#include "platform/image/ToolText.h"
 #include "platform/ui/BrowseWindow.h"
 #include "platform/ui/ToolWindow.h"
 

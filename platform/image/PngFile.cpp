@@ -1,4 +1,4 @@
-#include "platform/PngFile.h"
+#include "platform/image/PngFile.h"
 
 #include <png.h>
 

@@ -1,8 +1,8 @@
-#include "platform/ToolText.h"
+#include "platform/image/ToolText.h"
 
 #include <algorithm>
 
-#include "platform/Font.h"
+#include "platform/image/Font.h"
 #include "platform/ui/ToolWindow.h"
 
 namespace plat {

@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/image/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "platform/FontResources.h"
+#include "platform/image/FontResources.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "platform/image/Bitmap.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/FontResources.h"
+#include "platform/image/FontResources.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
