@@ -50,7 +50,9 @@ LAYERS = {
     "platform/ui": ["platform/host"],
     # Images and fonts: PNG files, bitmaps, fonts and font files.
     "platform/image": ["platform/ui", "platform/host"],
-    "platform": ["platform/image", "platform/ui", "platform/host"],
+    # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
+    "platform/audio": ["platform/ui", "platform/host"],
+    "platform": ["platform/audio", "platform/image", "platform/ui", "platform/host"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it

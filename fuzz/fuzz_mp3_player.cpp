@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/Platform.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/Thread.h"
 
 class CMp3Stream;

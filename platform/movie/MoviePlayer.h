@@ -9,8 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/AudioMixer.h"
 #include "platform/IMoviePlayer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/movie/MovieDecoder.h"
 
 namespace plat {

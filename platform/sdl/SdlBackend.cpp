@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/AudioMixer.h"
 #include "platform/InputTranslator.h"
 #include "platform/Window.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/AudioMixer.h"
-#include "platform/SampleRateConverter.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SampleRateConverter.h"
 #include "platform/host/VirtualClock.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"

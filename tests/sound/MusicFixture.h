@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/CMemory.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/MessageBox.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/Platform.h"
 #include "sound/CSoundDevice.h"

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "ToolCommand.h"
-#include "platform/WaveFileWriter.h"
+#include "platform/audio/WaveFileWriter.h"
 #include "platform/host/FileReplace.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"

@@ -13,7 +13,7 @@
 #include "LibraryReport.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/TerminationSignal.h"

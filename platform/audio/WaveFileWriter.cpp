@@ -1,4 +1,4 @@
-#include "platform/WaveFileWriter.h"
+#include "platform/audio/WaveFileWriter.h"
 
 #include <cerrno>
 #include <cstring>

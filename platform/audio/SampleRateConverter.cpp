@@ -1,4 +1,4 @@
-#include "platform/SampleRateConverter.h"
+#include "platform/audio/SampleRateConverter.h"
 
 #include <atomic>
 #include <cstddef>

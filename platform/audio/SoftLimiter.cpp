@@ -1,4 +1,4 @@
-#include "platform/SoftLimiter.h"
+#include "platform/audio/SoftLimiter.h"
 
 #include <algorithm>
 #include <cmath>

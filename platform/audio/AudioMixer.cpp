@@ -1,4 +1,4 @@
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,9 +13,9 @@
 #include <set>
 #include <thread>
 
-#include "platform/SampleRateConverter.h"
-#include "platform/SoftLimiter.h"
-#include "platform/WaveFileWriter.h"
+#include "platform/audio/SampleRateConverter.h"
+#include "platform/audio/SoftLimiter.h"
+#include "platform/audio/WaveFileWriter.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
 #include "platform/ui/PlatformBackend.h"
