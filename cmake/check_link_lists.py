@@ -46,26 +46,35 @@ import sys
 LAYERS = {
     # The host's services: the bottom of the platform layer.
     "platform/host": [],
-    # The backend seam, message boxes and the dialogs.
+    # The backend seam (its interface and choice, the headless backend),
+    # message boxes and the dialogs.
     "platform/ui": ["platform/host"],
     # Images and fonts: PNG files, bitmaps, fonts and font files.
     "platform/image": ["platform/ui", "platform/host"],
+    # Windows and messages, input, device contexts, frame capture.
+    "platform/window": ["platform/image", "platform/ui", "platform/host"],
     # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
     "platform/audio": ["platform/ui", "platform/host"],
-    "platform": ["platform/audio", "platform/image", "platform/ui", "platform/host"],
+    # The backends only programs link: SDL (platform/sdl) and the movie
+    # player (platform/movie).
+    "platform": ["platform/audio", "platform/window", "platform/image", "platform/ui", "platform/host"],
+    # The SDL backend as a module (libTavuSdlBackend.so), which the pack
+    # library loads from its own folder when it opens a window or a box (it
+    # links none of it; its build waits for the module).
+    "platform/sdl/module": ["platform"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
     # unit parameter reader take the packs through it; the library behind it
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
-    "core": ["packfile/IFileManager.h", "platform"],
-    "packfile": ["core", "platform"],
-    "display": ["packfile", "core", "platform"],
-    "sound": ["packfile", "core", "platform"],
+    "core": ["packfile/IFileManager.h", "platform/ui", "platform/host"],
+    "packfile": ["core", "platform/sdl/module", "platform/ui", "platform/host"],
+    "display": ["packfile", "core", "platform/window", "platform/image", "platform/ui", "platform/host"],
+    "sound": ["packfile", "core", "platform/audio", "platform/ui", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "packfile", "core", "platform"],
-    "ai": ["packfile", "core", "platform"],
+    "sprites": ["display", "packfile", "core", "platform/ui", "platform/host"],
+    "ai": ["packfile", "core", "platform/ui", "platform/host"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Window.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DebugOutput.h"
 #include "platform/host/HostPath.h"
@@ -13,6 +12,7 @@
 #include "platform/image/Font.h"
 #include "platform/image/FontResources.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/Window.h"
 
 CDisplayEngine g_DisplayEngine;
 

@@ -18,12 +18,6 @@
 #include "game/CGameProc.h"
 #include "game/CProgressFile.h"
 #include "game/CRankingFile.h"
-#include "platform/Accelerators.h"
-#include "platform/MediaVersion.h"
-#include "platform/MessageQueue.h"
-#include "platform/ScriptedInput.h"
-#include "platform/StepLimit.h"
-#include "platform/Window.h"
 #include "platform/host/Clock.h"
 #include "platform/host/FileReplace.h"
 #include "platform/host/HostPath.h"
@@ -34,6 +28,12 @@
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
+#include "platform/window/Accelerators.h"
+#include "platform/window/MediaVersion.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/StepLimit.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -19,21 +19,21 @@ CHECKER, WORK, CMAKE_ARGS = None, None, []
 # it, the AI and the game on top of them.
 HEADER = "#pragma once\n"
 SOUND_TREE = {
-    "platform/Clock.h": HEADER,
-    "platform/Clock.cpp": '#include "platform/Clock.h"\n',
-    "platform/sdl/Window.cpp": '#include "platform/Clock.h"\n',
+    "platform/host/Clock.h": HEADER,
+    "platform/host/Clock.cpp": '#include "platform/host/Clock.h"\n',
+    "platform/sdl/Window.cpp": '#include "platform/host/Clock.h"\n',
     "packfile/IFileManager.h": HEADER,
     "packfile/Loader.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
     "packfile/Loader.cpp": '#include "packfile/Loader.h"\n#include "core/Registry.h"\n',
     "core/Registry.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
-    "core/Registry.cpp": '#include "core/Registry.h"\n#include "platform/Clock.h"\n',
+    "core/Registry.cpp": '#include "core/Registry.h"\n#include "platform/host/Clock.h"\n',
     "ai/Script.h": HEADER,
     "ai/Script.cpp": '#include "ai/Script.h"\n#include "core/Registry.h"\n',
     "game/Mission.h": HEADER,
     "game/Mission.cpp": '#include "game/Mission.h"\n#include "ai/Script.h"\n#include "packfile/Loader.h"\n',
     "CMakeLists.txt": """cmake_minimum_required(VERSION 3.20)
 project(MadeUp LANGUAGES CXX)
-add_library(tavu_platform STATIC platform/Clock.cpp)
+add_library(tavu_platform STATIC platform/host/Clock.cpp)
 target_include_directories(tavu_platform PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(tavu_platform_sdl STATIC platform/sdl/Window.cpp)
 target_link_libraries(tavu_platform_sdl PUBLIC tavu_platform)

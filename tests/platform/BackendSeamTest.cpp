@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostInput.h"
-#include "platform/Joystick.h"
-#include "platform/MessageQueue.h"
-#include "platform/ScreenOutput.h"
-#include "platform/Window.h"
 #include "platform/ui/BrowseWindow.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
 #include "platform/ui/PlatformBackend.h"
 #include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/window/HostInput.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ScreenOutput.h"
+#include "platform/window/Window.h"
 
 using namespace plat;
 

@@ -1,4 +1,4 @@
-#include "platform/FrameCapture.h"
+#include "platform/window/FrameCapture.h"
 
 #include <cstdio>
 #include <vector>

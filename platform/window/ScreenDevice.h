@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Surface.h"
 #include "platform/ui/PixelFormat.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/window/Surface.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/ScriptedInput.h"
+#include "platform/window/ScriptedInput.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/FrameCapture.h"
-#include "platform/Joystick.h"
-#include "platform/MessageQueue.h"
-#include "platform/StepLimit.h"
 #include "platform/host/Clock.h"
 #include "platform/host/ProcessExit.h"
 #include "platform/host/Settings.h"
+#include "platform/window/FrameCapture.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/StepLimit.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
-#include "platform/Accelerators.h"
+#include "platform/window/Accelerators.h"
 
-#include "platform/InputTranslator.h"
-#include "platform/Window.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

@@ -1,13 +1,13 @@
-#include "platform/InputTranslator.h"
+#include "platform/window/InputTranslator.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "platform/FrameCapture.h"
-#include "platform/Joystick.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
 #include "platform/host/Clock.h"
+#include "platform/window/FrameCapture.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

@@ -4,7 +4,7 @@
 // without it has no movie backend, and Create answers null.
 #include <memory>
 
-#include "platform/IMoviePlayer.h"
+#include "platform/window/IMoviePlayer.h"
 
 namespace plat {
 

@@ -1,10 +1,10 @@
-#include "platform/MessageQueue.h"
+#include "platform/window/MessageQueue.h"
 
 #include <deque>
 
-#include "platform/HostInput.h"
-#include "platform/Window.h"
 #include "platform/host/Clock.h"
+#include "platform/window/HostInput.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

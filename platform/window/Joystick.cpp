@@ -1,11 +1,11 @@
-#include "platform/Joystick.h"
+#include "platform/window/Joystick.h"
 
 #include <algorithm>
 
-#include "platform/MessageQueue.h"
-#include "platform/ScriptedInput.h"
 #include "platform/host/Clock.h"
 #include "platform/ui/PlatformBackend.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ScriptedInput.h"
 
 namespace plat {
 

@@ -1,9 +1,9 @@
-#include "platform/KeyboardDevice.h"
+#include "platform/window/KeyboardDevice.h"
 
 #include <cstring>
 
-#include "platform/InputTranslator.h"
-#include "platform/Window.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/Surface.h"
+#include "platform/window/Surface.h"
 
 #include <cstddef>
 

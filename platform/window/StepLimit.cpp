@@ -1,7 +1,7 @@
-#include "platform/StepLimit.h"
+#include "platform/window/StepLimit.h"
 
-#include "platform/MessageQueue.h"
 #include "platform/host/Settings.h"
+#include "platform/window/MessageQueue.h"
 
 namespace plat {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/InputTranslator.h"
+#include "platform/window/InputTranslator.h"
 
 namespace plat {
 

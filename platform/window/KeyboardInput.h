@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard service object that creates keyboard devices (in place of
 // the DirectInput object).
-#include "platform/KeyboardDevice.h"
+#include "platform/window/KeyboardDevice.h"
 
 namespace plat {
 

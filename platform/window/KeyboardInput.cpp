@@ -1,4 +1,4 @@
-#include "platform/KeyboardInput.h"
+#include "platform/window/KeyboardInput.h"
 
 namespace plat {
 

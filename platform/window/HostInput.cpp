@@ -1,9 +1,9 @@
-#include "platform/HostInput.h"
+#include "platform/window/HostInput.h"
 
-#include "platform/Joystick.h"
-#include "platform/ScriptedInput.h"
 #include "platform/host/Clock.h"
 #include "platform/ui/PlatformBackend.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/ScriptedInput.h"
 
 namespace plat {
 

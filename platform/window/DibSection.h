@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/DeviceContext.h"
 #include "platform/ui/PixelFormat.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/window/DeviceContext.h"
 
 namespace plat {
 

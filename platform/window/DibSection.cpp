@@ -1,6 +1,6 @@
-#include "platform/DibSection.h"
+#include "platform/window/DibSection.h"
 
-#include "platform/ScreenOutput.h"
+#include "platform/window/ScreenOutput.h"
 
 namespace plat {
 

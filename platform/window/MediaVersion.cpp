@@ -1,4 +1,4 @@
-#include "platform/MediaVersion.h"
+#include "platform/window/MediaVersion.h"
 
 #include <atomic>
 

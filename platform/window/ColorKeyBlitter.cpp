@@ -1,4 +1,4 @@
-#include "platform/ColorKeyBlitter.h"
+#include "platform/window/ColorKeyBlitter.h"
 
 #include "platform/ui/PlatformBackend.h"
 

@@ -1,13 +1,13 @@
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ScreenOutput.h"
 #include "platform/host/Settings.h"
 #include "platform/ui/PlatformBackend.h"
+#include "platform/window/ScreenOutput.h"
 
 namespace plat {
 

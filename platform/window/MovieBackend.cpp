@@ -1,4 +1,4 @@
-#include "platform/MovieBackend.h"
+#include "platform/window/MovieBackend.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
-#include "platform/ScreenOutput.h"
+#include "platform/window/ScreenOutput.h"
 
 #include <cstring>
 
-#include "platform/FrameCapture.h"
-#include "platform/Window.h"
 #include "platform/ui/PlatformBackend.h"
+#include "platform/window/FrameCapture.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/DeviceContext.h"
 #include "platform/ui/PixelFormat.h"
+#include "platform/window/DeviceContext.h"
 
 namespace plat {
 

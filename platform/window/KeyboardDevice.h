@@ -10,8 +10,8 @@
 // Tests make any call fail with InjectFailure.
 #include <cstdint>
 
-#include "platform/HResult.h"
 #include "platform/ui/WindowMessages.h"
+#include "platform/window/HResult.h"
 
 namespace plat {
 

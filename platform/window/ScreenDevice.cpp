@@ -1,10 +1,10 @@
-#include "platform/ScreenDevice.h"
+#include "platform/window/ScreenDevice.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ScreenOutput.h"
-#include "platform/Window.h"
+#include "platform/window/ScreenOutput.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 
