@@ -1,6 +1,7 @@
 // The SDL backend as a module (what the pack library uses): it is loaded
 // only once the backend is asked for while SDL is chosen, and a module that
-// cannot be loaded is said once and leaves the process headless.
+// cannot be loaded is said once and leaves the process headless; and the
+// backend a program forces is the one it runs on.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
@@ -112,3 +113,9 @@ TEST_F(SdlModule, OneThatCannotBeLoadedIsSaidOnceAndLeavesItHeadless)
 }
 
 }  // namespace
+
+TEST(PlatformTest, BackendFollowsSetting)
+{
+    Platform::Force(Backend::Headless);
+    EXPECT_TRUE(Platform::IsHeadless());
+}

@@ -25,7 +25,6 @@
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/Thread.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;
@@ -277,10 +276,4 @@ TEST(FileReplaceTest, WriterWritesDevicesAndPipesInPlace)
     EXPECT_EQ(std::filesystem::file_size(file), 3u);
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(std::filesystem::file_size(file), 4u);
-}
-
-TEST(PlatformTest, BackendFollowsSetting)
-{
-    Platform::Force(Backend::Headless);
-    EXPECT_TRUE(Platform::IsHeadless());
 }
