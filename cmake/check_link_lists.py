@@ -75,7 +75,8 @@ LAYERS = {
     # within a row of the page.
     "sprites": ["display", "packfile", "core", "platform/ui", "platform/host"],
     "ai": ["packfile", "core", "platform/ui", "platform/host"],
-    "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
+                 "platform/image", "platform/ui", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
     "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform"],
