@@ -4,10 +4,12 @@
 // and the dialogs' windows go to it and its answers come back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/BrowseWindow.h"
@@ -26,17 +28,25 @@ using namespace plat;
 
 namespace {
 
+// A text a tool window was asked to draw, with its underlined character.
+using DrawnText = std::pair<std::u32string, int>;
+
 // The events a stand-in tool window hands out, then the window's close
-// button (so a dialog that misses its events still ends).
+// button (so a dialog that misses its events still ends); the texts it is
+// asked to draw go to texts.
 struct SeamCanvas : IToolCanvas {
-    explicit SeamCanvas(std::deque<ToolEvent> events) : events(std::move(events)) {}
+    SeamCanvas(std::deque<ToolEvent> events, std::vector<DrawnText>& texts) : events(std::move(events)), texts(texts) {}
     WindowHandle Handle() const override { return const_cast<SeamCanvas*>(this); }
     bool HasRenderer() const override { return true; }
     void Fill(const Rect&, uint32_t) override { ++drawn; }
     void Outline(const Rect&, uint32_t) override { ++drawn; }
     void Point(int, int, uint8_t) override { ++drawn; }
     void Line(int, int, int, int) override { ++drawn; }
-    void Text(const std::u32string&, const Rect&, int, int) override { ++drawn; }
+    void Text(const std::u32string& text, const Rect&, int, int underline) override
+    {
+        ++drawn;
+        texts.emplace_back(text, underline);
+    }
     void Clip(const Rect*) override {}
     void Present() override {}
     void TextInput(bool) override {}
@@ -52,6 +62,7 @@ struct SeamCanvas : IToolCanvas {
         return true;
     }
     std::deque<ToolEvent> events;
+    std::vector<DrawnText>& texts;
     int drawn = 0;
 };
 
@@ -105,7 +116,7 @@ struct RecordingBackend : HeadlessBackend {
     }
     std::unique_ptr<IToolCanvas> OpenToolCanvas(const char*, int, int) override
     {
-        return std::make_unique<SeamCanvas>(toolEvents);
+        return std::make_unique<SeamCanvas>(toolEvents, toolTexts);
     }
 
     std::vector<std::string> calls;
@@ -115,6 +126,7 @@ struct RecordingBackend : HeadlessBackend {
     int nextNative = 0;
     int boxAnswer = 0;
     std::deque<ToolEvent> toolEvents;
+    std::vector<DrawnText> toolTexts;
 };
 
 LResult SeamProc(WindowHandle hwnd, uint32_t message, WParam w, LParam l)
@@ -315,7 +327,9 @@ struct SeamBrowseHost : BrowseWindowHost {
 };
 
 // The browse dialog on a backend window: typed text edits the name box,
-// a click on the list selects its row, Enter is "Ok".
+// a click on the list selects its row, Enter is "Ok"; its texts are the
+// backend canvas's to draw, a label's mnemonic marked as the one to
+// underline.
 TEST_F(BackendSeam, BrowseDialogReadsTheWindowsEvents)
 {
     ToolEvent text;
@@ -332,6 +346,9 @@ TEST_F(BackendSeam, BrowseDialogReadsTheWindowsEvents)
     EXPECT_TRUE(w.Run());
     EXPECT_EQ(w.NameText(), "a");
     EXPECT_EQ(host.clicked, 1);
+    for (const DrawnText& t : {DrawnText{U"FileName (N):", 10}, DrawnText{U"two", -1}, DrawnText{U"a", -1}})
+        EXPECT_NE(std::find(b.toolTexts.begin(), b.toolTexts.end(), t), b.toolTexts.end())
+            << std::string(t.first.begin(), t.first.end());
 }
 
 }  // namespace
