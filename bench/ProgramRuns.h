@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ProcessExec.h"
+#include "platform/host/ProcessExec.h"
 
 inline double Median(std::vector<double> v)
 {

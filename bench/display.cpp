@@ -7,8 +7,8 @@
 
 #include "display/CDisplayEngine.h"
 #include "display/SurfaceOps.h"
-#include "platform/Platform.h"
-#include "platform/Window.h"
+#include "platform/ui/Platform.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ProgramRuns.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 int main()
 {

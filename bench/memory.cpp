@@ -7,7 +7,7 @@
 
 #include "core/CMemory.h"
 #include "core/CSortTree.h"
-#include "platform/Platform.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

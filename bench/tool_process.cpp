@@ -16,7 +16,7 @@
 
 #include "BenchMp3File.h"
 #include "ProgramRuns.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 #include "tools/lib/CMp3FrameWriter.h"
 
 int main()

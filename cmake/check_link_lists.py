@@ -56,14 +56,27 @@ import sys
 # The rows stand in the order of docs/architecture.md's table, which the
 # check holds them to.
 LAYERS = {
-    "platform": [],
+    # The host's services: the bottom of the platform layer.
+    "platform/host": [],
+    # The backend seam (its interface and choice, the headless backend),
+    # message boxes and the dialogs.
+    "platform/ui": ["platform/host"],
+    # Images and fonts: PNG files, bitmaps, fonts and font files.
+    "platform/image": ["platform/ui", "platform/host"],
+    # Windows and messages, input, device contexts, frame capture.
+    "platform/window": ["platform/image", "platform/ui", "platform/host"],
+    # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
+    "platform/audio": ["platform/ui", "platform/host"],
+    # The folder itself holds no code: naming it names the units above.
+    "platform": ["platform/audio", "platform/window", "platform/image", "platform/ui", "platform/host"],
     # The SDL backend and the movie player: only the programs link them (the
     # rest of the platform layer reaches them through PlatformBackend and
     # MovieBackend), so they stand APART: naming platform does not name them.
     "platform/sdl": ["platform"],
     "platform/movie": ["platform"],
-    # The SDL backend as a module of its own, which the pack library loads at
-    # run time and so builds first.
+    # The SDL backend as a module (libTavuSdlBackend.so), which the pack
+    # library loads from its own folder when it opens a window or a box (it
+    # links none of it; its build waits for the module).
     "platform/sdl/module": ["platform/sdl", "platform"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
@@ -75,15 +88,16 @@ LAYERS = {
     # and the sprite list take the type numbers from it; the rest of
     # entities/ stays above them.
     "entities/EntityTypeTable.h": [],
-    "core": ["entities/EntityTypeTable.h", "packfile/IFileManager.h", "platform"],
-    "packfile": ["core", "platform/sdl/module", "platform"],
-    "display": ["packfile", "core", "platform"],
-    "sound": ["packfile", "core", "platform"],
+    "core": ["entities/EntityTypeTable.h", "packfile/IFileManager.h", "platform/ui", "platform/host"],
+    "packfile": ["core", "platform/sdl/module", "platform/ui", "platform/host"],
+    "display": ["packfile", "core", "platform/window", "platform/image", "platform/ui", "platform/host"],
+    "sound": ["packfile", "core", "platform/audio", "platform/ui", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "entities/EntityTypeTable.h", "packfile", "core", "platform"],
-    "ai": ["packfile", "core", "platform"],
-    "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform"],
+    "sprites": ["display", "entities/EntityTypeTable.h", "packfile", "core", "platform/ui", "platform/host"],
+    "ai": ["packfile", "core", "platform/ui", "platform/host"],
+    "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
+                 "platform/image", "platform/ui", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
              "platform"],
     "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",

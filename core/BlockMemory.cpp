@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Verify.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 void BlockMemory::Reset()
 {

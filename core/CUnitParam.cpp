@@ -16,7 +16,7 @@
 #include "core/Verify.h"
 #include "entities/EntityTypeTable.h"
 #include "packfile/IFileManager.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 // The game defines the pack pointer; this one gives way to it.
 

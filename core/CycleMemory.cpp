@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/Verify.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "platform/host/Clock.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/RunFailure.h"
-#include "platform/MessageBox.h"
-#include "platform/ProcessExit.h"
+#include "platform/host/ProcessExit.h"
+#include "platform/ui/MessageBox.h"
 
 // Box texts are cut to the buffer on purpose (g++ warns of the cut; clang
 // has no such warning).

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DibSection.h"
-#include "platform/Rect.h"
+#include "platform/ui/Rect.h"
+#include "platform/window/DibSection.h"
 
 class CBackBuffer {
 public:

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/DibSection.h"
+#include "platform/window/DibSection.h"
 
 class CDibSurface {
 public:

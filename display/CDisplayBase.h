@@ -7,8 +7,8 @@
 
 #include "display/SDrawText.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/DeviceContext.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
+#include "platform/window/DeviceContext.h"
 
 class CDisplayBase {
 public:

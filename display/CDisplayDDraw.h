@@ -3,7 +3,7 @@
 // and a system-memory canvas that reaches the screen with one copy and one
 // flip per frame.
 #include "display/CDisplayGdi.h"
-#include "platform/ScreenDevice.h"
+#include "platform/window/ScreenDevice.h"
 
 class CDisplayDDraw : public CDisplayGdi {
 public:

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Bitmap.h"
-#include "platform/Clock.h"
-#include "platform/DebugOutput.h"
-#include "platform/Font.h"
-#include "platform/FontResources.h"
-#include "platform/HostPath.h"
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
+#include "platform/host/Clock.h"
+#include "platform/host/DebugOutput.h"
+#include "platform/host/HostPath.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/Font.h"
+#include "platform/image/FontResources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Window.h"
 
 CDisplayEngine g_DisplayEngine;
 

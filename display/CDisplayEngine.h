@@ -12,7 +12,7 @@
 #include "display/CDisplayDDraw.h"
 #include "display/CFrameRecorder.h"
 #include "display/SDrawText.h"
-#include "platform/HResult.h"
+#include "platform/window/HResult.h"
 
 namespace plat {
 class Bitmap;

@@ -1,6 +1,6 @@
 #include "display/CDisplayGdi.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 bool CDisplayGdi::GdiSetMode(plat::WindowHandle hWnd, int nWidth, int nHeight, int nBpp)
 {

@@ -1,6 +1,6 @@
 #include "display/CFrameTimer.h"
 
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 
 void CFrameTimer::SetFps(uint32_t dwFps)
 {

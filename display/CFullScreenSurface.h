@@ -3,7 +3,7 @@
 // back buffer and a system-memory work surface.
 #include <cstdint>
 
-#include "platform/ScreenDevice.h"
+#include "platform/window/ScreenDevice.h"
 
 class CFullScreenSurface {
 public:

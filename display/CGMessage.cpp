@@ -2,9 +2,9 @@
 
 #include "core/RuntimeClass.h"
 #include "display/SInputState.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Window.h"
 
 IMPLEMENT_RTCLASS(CGMessage, CGObj)
 

@@ -4,7 +4,7 @@
 // interface reads the window procedure's key table instead.
 #include <cstdint>
 
-#include "platform/KeyboardInput.h"
+#include "platform/window/KeyboardInput.h"
 
 class CKeyDevice {
 public:

@@ -6,8 +6,8 @@
 
 #include "core/CMemory.h"
 #include "display/SurfaceOps.h"
-#include "platform/Font.h"
-#include "platform/Window.h"
+#include "platform/image/Font.h"
+#include "platform/window/Window.h"
 
 CScreen g_Screen;
 

@@ -1,7 +1,7 @@
 #include "display/CWaitTimer.h"
 
-#include "platform/Clock.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/Clock.h"
+#include "platform/host/TerminationSignal.h"
 
 void CWaitTimer::Start(uint32_t dwMilliseconds)
 {

@@ -2,8 +2,8 @@
 // Colour keys of screen surfaces.
 #include <cstdint>
 
-#include "platform/DeviceContext.h"
-#include "platform/Surface.h"
+#include "platform/window/DeviceContext.h"
+#include "platform/window/Surface.h"
 
 // The surface's pixel value for a colour, found by drawing it at (0, 0) and
 // reading it back (the pixel is put back afterwards); CLR_INVALID when the

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/PixelFormat.h"
-#include "platform/Rect.h"
+#include "platform/ui/PixelFormat.h"
+#include "platform/ui/Rect.h"
 
 namespace plat {
 class Font;

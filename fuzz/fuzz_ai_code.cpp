@@ -13,8 +13,8 @@
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "fuzz/driver/AICodeChecks.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

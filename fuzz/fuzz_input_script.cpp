@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputTranslator.h"
-#include "platform/Joystick.h"
-#include "platform/MessageQueue.h"
-#include "platform/ScriptedInput.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ScriptedInput.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

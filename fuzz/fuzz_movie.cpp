@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "platform/movie/MovieDecoder.h"
 #include "platform/movie/MoviePlayer.h"
 #include "tools/lib/CMovieMaker.h"

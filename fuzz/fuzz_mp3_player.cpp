@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioMixer.h"
-#include "platform/Clock.h"
-#include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/host/Clock.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMp3FrameWriter.h"

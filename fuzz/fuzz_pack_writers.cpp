@@ -13,7 +13,7 @@
 
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 #include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/RegistryStore.h"
+#include "platform/host/RegistryStore.h"
 #include "tools/lib/BuildTreeLibrary.h"
 
 namespace {

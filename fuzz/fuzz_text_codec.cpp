@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 using plat::TextCodec;
 using plat::TextEncoding;

@@ -2,9 +2,9 @@
 
 #include "display/CDisplayEngine.h"
 #include "game/CGGameManager.h"
-#include "platform/DeviceContext.h"
-#include "platform/Joystick.h"
-#include "platform/StepLimit.h"
+#include "platform/window/DeviceContext.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/StepLimit.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CGWave.h"
 #include "sound/Mp3Player.h"

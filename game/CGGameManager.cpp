@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/HostPath.h"
-#include "platform/Settings.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/Settings.h"
 
 IMPLEMENT_RTCLASS(CGGameManager, CGObj)
 

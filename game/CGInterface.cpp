@@ -13,7 +13,7 @@
 #include "game/CPMission.h"
 #include "game/IShellDevices.h"
 #include "game/SceneSprites.h"
-#include "platform/ScanCodes.h"
+#include "platform/window/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CGInterface, CGObj)
 

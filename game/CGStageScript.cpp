@@ -4,7 +4,7 @@
 
 #include "game/CPMission.h"
 #include "game/SceneSprites.h"
-#include "platform/StepLimit.h"
+#include "platform/window/StepLimit.h"
 #include "sprites/CGWorld.h"
 
 IMPLEMENT_RTCLASS(CGStageScript, CGEvent)

@@ -6,7 +6,7 @@
 
 #include "core/CObjChild.h"
 #include "display/CFrameTimer.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 class CProcess;
 

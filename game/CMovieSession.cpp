@@ -8,8 +8,8 @@
 #include "game/CGameProc.h"
 #include "game/CMovieWindow.h"
 #include "game/IShellDevices.h"
-#include "platform/HostPath.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/TerminationSignal.h"
 
 CMovieSession::~CMovieSession() { Leave(); }
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "game/IShellDevices.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageQueue.h"
-#include "platform/MovieBackend.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/Clock.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/MovieBackend.h"
 
 CMovieWindow* g_pMovieWindow = nullptr;
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/IMoviePlayer.h"
-#include "platform/Window.h"
+#include "platform/window/IMoviePlayer.h"
+#include "platform/window/Window.h"
 
 class CMovieWindow {
 public:

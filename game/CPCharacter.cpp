@@ -6,7 +6,7 @@
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
-#include "platform/ScanCodes.h"
+#include "platform/window/ScanCodes.h"
 #include "sprites/ActionName.h"
 
 IMPLEMENT_RTCLASS(CPCharacter, CProcess)

@@ -6,7 +6,7 @@
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
-#include "platform/Settings.h"
+#include "platform/host/Settings.h"
 
 IMPLEMENT_RTCLASS(CPMainPage, CProcess)
 

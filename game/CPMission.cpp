@@ -15,8 +15,8 @@
 #include "game/CGMissionCfg.h"
 #include "game/CProgressFile.h"
 #include "game/IShellDevices.h"
-#include "platform/FrameCapture.h"
-#include "platform/StepLimit.h"
+#include "platform/window/FrameCapture.h"
+#include "platform/window/StepLimit.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
 

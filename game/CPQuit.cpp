@@ -1,8 +1,8 @@
 #include "game/CPQuit.h"
 
 #include "game/CGameProc.h"
-#include "platform/MessageQueue.h"
-#include "platform/Window.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Window.h"
 
 IMPLEMENT_RTCLASS(CPQuit, CProcess)
 

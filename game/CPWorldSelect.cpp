@@ -5,7 +5,7 @@
 #include "game/CGMissionCfg.h"
 #include "game/CProgressFile.h"
 #include "game/SceneSprites.h"
-#include "platform/ScanCodes.h"
+#include "platform/window/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CPWorldSelect, CProcess)
 

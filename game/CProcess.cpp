@@ -8,7 +8,7 @@
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
 #include "game/IShellDevices.h"
-#include "platform/ScanCodes.h"
+#include "platform/window/ScanCodes.h"
 
 IMPLEMENT_RTCLASS(CProcess, CObjChild)
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "game/CGGameManager.h"
-#include "platform/FileReplace.h"
-#include "platform/HostFile.h"
-#include "platform/HostPath.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/HostFile.h"
+#include "platform/host/HostPath.h"
 
 namespace {
 

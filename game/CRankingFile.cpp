@@ -4,9 +4,9 @@
 
 #include "core/LittleEndian.h"
 #include "game/CGGameManager.h"
-#include "platform/FileReplace.h"
-#include "platform/HostFile.h"
-#include "platform/HostPath.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/HostFile.h"
+#include "platform/host/HostPath.h"
 
 using le::Put16;
 using le::Put32;

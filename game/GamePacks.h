@@ -1,6 +1,6 @@
 #pragma once
 // The program's pack objects and the module of the pack library.
 #include "core/GamePackFiles.h"
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 
 extern plat::ModuleHandle g_hModule;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "display/SSurfaceDesc.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 class IShellDevices {
 public:

@@ -3,7 +3,7 @@
 // window, start-up of the game object and the message loop.
 #include <string>
 
-#include "platform/WindowMessages.h"
+#include "platform/ui/WindowMessages.h"
 
 // argv as main received it: the program path and an optional program
 // folder.  Returns the exit code.

@@ -1,7 +1,7 @@
 #include "packfile/CFileManagerLoader.h"
 
-#include "platform/HostPath.h"
-#include "platform/Module.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/Module.h"
 
 std::string CFileManagerLoader::LibraryFileName() { return plat::Module::LibraryFileName("VekFileManager"); }
 

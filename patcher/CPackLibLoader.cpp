@@ -1,7 +1,7 @@
 #include "patcher/CPackLibLoader.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Module.h"
+#include "platform/host/Module.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

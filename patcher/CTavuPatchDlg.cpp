@@ -6,13 +6,13 @@
 
 #include "patcher/CPackLibLoader.h"
 #include "patcher/CUpdatePackCheck.h"
-#include "platform/DialogWindow.h"
-#include "platform/HostFileCopy.h"
-#include "platform/HostPath.h"
-#include "platform/MessageBox.h"
-#include "platform/Module.h"
-#include "platform/RegistryStore.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/HostFileCopy.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/Module.h"
+#include "platform/host/RegistryStore.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

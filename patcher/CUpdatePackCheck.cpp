@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/TerminationSignal.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/host/TextCodec.h"
 
 namespace {
 

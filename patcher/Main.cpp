@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "patcher/CTavuPatchApp.h"
-#include "platform/RegistryStore.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/RegistryStore.h"
+#include "platform/host/TerminationSignal.h"
 
 #ifndef TAVU_VERSION
 #define TAVU_VERSION "0"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "sound/CMp3Output.h"
 
 class CMp3Player;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/AudioMixer.h"
-#include "platform/Thread.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/host/Thread.h"
 
 class CMp3Stream;
 class CMp3Header;

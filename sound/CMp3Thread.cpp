@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 #include "sound/CMp3Header.h"
 #include "sound/CMp3Layer12.h"
 #include "sound/CMp3Layer3.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 #include "sound/CMp3Player.h"
 #include "sound/TheMixer.h"
 

@@ -5,7 +5,7 @@
 // main pack into a fresh buffer and plays it once.  Main thread only.
 #include <cstdint>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "sound/SSoundSlot.h"
 
 class IFileManager;

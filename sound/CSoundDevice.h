@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "sound/VoiceResult.h"
 
 class CVoiceBuffer;

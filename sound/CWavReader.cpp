@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/LittleEndian.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 void CWavReader::Close()
 {

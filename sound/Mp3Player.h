@@ -4,7 +4,7 @@
 // last error; g_nMp3Length the open file's length in ms (-1 when none).
 #include <cstdint>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "sound/CMp3Player.h"
 #include "sound/Mp3Error.h"
 

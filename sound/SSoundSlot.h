@@ -3,7 +3,7 @@
 // holds and its mixer buffer (0 = slot empty).
 #include <cstdint>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 #include "sound/SWaveFormat.h"
 
 struct SSoundSlot {

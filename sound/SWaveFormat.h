@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 struct SWaveFormat {
     uint16_t wFormatTag = 0;

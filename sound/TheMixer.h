@@ -1,5 +1,5 @@
 #pragma once
 // The process's sound mixer, which every output of this folder feeds.
-#include "platform/AudioMixer.h"
+#include "platform/audio/AudioMixer.h"
 
 inline plat::AudioMixer& Mixer() { return plat::AudioMixer::Get(); }

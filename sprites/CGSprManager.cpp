@@ -14,7 +14,7 @@
 #include "core/RuntimeClass.h"
 #include "core/Verify.h"
 #include "display/SurfaceOps.h"
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
 #include "sprites/RleRows.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/CGObj.h"
-#include "platform/Rect.h"
+#include "platform/ui/Rect.h"
 #include "sprites/CSylReader.h"
 #include "sprites/MapTypes.h"
 

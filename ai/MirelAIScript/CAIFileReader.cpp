@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 CAIFileReader::~CAIFileReader() { Close(); }
 

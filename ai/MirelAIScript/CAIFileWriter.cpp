@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 CAIFileWriter::~CAIFileWriter() { Close(); }
 

@@ -11,7 +11,7 @@
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/CAIFileWriter.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace {
 

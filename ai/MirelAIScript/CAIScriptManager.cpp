@@ -9,7 +9,7 @@
 #include "ai/MirelAIScript/CAIMemoryReader.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 IAIScriptManager* g_pAIScriptManager = CreateAIScriptManager();
 

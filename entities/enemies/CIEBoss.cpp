@@ -5,7 +5,7 @@
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "ai/StdRandom.h"
 #include "entities/CGEntityManager.h"
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 #include "sprites/ActionName.h"
 #include "sprites/CGSprManager.h"
 

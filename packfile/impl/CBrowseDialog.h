@@ -6,7 +6,7 @@
 
 #include "packfile/IFileManager.h"
 #include "packfile/impl/CFileListCtrl.h"
-#include "platform/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 
 class CBrowseDialog : public plat::BrowseWindowHost {
 public:

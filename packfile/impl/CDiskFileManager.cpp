@@ -9,7 +9,7 @@
 
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackPattern.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace fs = std::filesystem;
 

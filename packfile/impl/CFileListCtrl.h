@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packfile/IFileManager.h"
-#include "platform/BrowseWindow.h"
+#include "platform/ui/BrowseWindow.h"
 
 class CFileListCtrl {
 public:

@@ -17,7 +17,7 @@
 #include "packfile/impl/PackEntries.h"
 #include "packfile/impl/PackPattern.h"
 #include "packfile/impl/SPackOpScope.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 CPackFileManager::~CPackFileManager() { Close(); }
 

@@ -8,8 +8,8 @@
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackEntries.h"
 #include "packfile/impl/SPackOpScope.h"
-#include "platform/FileReplace.h"
-#include "platform/HostPath.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/HostPath.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include "packfile/impl/PackEntries.h"
 #include "packfile/impl/PackPattern.h"
 #include "packfile/impl/SPackOpScope.h"
-#include "platform/HostPath.h"
-#include "platform/TextCodec.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/TextCodec.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include "packfile/impl/CPackFileManager.h"
 #include "packfile/impl/PackEntries.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
 
 template <class F>
 bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders)

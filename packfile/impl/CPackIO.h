@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/HostFile.h"
+#include "platform/host/HostFile.h"
 
 class CPackIO {
 public:

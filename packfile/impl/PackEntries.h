@@ -11,7 +11,7 @@
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackFormat.h"
 #include "packfile/impl/PackPattern.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 inline constexpr const char* TEXT_OPEN_FAILED_READ = "파일읽기 실패! 파일이 손상 된듯하다.";
 inline constexpr const char* TEXT_NOT_OPEN = "팩 파일이 열려 있지 않다.";

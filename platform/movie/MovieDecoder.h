@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PixelFormat.h"
+#include "platform/ui/PixelFormat.h"
 
 namespace plat {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Clock.h"
-#include "platform/MovieBackend.h"
+#include "platform/host/Clock.h"
+#include "platform/window/MovieBackend.h"
 
 namespace plat {
 

@@ -9,9 +9,9 @@
 #include <deque>
 #include <string>
 
-#include "platform/AudioMixer.h"
-#include "platform/IMoviePlayer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/movie/MovieDecoder.h"
+#include "platform/window/IMoviePlayer.h"
 
 namespace plat {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/AudioMixer.h"
-#include "platform/InputTranslator.h"
-#include "platform/PlatformBackend.h"
-#include "platform/Window.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"
+#include "platform/ui/PlatformBackend.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Window.h"
 
 namespace plat {
 

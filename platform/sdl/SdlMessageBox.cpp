@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/BoxProcesses.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/BoxProcesses.h"
+#include "platform/host/TerminationSignal.h"
 
 namespace plat {
 

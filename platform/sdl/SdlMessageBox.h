@@ -2,7 +2,7 @@
 // The SDL backend's message box: a real modal box (works before any window
 // exists and over a full-screen window), shown by a child process that ends
 // with the program (BoxProcesses).
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 namespace plat {
 

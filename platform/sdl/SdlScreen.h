@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/PixelFormat.h"
-#include "platform/Rect.h"
-#include "platform/WindowMessages.h"
+#include "platform/ui/PixelFormat.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/WindowMessages.h"
 
 namespace plat {
 

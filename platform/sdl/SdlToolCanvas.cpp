@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlToolCanvas.h"
 
+#include "platform/image/Font.h"
+#include "platform/image/ToolText.h"
+
 namespace plat {
 
 namespace {
@@ -15,6 +18,7 @@ SdlToolCanvas::SdlToolCanvas(const char* title, int width, int height)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr)
         SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    m_font.reset(ToolText::MakeFont());
 }
 
 SdlToolCanvas::~SdlToolCanvas()
@@ -49,6 +53,12 @@ void SdlToolCanvas::Line(int x0, int y0, int x1, int y1)
 {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderDrawLine(m_renderer, x0, y0, x1, y1);
+}
+
+void SdlToolCanvas::Text(const std::u32string& text, const Rect& box, int align, int underline)
+{
+    if (m_font != nullptr)
+        ToolText::Draw(*this, *m_font, text, box, align, underline);
 }
 
 void SdlToolCanvas::Clip(const Rect* rc)

@@ -23,22 +23,22 @@ CHECKER, WORK, CMAKE_ARGS = None, None, []
 HEADER = "#pragma once\n"
 PAGE = "docs/architecture.md"
 SOUND_TREE = {
-    "platform/Clock.h": HEADER,
-    "platform/Clock.cpp": '#include "platform/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n',
-    "platform/sdl/Window.cpp": '#include "platform/Clock.h"\n#include <SDL.h>\n#include <unistd.h>\n',
+    "platform/host/Clock.h": HEADER,
+    "platform/host/Clock.cpp": '#include "platform/host/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n',
+    "platform/sdl/Window.cpp": '#include "platform/host/Clock.h"\n#include <SDL.h>\n#include <unistd.h>\n',
     "platform/sdl/SdlScreen.h": '#pragma once\n#include <SDL.h>\n',
     "packfile/IFileManager.h": HEADER,
     "packfile/Loader.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
     "packfile/Loader.cpp": '#include "packfile/Loader.h"\n#include "core/Registry.h"\n',
     "core/Registry.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
-    "core/Registry.cpp": '#include "core/Registry.h"\n#include "platform/Clock.h"\n',
+    "core/Registry.cpp": '#include "core/Registry.h"\n#include "platform/host/Clock.h"\n',
     "ai/Script.h": HEADER,
     "ai/Script.cpp": '#include "ai/Script.h"\n#include "core/Registry.h"\n',
     "game/Mission.h": HEADER,
     "game/Mission.cpp": '#include "game/Mission.h"\n#include "ai/Script.h"\n#include "packfile/Loader.h"\n',
     "CMakeLists.txt": """cmake_minimum_required(VERSION 3.20)
 project(MadeUp LANGUAGES CXX)
-add_library(tavu_platform STATIC platform/Clock.cpp)
+add_library(tavu_platform STATIC platform/host/Clock.cpp)
 target_include_directories(tavu_platform PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(tavu_platform_sdl STATIC platform/sdl/Window.cpp)
 target_link_libraries(tavu_platform_sdl PUBLIC tavu_platform)
@@ -131,8 +131,8 @@ CASES = [
      {"core/Registry.cpp": '#include "core/Registry.h"\n#include <strings.h>\n'}, "", 1,
      ["core may not include POSIX headers (only platform may):\n    core/Registry.cpp includes <strings.h>"]),
     ("the_platform_includes_sdl_outside_its_backend",
-     {"platform/Clock.cpp": '#include "platform/Clock.h"\n#include "SDL.h"\n'}, "", 1,
-     ['platform may not include SDL headers (only platform/sdl may):\n    platform/Clock.cpp includes "SDL.h"']),
+     {"platform/host/Clock.cpp": '#include "platform/host/Clock.h"\n#include "SDL.h"\n'}, "", 1,
+     ['platform/host may not include SDL headers (only platform/sdl may):\n    platform/host/Clock.cpp includes "SDL.h"']),
     # Naming the platform layer does not name the SDL backend.
     ("the_display_names_the_sdl_backend_through_the_platform",
      {"display/CScreen.cpp": '#include "platform/sdl/SdlScreen.h"\n'},

@@ -4,7 +4,7 @@
 
 #include "core/CPoolList.h"
 #include "core/CSortTree.h"
-#include "platform/Platform.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/CMemory.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/CClassRegistry.h"
 #include "core/CGObj.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/CLineReader.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/Random.h"
 #include "core/Verify.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "display/DigitStepper.h"
 #include "display/RectOps.h"
 #include "display/SurfaceOps.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

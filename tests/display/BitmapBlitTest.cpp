@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "DisplayFixture.h"
-#include "platform/Bitmap.h"
-#include "platform/DebugOutput.h"
+#include "platform/host/DebugOutput.h"
+#include "platform/image/Bitmap.h"
 
 using namespace plat;
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "display/CDisplayEngine.h"
-#include "platform/DibSection.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
-#include "platform/ScreenDevice.h"
-#include "platform/ScreenOutput.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/window/DibSection.h"
+#include "platform/window/ScreenDevice.h"
+#include "platform/window/ScreenOutput.h"
+#include "platform/window/Window.h"
 
 class DisplayFixture : public ::testing::Test {
 protected:

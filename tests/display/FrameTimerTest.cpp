@@ -2,7 +2,7 @@
 
 #include "display/CFrameTimer.h"
 #include "display/CWaitTimer.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 
 TEST(FrameTimer, TwentyFivePerSecondIsDueOncePer40ms)
 {

@@ -8,15 +8,15 @@
 
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
-#include "platform/InputTranslator.h"
-#include "platform/Joystick.h"
-#include "platform/MessageBox.h"
-#include "platform/MessageQueue.h"
-#include "platform/Platform.h"
-#include "platform/ScriptedInput.h"
-#include "platform/StepLimit.h"
-#include "platform/VirtualClock.h"
-#include "platform/Window.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ScriptedInput.h"
+#include "platform/window/StepLimit.h"
+#include "platform/window/Window.h"
 
 class InputFixture : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #include "InputFixture.h"
-#include "platform/KeyboardInput.h"
+#include "platform/window/KeyboardInput.h"
 
 using namespace plat;
 

@@ -5,9 +5,9 @@
 #include "InputFixture.h"
 #include "display/CWaitTimer.h"
 #include "display/SurfaceOps.h"
-#include "platform/FrameCapture.h"
-#include "platform/PngFile.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
+#include "platform/image/PngFile.h"
+#include "platform/window/FrameCapture.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

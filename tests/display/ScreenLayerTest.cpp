@@ -1,7 +1,7 @@
 #include "DisplayFixture.h"
 #include "core/CMemory.h"
 #include "display/CScreen.h"
-#include "platform/FontResources.h"
+#include "platform/image/FontResources.h"
 
 using namespace plat;
 

@@ -5,8 +5,8 @@
 
 #include "DisplayFixture.h"
 #include "display/SurfaceOps.h"
-#include "platform/Font.h"
-#include "platform/FontResources.h"
+#include "platform/image/Font.h"
+#include "platform/image/FontResources.h"
 
 using namespace plat;
 

@@ -17,7 +17,7 @@
 #include "entities/bosses/CIEBTessalo.h"
 #include "entities/bosses/CIEBVelmaron.h"
 #include "entities/ornaments/CIOQuenWeapon.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 #include "sprites/ActionName.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "EnemyFixture.h"
 #include "entities/enemies/CIEBoss.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
 #include "tests/support/ScratchDir.h"
 
 // The nine boss classes: type, code slot, source word, first compiled

@@ -18,7 +18,7 @@
 #include "game/CGEvent.h"
 #include "game/CGInterface.h"
 #include "game/CPMission.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CRlePicture.h"
 

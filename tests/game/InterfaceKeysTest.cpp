@@ -8,10 +8,10 @@
 
 #include "InterfaceFixture.h"
 #include "entities/heroes/CIPlayer.h"
-#include "platform/InputTranslator.h"
-#include "platform/Joystick.h"
-#include "platform/KeyboardDevice.h"
-#include "platform/ScriptedInput.h"
+#include "platform/window/InputTranslator.h"
+#include "platform/window/Joystick.h"
+#include "platform/window/KeyboardDevice.h"
+#include "platform/window/ScriptedInput.h"
 
 namespace {
 

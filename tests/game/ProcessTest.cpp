@@ -4,7 +4,7 @@
 #include "core/CMemory.h"
 #include "display/CGMessage.h"
 #include "game/CProcess.h"
-#include "platform/Clock.h"
+#include "platform/host/Clock.h"
 
 namespace {
 

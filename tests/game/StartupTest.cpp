@@ -7,11 +7,11 @@
 #include <string>
 
 #include "game/WinMain.h"
-#include "platform/InstanceLock.h"
-#include "platform/MediaVersion.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
-#include "platform/Window.h"
+#include "platform/host/InstanceLock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "platform/window/MediaVersion.h"
+#include "platform/window/Window.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {

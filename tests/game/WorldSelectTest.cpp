@@ -16,7 +16,7 @@
 #include "game/CPWorldSelect.h"
 #include "game/CProgressFile.h"
 #include "game/GamePacks.h"
-#include "platform/FileReplace.h"
+#include "platform/host/FileReplace.h"
 #include "sprites/CGSprManager.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CBytesFileManager.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/IMoviePlayer.h"
-#include "platform/VirtualClock.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/window/IMoviePlayer.h"
 #include "tools/lib/CMovieMaker.h"
 
 class CMemoryFileManager;

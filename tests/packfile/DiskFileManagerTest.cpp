@@ -1,6 +1,6 @@
 // The disk-folder file system through the same interface as a pack.
 #include "PackTestSupport.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace {
 

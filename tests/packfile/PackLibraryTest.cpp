@@ -1,7 +1,7 @@
 // The library as hosts see it: two exports, the version check, object types,
 // and reports through the callback or a box.
 #include "PackTestSupport.h"
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 
 namespace {
 

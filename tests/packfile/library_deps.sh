@@ -2,7 +2,9 @@
 # Loading the pack library loads no window, sound or display library: none
 # is among its dependencies (ldd), and pack commands load none while they
 # run, a display named or not; only a window the library opens (the browse
-# dialog on SDL) loads them, through the window backend beside it.
+# dialog on SDL) loads them, through the window backend beside it.  Nor is
+# an image or font library among its dependencies: the library draws
+# nothing itself (the backend draws the dialogs' text).
 #   library_deps.sh TAVU_TOOL OUTPUT_FOLDER
 tool=$1
 out=$2
@@ -18,9 +20,19 @@ if grep -E "$window" "$out/library.ldd"; then
     echo "FAIL: $lib loads the libraries above"
     exit 1
 fi
-# The pattern does name what a window needs: the backend's own dependencies.
+images='libpng|libfreetype|libz\.so|libbrotli'
+if grep -E "$images" "$out/library.ldd"; then
+    echo "FAIL: $lib loads the image and font libraries above"
+    exit 1
+fi
+# The patterns do name what a window needs and what drawing needs: the
+# backend's own dependencies.
 if [ -f "$module" ] && ! ldd "$module" | grep -qE "$window"; then
     echo "FAIL: the pattern finds none of the window libraries of $module"
+    exit 1
+fi
+if [ -f "$module" ] && ! ldd "$module" | grep -qE "$images"; then
+    echo "FAIL: the pattern finds none of the image and font libraries of $module"
     exit 1
 fi
 
@@ -59,5 +71,5 @@ if [ -f "$module" ]; then
         fail=1
     }
 fi
-[ $fail -eq 0 ] && echo "the pack library and its commands load no window library; its dialog loads it"
+[ $fail -eq 0 ] && echo "the pack library links no image or font library, and it and its commands load no window library; its dialog loads it"
 exit $fail

@@ -21,7 +21,7 @@
 
 #include "PatchFixture.h"
 #include "patcher/CTavuPatchDlg.h"
-#include "platform/RegistryStore.h"
+#include "platform/host/RegistryStore.h"
 #include "tools/lib/PackImage.h"
 
 namespace {

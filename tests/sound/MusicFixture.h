@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/CMemory.h"
-#include "platform/AudioMixer.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/host/Clock.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "sound/CSoundChannels.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioMixer.h"
-#include "platform/Platform.h"
-#include "platform/VirtualClock.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/host/VirtualClock.h"
+#include "platform/ui/Platform.h"
 #include "sound/CSoundDevice.h"
 #include "sound/CVoiceBuffer.h"
 #include "sound/CVoicePlayer.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PngFile.h"
+#include "platform/image/PngFile.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CSprBuilder.h"
 #include "tools/lib/CSylBuilder.h"

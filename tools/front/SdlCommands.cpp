@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ToolCommand.h"
-#include "platform/HostPath.h"
-#include "platform/ProcessExec.h"
+#include "platform/host/HostPath.h"
+#include "platform/host/ProcessExec.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "packfile/CFileManagerLoader.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 inline bool LoadPackLibraryFromBuildTree(CFileManagerLoader& loader)
 {

@@ -1,7 +1,7 @@
 #include "tools/lib/CGlyphPainter.h"
 
-#include "platform/Font.h"
-#include "platform/TextCodec.h"
+#include "platform/host/TextCodec.h"
+#include "platform/image/Font.h"
 
 CGlyphPainter::CGlyphPainter(int height, bool bold)
     : m_font(plat::Font::Create(height, bold ? 700 : 400, "굴림")), m_height(height)

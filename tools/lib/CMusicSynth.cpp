@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/ProcessExec.h"
+#include "platform/host/ProcessExec.h"
 #include "tools/lib/CScratchFolder.h"
 
 namespace {

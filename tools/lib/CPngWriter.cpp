@@ -1,6 +1,6 @@
 #include "tools/lib/CPngWriter.h"
 
-#include "platform/FileReplace.h"
+#include "platform/host/FileReplace.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Module.h"
+#include "platform/host/Module.h"
 
 class Mpg123Oracle {
 public:

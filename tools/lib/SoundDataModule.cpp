@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Thread.h"
+#include "platform/host/Thread.h"
 #include "sound/EffectTable.h"
 #include "tools/lib/CEffectSynth.h"
 #include "tools/lib/CMusicComposer.h"

@@ -9,7 +9,7 @@
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
-#include "platform/HostPath.h"
+#include "platform/host/HostPath.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "ToolArgs.h"
 #include "ToolCommand.h"
-#include "platform/FileReplace.h"
-#include "platform/WaveFileWriter.h"
+#include "platform/audio/WaveFileWriter.h"
+#include "platform/host/FileReplace.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "tools/lib/CMemoryFileManager.h"

@@ -13,12 +13,12 @@
 #include "display/CFrameTimer.h"
 #include "display/CGMessage.h"
 #include "display/SurfaceOps.h"
-#include "platform/Clock.h"
-#include "platform/MessageQueue.h"
-#include "platform/Platform.h"
-#include "platform/StepLimit.h"
-#include "platform/TerminationSignal.h"
-#include "platform/Window.h"
+#include "platform/host/Clock.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/ui/Platform.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/StepLimit.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
-#include "platform/FileReplace.h"
-#include "platform/HostFile.h"
-#include "platform/ProcessExit.h"
-#include "platform/TerminationSignal.h"
-#include "platform/TextCodec.h"
+#include "platform/host/FileReplace.h"
+#include "platform/host/HostFile.h"
+#include "platform/host/ProcessExit.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/host/TextCodec.h"
 
 namespace fs = std::filesystem;
 

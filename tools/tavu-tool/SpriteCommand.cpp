@@ -13,7 +13,7 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/Platform.h"
+#include "platform/ui/Platform.h"
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "ToolCommand.h"
-#include "platform/MessageBox.h"
-#include "platform/TerminationSignal.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 

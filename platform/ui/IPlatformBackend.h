@@ -1,0 +1,81 @@
+#pragma once
+// What the host's window system, sound device and joysticks do for this
+// layer.  Two backends implement it: SDL (platform/sdl, its own library,
+// registered through PlatformBackend when a program links it) and headless
+// (platform/ui/headless: no native window, no device; every call answers
+// "nothing here" and the callers keep their in-memory behaviour).  The rest
+// of the layer never asks which backend it has: it calls the one
+// PlatformBackend::Current() names.
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/IColorKeyBlit.h"
+#include "platform/ui/IToolCanvas.h"
+#include "platform/ui/PixelFormat.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/WindowMessages.h"
+
+namespace plat {
+
+class AudioMixer;
+
+class IPlatformBackend {
+public:
+    virtual ~IPlatformBackend() = default;
+
+    // Windows.  A native window is the backend's own (SDL_Window*); the
+    // window's handle is its native pointer when it has one.
+    // False when the window cannot be made; native stays null headless.
+    virtual bool CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native) = 0;
+    virtual void ShowWindow(void* native) = 0;
+    virtual void DestroyWindow(void* native) = 0;
+    virtual void SetBordered(void* native, bool bordered) = 0;
+    // Size, then position.
+    virtual void PlaceWindow(void* native, const Rect& rc) = 0;
+    // Full screen over the window's display, or back to rc.
+    virtual void SetFullScreen(WindowHandle hwnd, void* native, bool on, const Rect& rc) = 0;
+    virtual Point WindowPosition(void* native) = 0;
+    virtual uint32_t NativeWindowId(void* native) = 0;
+    // The desktop's size; false when the backend has no desktop.
+    virtual bool DesktopRect(Rect& rc) = 0;
+    virtual void CaptureMouse(bool on) = 0;
+    virtual void ShowCursor(bool visible) = 0;
+    // The pointer on the screen; false when the backend does not know it.
+    virtual bool GlobalPointer(Point& p) = 0;
+
+    // Frames.  False when the window has no native window to show it in.
+    virtual bool Present(WindowHandle hwnd, void* native, const FrameView& frame) = 0;
+    virtual Point WindowToLogical(WindowHandle hwnd, Point p) = 0;
+    virtual Point LogicalToWindow(WindowHandle hwnd, Point p) = 0;
+    virtual void PrepareWindow(WindowHandle hwnd, void* native) = 0;
+    virtual void ForgetWindow(WindowHandle hwnd) = 0;
+
+    // Events: every pending host event goes through InputTranslator.
+    virtual void PumpEvents() = 0;
+    // Waits up to ms for a host event; false when the backend has none to
+    // wait for (the caller sleeps instead).
+    virtual bool WaitEvents(uint32_t ms) = 0;
+
+    // Joysticks 0 and 1.  Open: true when the joystick was opened now
+    // (false when it cannot be, or was open already).  Read: false when it
+    // is not open (the state is left as it is).
+    virtual bool OpenJoystick(int id) = 0;
+    virtual bool ReadJoystick(int id, int& x, int& y, uint32_t& buttons) = 0;
+    virtual void CloseJoystick(int id) = 0;
+
+    // The sound output: 16-bit stereo at rate, mixed by mixer.MixInto from
+    // the device's own thread once started.  False when none opens.
+    virtual bool OpenAudio(uint32_t rate, AudioMixer& mixer) = 0;
+    virtual void StartAudio() = 0;
+
+    // A modal message box: IDOK, IDYES or IDNO, or 0 when the backend could
+    // not show it.
+    virtual int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style) = 0;
+
+    // A small window to draw dialogs in; null when the backend has none.
+    virtual std::unique_ptr<IToolCanvas> OpenToolCanvas(const char* title, int width, int height) = 0;
+    // The host library's colour-key blit; null when it has none.
+    virtual std::unique_ptr<IColorKeyBlit> NewColorKeyBlit() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,131 @@
+#include "platform/ui/MessageBox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/host/BoxProcesses.h"
+#include "platform/host/Settings.h"
+#include "platform/host/TerminationSignal.h"
+#include "platform/ui/PlatformBackend.h"
+
+namespace plat {
+
+namespace {
+
+constinit std::mutex g_lock;
+constinit WindowHandle g_owner = nullptr;
+constinit int g_forcedAnswer = 0;
+constinit bool g_textOnly = false;
+
+// The record keeps the latest boxes only: a long run (or a fuzz campaign)
+// may show boxes without end.
+constexpr size_t kBoxesKept = 256;
+
+std::vector<MessageBoxRecord>& RecordList()
+{
+    static std::vector<MessageBoxRecord> list;
+    return list;
+}
+
+int HeadlessAnswer(unsigned style)
+{
+    if ((style & MB_TYPEMASK) != MB_YESNO)
+        return IDOK;
+    if (g_forcedAnswer != 0)
+        return g_forcedAnswer;
+    const char* a = Settings::Get("TAVU_MSGBOX");
+    if (a != nullptr && (std::strcmp(a, "no") == 0 || std::strcmp(a, "NO") == 0))
+        return IDNO;
+    return IDYES;
+}
+
+const char* AnswerName(int a)
+{
+    switch (a) {
+    case IDYES:
+        return "YES";
+    case IDNO:
+        return "NO";
+    default:
+        return "OK";
+    }
+}
+
+}  // namespace
+
+int MessageBoxService::Show(WindowHandle owner, const char* text, const char* caption, unsigned style)
+{
+    if (text == nullptr)
+        text = "";
+    if (caption == nullptr)
+        caption = "";
+    if (owner == nullptr)
+        owner = DefaultOwner();
+
+    int answer = 0;
+    // Once the program has been asked to end, no box waits for the user.
+    bool textOnly = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        textOnly = g_textOnly;
+    }
+    if (!textOnly && TerminationSignal::Requested() == 0 && !BoxProcesses::Ending())
+        answer = PlatformBackend::Current().ShowMessageBox(owner, text, caption, style);
+    std::lock_guard<std::mutex> guard(g_lock);
+    bool headless = answer == 0;
+    if (headless)
+        answer = HeadlessAnswer(style);
+    std::vector<MessageBoxRecord>& record = RecordList();
+    if (record.size() >= kBoxesKept)
+        record.erase(record.begin());
+    record.push_back({caption, text, style, answer});
+    if (headless) {
+        std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", caption, text, AnswerName(answer));
+        if (const char* path = Settings::Get("TAVU_MSGBOX_LOG")) {
+            if (std::FILE* f = std::fopen(path, "ab")) {
+                std::fprintf(f, "[%s]\n%s\n[answer %s]\n", caption, text, AnswerName(answer));
+                std::fclose(f);
+            }
+        }
+    }
+    return answer;
+}
+
+void MessageBoxService::SetDefaultOwner(WindowHandle owner)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_owner = owner;
+}
+
+WindowHandle MessageBoxService::DefaultOwner()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_owner;
+}
+
+void MessageBoxService::SetTextOnly(bool on)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_textOnly = on;
+}
+
+void MessageBoxService::SetHeadlessAnswer(int answer)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_forcedAnswer = answer;
+}
+
+std::vector<MessageBoxRecord> MessageBoxService::Record()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return RecordList();
+}
+
+void MessageBoxService::ClearRecord()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    RecordList().clear();
+}
+
+}  // namespace plat

@@ -1,0 +1,78 @@
+// Names into the packs' code page: every character into its own CP949 code,
+// or a refusal naming the one that has none; never a character dropped or
+// changed for another while the conversion reports success.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/host/TextCodec.h"
+
+using plat::TextCodec;
+using plat::TextEncoding;
+
+TEST(TextCodecNames, CharactersWithoutACp949CodeAreRefusedByName)
+{
+    const struct {
+        const char* utf8;
+        char32_t lacking;
+    } refused[] = {
+        {"emoji\xF0\x9F\x98\x80.txt", 0x1F600},  // an emoji
+        {"cafe\xCC\x81.txt", 0x301},             // a combining accent
+        {"zw\xE2\x80\x8B.txt", 0x200B},          // a zero-width space
+        {"a\xF3\xA0\x80\xA2"
+         "b.txt",
+         0xE0022},                     // a tag character, which the converter drops
+        {"\xEF\xBF\xBD.txt", 0xFFFD},  // the replacement character itself
+        {"\xC2\xA5.txt", 0xA5},        // a yen sign (CP949 has only the full-width one)
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.utf8);
+        std::string out = "untouched";
+        char32_t lacking = 0;
+        EXPECT_FALSE(TextCodec::Utf8ToCp949(c.utf8, &out, &lacking));
+        EXPECT_EQ(out, "untouched");
+        EXPECT_EQ(lacking, c.lacking);
+        std::string problem;
+        EXPECT_FALSE(TextCodec::NameToCp949(c.utf8, &out, &problem));
+        EXPECT_EQ(out, "untouched");
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.lacking));
+        EXPECT_EQ(problem, std::string(code) + " has no code in CP949, the pack's code page");
+    }
+    // What CP949 holds is converted, and reads back as typed.
+    for (const char* utf8 : {"", "plain.txt", "효과\\소리.txt", "가¡", "tab\there"}) {
+        SCOPED_TRACE(utf8);
+        std::string out;
+        ASSERT_TRUE(TextCodec::Utf8ToCp949(utf8, &out));
+        EXPECT_EQ(TextCodec::Decode(out, TextEncoding::Cp949), TextCodec::Decode(utf8));
+    }
+    std::string out;
+    ASSERT_TRUE(TextCodec::NameToCp949("굴림", &out));
+    EXPECT_EQ(out, "\xB1\xBC\xB8\xB2");
+}
+
+// Bytes that are no UTF-8 are a name as stored (an extraction writes the
+// stored bytes) when they read as CP949 throughout; otherwise they are
+// refused, naming the first byte UTF-8 cannot read.
+TEST(TextCodecNames, BytesThatAreNoUtf8AreTakenOnlyAsWholeCp949)
+{
+    std::string out, problem;
+    ASSERT_TRUE(TextCodec::NameToCp949("\xB1\xBC\xB8\xB2.txt", &out, &problem));
+    EXPECT_EQ(out, "\xB1\xBC\xB8\xB2.txt");
+    EXPECT_FALSE(TextCodec::NameToCp949("caf\xE9.txt", &out, &problem));
+    EXPECT_EQ(out, "\xB1\xBC\xB8\xB2.txt");
+    EXPECT_EQ(problem, "its bytes are neither UTF-8 nor CP949 (byte 0xE9 at 3)");
+    EXPECT_FALSE(TextCodec::NameToCp949("name\xA2\xE8", &out, &problem));  // a pair CP949 has no character for
+}
+
+// Names shown on a terminal: a control character as \xhh in either
+// encoding, so that no escape sequence gets through and a name stays one
+// line.
+TEST(TextCodecNames, ShownNamesEscapeControlCharacters)
+{
+    EXPECT_EQ(TextCodec::ToShown("\x1b[31mred\n", TextEncoding::Utf8), "\\x1b[31mred\\x0a");
+    EXPECT_EQ(TextCodec::ToShown("\x1b\xB1\xBC", TextEncoding::Cp949), "\\x1b굴");
+    EXPECT_EQ(TextCodec::ToShown("효과\x7f", TextEncoding::Utf8), "효과\\x7f");
+    EXPECT_EQ(TextCodec::ToShown("abcdef", TextEncoding::Utf8, 3), "abc...");
+}

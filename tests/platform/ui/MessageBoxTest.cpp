@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Platform.h"
+#include "tests/support/ScratchDir.h"
+
+using namespace plat;
+
+class HeadlessBoxes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Platform::Force(Backend::Headless);
+        MessageBoxService::ClearRecord();
+        MessageBoxService::SetHeadlessAnswer(0);
+        unsetenv("TAVU_MSGBOX");
+        unsetenv("TAVU_MSGBOX_LOG");
+    }
+    void TearDown() override
+    {
+        MessageBoxService::SetHeadlessAnswer(0);
+        unsetenv("TAVU_MSGBOX");
+        unsetenv("TAVU_MSGBOX_LOG");
+    }
+};
+
+TEST_F(HeadlessBoxes, AnswersFromSettingAndRecordsEveryBox)
+{
+    struct Case {
+        const char* setting;
+        unsigned style;
+        int answer;
+    } cases[] = {
+        {nullptr, MB_YESNO, IDYES}, {"yes", MB_YESNO, IDYES}, {"no", MB_YESNO, IDNO},
+        {"ok", MB_YESNO, IDYES},    {"no", MB_OK, IDOK},      {nullptr, MB_OK, IDOK},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            setenv("TAVU_MSGBOX", c.setting, 1);
+        else
+            unsetenv("TAVU_MSGBOX");
+        EXPECT_EQ(MessageBox(nullptr, "본문", "Caption", c.style), c.answer) << (c.setting ? c.setting : "-");
+    }
+    auto rec = MessageBoxService::Record();
+    ASSERT_EQ(rec.size(), std::size(cases));
+    EXPECT_EQ(rec[2].caption, "Caption");
+    EXPECT_EQ(rec[2].text, "본문");
+    EXPECT_EQ(rec[2].answer, IDNO);
+}
+
+TEST_F(HeadlessBoxes, AppendsToRecordFileAndWorksFromAnotherThread)
+{
+    ScratchDir scratch{"msgbox-"};
+    const std::string path = (scratch / "record.txt").string();
+    setenv("TAVU_MSGBOX_LOG", path.c_str(), 1);
+    MessageBoxService::SetHeadlessAnswer(IDNO);
+    int answer = 0;
+    std::thread t([&] { answer = MessageBox(nullptr, "from a thread", "T", MB_YESNO); });
+    t.join();
+    EXPECT_EQ(answer, IDNO);
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_NE(ss.str().find("[T]\nfrom a thread\n[answer NO]"), std::string::npos) << ss.str();
+}
+
+TEST_F(HeadlessBoxes, RecordKeepsOnlyTheLatestBoxes)
+{
+    // A run that shows boxes without end (a fuzz campaign, a damaged file
+    // met every frame) keeps a record of bounded size: the latest 256.
+    for (int i = 0; i < 1000; ++i)
+        MessageBox(nullptr, std::to_string(i).c_str(), "C", MB_OK);
+    auto rec = MessageBoxService::Record();
+    ASSERT_EQ(rec.size(), 256u);
+    EXPECT_EQ(rec.front().text, "744");
+    EXPECT_EQ(rec.back().text, "999");
+}
