@@ -465,11 +465,16 @@ void CGSprManager::ForgetReports() { g_SpriteFiles.Forget(); }
 
 void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 {
+    ReportDamage(g_SpriteFiles, path, why);
+}
+
+void CGSprManager::ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why)
+{
     std::string key = path;
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    if (!g_SpriteFiles.FirstReport(key))
+    if (!log.FirstReport(key))
         return;
     const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
     MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
