@@ -1,9 +1,13 @@
 #include "game/CEngineDevices.h"
 
+#include <cstdio>
+
 #include "display/CDisplayEngine.h"
 #include "game/CGGameManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/DeviceContext.h"
 #include "platform/Joystick.h"
+#include "platform/Platform.h"
 #include "platform/StepLimit.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CGWave.h"
@@ -54,6 +58,13 @@ void CEngineDevices::InitSound(plat::WindowHandle)
         CGBgmMp3::classCGBgmMp3.CreateObject();
     if (g_pBgmMp3 != nullptr)
         g_pBgmMp3->Init();
+    // A window without sound: the mix goes nowhere.  Said once (the sound
+    // is started again after every movie); headless says so at the start.
+    static bool s_told = false;
+    if (!s_told && !plat::Platform::IsHeadless() && plat::AudioMixer::Get().IsHeadless()) {
+        s_told = true;
+        std::fputs("Tavu: no sound device could be opened: the game plays without music or effects\n", stderr);
+    }
 }
 
 void CEngineDevices::WaveAct()
