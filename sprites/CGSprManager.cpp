@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -590,6 +591,30 @@ uint32_t CGSprManager::GetStartFrameMotionOf(const CSprAni* ani)
 uint32_t GetStartFrameMotion(const CSprAni* ani)
 {
     return g_pSprManager != nullptr ? g_pSprManager->GetStartFrameMotionOf(ani) : 0;
+}
+
+bool CGSprManager::FrameSpan(const CSprAni* ani, int* left, int* right)
+{
+    SSprSet* set = ani != nullptr ? SetOf(ani->m_nSet) : nullptr;
+    const SSprFrame* frame = ani != nullptr ? ani->m_pFrame : nullptr;
+    if (frame == nullptr)
+        return false;
+    bool any = false;
+    int lo = 0, hi = 0;
+    for (int i = 0; i < frame->nPieces && frame->pPieces != nullptr; ++i) {
+        const SSprImage* img = GetImage(set, frame->pPieces[i].image);
+        if (img == nullptr || img->width == 0 || img->height == 0)
+            continue;
+        const int l = -frame->x - img->xoff, r = l + img->width;
+        lo = any ? std::min(lo, l) : l;
+        hi = any ? std::max(hi, r) : r;
+        any = true;
+    }
+    if (any) {
+        *left = lo;
+        *right = hi;
+    }
+    return any;
 }
 
 bool CGSprManager::DrawSprite(CSprAni* ani, float x, float y, int mode, int level, int param, int, bool screen)

@@ -48,6 +48,10 @@ public:
     // file leaves the set empty, see LastLoadError).
     bool LoadSpr(SSprSet* slot, const char* path);
     SSprImage* GetImage(SSprSet* set, int index);
+    // The columns the player's frame covers, unmirrored, as offsets from the
+    // drawing point (DrawSprite's x): its leftmost and one past its
+    // rightmost pixel.  False for a frame with no picture.
+    bool FrameSpan(const CSprAni* ani, int* left, int* right);
 
     bool DrawSprite(CSprAni* ani, float x, float y, int mode, int level, int param, int reserved, bool screen);
     void SetTintColor(uint32_t bgr);
