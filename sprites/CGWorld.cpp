@@ -351,6 +351,16 @@ uint32_t CGWorld::CellAt(int x, int y) const
     return g->At(c, r);
 }
 
+int CGWorld::WalkBottom() const
+{
+    const SMapGrid* g = m_pGrid;
+    const int camera = g_rcCamera.bottom;
+    if (g == nullptr || g->height <= 0 || g->pCells == nullptr)
+        return camera;
+    const int end = g->height * MAP_CELL_SIZE;  // the first line below the grid
+    return end < camera ? end - 1 : camera;
+}
+
 bool CGWorld::TestCell(int x, int y, int16_t mask) const
 {
     return (CellAt(x, y) & static_cast<uint32_t>(static_cast<uint16_t>(mask))) != 0;

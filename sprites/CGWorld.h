@@ -45,6 +45,10 @@ public:
     int16_t DistToWall(int x, int y, bool right) const;
     // The collision cell of a point: 0 outside the grid or without one.
     uint32_t CellAt(int x, int y) const;
+    // The lowest line a unit walks down to: the camera's bottom, or the
+    // collision grid's last line when the grid ends above it (the ground
+    // ends there).
+    int WalkBottom() const;
 
     // Queries the game does not use (yet).
     // The negation of IsOnFloor.
