@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "core/RunFailure.h"
 #include "platform/host/ProcessExit.h"
@@ -52,10 +53,13 @@ int MessageOut(const char* caption, int line, const char* source, const char* fo
     else
         message[0] = '\0';
     va_end(ap);
+    // A one-line message is followed by a blank; one of several lines (a
+    // damaged data file's box) ends with its own last line.
+    const char* gap = std::strchr(message, '\n') != nullptr ? "" : " ";
     char text[kBoxText];
     std::snprintf(text, sizeof text,
-                  "메세지 출력\n\n문장 : %s \n라인 : %d\n파일 : %s\n\n프로그램을 계속 진행 할까요?(YES/NO)", message,
-                  line, source ? source : "");
+                  "메세지 출력\n\n문장 : %s%s\n라인 : %d\n파일 : %s\n\n프로그램을 계속 진행 할까요?(YES/NO)", message,
+                  gap, line, source ? source : "");
     return ShowYesNo(text, caption);
 }
 

@@ -174,6 +174,11 @@ bool CIEntity::FindProp(float px, float py, bool standOn, SPropHit* out) const
     return false;
 }
 
+float CIEntity::GroundBottom(float none)
+{
+    return g_pWorld != nullptr ? static_cast<float>(g_pWorld->WalkBottom()) : none;
+}
+
 float CIEntity::LimitByWalls(float dxWorld) const
 {
     if (dxWorld == 0.0f)
@@ -231,8 +236,9 @@ bool CIEntity::MoveBy(float dx, float dy, bool noWalls)
             whole = false;
         wdx = limited;
     }
-    if (dy > 0.0f && m_fY + dy > static_cast<float>(g_rcCamera.bottom))
-        dy = static_cast<float>(g_rcCamera.bottom) - m_fY > 0.0f ? static_cast<float>(g_rcCamera.bottom) - m_fY : 0.0f;
+    const float bottom = GroundBottom(static_cast<float>(g_rcCamera.bottom));
+    if (dy > 0.0f && m_fY + dy > bottom)
+        dy = bottom - m_fY > 0.0f ? bottom - m_fY : 0.0f;
     m_fX += wdx;
     m_fY += dy;
     return whole;

@@ -79,6 +79,9 @@ public:
     bool MoveBy(float dx, float dy, bool noWalls);
     // Limits a horizontal step in world terms by walls and screen edges.
     float LimitByWalls(float dxWorld) const;
+    // The lowest line of the stage's ground (CGWorld::WalkBottom); without a
+    // stage world, none: the caller's own limit.
+    static float GroundBottom(float none);
     // The position of the farther of the first two players; (0, 0) without.
     std::pair<float, float> GetFartherPlayerPos() const;
     // Deletes the entity and answers true when it lies outside the screen

@@ -1,7 +1,11 @@
 #include "game/CEngineDevices.h"
 
+#include <cstdio>
+
 #include "display/CDisplayEngine.h"
 #include "game/CGGameManager.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/Platform.h"
 #include "platform/window/DeviceContext.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/StepLimit.h"
@@ -54,6 +58,13 @@ void CEngineDevices::InitSound(plat::WindowHandle)
         CGBgmMp3::classCGBgmMp3.CreateObject();
     if (g_pBgmMp3 != nullptr)
         g_pBgmMp3->Init();
+    // A window without sound: the mix goes nowhere.  Said once (the sound
+    // is started again after every movie); headless says so at the start.
+    static bool s_told = false;
+    if (!s_told && !plat::Platform::IsHeadless() && plat::AudioMixer::Get().IsHeadless()) {
+        s_told = true;
+        std::fputs("Tavu: no sound device could be opened: the game plays without music or effects\n", stderr);
+    }
 }
 
 void CEngineDevices::WaveAct()

@@ -112,6 +112,9 @@ private:
     void DrawStatus(int p);
     void DrawHitPanel(int p);
     void DrawHitCounter(int p);
+    // How far player p's hit counter showing combo moves in from a screen
+    // edge it would cross (0 when it fits).
+    float HitCounterShift(int p, int combo);
     void DrawBossGauges();
     void DrawNumber(int slot, int64_t value, float x, float y, float spacing);
     // A bar drawn one column at a time, empty part from the right end

@@ -1,5 +1,7 @@
 // The interface's pictures: status panels, bars, numbers, the struck-enemy
 // panels, hit counters, boss gauges and the pause menu.
+#include <algorithm>
+
 #include "display/SSurfaceDesc.h"
 #include "game/CGInterface.h"
 #include "game/CGMissionCfg.h"
@@ -13,6 +15,12 @@ constexpr int BOSS_COLUMNS = 500;
 constexpr int TWO_BOSS_COLUMNS = 200;
 constexpr uint16_t SEQ_EMPTY = 0;
 constexpr uint16_t SEQ_DAMAGE = 2;
+// The hit counter: where it rests (its reference x), its digits' spacing and
+// its label's place right of the reference.
+constexpr int HIT_REST_LEFT = 50;
+constexpr int HIT_REST_RIGHT = 480;
+constexpr int HIT_DIGIT_STEP = 25;
+constexpr int HIT_LABEL_OFFSET = 60;
 }  // namespace
 
 void CGInterface::Put(int slot, float x, float y)
@@ -101,6 +109,37 @@ void CGInterface::DrawHitPanel(int p)
     DrawBar(18, 17, HIT_COLUMNS, 225.0f + dx, 113.0f, hit.m_nLife, hit.m_nMaxLife, hit.m_nDamage);
 }
 
+float CGInterface::HitCounterShift(int p, int combo)
+{
+    if (g_pSprManager == nullptr)
+        return 0.0f;
+    // The counter at rest, where it slides in to: the digits leftwards from
+    // the reference, the label right of it.  Its first digit or its label
+    // would be cut by the screen's edge when the count has many digits or
+    // the pictures are wide; the whole counter moves in by as much.
+    int digits = 1;
+    int first = std::max(combo, 0);
+    while (first >= 10) {
+        first /= 10;
+        ++digits;
+    }
+    const int rest = p == 0 ? HIT_REST_LEFT : HIT_REST_RIGHT;
+    auto span = [&](uint16_t seq, int* l, int* r) {
+        CSprAni ani = m_Slot[21].m_Ani;
+        if (ani.m_nSeq != seq)
+            ani.SetSequence(seq, 0);
+        return g_pSprManager->FrameSpan(&ani, l, r);
+    };
+    int l = 0, r = 0;
+    const int left = span(static_cast<uint16_t>(first), &l, &r) ? rest - (digits - 1) * HIT_DIGIT_STEP + l : 0;
+    const int right = span(10, &l, &r) ? rest + HIT_LABEL_OFFSET + r : SCENE_WIDTH;
+    if (left < 0)
+        return static_cast<float>(-left);
+    if (right > SCENE_WIDTH)
+        return static_cast<float>(std::max(SCENE_WIDTH - right, -left));
+    return 0.0f;
+}
+
 void CGInterface::DrawHitCounter(int p)
 {
     const SHitDisplay& hit = m_Hit[p];
@@ -110,8 +149,9 @@ void CGInterface::DrawHitCounter(int p)
         x = hit.m_nComboState == 0 ? -50.0f + (5 - t) * 20.0f : hit.m_nComboState == 1 ? 50.0f : -50.0f + t * 20.0f;
     else
         x = hit.m_nComboState == 0 ? 650.0f - (5 - t) * 30.0f : hit.m_nComboState == 1 ? 480.0f : 650.0f - t * 30.0f;
-    DrawNumber(21, hit.m_nCombo, x, 240.0f, 25.0f);
-    PutSeq(21, 10, x + 60.0f, 240.0f);
+    x += HitCounterShift(p, hit.m_nCombo);
+    DrawNumber(21, hit.m_nCombo, x, 240.0f, static_cast<float>(HIT_DIGIT_STEP));
+    PutSeq(21, 10, x + static_cast<float>(HIT_LABEL_OFFSET), 240.0f);
 }
 
 void CGInterface::DrawBossGauges()

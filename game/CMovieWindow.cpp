@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/RunFailure.h"
 #include "game/IShellDevices.h"
 #include "platform/host/Clock.h"
 #include "platform/host/TerminationSignal.h"
@@ -22,11 +23,20 @@ constexpr uint32_t kFailed = 0x80004005;
 CMovieWindow::FrameObserver s_observer = nullptr;
 void* s_observerUser = nullptr;
 
+// A movie that could not be played is a damaged or missing part of the data
+// set: the box is shown and the game goes on, but the run does not end as a
+// success.
+void ShowBox(const char* text)
+{
+    runfailure::Note();
+    plat::MessageBox(nullptr, text, kCaption, plat::MB_OK);
+}
+
 void FailureBox(const char* call)
 {
     char text[256];
     std::snprintf(text, sizeof text, "FAILED(hr=0x%x) in %s\n", kFailed, call);
-    plat::MessageBox(nullptr, text, kCaption, plat::MB_OK);
+    ShowBox(text);
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ void CMovieWindow::Run(const std::string& path, plat::WindowHandle hwnd)
 
     // Without a movie backend nothing plays, and the game goes on.
     if (!plat::MovieBackend::Initialize() || (m_pPlayer = plat::MovieBackend::Create()) == nullptr) {
-        plat::MessageBox(nullptr, "CoInitialize Failed!\r\n", kCaption, plat::MB_OK);
+        ShowBox("CoInitialize Failed!\r\n");
     } else if (!OpenClip()) {
         CloseClip();
     }

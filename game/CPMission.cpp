@@ -1,5 +1,6 @@
 #include "game/CPMission.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CUnitParam.h"
@@ -165,7 +166,7 @@ void CPMission::SetUpFinalStage()
         return;
     if (CIEntity* boss = g_pEntityManager->CreateEntity(GetClassByType(bossType), 0)) {
         boss->m_fX = 600;
-        boss->m_fY = 450;
+        boss->m_fY = std::min(450.0f, CIEntity::GroundBottom(450.0f));  // on the ground, above the gauge
         boss->Init(0);
     }
 }

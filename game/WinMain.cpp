@@ -317,9 +317,13 @@ int WinMain(int argc, char** argv)
         std::printf("Tavu %s\n", TAVU_VERSION);
         return 0;
     }
-    if (arg[0] == '-' || argc > 2) {
-        std::fprintf(stderr, "Tavu: %s: not understood (a folder starting with - is given as ./%s)\n",
-                     argc > 2 ? argv[2] : arg, argc > 2 ? argv[2] : arg);
+    if (argc > 2) {
+        std::fprintf(stderr, "Tavu: %s: the program takes one folder (PROGRAM_FOLDER) and nothing more\n", argv[2]);
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (arg[0] == '-') {
+        std::fprintf(stderr, "Tavu: %s: not understood (a folder starting with - is given as ./%s)\n", arg, arg);
         PrintUsage(stderr);
         return 2;
     }
@@ -369,8 +373,11 @@ int WinMain(int argc, char** argv)
         return EarlyExit(1);
     }
     if (!g_GameProc.PackFailure().empty()) {
-        ReportNoData(CGGameManager::CommandLineFolder(), g_GameProc.PackFailure() + " in the program folder " +
-                                                             ShownFolder(CGGameManager::CommandLineFolder()));
+        // The folder first: a folder such as "." would otherwise run into
+        // the sentence's full stop.
+        ReportNoData(CGGameManager::CommandLineFolder(), "in the program folder " +
+                                                             ShownFolder(CGGameManager::CommandLineFolder()) + ", " +
+                                                             g_GameProc.PackFailure());
         plat::TerminationSignal::Done();
         return 1;
     }

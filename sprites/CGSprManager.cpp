@@ -1,5 +1,6 @@
 #include "sprites/CGSprManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -473,11 +474,16 @@ void CGSprManager::ForgetReports() { g_SpriteFiles.Forget(); }
 
 void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 {
+    ReportDamage(g_SpriteFiles, path, why);
+}
+
+void CGSprManager::ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why)
+{
     std::string key = path;
     for (char& c : key)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    if (!g_SpriteFiles.FirstReport(key))
+    if (!log.FirstReport(key))
         return;
     const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
     MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
@@ -593,6 +599,30 @@ uint32_t CGSprManager::GetStartFrameMotionOf(const CSprAni* ani)
 uint32_t GetStartFrameMotion(const CSprAni* ani)
 {
     return g_pSprManager != nullptr ? g_pSprManager->GetStartFrameMotionOf(ani) : 0;
+}
+
+bool CGSprManager::FrameSpan(const CSprAni* ani, int* left, int* right)
+{
+    SSprSet* set = ani != nullptr ? SetOf(ani->m_nSet) : nullptr;
+    const SSprFrame* frame = ani != nullptr ? ani->m_pFrame : nullptr;
+    if (frame == nullptr)
+        return false;
+    bool any = false;
+    int lo = 0, hi = 0;
+    for (int i = 0; i < frame->nPieces && frame->pPieces != nullptr; ++i) {
+        const SSprImage* img = GetImage(set, frame->pPieces[i].image);
+        if (img == nullptr || img->width == 0 || img->height == 0)
+            continue;
+        const int l = -frame->x - img->xoff, r = l + img->width;
+        lo = any ? std::min(lo, l) : l;
+        hi = any ? std::max(hi, r) : r;
+        any = true;
+    }
+    if (any) {
+        *left = lo;
+        *right = hi;
+    }
+    return any;
 }
 
 bool CGSprManager::DrawSprite(CSprAni* ani, float x, float y, int mode, int level, int param, int, bool screen)

@@ -12,6 +12,8 @@
 #include "sprites/SprTypes.h"
 
 // Inclusive rectangles of the drawing code.
+class CDataFileLog;
+
 extern plat::Rect g_rcClip;    // (0, 0, 639, 479)
 extern plat::Rect g_rcCamera;  // the part of the world on screen
 
@@ -46,6 +48,10 @@ public:
     // file leaves the set empty, see LastLoadError).
     bool LoadSpr(SSprSet* slot, const char* path);
     SSprImage* GetImage(SSprSet* set, int index);
+    // The columns the player's frame covers, unmirrored, as offsets from the
+    // drawing point (DrawSprite's x): its leftmost and one past its
+    // rightmost pixel.  False for a frame with no picture.
+    bool FrameSpan(const CSprAni* ani, int* left, int* right);
 
     bool DrawSprite(CSprAni* ani, float x, float y, int mode, int level, int param, int reserved, bool screen);
     void SetTintColor(uint32_t bgr);
@@ -94,6 +100,9 @@ public:
     // scene's or a stage event's set is loaded again at every start, and
     // says nothing new.
     static void ReportDamage(const std::string& path, const std::string& why);
+    // The same box for a data file of another kind, kept in its own log (a
+    // stage map).
+    static void ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why);
     // Forgets which files have shown their box (tests).
     static void ForgetReports();
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }

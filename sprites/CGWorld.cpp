@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CClassRegistry.h"
+#include "core/CDataFileLog.h"
 #include "core/CMemory.h"
 #include "core/FloatToInt.h"
 #include "core/GamePackFiles.h"
@@ -39,37 +40,49 @@ CGWorld::~CGWorld()
         g_pWorld = nullptr;
 }
 
+namespace {
+
+// The map files of this run that have shown their damage box or that the
+// pack lacked: every start of a stage reads its maps again.
+CDataFileLog g_MapFiles;
+
+}  // namespace
+
+void CGWorld::ForgetReports() { g_MapFiles.Forget(); }
+
 bool CGWorld::LoadFile(const std::string& name, SMapData* out, CSylReader::Keep keep, bool keepGrid)
 {
     *out = SMapData{};
     IFileManager* pack = g_pPackFile;
-    std::string path = "map\\" + name;
-    int id = pack != nullptr ? pack->OpenFile(path.c_str(), GENERIC_READ, 0) : -1;
+    const std::string path = "map\\" + name;
+    // A missing map is said by the pack, once in the run.
+    const int id = g_MapFiles.OpenRead(pack, path.c_str());
     if (id == -1)
         return false;
     uint32_t size = pack->GetFileSize(id, nullptr);
     std::vector<uint8_t> bytes;
-    bool ok = true;
+    std::string why;
     if (size > 0x7FFFFFFF) {
-        ok = false;
-        m_LoadError = "file too large";
+        why = "file too large";
     } else {
         bytes.resize(size);
         uint32_t got = 0;
-        if (size > 0 && (!pack->ReadFile(id, bytes.data(), size, &got) || got != size)) {
-            ok = false;
-            m_LoadError = "short read";
-        }
+        if (size > 0 && (!pack->ReadFile(id, bytes.data(), size, &got) || got != size))
+            why = "short read";
     }
     pack->CloseFile(id);
-    if (!ok)
-        return false;
-    CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
-    if (!reader.Read(out, keep, keepGrid)) {
-        m_LoadError = reader.Error();
-        return false;
+    if (why.empty()) {
+        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+        if (reader.Read(out, keep, keepGrid))
+            return true;
+        why = reader.Error();
     }
-    return true;
+    m_LoadError = why;
+    // The stage goes on without what the file holds, and the run does not
+    // end as a success.
+    if (m_bReportDamage)
+        CGSprManager::ReportDamage(g_MapFiles, path, why);
+    return false;
 }
 
 void CGWorld::ReadMap()
@@ -126,9 +139,11 @@ void CGWorld::SpawnList(const SMapArea& area, int dx)
 
 bool CGWorld::Init()
 {
+    m_bReportDamage = true;
     ReadMap();
     for (int a = 0; a < 3; ++a)
         ReadAreaMap(&m_Areas[a], a + 1);
+    m_bReportDamage = false;
     const SMapGrid* g = m_Object.pGrid;
     int w = g != nullptr ? g->width : 0;
     int h = g != nullptr ? g->height : 0;
@@ -258,8 +273,32 @@ void CGWorld::DrawLayerWindow(const SMapGrid* g, const SMapTile* tiles, int16_t 
             DrawCell(tiles, nTiles, g->At(c, r), c * MAP_TILE_SIZE - w.left, r * MAP_TILE_SIZE - w.top);
 }
 
+bool CGWorld::LayerDraws(const SMapGrid* grid, int16_t nTiles)
+{
+    return nTiles > 0 && grid != nullptr && grid->width > 0 && grid->height > 0 && grid->pCells != nullptr;
+}
+
+void CGWorld::ClearCanvas()
+{
+    if (g_pCanvas == nullptr)
+        return;
+    const plat::Rect& c = g_rcClip;
+    const int left = std::max(c.left, 0), right = std::min(c.right, 639);
+    const int top = std::max(c.top, 0), bottom = std::min(c.bottom, 479);
+    for (int y = top; y <= bottom && left <= right; ++y)
+        std::fill_n(sprblit::CanvasRow(y) + left, right - left + 1, uint16_t{0});
+}
+
 void CGWorld::Draw(int)
 {
+    // Without a backdrop or a street (a map that failed to load) nothing
+    // would paint over the last frame, and every moving picture would leave
+    // a trail: the frame starts black instead.
+    bool painted = m_Object.nTiles > 1 && LayerDraws(m_Object.pGrid, m_Object.nTiles);
+    for (const SMapLayer& l : m_Layers)
+        painted = painted || LayerDraws(l.pGrid, l.nTiles);
+    if (!painted)
+        ClearCanvas();
     for (int i = 0; i < 3; ++i)
         if (m_Layers[i].nTiles != 0)
             DrawBackdrop(i);
@@ -310,6 +349,16 @@ uint32_t CGWorld::CellAt(int x, int y) const
     if (c < 0 || r < 0 || c >= g->width || r >= g->height)
         return 0;
     return g->At(c, r);
+}
+
+int CGWorld::WalkBottom() const
+{
+    const SMapGrid* g = m_pGrid;
+    const int camera = g_rcCamera.bottom;
+    if (g == nullptr || g->height <= 0 || g->pCells == nullptr)
+        return camera;
+    const int end = g->height * MAP_CELL_SIZE;  // the first line below the grid
+    return end < camera ? end - 1 : camera;
 }
 
 bool CGWorld::TestCell(int x, int y, int16_t mask) const

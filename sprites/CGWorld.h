@@ -45,6 +45,10 @@ public:
     int16_t DistToWall(int x, int y, bool right) const;
     // The collision cell of a point: 0 outside the grid or without one.
     uint32_t CellAt(int x, int y) const;
+    // The lowest line a unit walks down to: the camera's bottom, or the
+    // collision grid's last line when the grid ends above it (the ground
+    // ends there).
+    int WalkBottom() const;
 
     // Queries the game does not use (yet).
     // The negation of IsOnFloor.
@@ -74,8 +78,15 @@ public:
     void DrawLayerWindow(const SMapGrid* grid, const SMapTile* tiles, int16_t nTiles, const plat::Rect& window);
     // A backdrop: wraps its grid horizontally as often as the window needs.
     void DrawBackdrop(int layer);
-    // The map's last load fault ("" when it loaded or was missing).
+    // Whether a layer has cells to draw.
+    static bool LayerDraws(const SMapGrid* grid, int16_t nTiles);
+    // Clears the canvas inside the clip rectangle to black.
+    static void ClearCanvas();
+    // The map's last load fault ("" when it loaded or was missing).  Init
+    // also shows it in a box named after the file, once per file in the run.
     const std::string& LoadError() const { return m_LoadError; }
+    // Forgets which map files have shown their box or were missing (tests).
+    static void ForgetReports();
 
     plat::Rect m_rcLayer1{0, 0, 640, 480};
     plat::Rect m_rcLayer3{0, 0, 640, 480};
@@ -98,6 +109,7 @@ protected:
     uint32_t CellOf(int c, int r) const;
 
     bool m_bTiles565 = true;
+    bool m_bReportDamage = false;  // while Init reads the maps
     std::string m_LoadError;
 };
 

@@ -1,5 +1,6 @@
 // CIEBoss: targets, the goal point and walking to it, jumps and minion
 // waves.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/StdRandom.h"
@@ -168,7 +169,7 @@ void CIEBoss::SetGoal(int kind, int a, int b, int, int)
         m_fGoalY = m_fFloorY;
     }
     m_fGoalX = Clamp(m_fGoalX, AreaLeft() + kEdge, AreaRight() - kEdge);
-    m_fGoalY = Clamp(m_fGoalY, kFloorTop, kGoalFloorBottom);
+    m_fGoalY = Clamp(m_fGoalY, kFloorTop, std::min(kGoalFloorBottom, GroundBottom(kMoveFloorBottom) - 1.0f));
 }
 
 void CIEBoss::FaceByGoalMode()
@@ -207,11 +208,13 @@ bool CIEBoss::MoveInScreen(float dx, float dz)
 {
     const bool whole = MoveBy(m_Ani.m_bFlip ? -dx : dx, dz, m_bNoClip != 0);
     m_fX = Clamp(m_fX, AreaLeft() + kEdge, AreaRight() - kEdge);
+    // Where the ground ends above the screen's bottom, so does the boss's.
+    const float bottom = std::min(kMoveFloorBottom, GroundBottom(kMoveFloorBottom));
     if (!m_bFlying && !m_bOnProp) {
-        m_fY = Clamp(m_fY, kFloorTop, kMoveFloorBottom);
+        m_fY = Clamp(m_fY, kFloorTop, bottom);
         m_fFloorY = m_fY;
     } else {
-        m_fFloorY = Clamp(m_fFloorY, kFloorTop, kMoveFloorBottom);
+        m_fFloorY = Clamp(m_fFloorY, kFloorTop, bottom);
     }
     return whole;
 }
@@ -334,7 +337,10 @@ void CIEBoss::SummonMinions()
         if (static_cast<int64_t>(g_pStage->m_EnemyList.Count()) > m_nSummonMax)
             break;
         const int kind = m_nSummonKind[StdRand() % m_nSummonKindCount];
-        const float y = AreaTop() + 335.0f + static_cast<float>(StdRand() % 140);
+        // Never below the ground's lowest line, where the boss's gauge would
+        // hide it.
+        const float drawn = AreaTop() + 335.0f + static_cast<float>(StdRand() % 140);
+        const float y = std::min(drawn, GroundBottom(drawn));
         float x = AreaLeft() - 100.0f;
         if (!leftOnly && (StdRand() & 1) != 0)
             x = AreaLeft() + 1100.0f;

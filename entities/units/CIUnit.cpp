@@ -372,6 +372,11 @@ void CIUnit::FlightStep()
             m_fFloorY = m_fPendingFloorY;
         m_fPendingFloorY = 0.0f;
     }
+    // A flight from above the ground's lowest line comes down no lower than
+    // it (a hero who appears drops 200 pixels, which may reach past it).
+    const float ground = GroundBottom(m_fFloorY);
+    if (m_fY <= ground && m_fFloorY > ground)
+        m_fFloorY = ground;
     CMotion& mo = m_Motion;
     const float t = mo.m_fTime;
     auto h = [&mo](float tt) { return (mo.m_fSin * mo.m_fSpeed - 4.9f * tt) * mo.m_fScale * tt; };

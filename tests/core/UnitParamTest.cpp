@@ -83,23 +83,26 @@ protected:
         for (const auto& r : plat::MessageBoxService::Record()) {
             std::string t = r.text;
             auto a = t.find("문장 : ");
-            auto b = t.find(" \n라인 : ");
+            auto b = t.find("\n라인 : ");
             auto c = t.find("\n파일 : ");
             if (a != std::string::npos && b != std::string::npos && c != std::string::npos) {
                 std::string message = t.substr(a + 9, b - a - 9);
                 message = message.substr(0, message.find("\n\n"));
-                out.push_back(message + " @" + t.substr(b + 11, c - b - 11));
+                if (!message.empty() && message.back() == ' ')
+                    message.pop_back();  // the blank after a one-line statement
+                out.push_back(message + " @" + t.substr(b + 10, c - b - 10));
             }
         }
         return out;
     }
-    // What the boxes say of the file: "P.txt: line 3 is damaged, ...".
+    // What the boxes say of the file: "P.txt: line 3 is damaged, ...", the
+    // whole line (no blank after it).
     static std::vector<std::string> Places()
     {
         std::vector<std::string> out;
         for (const auto& r : plat::MessageBoxService::Record()) {
             auto a = r.text.find("\n\n", r.text.find("문장 : "));
-            auto b = r.text.find(" \n라인 : ");
+            auto b = r.text.find("\n라인 : ");
             if (a != std::string::npos && b != std::string::npos && a < b)
                 out.push_back(r.text.substr(a + 2, b - a - 2));
         }

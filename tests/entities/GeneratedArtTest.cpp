@@ -117,6 +117,10 @@ TEST_F(GeneratedArtTest, WalkingMovesByTheFramesAndStaysInTheStreet)
     EXPECT_LE(hero->m_fY, CStageMapMaker::WALK_TOP + 1);
     Walk(hero, MSG_MOVE_DOWN, 40);
     EXPECT_GT(hero->m_fY, CStageMapMaker::WALK_TOP + 40);
+    // Down as far as the ground goes: its lowest line, above the boss
+    // gauges, holds the hero there.
+    Walk(hero, MSG_MOVE_DOWN, 200);
+    EXPECT_FLOAT_EQ(hero->m_fY, CStageMapMaker::WALK_BOTTOM);
     // Left into the wall that closes the street's start.
     Walk(hero, MSG_MOVE_LEFT, 100);
     EXPECT_GE(hero->m_fX, 32 + 24 - 1);
@@ -182,7 +186,7 @@ TEST_F(GeneratedArtTest, EveryFighterWalksEveryWayItsMessagesAsk)
             if (type > 2)
                 walks.insert(walks.end(), std::begin(kEnemyWalks), std::end(kEnemyWalks));
             for (const SWalk& w : walks) {
-                CIUnit* u = Fighter(type, 320, 400, 1);
+                CIUnit* u = Fighter(type, 320, 352, 1);  // room to walk 64 pixels up or down
                 ASSERT_NE(u, nullptr) << type;
                 if (run)
                     u->SetActionAnim(ACT_MoveN, ACT_MoveD);  // what running does
@@ -269,17 +273,19 @@ TEST_F(GeneratedArtTest, ThePlayersStartAboveTheStreetAndComeDownOnIt)
         ASSERT_NE(hero, nullptr);
         Step(5);
         EXPECT_FLOAT_EQ(hero->m_fY, y);  // no floor cell lifts it into the building fronts
-        // Appearing drops a hero 200 pixels to its floor line.
-        hero->m_fFloorY = y + 200.0f;
+        // Appearing drops a hero 200 pixels to its floor line, at most to
+        // the ground's lowest line.
+        const float floor = std::min(y + 200.0f, static_cast<float>(CStageMapMaker::WALK_BOTTOM));
+        hero->m_fFloorY = floor;
         hero->m_bFlying = 1;
         Step(40);
         EXPECT_EQ(hero->m_bFlying, 0);
-        EXPECT_FLOAT_EQ(hero->m_fY, y + 200.0f);
+        EXPECT_FLOAT_EQ(hero->m_fY, floor);
         EXPECT_GE(hero->m_fY, CStageMapMaker::WALK_TOP);
         // From there it walks the street.
         Walk(hero, MSG_MOVE_RIGHT, 10);
         EXPECT_GT(hero->m_fX, 100);
-        EXPECT_FLOAT_EQ(hero->m_fY, y + 200.0f);
+        EXPECT_FLOAT_EQ(hero->m_fY, floor);
         Remove(hero);
     }
 }
@@ -323,7 +329,8 @@ TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
     constexpr int L = 1, R = 2, U = 4, D = 8;  // the direction buttons 0 to 3: left, right, up, down
     struct {
         int held, dx, dy;
-    } const walks[] = {{R, 1, 0}, {U, 0, -1}, {L, -1, 0}, {D, 0, 1}, {R | U, 1, -1}, {L | D, -1, 1}};
+    } const walks[] = {{U, 0, -1}, {U, 0, -1}, {R, 1, 0},      {U, 0, -1},
+                       {L, -1, 0}, {D, 0, 1},  {R | U, 1, -1}, {L | D, -1, 1}};
     for (int player : {0, 1}) {
         const int type = player + 1;
         const float y = player == 0 ? 120.0f : 230.0f;
@@ -338,7 +345,8 @@ TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
         for (int i = 0; i < 40 && h->m_nState == MSG_APPEAR; ++i)
             Step();
         EXPECT_EQ(h->m_nState, MSG_STAND) << type;
-        EXPECT_FLOAT_EQ(h->m_fY, y + 200.0f) << type;
+        // 200 pixels down, at most to the ground's lowest line.
+        EXPECT_FLOAT_EQ(h->m_fY, std::min(y + 200.0f, static_cast<float>(CStageMapMaker::WALK_BOTTOM))) << type;
         for (const auto& w : walks)
             for (int i = 0; i < 6; ++i) {
                 const float x0 = h->m_fX, y0 = h->m_fY;

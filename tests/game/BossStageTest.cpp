@@ -8,17 +8,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GeneratedStage.h"
+#include "display/SSurfaceDesc.h"
 #include "entities/bosses/CIEBTessalo.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/heroes/CIPlayer.h"
 #include "game/CGEvent.h"
+#include "game/CGInterface.h"
 #include "game/CPMission.h"
+#include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CSylReader.h"
 #include "tools/lib/CStageMapMaker.h"
@@ -215,5 +219,78 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
         EXPECT_NE(g_pGameManager->m_LogicTimer.GetFps(), 18u);
         g_GameProc.ReleaseProcess();
         g_pGameManager->m_LogicTimer.SetFps(25);
+    }
+}
+
+namespace {
+
+// The pixels a drawing paints on the 640x480 frame: drawn on two grounds,
+// a pixel counts where both agree.
+std::vector<bool> PaintedPixels(const std::function<void()>& draw)
+{
+    std::vector<uint16_t> grounds[2] = {std::vector<uint16_t>(640 * 480, 0), std::vector<uint16_t>(640 * 480, 0xFFFF)};
+    const plat::Rect clip = g_rcClip;
+    g_rcClip = {0, 0, 639, 479};
+    for (std::vector<uint16_t>& c : grounds) {
+        g_pCanvas = c.data();
+        g_nCanvasPitch = 1280;
+        draw();
+    }
+    g_pCanvas = nullptr;
+    g_rcClip = clip;
+    std::vector<bool> out(640 * 480);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = grounds[0][i] == grounds[1][i];
+    return out;
+}
+
+}  // namespace
+
+// A hero who walks down as far as the street goes, with the bosses (and
+// their minions) all about him, on the two-boss stage and the final one
+// (whose boss the mission places low): on the frames of the fight no
+// fighter's pixel lies where a boss gauge is drawn.  The gauges covered the
+// legs and bodies of the lowest lane.
+TEST_F(BossStage, NoBossGaugeHidesAFighter)
+{
+    g_pGameManager->m_bInvincible = 1;
+    for (int stage : {19, 22}) {
+        SCOPED_TRACE(stage);
+        CPMission* m = Start(stage);
+        ASSERT_NE(m, nullptr);
+        int checked = 0, lowest = 0;
+        for (int step = 0; step < 1500 && g_pMission == m; ++step) {
+            if (step % 40 == 0)
+                SkipPage();
+            CIPlayer* h = Hero();
+            if (h != nullptr) {
+                // To the bosses, and down.
+                Drive(h, step);
+                Key(h, BTN_UP, false);
+                Key(h, BTN_DOWN, true);
+            }
+            g_pMission->Act();
+            clock->Advance(40);
+            const CGInterface* hud = m->Interface();
+            const bool gauge = hud != nullptr && (hud->m_BossGauge[0].m_bShown || hud->m_BossGauge[1].m_bShown ||
+                                                  hud->m_BossGauge[2].m_bShown);
+            if (!gauge || step % 10 != 0 || h == nullptr)
+                continue;
+            lowest = std::max(lowest, static_cast<int>(h->m_fY));
+            const std::vector<bool> fighters = PaintedPixels([&] {
+                for (const CHandleList* list : {&m->m_PlayerList, &m->m_EnemyList})
+                    ForEach(*list, [](CIEntity* e) { e->Draw(0); });
+            });
+            const std::vector<bool> interface = PaintedPixels([&] { m->Interface()->Draw(0); });
+            int hidden = 0;
+            for (int y = 300; y < 480; ++y)  // the gauges' part of the frame
+                for (int x = 0; x < 640; ++x)
+                    hidden += fighters[y * 640 + x] && interface[y * 640 + x];
+            EXPECT_EQ(hidden, 0) << "step " << step << ", the hero at " << h->m_fX << "," << h->m_fY;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
+        EXPECT_GE(lowest, CStageMapMaker::WALK_BOTTOM - 1);  // he was down at the street's edge
+        g_GameProc.ReleaseProcess();
     }
 }

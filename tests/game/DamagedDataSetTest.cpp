@@ -1,8 +1,8 @@
 // The real program on a data set of our own that was damaged afterwards, as
 // a player meets it: a pack cut short, missing or not a pack says so in one
 // line and one box naming the file and the command that makes the data set,
-// and the program ends with 1; a damaged sprite file met later gives its one
-// box, and the run does not end as a success.
+// and the program ends with 1; a damaged sprite file, stage map or movie met
+// later gives its one box, and the run does not end as a success.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/image/PngFile.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -71,7 +72,7 @@ protected:
     }
     // The game headless on the folder, boxes answered as given (NO ends the
     // program at a question), at most steps logic steps on the virtual clock.
-    static SDamagedRun RunGame(const fs::path& folder, const char* answer, int steps)
+    static SDamagedRun RunGame(const fs::path& folder, const char* answer, int steps, const std::string& env = "")
     {
         const fs::path run = folder / "run", boxes = folder / "boxes.log", log = folder / "game.log";
         fs::create_directories(run);
@@ -79,7 +80,8 @@ protected:
         const std::string cmd = "env -u TAVU_INPUT -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR='" + run.string() +
                                 "' TAVU_PLATFORM=headless TAVU_MSGBOX=" + answer + " TAVU_MSGBOX_LOG='" +
                                 boxes.string() + "' TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=" + std::to_string(steps) +
-                                " '" + kDamagedRunGame + "' '" + folder.string() + "' > '" + log.string() + "' 2>&1";
+                                " " + env + " '" + kDamagedRunGame + "' '" + folder.string() + "' > '" + log.string() +
+                                "' 2>&1";
         SDamagedRun r;
         r.code = ExitCodeOf(std::system(cmd.c_str()));
         r.log = ReadWholeFile(log);
@@ -91,6 +93,15 @@ protected:
     static int Tool(const std::string& args)
     {
         return std::system(("'" + kDamagedRunTool + "' " + args + " > /dev/null 2>&1").c_str());
+    }
+    // How many boxes carry the caption.
+    static int BoxesNamed(const SDamagedRun& r, const std::string& caption)
+    {
+        int n = 0;
+        const std::string key = "[" + caption + "]";
+        for (std::size_t at = r.boxes.find(key); at != std::string::npos; at = r.boxes.find(key, at + 1))
+            ++n;
+        return n;
     }
 
     static ScratchDir* s_scratch;
@@ -156,6 +167,143 @@ TEST_F(DamagedDataSet, ADamagedHeroSetGivesOneBoxAndTheRunFails)
     EXPECT_NE(r.boxes.find("파일읽기 실패! 파일이 손상 된듯하다."), std::string::npos) << r.boxes;
     EXPECT_EQ(r.code, 1) << r.log;
     EXPECT_NE(r.log.find("Tavu: ends with exit code 1: the run reported a failure"), std::string::npos) << r.log;
+}
+
+// The whole data set (the shared one of the build tree when CTest names it,
+// else one of the suite's own): a run that meets no damage ends with 0, so
+// the exit code of a damaged one says what the damage did.
+class DamagedStageData : public DamagedDataSet {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!fs::exists(kDamagedRunGame) || !fs::exists(kDamagedRunTool))
+            return;
+        s_stageScratch = new ScratchDir("damaged-stage-");
+        if (const char* shared = std::getenv("TAVU_TEST_DATA"); shared != nullptr && *shared != '\0') {
+            s_whole = shared;
+            s_wholeMade = fs::exists(s_whole / "res" / "Tavu.pk2");
+            return;
+        }
+        s_whole = s_stageScratch->path / "whole";
+        const std::string cmd = "'" + kDamagedRunTool + "' data '" + s_whole.string() + "' > /dev/null 2>&1";
+        s_wholeMade = std::system(cmd.c_str()) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_stageScratch;
+        s_stageScratch = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!fs::exists(kDamagedRunGame) || !fs::exists(kDamagedRunTool))
+            GTEST_SKIP() << "Tavu or tavu-tool is not built";
+        ASSERT_TRUE(s_wholeMade) << "no data set in " << s_whole;
+    }
+    // A program folder of its own on the whole data set: the packs linked
+    // (ownMain: a copy of the main pack, to damage), every other file copied.
+    static fs::path Folder(const std::string& name, bool ownMain)
+    {
+        const fs::path to = s_stageScratch->path / name;
+        fs::remove_all(to);
+        fs::create_directories(to);
+        for (const auto& e : fs::recursive_directory_iterator(s_whole)) {
+            const fs::path rel = fs::relative(e.path(), s_whole);
+            if (e.is_directory())
+                fs::create_directories(to / rel);
+            else if (rel.extension() == ".pk2" && !(ownMain && rel.filename() == "Tavu.pk2"))
+                fs::create_symlink(e.path(), to / rel);
+            else if (rel.filename() != ".made-by")
+                fs::copy_file(e.path(), to / rel);
+        }
+        return to;
+    }
+
+    static ScratchDir* s_stageScratch;
+    static fs::path s_whole;
+    static bool s_wholeMade;
+};
+ScratchDir* DamagedStageData::s_stageScratch = nullptr;
+fs::path DamagedStageData::s_whole;
+bool DamagedStageData::s_wholeMade = false;
+
+// A movie of no bytes shows the player's box; the game goes on to the title,
+// and the run ends with 1 (one that plays its movies ends with 0).
+TEST_F(DamagedStageData, AMovieThatIsNoMovieEndsTheRunWithOne)
+{
+    const fs::path folder = Folder("movie", false);
+    const SDamagedRun good = RunGame(folder, "no", 400, "TAVU_END_AFTER=CPLoad");
+    EXPECT_EQ(good.code, 0) << good.log;
+    EXPECT_EQ(good.boxCount, 0) << good.boxes;
+
+    fs::resize_file(folder / "mov" / "nalvex.mpg", 0);
+    const SDamagedRun r = RunGame(folder, "no", 400, "TAVU_END_AFTER=CPLoad");
+    EXPECT_EQ(BoxesNamed(r, "PlayWnd Sample"), 1) << r.boxes;
+    EXPECT_NE(r.log.find("Tavu: movie opening.mpg"), std::string::npos) << r.log;  // the game went on
+    EXPECT_EQ(r.code, 1) << r.log;
+    EXPECT_NE(r.log.find("Tavu: ends with exit code 1: the run reported a failure"), std::string::npos) << r.log;
+}
+
+// Stage 0's main map cut to 30 % and its first area map of no bytes: one box
+// for each file, naming it and the reason, though the stage is entered twice;
+// the stage plays without its street and the frames do not trail.
+TEST_F(DamagedStageData, ADamagedMapGivesOneBoxPerFileAndTheFramesDoNotTrail)
+{
+    const fs::path folder = Folder("map", true);
+    const fs::path x = folder / "x";
+    const std::string pack = "'" + (folder / "res" / "Tavu.pk2").string() + "'";
+    const char* const mainMap = "map\\Norrmal-One1-1.syl";
+    const char* const areaMap = "map\\Norrmal-One1-2.syl";
+    ASSERT_EQ(Tool("pack extract " + pack + " '" + mainMap + "' '" + x.string() + "'"), 0);
+    const fs::path cut = x / "Norrmal-One1-1.syl", empty = x / "Norrmal-One1-2.syl";
+    fs::resize_file(cut, fs::file_size(cut) * 3 / 10);
+    std::ofstream(empty, std::ios::binary | std::ios::trunc).close();
+    ASSERT_EQ(Tool("pack add " + pack + " '" + cut.string() + "' '" + mainMap + "'"), 0);
+    ASSERT_EQ(Tool("pack add " + pack + " '" + empty.string() + "' '" + areaMap + "'"), 0);
+
+    // Stage 0 from the title; after its dialogue the hero walks right and
+    // down, and a frame is captured; then back to the title and in again.
+    const fs::path input = folder / "input.txt", caps = folder / "caps";
+    fs::create_directories(caps);
+    std::ofstream(input) << "@100 key RETURN tap\n@420 key RIGHT down\n@470 key RIGHT up\n@475 key DOWN down\n"
+                            "@500 key DOWN up\n@505 capture\n@600 key ESCAPE tap\n@640 key DOWN tap\n"
+                            "@660 key RETURN tap\n@800 key RETURN tap\n";
+    const SDamagedRun r = RunGame(
+        folder, "yes", 900, "TAVU_STAGE=0 TAVU_INPUT='" + input.string() + "' TAVU_CAPTURE='" + caps.string() + "'");
+    int starts = 0;
+    for (std::size_t at = r.log.find("Tavu: stage 0 at step"); at != std::string::npos;
+         at = r.log.find("Tavu: stage 0 at step", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 2) << r.log;
+    EXPECT_EQ(BoxesNamed(r, mainMap), 1) << r.boxes;
+    EXPECT_EQ(BoxesNamed(r, areaMap), 1) << r.boxes;
+    EXPECT_EQ(r.boxCount, 2) << r.boxes;
+    EXPECT_NE(r.boxes.find("파일읽기 실패! 파일이 손상 된듯하다. (tile data runs past the end of the file)"),
+              std::string::npos)
+        << r.boxes;
+    EXPECT_NE(r.boxes.find("파일읽기 실패! 파일이 손상 된듯하다. (the file is shorter than its header)"),
+              std::string::npos)
+        << r.boxes;
+    EXPECT_EQ(r.code, 1) << r.log;
+
+    // Below the status panel only the hero is on the black frame: a trail of
+    // every place he passed would cover several times his picture.
+    std::vector<fs::path> frames;
+    for (const auto& e : fs::directory_iterator(caps))
+        frames.push_back(e.path());
+    ASSERT_EQ(frames.size(), 1u);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(plat::PngFile::ReadRgb(frames[0].string(), w, h, rgb));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    int lit = 0;
+    for (int y = 80; y < h; ++y)
+        for (int px = 0; px < w; ++px) {
+            const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * w + px) * 3];
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    EXPECT_GT(lit, 500);    // the hero is there
+    EXPECT_LT(lit, 10000);  // and only once
 }
 
 }  // namespace

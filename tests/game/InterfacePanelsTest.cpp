@@ -424,6 +424,57 @@ TEST_F(Interface, EveryNameShowsWholeOnItsPanelBesideItsPortrait)
     EXPECT_EQ(names.size(), 2u + 9 + 9 + 4 + 19);
 }
 
+// With the generated interface set each player's hit counter shows whole at
+// rest however many digits it counts: every digit and the label paint as
+// many pixels where they are drawn as in the middle of the screen.  "777
+// HITS" once lost half its first digit at the left edge.  A count that fits
+// keeps its place (50, and 480 for player 1).
+TEST_F(Interface, EveryHitCounterShowsWholeAtRest)
+{
+    pack.Put("Spr\\IIF\\Iif.spr", CInterfaceSetMaker::Make());
+    delete g_pSprManager;
+    ASSERT_NE(new CGSprManager, nullptr);
+    g_pSprManager->ResetSprList();
+    g_pSprManager->Init();
+    CPMission* m = Start(3, false);
+    CGInterface* hud = m->Interface();
+    struct SCount {
+        uint16_t combo;
+        int digits;
+    } counts[] = {{7, 1}, {77, 2}, {777, 3}, {7777, 4}, {65535, 5}};
+    for (const SCount& c : counts) {
+        SCOPED_TRACE(c.combo);
+        for (SHitDisplay& h : hud->m_Hit) {
+            h = SHitDisplay{};
+            h.m_nComboState = 1;
+            h.m_nComboTimer = 10;
+            h.m_nCombo = c.combo;
+        }
+        g_drawn.clear();
+        hud->Draw(0);  // no canvas: the pictures and their places only
+        const std::vector<SDrawn> drawn = Drawn(21);
+        ASSERT_EQ(drawn.size(), 2u * static_cast<size_t>(c.digits + 1));
+        if (c.digits == 1) {
+            EXPECT_EQ(drawn[0].x, 50.0f);
+            EXPECT_EQ(drawn[2].x, 480.0f);
+        }
+        for (const SDrawn& d : drawn) {
+            CSprAni ani = hud->m_Slot[21].m_Ani;
+            if (ani.m_nSeq != d.seq)
+                ani.SetSequence(d.seq, 0);
+            auto lit = [&](float x) {
+                const int y = static_cast<int>(d.y);
+                const SPainted shown = Painted(
+                    [&] { g_pSprManager->DrawSprite(&ani, x, d.y, SPR_DRAW_NORMAL, 0, 0, 0, true); }, y - 60, y + 60);
+                return std::count_if(shown.px.begin(), shown.px.end(), [](int v) { return v >= 0; });
+            };
+            EXPECT_GT(lit(320.0f), 50);
+            EXPECT_EQ(lit(d.x), lit(320.0f)) << "sequence " << d.seq << " at " << d.x;
+        }
+    }
+    g_GameProc.ReleaseProcess();
+}
+
 TEST_F(Interface, FullGaugeStartsABoostOf250StepsShownByTheBoostPortrait)
 {
     CPMission* m = Start(3, true);

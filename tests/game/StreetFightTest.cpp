@@ -15,8 +15,12 @@
 #include "core/Random.h"
 #include "entities/heroes/CIPlayer.h"
 #include "sprites/CGSprManager.h"
+#include "tools/lib/CStageMapMaker.h"
 
 namespace {
+
+// The lowest line of the street's ground.
+constexpr float kLowest = static_cast<float>(CStageMapMaker::WALK_BOTTOM);
 
 // What a hero went through on his first life.
 struct SFightLog {
@@ -67,7 +71,7 @@ protected:
                     m_bRight = false;
                 else if (!m_bRight && h->m_fX < static_cast<float>(g_rcCamera.left) + 150.0f)
                     m_bRight = true;
-                m_bDown = nearest->m_fFloorY < h->m_fFloorY ? h->m_fFloorY < 440.0f : h->m_fFloorY < 330.0f;
+                m_bDown = nearest->m_fFloorY < h->m_fFloorY ? h->m_fFloorY < kLowest - 40.0f : h->m_fFloorY < 330.0f;
                 m_nWay = 40;
             }
             --m_nWay;

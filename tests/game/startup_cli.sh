@@ -1,8 +1,9 @@
 #!/bin/sh
 # The program's start and end as a user meets them, on the real program:
-# usage and version, a missing data set (one line, one box, failure code), a
-# lock file that cannot be used, a missing pack library, a paced headless run
-# that SIGTERM and SIGINT end at once.
+# usage and version (one folder at most), a missing data set (one line, one
+# box, failure code; the folder "." too), a lock file that cannot be used, a
+# missing pack library, a paced headless run that SIGTERM and SIGINT end at
+# once.
 #   startup_cli.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 tavu=$1
 tool=$2
@@ -18,6 +19,19 @@ grep -q '^Usage: Tavu \[PROGRAM_FOLDER\]' "$out/help.txt" || fail "--help: $(cat
 grep -q '^Tavu [0-9]' "$out/version.txt" || fail "--version: $(cat "$out/version.txt")"
 "$tavu" --bogus > /dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown option must be a usage error"
+"$tavu" a b > "$out/two.txt" 2>&1
+[ $? -eq 2 ] || fail "two folders must be a usage error"
+grep -q '^Tavu: b: the program takes one folder' "$out/two.txt" || fail "two folders: $(cat "$out/two.txt")"
+! grep -q 'starting with -' "$out/two.txt" || fail "two folders: $(cat "$out/two.txt")"
+
+# The folder "." in the messages of a pack that cannot be opened: each
+# sentence ends once.
+mkdir -p "$out/dot/res" && echo "not a pack" > "$out/dot/res/Tavu.pk2" && echo "not a pack" > "$out/dot/res/music.pk2"
+(cd "$out/dot" && TAVU_MSGBOX_LOG="$out/dot.boxes" "$tavu" . > "$out/dot.log" 2>&1)
+rc=$?
+[ $rc -eq 1 ] || fail "a pack of text in .: exit $rc"
+grep -q 'in the program folder \., res/Tavu.pk2 cannot be opened' "$out/dot.log" || fail "dot: $(cat "$out/dot.log")"
+! grep -q '\.\.' "$out/dot.log" "$out/dot.boxes" || fail "dot: $(cat "$out/dot.log" "$out/dot.boxes")"
 
 # No data: one line naming the folder and the command, one box, exit 1.
 mkdir -p "$out/empty"

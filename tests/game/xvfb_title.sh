@@ -2,7 +2,8 @@
 # The real program in an SDL window on a virtual X server: once the title
 # menu is up a screenshot must show it (the gold of its title logo and the
 # many colours of its picture) in the window centred on the screen, and the
-# program must end by itself with exit code 0.  Exit 77 (skipped) where
+# program must end by itself with exit code 0; without a sound device it
+# says so once.  Exit 77 (skipped) where
 # Xvfb or ImageMagick is missing.
 #   xvfb_title.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 . "$(dirname "$0")/xvfb_game.sh"
@@ -19,4 +20,10 @@ wait_for_line "$out/game.log" "scene CPMainPage" $pid || give_up
 shoot_until $pid "$out/screen.png" title_shown || { echo "title: $gold gold pixels, $n colours"; is_centred "$out/screen.png"; give_up; }
 end_game
 echo "screenshot $out/screen.png shows the title menu ($gold title pixels, $n colours)"
+# A window without a sound device (an audio driver SDL does not have) says
+# so in one line, though the sound is started again after each movie.
+SDL_AUDIODRIVER=no-such-driver TAVU_MAX_STEPS=120 start_game
+end_game
+[ "$(grep -c '^Tavu: no sound device could be opened' "$out/game.log")" -eq 1 ] ||
+    { echo "no sound device, not said once:"; cat "$out/game.log"; exit 1; }
 exit 0

@@ -296,7 +296,7 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
             const SMapSpawn& e = o.pEntities[i];
             EXPECT_TRUE(HasSet(e.type)) << n.name << " type " << e.type;
             EXPECT_GE(e.y, CStageMapMaker::WALK_TOP) << n.name;
-            EXPECT_LE(e.y, 479) << n.name;
+            EXPECT_LE(e.y, CStageMapMaker::WALK_BOTTOM) << n.name;  // on the ground, above the boss gauges
             if (n.area != 0) {
                 EXPECT_GE(e.x, 0) << n.name;
                 EXPECT_LT(e.x, 1000) << n.name;
@@ -306,6 +306,8 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
             if ((e.type >= 22 && e.type <= 27) || (e.type >= 71 && e.type <= 73))
                 ++bosses;
         }
+        for (int i = 0; i < o.nItems; ++i)
+            EXPECT_LE(o.pItems[i].y, CStageMapMaker::WALK_BOTTOM) << n.name;  // a hero can stand on it
         if (n.area == 0) {
             for (const SMapLayer& l : d.layers) {
                 EXPECT_GE(l.nTiles, 1) << n.name;
@@ -319,16 +321,19 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
             EXPECT_EQ(o.pGrid->height, 8);
             ASSERT_NE(d.pGrid, nullptr);
             EXPECT_GE(d.pGrid->width, 128);
-            EXPECT_GE(d.pGrid->height, 15);
+            EXPECT_EQ(d.pGrid->height * 32 - 1, CStageMapMaker::WALK_BOTTOM);  // the ground ends there
             EXPECT_EQ(d.foreground.nTiles, 0);
             EXPECT_NE(d.foreground.pGrid, nullptr);
             // The players appear at these points and drop 200 pixels to
             // their floor lines: none of them is on a floor or wall cell.
             for (const auto& [px, py] :
                  {std::pair{50, 120}, std::pair{50, 230}, std::pair{50, 170}, std::pair{550, 170}})
-                for (int drop : {0, 200})
-                    EXPECT_EQ(d.pGrid->At(px / 32, (py + drop) / 32) & (MAP_FLOOR | MAP_WALL), 0u)
-                        << n.name << " " << px << "," << py + drop;
+                for (int drop : {0, 200}) {
+                    // At most to the ground's lowest line (its last row).
+                    const int y = std::min(py + drop, CStageMapMaker::WALK_BOTTOM);
+                    EXPECT_EQ(d.pGrid->At(px / 32, y / 32) & (MAP_FLOOR | MAP_WALL), 0u)
+                        << n.name << " " << px << "," << y;
+                }
             if (n.stage <= 12) {
                 EXPECT_GT(live, 0) << n.name;
             }

@@ -15,6 +15,7 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
+#include "sprites/CGWorld.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CSprBuilder.h"
 
@@ -73,6 +74,7 @@ protected:
         plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::ClearRecord();
         CGSprManager::ForgetReports();  // each test is a run of its own
+        CGWorld::ForgetReports();
         g_Memory.Init();
         g_CacheMemory.Clear();
         pack = std::make_unique<CBytesFileManager>();

@@ -366,8 +366,19 @@ TEST_F(World, DamagedMapsAreNotLoaded)
         for (int a = 1; a <= 3; ++a)
             pack->Put("map\\a" + std::to_string(a) + ".syl", c.bytes);
         links.spawned.clear();
+        // Each case a run of its own: one box for each of the four files,
+        // named after it, with the reason.
+        CGWorld::ForgetReports();
+        plat::MessageBoxService::ClearRecord();
         MakeWorld();
         EXPECT_FALSE(world->LoadError().empty()) << c.what;
+        const auto boxes = plat::MessageBoxService::Record();
+        ASSERT_EQ(boxes.size(), 4u) << c.what;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_EQ(boxes[i].caption, i == 0 ? std::string("map\\main.syl") : "map\\a" + std::to_string(i) + ".syl");
+            EXPECT_NE(boxes[i].text.find("파일읽기 실패! 파일이 손상 된듯하다. ("), std::string::npos) << boxes[i].text;
+        }
+        EXPECT_NE(boxes[0].text.find(world->LoadError()), std::string::npos) << boxes[0].text;
         EXPECT_EQ(world->m_Layers[0].nTiles, 0) << c.what;
         EXPECT_EQ(world->m_Object.nTiles, 0) << c.what;
         EXPECT_EQ(world->m_pGrid, nullptr) << c.what;
@@ -376,16 +387,25 @@ TEST_F(World, DamagedMapsAreNotLoaded)
         EXPECT_EQ(pack->GetOpenFileCount(), 0) << c.what;
         EXPECT_EQ(g_BlockMemory.Position(), markBefore) << c.what;  // nothing kept
         EXPECT_EQ(g_rcWorld.right, 0) << c.what;
-        // Drawing and queries of a world without a map are empty.
-        canvas.Fill(0);
+        // Drawing and queries of a world without a map are empty: what the
+        // last frame left is cleared, so nothing trails.
+        canvas.Fill(0x7BEF);
         world->Act();
         world->Draw(0);
         EXPECT_EQ(canvas.CountNot(0), 0) << c.what;
+        EXPECT_TRUE(canvas.OutsideUntouched()) << c.what;
         EXPECT_FALSE(world->IsOnFloor(10, 10));
         EXPECT_EQ(world->DistToWall(10, 10, true), 0);
         delete world;
         world = nullptr;
     }
+    // A stage started again reads its maps again, and says nothing new.
+    plat::MessageBoxService::ClearRecord();
+    MakeWorld();
+    EXPECT_FALSE(world->LoadError().empty());
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+    delete world;
+    world = nullptr;
     // Grid sizes: negative and larger than the file.
     CSylBuilder m = MainMap();
     std::vector<uint8_t> v = m.Build();
@@ -400,6 +420,12 @@ TEST_F(World, DamagedMapsAreNotLoaded)
         delete world;
         world = nullptr;
     }
+    // The tool reads a map without boxes: it says the fault itself.
+    CGWorld::ForgetReports();
+    plat::MessageBoxService::ClearRecord();
+    world = new CGWorld;
+    world->ReadMap();
+    EXPECT_FALSE(world->LoadError().empty());
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 }
 

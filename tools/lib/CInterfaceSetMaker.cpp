@@ -7,6 +7,7 @@
 #include "tools/lib/CPortraitPainter.h"
 #include "tools/lib/CRlePicture.h"
 #include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/CTextPainter.h"
 
 namespace {
@@ -78,6 +79,9 @@ constexpr int kPlateRoom = 76;
 constexpr int kBossNameRoom = 205;
 constexpr int kFoeNameRoom = 160;
 constexpr int kNameSize = 16, kNameSizeMin = 10, kNamePad = 2;
+// The first line of the boss gauges.
+constexpr int kGaugeTop = 418;
+static_assert(kGaugeTop > CStageMapMaker::WALK_BOTTOM + 1, "a fighter's feet would touch a boss gauge");
 
 }  // namespace
 
@@ -216,9 +220,11 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     // numbers the interface uses for each type).
     {
         CSprBuilder::Anim bosses{"BossFace", {}}, foes{"EnemyFace", {}};
+        // Drawn at 440 and 441 on their gauges: a portrait hangs from
+        // 22 rows above its drawing point, inside the gauge.
         for (uint32_t t : {ETT_PELVADRUN, ETT_DRAVIK, ETT_TESSALO, ETT_TOSKAREL, ETT_KORRIN, ETT_ORDAVENK,
                            ETT_BOSS_BRASK, ETT_BOSS_VELMARON, ETT_QUEN})
-            bosses.seqs.push_back(One(Centred(b, Portrait(t, 0))));
+            bosses.seqs.push_back(One(b.AddImage(Portrait(t, 0), 26, 440 - kGaugeTop)));
         for (uint32_t t : {ETT_PIPE, ETT_JAPAN_A, ETT_GANGSTER, ETT_BALK_A, ETT_JUDO, ETT_SCAMP_A, ETT_KNIFE_A,
                            ETT_JUDO_A, ETT_FIGHTER})
             foes.seqs.push_back(One(Centred(b, Portrait(t, 0))));
@@ -232,15 +238,17 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
     anims[17] = {"EnemyPanel", {One(b.AddImage(foe, 113, 27))}};
     // 14: the single boss gauge (at 318, 440), its bar x 91..590, y 454;
     // 15 its animated overlay.  23, 24: the two-boss gauge (at 143, 447),
-    // bar x 66..265, y 455.
-    P boss(576, 60);  // x 30..605, y 410..469
+    // bar x 66..265, y 455.  Both start at line 418, below the lowest line
+    // the fighters walk on (CStageMapMaker::WALK_BOTTOM), so no gauge hides
+    // a fighter.
+    P boss(576, 60);  // x 30..605, y 418..477
     Panel(boss, 0, 0, 576, 60);
-    Bar(boss, 61, 44, 500, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
-    anims[14] = {"BossGauge", {One(b.AddImage(boss, 288, 30))}};
-    P duo(272, 60);  // x 8..279, y 417..476
+    Bar(boss, 61, 454 - kGaugeTop, 500, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
+    anims[14] = {"BossGauge", {One(b.AddImage(boss, 288, 440 - kGaugeTop))}};
+    P duo(272, 60);  // x 8..279, y 418..477
     Panel(duo, 0, 0, 272, 60);
-    Bar(duo, 58, 38, 200, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
-    anims[23] = {"DuoGauge", {One(b.AddImage(duo, 135, 30))}};
+    Bar(duo, 58, 455 - kGaugeTop, 200, BAR_ROWS, C(255, 90, 90), C(170, 20, 30));
+    anims[23] = {"DuoGauge", {One(b.AddImage(duo, 135, 447 - kGaugeTop))}};
     for (int k : {15, 24}) {
         const int w = k == 15 ? 576 : 272;
         std::vector<int> frames;
@@ -248,7 +256,7 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
             P g(w, 60);
             const int x = 8 + f * (w - 16) / 6;
             g.FillCapsule(x, 1, x + 14, 1, 1.2f, 1.2f, C(255, 220, 200));
-            frames.push_back(b.AddImage(g, static_cast<int16_t>(w / 2), 30));
+            frames.push_back(b.AddImage(g, static_cast<int16_t>(w / 2), 440 - kGaugeTop));
         }
         anims[k] = {"Glint", {Many(frames, 2)}};
     }

@@ -1,5 +1,6 @@
 #include "tools/lib/CStageMapMaker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -94,7 +95,11 @@ uint32_t Middle(int stage) { return ETT_PIPE + static_cast<uint32_t>(stage / 2) 
 
 uint32_t Hash(uint32_t a) { return a * 2654435761u >> 7; }
 
-int Lane(int k) { return 310 + static_cast<int>(Hash(static_cast<uint32_t>(k) + 3) % 150); }
+// A thug's depth: 310 to 459, those below the ground's lowest line on it.
+int Lane(int k)
+{
+    return std::min(310 + static_cast<int>(Hash(static_cast<uint32_t>(k) + 3) % 150), CStageMapMaker::WALK_BOTTOM);
+}
 
 void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
 {
@@ -108,7 +113,7 @@ void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
     o.entities.push_back({ETT_FIRST_PROP + (s + 2) % kProps, 760, 300, 0});
     o.entities.push_back({ETT_FIRST_TOWNSPERSON + s * 2 % kTownspeople, 230, 292, 0});
     o.entities.push_back({ETT_FIRST_TOWNSPERSON + (s * 2 + 7) % kTownspeople, 990, 290, 0});
-    o.items.push_back({ETT_ITEM, 300, 420});
+    o.items.push_back({ETT_ITEM, 300, 400});
     if (stage >= 19) {
         // Two bosses meet the heroes at once.
         const uint32_t first = ETT_FIRST_BOSS + 2 * (s - 19);
@@ -135,7 +140,7 @@ void AreaSpawns(CSylBuilder::ObjectLayer& o, int stage, int area, int difficulty
         o.entities.push_back({boss != 0 ? boss : Middle(stage), 820, 390, 0});
     else if (area == 2 && boss != 0)
         o.entities.push_back({Middle(stage), 700, 360, 0});
-    o.items.push_back({ETT_ITEM, 520, 430});
+    o.items.push_back({ETT_ITEM, 520, 405});
 }
 
 }  // namespace

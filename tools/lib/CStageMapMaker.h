@@ -24,6 +24,9 @@ public:
     static int ChapterOf(int stage);
 
     static constexpr int GRID_COLS = 128;  // 32-pixel collision cells
-    static constexpr int GRID_ROWS = 15;
-    static constexpr int WALK_TOP = 288;  // the first walkable line
+    // The grid ends where the ground does: fighters walk down to line 415,
+    // clear of the boss gauges drawn below it (from 418).
+    static constexpr int GRID_ROWS = 13;
+    static constexpr int WALK_TOP = 288;                    // the first walkable line
+    static constexpr int WALK_BOTTOM = GRID_ROWS * 32 - 1;  // the last one
 };
