@@ -125,4 +125,18 @@ std::string HostPath::ResolveNoCase(const std::string& hostPath)
     return out;
 }
 
+std::string HostPath::MakeUniqueFolder(const std::string& parent, const std::string& prefix)
+{
+    std::string pattern = parent;
+    if (!pattern.empty() && pattern.back() != '/')
+        pattern += '/';
+    pattern += prefix;
+    pattern += "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (::mkdtemp(name.data()) == nullptr)
+        return std::string();
+    return std::string(name.data()) + "/";
+}
+
 }  // namespace plat

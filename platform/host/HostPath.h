@@ -24,6 +24,10 @@ public:
     // (the Windows file names programs were written against); parts with no
     // match, and everything after them, stay as written.
     static std::string ResolveNoCase(const std::string& hostPath);
+    // Makes a new folder of a name no other has, `prefix` and six letters,
+    // inside `parent`, only the user may enter; its path with a trailing
+    // separator, or empty when it could not be made.
+    static std::string MakeUniqueFolder(const std::string& parent, const std::string& prefix);
 };
 
 }  // namespace plat

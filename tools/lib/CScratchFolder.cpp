@@ -1,20 +1,12 @@
 #include "tools/lib/CScratchFolder.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <vector>
+
+#include "platform/host/HostPath.h"
 
 CScratchFolder::CScratchFolder(const std::string& parent, const char* prefix)
+    : m_path(plat::HostPath::MakeUniqueFolder(parent, prefix))
 {
-    std::string pattern = parent;
-    if (!pattern.empty() && pattern.back() != '/')
-        pattern += '/';
-    pattern += std::string(prefix) + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (::mkdtemp(name.data()) != nullptr)
-        m_path = std::string(name.data()) + "/";
 }
 
 CScratchFolder::~CScratchFolder()

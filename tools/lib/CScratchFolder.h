@@ -1,8 +1,8 @@
 #pragma once
 // A folder of its own for one encoder run's intermediate files, made fresh
-// (mkdtemp) inside the folder the caller gives, and removed with everything
-// in it at the end.  Runs at the same time, from threads or processes,
-// never share a file.
+// (HostPath::MakeUniqueFolder) inside the folder the caller gives, and
+// removed with everything in it at the end.  Runs at the same time, from
+// threads or processes, never share a file.
 #include <string>
 
 class CScratchFolder {
