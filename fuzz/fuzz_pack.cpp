@@ -108,7 +108,7 @@ void Exercise(IFileManager* fm, bool writable)
         fm->CloseFile(id);
     }
     for (int i = 0; i < 25; ++i) {
-        std::string n = "f" + std::to_string(i);
+        std::string n = 'f' + std::to_string(i);
         id = fm->OpenFile(n.c_str(), GENERIC_WRITE, 10);
         if (id != -1) {
             uint32_t put = 0;
@@ -141,7 +141,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     img.AddFile(PackImage::ROOT, "Param1.txt", "ETT_KnifeAE = 100,\r\n");
     img.AddFile(hero, "a.spr", std::string(300, 'a'));
     for (int i = 0; i < 22; ++i)
-        img.AddFile(sprite, "s" + std::to_string(i) + ".spr", std::string(static_cast<size_t>(i), 's'));
+        img.AddFile(sprite, 's' + std::to_string(i) + ".spr", std::string(static_cast<size_t>(i), 's'));
     seeds.push_back(img.Bytes());
     PackImage empty;
     seeds.push_back(empty.Bytes());

@@ -86,7 +86,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     img.AddFile(PackImage::ROOT, "small.txt", "old bytes");
     img.AddFile(folder, "a.spr", std::string(100, 'x'));
     for (int i = 0; i < 30; ++i)
-        img.AddFile(PackImage::ROOT, "f" + std::to_string(i), std::string(static_cast<size_t>(i), 'f'));
+        img.AddFile(PackImage::ROOT, 'f' + std::to_string(i), std::string(static_cast<size_t>(i), 'f'));
     seeds.push_back(img.Bytes());
     PackImage empty;
     seeds.push_back(empty.Bytes());

@@ -86,7 +86,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     std::string name = SomeTypeName();
     std::string line = name + " = 350,";
     for (int i = 0; i < 14; ++i)
-        line += "{" + std::to_string(10 + i) + ", 100, " + std::to_string(1 + i % 3) + "},";
+        line += '{' + std::to_string(10 + i) + ", 100, " + std::to_string(1 + i % 3) + "},";
     line += "{5, -10, 20, 30, 80, 4}";
     seeds.push_back("// params\r\n" + line + "\r\n/* note\r\n */" + line + "\r\n");
     seeds.push_back(name + " = 7");

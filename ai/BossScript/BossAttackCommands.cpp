@@ -127,5 +127,5 @@ void CAICmdRegen::FormatArguments(std::string& out) const
 {
     out += std::to_string(m_nMaximum) + "," + std::to_string(m_nInterval) + "," + std::to_string(m_nPerWave);
     for (int i = 0; i < m_nKindCount && i < IAIScriptUnit::kMaxSummonKinds; ++i)
-        out += "," + std::to_string(m_nKinds[i]);
+        out += ',' + std::to_string(m_nKinds[i]);
 }

@@ -34,7 +34,7 @@ std::string AIScriptWordAt(const char* const (&words)[N], int index)
 {
     if (index >= 0 && static_cast<size_t>(index) < N)
         return words[index];
-    return "?" + std::to_string(index);
+    return '?' + std::to_string(index);
 }
 
 // Base of the commands taking one integer argument.

@@ -113,7 +113,7 @@ void CAICmdJump::FormatArguments(std::string& out) const
 {
     out += std::to_string(m_nSpeed) + "," + std::to_string(m_nAngle);
     if (m_nDelay != 0 || m_nAttack != -1 || m_nXMin != -1 || m_nXMax != -1)
-        out += "," + std::to_string(m_nDelay) + "," + std::to_string(m_nAttack) + "," + std::to_string(m_nXMin) + "," +
+        out += ',' + std::to_string(m_nDelay) + "," + std::to_string(m_nAttack) + "," + std::to_string(m_nXMin) + "," +
                std::to_string(m_nXMax);
 }
 
@@ -164,7 +164,7 @@ void CAICmdSetDest::FormatArguments(std::string& out) const
 {
     out += AIScriptWordAt(kDestKinds, m_nKind) + "," + std::to_string(m_nA);
     if (m_nKind < kFirstOneNumberKind)
-        out += "," + std::to_string(m_nB);
+        out += ',' + std::to_string(m_nB);
 }
 
 IMPLEMENT_AI_COMMAND(CAICmdFaceTo)

@@ -144,7 +144,7 @@ void CAITestUnit::SetSummon(int maximum, int interval, int perWave, const int* k
     std::string s = Call("SetSummon", {maximum, interval, perWave});
     s.pop_back();
     for (int i = 0; i < kindCount && i < kMaxSummonKinds; ++i)
-        s += "," + std::to_string(kinds[i]);
+        s += ',' + std::to_string(kinds[i]);
     Record(s + ")");
 }
 

@@ -17,7 +17,7 @@ void CAICommand::Format(std::string& out) const
     if (const char* keyword = FindCommandKeyword(id))
         out += keyword;
     else
-        out += "?" + std::to_string(id);
+        out += '?' + std::to_string(id);
     out += ':';
     FormatArguments(out);
 }

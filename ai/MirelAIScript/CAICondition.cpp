@@ -15,7 +15,7 @@ void CAICondition::Format(std::string& out) const
     if (const char* keyword = FindConditionKeyword(id))
         out += keyword;
     else
-        out += "?" + std::to_string(id);
+        out += '?' + std::to_string(id);
     out += ':';
     FormatArguments(out);
     out += ')';

@@ -73,7 +73,7 @@ void CBrowseDialog::FillFileList()
     SPackFind find = m_pFM->FindFirstFile("*.*", &d);
     for (int guard = 0; find.bFound && guard < 100000; ++guard) {
         if (d.byType == PACK_OBJ_FOLDER && d.szName[0] != '.' && !(pack && IsRootName(d.szName))) {
-            m_List.AddRow("[" + std::string(d.szName) + "]", "[Folder] ", CFileListCtrl::TimeText(d.ftLastWrite));
+            m_List.AddRow('[' + std::string(d.szName) + ']', "[Folder] ", CFileListCtrl::TimeText(d.ftLastWrite));
             ++m_nFolderRows;
         }
         if (!m_pFM->FindNextFile(&find, &d))

@@ -157,7 +157,7 @@ int CPackFileManager::FindForWrite(uint64_t folder, std::string_view name, uint6
     // and extensions equal without case); an entry whose name is a pattern
     // answers for other names too.
     if (HasWildPart(SplitPattern(NameOf(found)))) {
-        ReportUsage("(" + std::string(name) + ")를 찾으면 검색 패턴인 이름의 항목(" + std::string(NameOf(found)) +
+        ReportUsage('(' + std::string(name) + ")를 찾으면 검색 패턴인 이름의 항목(" + std::string(NameOf(found)) +
                     ")이 먼저 찾아진다.");
         return WRITE_REFUSED;
     }

@@ -24,16 +24,17 @@ void Cut(const P& pic, CSylBuilder::Layer& layer)
 {
     const int cols = pic.Width() / 64, rows = pic.Height() / 64;
     layer.grid.Resize(cols, rows, 0);
-    std::map<std::vector<uint8_t>, uint32_t> seen;
+    std::map<std::string, uint32_t> seen;
     layer.tiles.clear();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             P cell(64, 64);
             cell.Paste(pic, -c * 64, -r * 64);
             CSylBuilder::Tile t = CSylBuilder::MakeTile(cell);
-            auto it = seen.find(t.data);
+            const std::string key(t.data.begin(), t.data.end());
+            auto it = seen.find(key);
             if (it == seen.end()) {
-                it = seen.emplace(t.data, static_cast<uint32_t>(layer.tiles.size())).first;
+                it = seen.emplace(key, static_cast<uint32_t>(layer.tiles.size())).first;
                 layer.tiles.push_back(t);
             }
             layer.grid.At(c, r) = it->second;

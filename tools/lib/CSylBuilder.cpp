@@ -64,9 +64,10 @@ CSylBuilder::Tile CSylBuilder::MakeTile(const CRlePicture& pic)
 
 std::vector<uint8_t> CSylBuilder::Build() const
 {
-    std::vector<uint8_t> o;
-    SylPut32(o, version);
-    o.resize(88, 0);
+    // The 88-byte header: the version, the rest zero.
+    std::vector<uint8_t> o(88, 0);
+    for (int i = 0; i < 4; ++i)
+        o[i] = static_cast<uint8_t>(version >> (8 * i));
     for (const Layer& l : layers)
         PutLayer(o, l);
     const ObjectLayer& a = object;

@@ -305,7 +305,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
                 // Quen's fans leave from the second point of the release
                 // frame only, so that one throw gives one volley.
                 if (CBossMoves::IsThrow(id, a) && !CBossMoves::ReleaseFrame(id, a, f) && fr.points.size() > 1)
-                    fr.points.resize(1);
+                    fr.points.erase(fr.points.begin() + 1, fr.points.end());
                 if (moving && IsBossType(id)) {
                     // A boss walks in place: its own code moves it.
                 } else if (moving) {

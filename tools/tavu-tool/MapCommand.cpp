@@ -121,7 +121,8 @@ int Run(int argc, char** argv)
     for (std::string& n : DefaultGameLinks().m_szMapNames)
         n.clear();
     DefaultGameLinks().m_szMapNames[0] = "tool.syl";
-    DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] = "-";
+    DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] =
+        std::string(1, '-');
     CGWorld* world = new CGWorld;
     if (world == nullptr)
         return 1;
@@ -195,7 +196,7 @@ int Run(int argc, char** argv)
             continue;
         pic.HLine(x - 6, x + 6, y, 0xFFE0);
         pic.VLine(x, y - 6, y + 6, 0xFFE0);
-        pic.Text(x + 4, y - 14, "E" + std::to_string(o.pEntities[i].type), 0xFFE0);
+        pic.Text(x + 4, y - 14, 'E' + std::to_string(o.pEntities[i].type), 0xFFE0);
     }
     for (int i = 0; i < o.nItems; ++i) {
         int x = o.pItems[i].x, y = o.pItems[i].y;
@@ -203,7 +204,7 @@ int Run(int argc, char** argv)
             continue;
         pic.HLine(x - 6, x + 6, y, 0x07FF);
         pic.VLine(x, y - 6, y + 6, 0x07FF);
-        pic.Text(x + 4, y - 14, "I" + std::to_string(o.pItems[i].type), 0x07FF);
+        pic.Text(x + 4, y - 14, 'I' + std::to_string(o.pItems[i].type), 0x07FF);
     }
     const SMapLayer* panels[] = {&world->m_Layers[0], &world->m_Layers[1], &world->m_Layers[2], &world->m_Foreground};
     const char* labels[] = {"BACKDROP 1", "BACKDROP 2", "BACKDROP 3", "FOREGROUND"};

@@ -71,7 +71,7 @@ int RunRun(int argc, char** argv)
     CAITestUnit unit;
     unit.Handle().SetBeginObserver([&unit](const CAICommand& c) {
         std::string s = FormatAIScriptCommand(c);
-        unit.Note(s[0] == '(' ? "+block" : "+" + s.substr(0, s.find(':')));
+        unit.Note(s[0] == '(' ? "+block" : '+' + s.substr(0, s.find(':')));
     });
     unit.Handle().Attach(&code);
     if (unit.Handle().GetTrace() == nullptr) {
