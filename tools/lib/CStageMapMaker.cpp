@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kCols = 63;  // 4032 pixels: the main stretch and three areas
-constexpr int kRows = 8;
 constexpr int kBackCols = 20;
 
 using P = CRlePicture;

@@ -21,8 +21,8 @@ bool IsBig(uint32_t id) { return (id >= ETT_FIRST_MIDDLE && id <= ETT_LAST_MIDDL
 // Images of one set, shared between frames that show the same pose.
 class SetImages {
 public:
-    SetImages(CSprBuilder& b, const SFigureStyle& s, int style, bool mirrored, bool drawnReach = false)
-        : m_b(b), m_s(s), m_style(style), m_mirror(mirrored), m_drawnReach(drawnReach)
+    SetImages(CSprBuilder& b, const SFigureStyle& s, bool mirrored, bool drawnReach = false)
+        : m_b(b), m_s(s), m_mirror(mirrored), m_drawnReach(drawnReach)
     {
     }
 
@@ -106,7 +106,6 @@ private:
     };
     CSprBuilder& m_b;
     const SFigureStyle& m_s;
-    int m_style;
     bool m_mirror;
     bool m_drawnReach;
     std::map<int, Entry> m_cache;
@@ -262,7 +261,7 @@ std::vector<uint8_t> CUnitSetMaker::Fighter(uint32_t id)
     CSprBuilder b;
     b.header2 = id;
     // A thug's blow reaches as far as it is drawn.
-    SetImages images(b, style, fighting, false, IsThug(id));
+    SetImages images(b, style, false, IsThug(id));
     const int walk = WalkSpeed(id);
     for (int a = 1; a < ACTION_NAME_COUNT; ++a) {
         CSprBuilder::Anim anim;
@@ -341,7 +340,7 @@ std::vector<uint8_t> CUnitSetMaker::Townsperson(uint32_t id, bool mirrored)
     const SFigureStyle style = CFigureStyles::For(id);
     CSprBuilder b;
     b.header2 = id;
-    SetImages images(b, style, CFigurePoser::STYLE_CIVIL, mirrored);
+    SetImages images(b, style, mirrored);
     CSprBuilder::Anim anim;
     anim.name = ACTION_NAME[ACT_Stand];
     CSprBuilder::Seq seq;
