@@ -8,10 +8,11 @@
 // words are not compared with anything; a value that is not a number reads
 // as 0.  The cursor is then left where the number was looked for, so the word
 // becomes the next pair's key (at the end of the line the cursor goes back
-// to the line's start).
+// to the line's start).  A value is a 32-bit int: a number outside that is
+// damage as well and reads as 0, with the cursor behind its digits.
 //
 // A damaged file says so once in the run: its first value that is not a
-// number shows a box naming the key ("(<word read>) <key>!!", the word shown
+// number (or too large a one) shows a box naming the key ("(<word read>) <key>!!", the word shown
 // printable and short); its other values, and every later read of the file
 // by the next enemies, go on without a box.  A file the pack does not have
 // is opened once (the pack reports it); later enemies only look whether it

@@ -28,6 +28,10 @@ bool Rushing(int s) { return s == 21 || InAir(s); }
 bool Floored(int s) { return s == 47 || s == 22; }
 bool AfterAttack(int last) { return last == ATTACK_N1 || last == ATTACK_N2; }
 
+// The file's weights may be any int: their sums and differences are taken
+// in 64 bits.
+int64_t Wide(int v) { return v; }
+
 // A float truncated toward zero; values beyond the int range saturate and a
 // NaN reads as 0.
 int Trunc(float v)
@@ -284,23 +288,23 @@ int CUnitPatternAX::Pattern1(float x, float y, int, int, int, int)
     // The close range's weights in every range.
     int front = m_nMove[2][0], side = m_nMove[2][1], back = m_nMove[2][2];
     int s = m_nTargetState;
-    int a = m_nAtt[2] + (s == 23 || s == 24 || s == 29 || s == 30 ? 30 : 0);
+    int64_t a = Wide(m_nAtt[2]) + (s == 23 || s == 24 || s == 29 || s == 30 ? 30 : 0);
     bool down = y <= t.y;
     if (r1 < a) {
         if (!AfterAttack(m_nLastMsg) || !Floored(s))
             return AttackPick(r2, STAND);
         if (r2 >= front)
             return x > t.x ? 16 : 15;
-        if (r3 >= side - front)
+        if (r3 >= Wide(side) - front)
             return down ? 8 : 7;
         return x > t.x ? (down ? 14 : 13) : (down ? 12 : 11);
     }
     if (r2 < front) {
-        if (r3 < side - front)
+        if (r3 < Wide(side) - front)
             return x < t.x ? (down ? 14 : 13) : (down ? 12 : 11);
         return down ? 8 : 7;
     }
-    if (r3 >= back - side)
+    if (r3 >= Wide(back) - side)
         return STAND;
     return x > t.x ? 16 : 15;
 }
@@ -321,7 +325,7 @@ int CUnitPatternAX::Pattern2(float x, float y, int, int, int, int range)
             m = down ? 12 : 11;
         else if (r2 >= w.nSide)
             return x <= t.x ? 15 : 16;
-        else if (r3 >= w.nBack - w.nSide)
+        else if (r3 >= Wide(w.nBack) - w.nSide)
             return down ? 7 : 8;
         else
             m = down ? 17 : 18;
@@ -330,7 +334,7 @@ int CUnitPatternAX::Pattern2(float x, float y, int, int, int, int range)
     } else {
         if (r2 >= w.nSide)
             return x <= t.x ? 15 : 16;
-        if (r3 >= w.nBack - w.nSide)
+        if (r3 >= Wide(w.nBack) - w.nSide)
             return down ? 7 : 8;
         m = down ? 17 : 18;
     }
@@ -446,7 +450,7 @@ int CUnitPatternAX::Pattern5(float x, float y, int, int, int dy, int range)
         return ATTACK_N2;
     if (r1 < w.nAtt)
         return AttackPick(r2, STAND);
-    bool f = r4 < w.nFront, g = r5 < w.nSide - w.nFront, h = r6 < w.nBack - w.nSide;
+    bool f = r4 < w.nFront, g = r5 < Wide(w.nSide) - w.nFront, h = r6 < Wide(w.nBack) - w.nSide;
     if (f && h) {
         if (!Odd(r2))
             h = false;
@@ -477,8 +481,8 @@ int CUnitPatternAX::Pattern5(float x, float y, int, int, int dy, int range)
             return x >= t.x ? 9 : 10;
         return Turn(y <= t.y ? 12 : 11, x < t.x);
     }
-    if (r3 >= w.nSide - w.nFront) {
-        if (r3 >= w.nBack - w.nSide)
+    if (r3 >= Wide(w.nSide) - w.nFront) {
+        if (r3 >= Wide(w.nBack) - w.nSide)
             return STAND;
         if (g)
             return Turn(y >= t.y ? 18 : 17, x > t.x);
@@ -501,7 +505,7 @@ int CUnitPatternAX::Pattern6(float x, float y, int, int, int dy, int range)
     if (r1 < w.nAtt)
         return AttackPick(r2, STAND);
     if (r3 <= w.nBack) {
-        if (w.nFront + r3 < w.nSide)
+        if (Wide(w.nFront) + r3 < w.nSide)
             return y >= t.y ? 8 : 7;
         return x <= t.x ? 15 : 16;
     }
@@ -525,7 +529,7 @@ int CUnitPatternAX::Pattern7(float x, float y, int, int, int dy, int)
         return x >= t.x ? 9 : 10;
     int m = 0;
     if (r3 <= w.nBack) {
-        if (w.nFront + r3 < w.nSide)
+        if (Wide(w.nFront) + r3 < w.nSide)
             return Odd(r1) ? 7 : 8;
         if (r3 >= w.nSide && r3 < w.nBack)
             return x >= t.x ? 16 : 15;
@@ -543,7 +547,7 @@ int CUnitPatternAX::Pattern7(float x, float y, int, int, int dy, int)
 namespace {
 // Step aside from a running or airborne target: straight up or down when
 // the roll reaches q, else diagonally away.
-int Sidestep(float x, float y, const SPatternPoint& t, int r1, int q)
+int Sidestep(float x, float y, const SPatternPoint& t, int r1, int64_t q)
 {
     if (y < t.y)
         return r1 >= q ? 7 : (x > t.x ? 19 : 17);
@@ -558,14 +562,14 @@ int CUnitPatternAX::Pattern8(float x, float y, int, int, int dy, int)
     const SPatternPoint& t = m_ptTarget;
     const SPatternWeights& w = m_Cur;
     if (dy < 41 && Rushing(m_nTargetState))
-        return Sidestep(x, y, t, r1, w.nBack - w.nSide + w.nFront);
+        return Sidestep(x, y, t, r1, Wide(w.nBack) - w.nSide + w.nFront);
     if (r2 < w.nAtt / 2)
         return AttackPick(r3, STAND);
     if (r3 % 10 == 0)
         return x >= t.x ? 9 : 10;
     int m = 0;
     if (r3 <= w.nBack) {
-        if (w.nFront + r3 < w.nSide)
+        if (Wide(w.nFront) + r3 < w.nSide)
             return Odd(r1) ? 7 : 8;
         if (r3 >= w.nFront)
             return STAND;
@@ -585,7 +589,7 @@ int CUnitPatternAX::Pattern9(float x, float y, int, int, int dy, int)
     const SPatternWeights& w = m_Cur;
     if (dy < 41 && Rushing(m_nTargetState)) {
         if (r2 < 30)
-            return Sidestep(x, y, t, r1, w.nBack - w.nSide + w.nFront);
+            return Sidestep(x, y, t, r1, Wide(w.nBack) - w.nSide + w.nFront);
         if (r2 < 80)
             return AttackPick(r3, STAND);
     }

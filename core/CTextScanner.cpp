@@ -49,12 +49,14 @@ bool CTextScanner::IsNumber(bool skipBlanks)
     return number;
 }
 
-int CTextScanner::ReadInt(bool* ok, bool skipBlanks)
+int CTextScanner::ReadInt(bool* ok, bool skipBlanks, bool* fits)
 {
     m_bPositive = true;
     bool number = IsNumber(skipBlanks);
     if (ok != nullptr)
         *ok = number;
+    if (fits != nullptr)
+        *fits = true;
     if (!number)
         return 0;
     if (skipBlanks)
@@ -73,6 +75,16 @@ int CTextScanner::ReadInt(bool* ok, bool skipBlanks)
     for (int p = m_nPos - 1; p >= start && IsDigit(At(p)); --p) {
         sum += static_cast<uint32_t>(At(p) - '0') * weight;
         weight *= 10u;
+    }
+    if (fits != nullptr) {
+        // The magnitude as written, held once it passes 2^31 (leading
+        // zeros count for nothing).
+        constexpr uint64_t kPast = uint64_t{1} << 31;
+        uint64_t magnitude = 0;
+        for (int p = start; p < m_nPos; ++p)
+            if (IsDigit(At(p)) && magnitude <= kPast)
+                magnitude = magnitude * 10u + static_cast<uint64_t>(At(p) - '0');
+        *fits = magnitude <= (m_bPositive ? kPast - 1 : kPast);
     }
     return static_cast<int>(m_bPositive ? sum : 0u - sum);
 }

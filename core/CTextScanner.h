@@ -24,7 +24,10 @@ public:
     static bool IsBlank(char c);
     bool SkipBlanks();
     bool IsNumber(bool skipBlanks);
-    int ReadInt(bool* ok, bool skipBlanks);
+    // The integer at the cursor; past 32 bits its low 32 bits.  fits (may
+    // be null) receives whether the number as written lies within a 32-bit
+    // int, so that a reader can tell a value too large for its field.
+    int ReadInt(bool* ok, bool skipBlanks, bool* fits = nullptr);
     double ReadFloat(bool* ok, bool skipBlanks);
     // Copies up to a zero byte, the end or a stop character (0 adds no stop)
     // into out, cut to outSize - 1 characters; the cursor still moves to the

@@ -5,6 +5,8 @@
 //
 // The seed tables were worked out with a separate model of the rules, not
 // with this code.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "PatternTestSupport.h"
@@ -294,6 +296,45 @@ TEST_F(PatternDecision, WeightsThatFixTheOutcome)
         p.m_nAtt[2] = 0;
         ASSERT_EQ(p.DecidePattern(100, 400, 6, 30, 0), 2);
     }
+}
+
+// A file may hold any int: sums and differences of such weights are taken
+// exactly (32-bit arithmetic would wrap round and turn the comparison over).
+TEST_F(PatternDecision, WeightsAtTheEndsOfAnIntAreComparedExactly)
+{
+    constexpr int MAX = INT32_MAX;
+    struct SCase {
+        const char* name;
+        int routine, targetState;
+        int front, side, back, att, atA;
+        std::vector<int> results;  // every decision is one of these
+    } const cases[] = {
+        // BACK - SIDE + FRONT = 2^31: no roll reaches it, so always diagonally away.
+        {"routine 8", 8, 21, 0, -1, MAX, 0, 0, {17, 18, 19, 20}},
+        // FRONT + r3 is never below SIDE: always straight back.
+        {"routine 6", 6, 2, MAX, MAX, 100, 0, 0, {15, 16}},
+        // R3_ATT + 30 against a jumper: always the attack pick.
+        {"routine 1", 1, 23, 0, 0, 0, MAX, 100, {25}},
+        // SIDE - FRONT = 2^32 - 2: every roll is below it and none reaches
+        // it, so always straight up or down.
+        {"routine 5", 5, 2, -MAX, MAX, MAX, 0, 0, {7, 8}},
+    };
+    for (const SCase& c : cases)
+        for (uint32_t seed = 0; seed < 300; ++seed) {
+            CUnitPatternAX p;
+            Configure(p, c.routine, false);
+            p.m_nMove[2][0] = c.front;
+            p.m_nMove[2][1] = c.side;
+            p.m_nMove[2][2] = c.back;
+            p.m_nAtt[2] = c.att;
+            p.m_nAtA[2] = p.m_nAtB[2] = c.atA;
+            p.UpdateTarget(100, 400, 130, 420, c.targetState, 0, 0, 0, true);
+            p.m_nLastMsg = 2;
+            g_nRandSeed = seed;
+            const int d = p.DecidePattern(100, 400, 7, 30, 20);
+            ASSERT_NE(std::find(c.results.begin(), c.results.end(), d), c.results.end())
+                << c.name << " seed " << seed << " gave " << d;
+        }
 }
 
 TEST_F(PatternDecision, CommonAttackPickNeverJumpsOrUsesSpecials)

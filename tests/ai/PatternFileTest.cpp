@@ -245,6 +245,70 @@ TEST_F(PatternFile, MissingValuesReadZeroAndTheFirstRaisesTheBox)
     }
 }
 
+// A value is a 32-bit int.  A number beyond one is damage as a word is: the
+// file's one box (at the first such value) and 0 in its place; the numbers
+// at the ends of an int are read as written.
+TEST_F(PatternFile, NumbersBeyondAnIntAreDamage)
+{
+    std::vector<std::string> lines = Common();
+    lines[0] = "R1X 2147483647 R1Y -2147483648 R2X +2147483647 R2Y 0000000000000000050 R3X -0 R3Y 7";
+    Put("AX_DATA\\COMMONMOB\\KnifeB_N.txt", Join(lines));
+    CUnitPatternAX p;
+    p.Load("KnifeB", 1);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(p.m_fBox[0].x, 2147483647.0f);
+    EXPECT_EQ(p.m_fBox[0].y, -2147483648.0f);
+    EXPECT_EQ(p.m_fBox[1].y, 50.0f);
+
+    const struct {
+        const char* value;
+        int key;  // the pair that holds it, on line 2
+    } cases[] = {{"2147483648", 0}, {"-2147483649", 4}, {"99999999999", 8}, {"4294967296", 2}};
+    for (const auto& c : cases) {
+        plat::MessageBoxService::ClearRecord();
+        CPatternFileReader::ForgetReports();
+        lines = Common();
+        lines[1] =
+            "R1_FRONT 11 R1_SIDE 12 R1_BACK 13 R2_FRONT 21 R2_SIDE 22 R2_BACK 23 R3_FRONT 31 R3_SIDE 32 R3_BACK 33";
+        static const char* const keys[9] = {"R1_FRONT", "R1_SIDE",  "R1_BACK", "R2_FRONT", "R2_SIDE",
+                                            "R2_BACK",  "R3_FRONT", "R3_SIDE", "R3_BACK"};
+        const std::string key = std::string(keys[c.key]) + " ";
+        const std::size_t at = lines[1].find(key) + key.size();
+        lines[1].replace(at, 2, c.value);
+        Put("AX_DATA\\COMMONMOB\\KnifeB_N.txt", Join(lines));
+        CUnitPatternAX q;
+        q.Load("KnifeB", 1);
+        EXPECT_EQ(Boxes(), (std::vector<SBox>{{"(" + std::string(keys[c.key]) + ") " + keys[c.key] + "!!",
+                                               117 + 4 * c.key, "UnitPatternAX"}}))
+            << c.value;
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(q.m_nMove[i / 3][i % 3], i == c.key ? 0 : 10 * (i / 3 + 1) + i % 3 + 1) << c.value;
+        EXPECT_EQ(q.m_nPropS[2], 5) << c.value;  // the lines after it are read as usual
+    }
+
+    // A file of nothing but huge numbers, common and middle: one box each.
+    plat::MessageBoxService::ClearRecord();
+    CPatternFileReader::ForgetReports();
+    std::string huge;
+    for (int line = 0; line < 5; ++line) {
+        for (int i = 0; i < 15; ++i)
+            huge += "K" + std::to_string(i) + " 99999999999 ";
+        huge += "\r\n";
+    }
+    Put("AX_DATA\\COMMONMOB\\KnifeB_N.txt", huge);
+    Put("AX_DATA\\MIDDLEMOB\\M_Pipe_N.txt", huge);
+    for (int i = 0; i < 3; ++i) {
+        CUnitPatternAX c;
+        c.Load("KnifeB", 1);
+        EXPECT_EQ(c.m_fBox[0].x, 0.0f);
+        EXPECT_EQ(c.m_nPropS[2], 0);
+        CMUnitPatternAX m;
+        m.Load("M_Pipe", CMUnitPatternAX::KIND_PIPE, 1);
+        EXPECT_EQ(m.m_nAtJR, 0);
+    }
+    EXPECT_EQ(Boxes(), (std::vector<SBox>{{"(K0) R1X!!", 89, "UnitPatternAX"}, {"(K0) R1X!!", 73, "MUnitPatternAX"}}));
+}
+
 // The enemies of one kind are made from one file again and again: a damaged
 // one (here bytes of no text at all) says so in one box in the run, with the
 // word it read shown printable and short, and every enemy still reads the

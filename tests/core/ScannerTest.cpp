@@ -111,6 +111,37 @@ TEST(TextScanner, Integers)
     }
 }
 
+// Whether the number as written lies within a 32-bit int; the value read
+// stays its low 32 bits either way.
+TEST(TextScanner, IntegersThatDoNotFitAnInt)
+{
+    struct Case {
+        const char* text;
+        bool fits;
+        int value;
+    } cases[] = {
+        {"2147483647", true, INT32_MAX},
+        {"+2147483647", true, INT32_MAX},
+        {"2147483648", false, INT32_MIN},
+        {"-2147483648", true, INT32_MIN},
+        {"-2147483649", false, INT32_MAX},
+        {"4294967297", false, 1},
+        {"99999999999", false, 1215752191},
+        {"000000000000000000000012", true, 12},
+        {"-0", true, 0},
+        {"123456789012345678901234567890", false, static_cast<int>(1312754386u)},
+        {"x", true, 0},  // no number: nothing too large either
+    };
+    for (const Case& c : cases) {
+        std::string s = c.text;
+        CTextScanner t = Scan(s);
+        bool ok = false, fits = !c.fits;
+        EXPECT_EQ(t.ReadInt(&ok, true, &fits), c.value) << c.text;
+        EXPECT_EQ(fits, c.fits) << c.text;
+        EXPECT_EQ(t.m_nPos, c.text[0] == 'x' ? 0 : static_cast<int>(s.size())) << c.text;
+    }
+}
+
 TEST(TextScanner, IsNumberAtEndGoesBackToStart)
 {
     std::string s = "12 ";
