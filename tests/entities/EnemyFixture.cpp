@@ -75,7 +75,7 @@ void CTestHero::OnMessage(SMessage* msg)
 void CTestHero::Act()
 {
     CIEntity* near = nullptr;
-    if (g_pStage != nullptr && (fight || follow))
+    if (g_pStage != nullptr && (fight || follow || hold))
         for (CHandleNode* n = g_pStage->m_EnemyList.Head(); n != nullptr; n = n->next) {
             CIEntity* e = g_pEntityManager->GetEntity(n->value);
             if (e != nullptr && (near == nullptr || std::fabs(e->m_fX - m_fX) < std::fabs(near->m_fX - m_fX)))
@@ -83,7 +83,13 @@ void CTestHero::Act()
         }
     if (near != nullptr && IsFree() && m_nState < MSG_ATTACK_N1) {
         const float dx = near->m_fX - m_fX, dy = near->m_fFloorY - m_fFloorY;
-        if (std::fabs(dy) > 8.0f)
+        if (hold) {
+            // It keeps its place: a blow at what has come to it, else a stand.
+            if (std::fabs(dx) <= 60.0f && std::fabs(dy) <= 16.0f) {
+                m_Ani.m_bFlip = dx > 0.0f ? 1 : 0;
+                SendSelf(MSG_ATTACK_N1);
+            }
+        } else if (std::fabs(dy) > 8.0f)
             SendSelf(dy < 0.0f ? MSG_MOVE_UP : MSG_MOVE_DOWN);
         else if (fight && std::fabs(dx) > 50.0f)
             SendSelf(dx < 0.0f ? MSG_MOVE_LEFT : MSG_MOVE_RIGHT);
@@ -95,7 +101,9 @@ void CTestHero::Act()
         }
     }
     CIUnit::Act();
-    if (g_pStage == nullptr || m_nState == MSG_DYING || m_nState == MSG_REMOVE)
+    // A stage run with invincible heroes: they ignore every blow, as the
+    // players do.
+    if (g_pStage == nullptr || g_pStage->Invincible() || m_nState == MSG_DYING || m_nState == MSG_REMOVE)
         return;
     // The enemies' blows.
     SSprBox* body = nullptr;

@@ -7,9 +7,11 @@
 #include "entities/enemies/CIEnemy.h"
 
 // A hero for the enemies to fight: it takes the enemies' blows after its
-// movement (every step while a blow's box stays on it).  With follow it
+// movement (every step while a blow's box stays on it), unless the stage
+// makes the heroes invincible.  With follow it
 // keeps to the floor line of the nearest enemy; with fight it also walks up
-// to it and strikes whenever free.
+// to it and strikes whenever free.  With hold it keeps its place and only
+// strikes the nearest enemy once that has come within its reach.
 class CTestHero : public CIUnit {
     DECLARE_RTCLASS(CTestHero)
 
@@ -21,6 +23,7 @@ public:
 
     bool fight = false;
     bool follow = false;
+    bool hold = false;
     int confirmed = 0;  // its blows that landed
     int heals = 0;      // item heals received (percent summed)
 };

@@ -60,7 +60,15 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
             middle ? midTwin.DecidePattern(500, 400, c.dir, dx, dy) : comTwin.DecidePattern(500, 400, c.dir, dx, dy);
         EXPECT_EQ(sent, expect);
         EXPECT_EQ(after, g_nRandSeed);
-        EXPECT_EQ(e->m_Ani.m_bFlip, twin.m_bFacing ? 1 : 0);
+        // The enemy takes the pattern's facing; a walk to one side then
+        // faces that side.
+        int facing = twin.m_bFacing ? 1 : 0;
+        if (expect == MSG_MOVE_LEFT || expect == MSG_MOVE_UP_LEFT || expect == MSG_MOVE_DOWN_LEFT ||
+            expect == MSG_MOVE_D6_LEFT || expect == MSG_MOVE_D7_LEFT || expect == MSG_MOVE_D5_LEFT)
+            facing = 0;
+        else if (expect == MSG_MOVE_RIGHT || (expect >= MSG_MOVE_UP_RIGHT && expect <= MSG_MOVE_D5_RIGHT))
+            facing = 1;
+        EXPECT_EQ(e->m_Ani.m_bFlip, facing);
         if (expect != MSG_STAND) {
             EXPECT_EQ(e->m_nState, expect);
         }

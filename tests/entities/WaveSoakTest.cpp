@@ -1,6 +1,8 @@
 // A long run of full waves of every common and middle enemy against two
 // heroes: no box, and the arenas stay inside their sizes.  The arenas'
-// high-water marks are printed.
+// high-water marks are printed.  The heroes ignore the blows (as with
+// TAVU_INVINCIBLE): all nineteen enemies close in on them at once, and
+// heroes who took every blow would never be free to strike back.
 #include <algorithm>
 #include <cstdio>
 
@@ -20,6 +22,7 @@ struct SHighWater {
 TEST_F(WaveSoak, FullWavesRunTenThousandStepsInsideTheArenas)
 {
     stage->onePlayer = false;
+    stage->invincible = true;
     g_nRandSeed = 2026;
     CTestHero* heroes[2] = {MakeHero(200, 400, 1, 1000000), MakeHero(250, 440, 1, 1000000)};
     for (CTestHero* h : heroes) {

@@ -8,6 +8,23 @@ namespace {
 // What a family of enemy is like at Normal: reach, footwork and attack rate
 // per range (far, middle, close), the split of its attacks, and its
 // routines per member (A, B, C) and range.
+//
+// Every enemy comes in to a player who waits for it, wherever he stands.
+// Its usual routine (chosen nine times in ten, three in four in a
+// two-player game) is 0 far and middle (ranges 1 and 2): it walks the way
+// the enemy code points it on a roll below SIDE (straight at the player,
+// and up or down as well once the floor lines are more than 32 pixels
+// apart) and backs off on a roll from SIDE to BACK.  Close (range 3) it is
+// routine 1: a blow on a roll below ATT, otherwise on a roll below FRONT a
+// step toward the player's floor line, else mostly a stand; the close
+// footwork is routine 1's.  The close attack rates are low (a blow on about
+// one decision in ten), so that a player who stands still among thugs is
+// worn down slowly.  The close box ends a few pixels short of where the
+// fighter's blows stop landing, and reaches 32 pixels up and down: within
+// that the enemy code calls the player level and points it no way up or
+// down, so the close routine brings the floor lines together.  The
+// family's own routines are the alternatives, the holding back and the
+// waiting for a jump or a run of routines 2 and 5 to 9 among them.
 struct SFamily {
     const char* prefix;
     const char* nature;
@@ -21,39 +38,39 @@ struct SFamily {
 constexpr SFamily FAMILIES[] = {
     {"Knife",
      "closes in fast and turns round to stab",
-     {{420, 140}, {180, 48}, {60, 16}},
-     {{40, 80, 95}, {30, 60, 85}, {20, 50, 70}},
-     {5, 20, 40},
+     {{420, 140}, {180, 48}, {60, 32}},
+     {{40, 85, 100}, {30, 85, 100}, {40, 50, 60}},
+     {5, 15, 12},
      {60, 100, 0, 0},
-     {{{0, 1}, {0, 3}, {3, 0}}, {{0, 8}, {3, 5}, {3, 4}}, {{1, 0}, {3, 9}, {3, 7}}}},
+     {{{0, 1}, {0, 3}, {1, 3}}, {{0, 8}, {0, 3}, {1, 4}}, {{0, 3}, {0, 4}, {1, 7}}}},
     {"Balk",
      "a heavy brawler who walks straight at the player",
-     {{480, 160}, {220, 60}, {90, 20}},
-     {{50, 85, 100}, {40, 70, 90}, {25, 55, 80}},
-     {0, 15, 35},
+     {{480, 160}, {220, 60}, {85, 32}},
+     {{50, 90, 100}, {40, 90, 100}, {45, 55, 65}},
+     {0, 10, 11},
      {40, 100, 0, 0},
-     {{{1, 0}, {4, 1}, {4, 2}}, {{1, 6}, {4, 0}, {4, 1}}, {{0, 1}, {1, 4}, {4, 3}}}},
+     {{{0, 4}, {0, 4}, {1, 9}}, {{0, 1}, {0, 4}, {1, 0}}, {{0, 4}, {0, 1}, {1, 2}}}},
     {"Judo",
      "waits for jumpers and throws",
-     {{400, 150}, {160, 40}, {52, 14}},
-     {{30, 70, 90}, {20, 60, 85}, {15, 45, 75}},
-     {5, 25, 40},
+     {{400, 150}, {160, 48}, {52, 32}},
+     {{30, 85, 100}, {20, 85, 100}, {35, 45, 55}},
+     {5, 20, 12},
      {30, 90, 0, 0},
-     {{{0, 5}, {5, 6}, {5, 6}}, {{1, 5}, {6, 5}, {6, 2}}, {{0, 6}, {5, 9}, {6, 5}}}},
+     {{{0, 3}, {0, 1}, {1, 5}}, {{0, 4}, {0, 3}, {1, 6}}, {{0, 1}, {0, 4}, {1, 9}}}},
     {"Japan",
      "keeps its distance and sidesteps a rush",
-     {{460, 170}, {240, 64}, {90, 20}},
-     {{35, 65, 95}, {25, 55, 80}, {20, 40, 60}},
-     {10, 30, 45},
+     {{460, 170}, {240, 64}, {85, 32}},
+     {{35, 85, 100}, {25, 85, 100}, {35, 45, 60}},
+     {10, 20, 13},
      {70, 100, 0, 0},
-     {{{0, 7}, {7, 8}, {7, 3}}, {{1, 8}, {8, 7}, {8, 2}}, {{0, 1}, {7, 9}, {8, 4}}}},
+     {{{0, 3}, {0, 4}, {1, 7}}, {{0, 8}, {0, 3}, {1, 3}}, {{0, 4}, {0, 1}, {1, 9}}}},
     {"Scamp",
      "pokes and runs",
-     {{360, 120}, {150, 44}, {48, 18}},
-     {{45, 75, 90}, {35, 65, 85}, {30, 60, 75}},
-     {10, 20, 35},
+     {{360, 120}, {150, 44}, {45, 32}},
+     {{45, 90, 100}, {35, 85, 100}, {40, 50, 60}},
+     {10, 15, 11},
      {50, 80, 0, 0},
-     {{{0, 9}, {9, 0}, {2, 9}}, {{1, 9}, {9, 2}, {9, 2}}, {{9, 0}, {9, 5}, {2, 7}}}},
+     {{{0, 1}, {0, 4}, {1, 2}}, {{0, 3}, {0, 1}, {1, 9}}, {{0, 4}, {0, 3}, {1, 5}}}},
 };
 
 struct SMiddle {
@@ -72,52 +89,54 @@ constexpr SMiddle MIDDLES[] = {
     {"M_Gangster",
      1,
      "a gang boss who shoves and shoots",
-     {{500, 180}, {230, 60}, {68, 20}},
-     {{45, 80, 95}, {30, 65, 85}, {20, 50, 75}},
-     {5, 25, 45},
+     {{500, 180}, {230, 60}, {64, 32}},
+     {{45, 85, 100}, {30, 85, 100}, {40, 50, 60}},
+     {5, 20, 14},
      {40, 70, 80, 100},
-     {{0, 1}, {4, 3}, {2, 4}},
+     {{0, 1}, {0, 4}, {1, 2}},
      200,
      120},
     {"M_Judo",
      2,
      "a judo master who counters",
-     {{450, 160}, {170, 44}, {62, 16}},
-     {{35, 70, 90}, {25, 60, 85}, {15, 45, 70}},
-     {5, 30, 45},
+     {{450, 160}, {170, 48}, {60, 32}},
+     {{35, 85, 100}, {25, 85, 100}, {35, 45, 55}},
+     {5, 25, 14},
      {30, 60, 70, 100},
-     {{0, 5}, {5, 6}, {6, 1}},
+     {{0, 3}, {0, 4}, {1, 6}},
      180,
      110},
     {"M_Fighter",
      3,
      "a boxer who jumps at a running player",
-     {{520, 180}, {250, 70}, {62, 20}},
-     {{40, 75, 95}, {30, 60, 80}, {20, 45, 65}},
-     {10, 35, 50},
+     {{520, 180}, {250, 70}, {55, 32}},
+     {{40, 85, 100}, {30, 85, 100}, {40, 50, 60}},
+     {10, 25, 15},
      {35, 60, 85, 100},
-     {{0, 8}, {8, 3}, {3, 9}},
+     {{0, 8}, {0, 3}, {1, 9}},
      220,
      160},
     {"M_Pipe",
      4,
      "swings a pipe and leaps at a dash",
-     {{480, 170}, {260, 64}, {94, 20}},
-     {{50, 80, 100}, {35, 65, 90}, {25, 50, 75}},
-     {5, 30, 45},
+     {{480, 170}, {260, 64}, {70, 32}},
+     {{50, 90, 100}, {35, 85, 100}, {45, 55, 65}},
+     {5, 25, 14},
      {45, 75, 85, 95},
-     {{0, 4}, {4, 7}, {4, 3}},
+     {{0, 4}, {0, 1}, {1, 7}},
      240,
      140},
 };
 
 constexpr const char* DIFFICULTY[3] = {"Easy", "Normal", "Hard"};
 
-// Attack rates by difficulty: 60 %, 100 %, 135 % of Normal's, at most 100.
-int Rate(int att, int difficulty)
+// Attack rates by difficulty: 60 %, 100 %, 135 % of Normal's far and middle,
+// at most 100; close, where the blows land, 85 %, 100 % and 120 %, so that
+// an easy enemy that has come in does not wait too long to strike.
+int Rate(int att, int difficulty, bool close)
 {
-    static constexpr int percent[3] = {60, 100, 135};
-    return std::min(100, att * percent[difficulty] / 100);
+    static constexpr int percent[2][3] = {{60, 100, 135}, {85, 100, 120}};
+    return std::min(100, att * percent[close ? 1 : 0][difficulty] / 100);
 }
 
 CPatternFileMaker::SRange Range(const int box[2], const int move[3], int att, const int kinds[4], const int prop[2])
@@ -129,8 +148,8 @@ CPatternFileMaker::SRange Range(const int box[2], const int move[3], int att, co
 // A hard enemy sees the player from further away.
 void Scale(CPatternFileMaker::SValues& v, int difficulty)
 {
-    for (CPatternFileMaker::SRange& r : v.r)
-        r.att = Rate(r.att, difficulty);
+    for (int n = 0; n < 3; ++n)
+        v.r[n].att = Rate(v.r[n].att, difficulty, n == 2);
     if (difficulty == 2)
         v.r[0].x += 40;
 }

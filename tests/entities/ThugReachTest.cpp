@@ -1,0 +1,198 @@
+// Heroes who wait at an edge of the screen against the data set's own
+// enemies (attack patterns, fighters and street): every common and middle
+// enemy comes in and strikes a hero who stands still within a few seconds,
+// at either edge, in one- and two-player games and at every difficulty; and
+// a wave is beaten by heroes who keep to one side and strike only what
+// comes to them.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EnemyFixture.h"
+#include "core/Random.h"
+#include "sprites/CSylReader.h"
+#include "tools/lib/CSpriteSetMaker.h"
+#include "tools/lib/CStageMapMaker.h"
+
+namespace {
+
+// The generated sets are made once for the whole program.
+const std::vector<uint8_t>& GeneratedSet(int type)
+{
+    static std::map<int, std::vector<uint8_t>> sets;
+    auto it = sets.find(type);
+    if (it == sets.end())
+        it = sets.emplace(type, CSpriteSetMaker::Make(static_cast<uint32_t>(type), "x.spr")).first;
+    return it->second;
+}
+
+// 25 logic steps a second.
+constexpr int SECOND = 25;
+
+class ThugReach : public EnemyTest {
+protected:
+    void SetUp() override
+    {
+        EnemyTest::SetUp();
+        for (int t = 1; t <= ETT_GANGSTER; ++t) {
+            const std::string path = "Spr\\generated" + std::to_string(t) + ".spr";
+            pack->Put(path, GeneratedSet(t));
+            ASSERT_NE(spr->SetOf(static_cast<uint32_t>(t)), nullptr);
+            spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), path.c_str());
+        }
+        // The collision grid of the first stage's main map.
+        const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
+        SMapData d;
+        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+        ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << reader.Error();
+        MakeGrid(d.pGrid->width, d.pGrid->height);
+        for (int r = 0; r < d.pGrid->height; ++r)
+            for (int c = 0; c < d.pGrid->width; ++c)
+                SetCell(c, r, d.pGrid->At(c, r));
+        g_BlockMemory.Reset();
+    }
+    void Clear()
+    {
+        for (HENTITY h = 1; h < MAX_ENTITY; ++h)
+            if (CIEntity* e = em->GetEntity(h))
+                e->DeleteSelf();
+        em->FlushDeleted();
+    }
+};
+
+// A screen of the street, and where a hero waits at each of its edges (the
+// screen keeps everyone 25 pixels inside).
+struct SEdge {
+    const char* name;
+    float heroX;
+    float sign;  // toward the rest of the screen
+};
+constexpr int CAMERA_LEFT = 1000;
+constexpr SEdge EDGES[] = {{"left", CAMERA_LEFT + 30.0f, 1.0f}, {"right", CAMERA_LEFT + 610.0f, -1.0f}};
+// The street's ground, from its first walkable line down to its last (the
+// lowest lane, where the thugs placed lower stand and a hero who walks down
+// stops): everyone stands on it, as in a stage.
+constexpr float GROUND_TOP = CStageMapMaker::WALK_TOP;
+constexpr float GROUND_BOTTOM = CStageMapMaker::WALK_BOTTOM;
+
+// The steps until one of the heroes is struck; limit + 1 when none is.
+int StepsUntilStruck(CGEntityManager* em, const std::vector<CTestHero*>& heroes, int limit)
+{
+    std::vector<int> life;
+    for (const CTestHero* h : heroes)
+        life.push_back(h->m_Param.m_nHP);
+    for (int step = 1; step <= limit; ++step) {
+        em->Act();
+        for (size_t i = 0; i < heroes.size(); ++i)
+            if (heroes[i]->m_Param.m_nHP < life[i])
+                return step;
+    }
+    return limit + 1;
+}
+
+// Each enemy from near, middle and far, level with the hero, above and below
+// him, at every difficulty, alone against one hero or two.  Once it has come
+// in it strikes on about one decision in ten (a hero who stands still in a
+// crowd is worn down slowly), so the wait has a tail: on average he is
+// struck within 9 s (a walk across the screen alone takes 4 or 5), in nine
+// cases in ten within 16 s, and in every one within a minute.
+TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
+{
+    g_rcCamera = {CAMERA_LEFT, 32, CAMERA_LEFT + 640, 512};
+    g_rcArea = {CAMERA_LEFT, 0, CAMERA_LEFT + 1000, 480};
+    constexpr int LIMIT = 60 * SECOND;
+    uint32_t seed = 1;
+    std::vector<int> all;
+    std::map<int, std::vector<int>> stepsOf;  // by type
+    for (int difficulty = 0; difficulty < 3; ++difficulty)
+        for (const bool two : {false, true})
+            for (const SEdge& edge : EDGES)
+                for (int type = ETT_FIRST_COMMON; type <= ETT_GANGSTER; ++type)
+                    for (const float gap : {160.0f, 330.0f, 560.0f})
+                        for (const float lower : {-65.0f, 0.0f, 60.0f}) {
+                            stage->difficulty = difficulty;
+                            stage->onePlayer = !two;
+                            g_nRandSeed = seed++ * 2654435761u;
+                            // The first hero 60 px above the lowest lane,
+                            // the second on it; the enemy near the ground's
+                            // top, level with the first or on the lowest lane.
+                            constexpr float HERO_Y = GROUND_BOTTOM - 60.0f;
+                            static_assert(HERO_Y - 65.0f >= GROUND_TOP);
+                            std::vector<CTestHero*> heroes = {MakeHero(edge.heroX, HERO_Y, edge.sign > 0, 1000000)};
+                            if (two)
+                                heroes.push_back(
+                                    MakeHero(edge.heroX + 10.0f * edge.sign, GROUND_BOTTOM, edge.sign > 0, 1000000));
+                            ASSERT_NE(SpawnEnemy(type, edge.heroX + gap * edge.sign, HERO_Y + lower), nullptr);
+                            const int steps = StepsUntilStruck(em, heroes, LIMIT);
+                            EXPECT_LE(steps, LIMIT) << "type " << type << " difficulty " << difficulty
+                                                    << (two ? " two players" : " one player") << " at the " << edge.name
+                                                    << " edge, " << gap << " px away, " << lower << " px lower";
+                            stepsOf[type].push_back(steps);
+                            all.push_back(steps);
+                            Clear();
+                        }
+    for (auto& [type, steps] : stepsOf) {
+        std::sort(steps.begin(), steps.end());
+        std::printf("type %2d: struck after %3d steps at the median, %3d at worst\n", type, steps[steps.size() / 2],
+                    steps.back());
+    }
+    long total = 0;
+    for (int s : all)
+        total += s;
+    const long mean = total / static_cast<long>(all.size());
+    std::sort(all.begin(), all.end());
+    const int ninth = all[all.size() * 9 / 10];
+    EXPECT_LE(ninth, 16 * SECOND);
+    EXPECT_LE(mean, 9 * SECOND);
+    std::printf("%zu cases: struck after %ld steps on average, nine in ten within %d, all within %d\n", all.size(),
+                mean, ninth, all.back());
+}
+
+// A wave of a stage against two heroes who keep to one edge of the screen
+// and strike only what comes within their reach: the thugs come to them and
+// are beaten within a few minutes.
+TEST_F(ThugReach, AWaveIsBeatenByHeroesWhoKeepToOneEdge)
+{
+    g_rcCamera = {CAMERA_LEFT, 32, CAMERA_LEFT + 640, 512};
+    g_rcArea = {CAMERA_LEFT, 0, CAMERA_LEFT + 1000, 480};
+    stage->onePlayer = false;
+    int worst = 0;
+    for (int difficulty = 0; difficulty < 3; ++difficulty)
+        for (const SEdge& edge : EDGES)
+            for (int wave = 0; wave < 4; ++wave) {
+                stage->difficulty = difficulty;
+                g_nRandSeed = static_cast<uint32_t>(100 * difficulty + 10 * wave + (edge.sign > 0 ? 1 : 2));
+                CTestHero* heroes[2] = {
+                    MakeHero(edge.heroX, GROUND_BOTTOM - 70.0f, edge.sign > 0, 1000000),
+                    MakeHero(edge.heroX + 12.0f * edge.sign, GROUND_BOTTOM - 5.0f, edge.sign > 0, 1000000)};
+                for (CTestHero* h : heroes) {
+                    ASSERT_NE(h, nullptr);
+                    h->hold = true;
+                }
+                // Six thugs of the wave's kinds across the rest of the screen
+                // and the ground, from near its top to its lowest lane, the
+                // middle enemy of the wave among them.
+                for (int i = 0; i < 6; ++i) {
+                    const int type = i == 5 ? ETT_PIPE + wave : ETT_FIRST_COMMON + (wave * 4 + i * 3) % 15;
+                    ASSERT_NE(SpawnEnemy(type, edge.heroX + (200.0f + 70.0f * static_cast<float>(i)) * edge.sign,
+                                         GROUND_BOTTOM - 125.0f + 25.0f * static_cast<float>(i)),
+                              nullptr);
+                }
+                constexpr int LIMIT = 3 * 60 * SECOND;
+                int steps = 0;
+                for (; steps < LIMIT && stage->m_EnemyList.Count() > 0; ++steps) {
+                    em->Act();
+                    for (CTestHero* h : heroes)
+                        h->m_Param.m_nHP = 1000000;
+                }
+                EXPECT_EQ(stage->m_EnemyList.Count(), 0u)
+                    << "wave " << wave << " difficulty " << difficulty << " at the " << edge.name << " edge";
+                worst = std::max(worst, steps);
+                Clear();
+            }
+    std::printf("the longest wave took %d steps (%d s)\n", worst, worst / SECOND);
+}
+
+}  // namespace
