@@ -1,8 +1,8 @@
 // Heroes who wait at an edge of the screen against the data set's own
 // enemies (attack patterns, fighters and street): every common and middle
-// enemy comes in and strikes a hero who stands still within a few seconds,
-// at either edge, in one- and two-player games and at every difficulty; and
-// a wave is beaten by heroes who keep to one side and strike only what
+// enemy comes in and strikes a hero who stands still, at either edge, in
+// one- and two-player games and at every difficulty; and a wave is beaten
+// within a few minutes by heroes who keep to one side and strike only what
 // comes to them.
 #include <algorithm>
 #include <cstdio>
