@@ -1,11 +1,17 @@
 #include "EnemyFixture.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/CClassRegistry.h"
 #include "sprites/ActionName.h"
+#include "sprites/CSylReader.h"
 #include "tools/lib/CPatternFileMaker.h"
 #include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CSpriteSetMaker.h"
+#include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/ParamDataModule.h"
 
 IMPLEMENT_RTCLASS(CTestHero, CIUnit)
@@ -180,4 +186,29 @@ CTestHero* EnemyTest::MakeHero(float x, float y, int facing, int life)
     h->m_Ani.m_bFlip = static_cast<uint8_t>(facing);
     h->m_Param.m_nHP = h->m_nMaxHP = life;
     return h;
+}
+
+void EnemyTest::LoadGeneratedSet(int type)
+{
+    static std::map<int, std::vector<uint8_t>> sets;
+    auto it = sets.find(type);
+    if (it == sets.end())
+        it = sets.emplace(type, CSpriteSetMaker::Make(static_cast<uint32_t>(type), "x.spr")).first;
+    const std::string path = "Spr\\generated" + std::to_string(type) + ".spr";
+    pack->Put(path, it->second);
+    ASSERT_NE(spr->SetOf(static_cast<uint32_t>(type)), nullptr);
+    spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(type)), path.c_str());
+}
+
+void EnemyTest::UseFirstStageGrid()
+{
+    const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
+    SMapData d;
+    CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+    ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << reader.Error();
+    MakeGrid(d.pGrid->width, d.pGrid->height);
+    for (int r = 0; r < d.pGrid->height; ++r)
+        for (int c = 0; c < d.pGrid->width; ++c)
+            SetCell(c, r, d.pGrid->At(c, r));
+    g_BlockMemory.Reset();
 }

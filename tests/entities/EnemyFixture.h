@@ -44,6 +44,12 @@ protected:
     CTestHero* MakeHero(float x, float y, int facing, int life);
     // The entity under the handle, null once it is gone.
     CIEntity* Alive(HENTITY h) const { return em->GetEntity(h); }
+    // The data set's own sprite set of a type in place of the harness's
+    // (the generated sets are made once for the whole program).
+    void LoadGeneratedSet(int type);
+    // The collision grid of the first stage's main map, as the data set
+    // makes it.
+    void UseFirstStageGrid();
 };
 
 // Sprite sets of the harness besides the fighter set.

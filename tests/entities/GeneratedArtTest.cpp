@@ -19,16 +19,6 @@
 
 namespace {
 
-// The generated sets are made once for the whole program.
-const std::vector<uint8_t>& GeneratedSet(int type)
-{
-    static std::map<int, std::vector<uint8_t>> sets;
-    auto it = sets.find(type);
-    if (it == sets.end())
-        it = sets.emplace(type, CSpriteSetMaker::Make(static_cast<uint32_t>(type), "x.spr")).first;
-    return it->second;
-}
-
 // The pattern-driven enemy's own state: busy holds its decisions back.
 SPatternEnemyState* PatternState(CIEntity* e)
 {
@@ -45,28 +35,12 @@ protected:
     {
         EnemyTest::SetUp();
         for (int t = 1; t <= ETT_GANGSTER; ++t)
-            Load(t);
+            LoadGeneratedSet(t);
         for (int t = ETT_WOODBOX; t <= ETT_TRAINTABLE; ++t)
-            Load(t);
-        Load(ETT_ITEM);
-        // The collision grid of the first stage's main map.
-        const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
-        SMapData d;
-        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
-        ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << reader.Error();
-        MakeGrid(d.pGrid->width, d.pGrid->height);
-        for (int r = 0; r < d.pGrid->height; ++r)
-            for (int c = 0; c < d.pGrid->width; ++c)
-                SetCell(c, r, d.pGrid->At(c, r));
-        g_BlockMemory.Reset();
+            LoadGeneratedSet(t);
+        LoadGeneratedSet(ETT_ITEM);
+        UseFirstStageGrid();
         g_rcCamera = {0, 32, 640, 512};
-    }
-    void Load(int type)
-    {
-        const std::string path = "Spr\\generated" + std::to_string(type) + ".spr";
-        pack->Put(path, GeneratedSet(type));
-        ASSERT_NE(spr->SetOf(static_cast<uint32_t>(type)), nullptr);
-        spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(type)), path.c_str());
     }
     void Send(CIEntity* e, int32_t id)
     {

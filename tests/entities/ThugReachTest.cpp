@@ -18,16 +18,6 @@
 
 namespace {
 
-// The generated sets are made once for the whole program.
-const std::vector<uint8_t>& GeneratedSet(int type)
-{
-    static std::map<int, std::vector<uint8_t>> sets;
-    auto it = sets.find(type);
-    if (it == sets.end())
-        it = sets.emplace(type, CSpriteSetMaker::Make(static_cast<uint32_t>(type), "x.spr")).first;
-    return it->second;
-}
-
 // 25 logic steps a second.
 constexpr int SECOND = 25;
 
@@ -36,22 +26,9 @@ protected:
     void SetUp() override
     {
         EnemyTest::SetUp();
-        for (int t = 1; t <= ETT_GANGSTER; ++t) {
-            const std::string path = "Spr\\generated" + std::to_string(t) + ".spr";
-            pack->Put(path, GeneratedSet(t));
-            ASSERT_NE(spr->SetOf(static_cast<uint32_t>(t)), nullptr);
-            spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), path.c_str());
-        }
-        // The collision grid of the first stage's main map.
-        const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
-        SMapData d;
-        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
-        ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << reader.Error();
-        MakeGrid(d.pGrid->width, d.pGrid->height);
-        for (int r = 0; r < d.pGrid->height; ++r)
-            for (int c = 0; c < d.pGrid->width; ++c)
-                SetCell(c, r, d.pGrid->At(c, r));
-        g_BlockMemory.Reset();
+        for (int t = 1; t <= ETT_GANGSTER; ++t)
+            LoadGeneratedSet(t);
+        UseFirstStageGrid();
     }
     void Clear()
     {

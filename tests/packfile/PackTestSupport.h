@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -188,4 +189,31 @@ protected:
     std::unique_ptr<ScratchDir> m_scratch;
     std::filesystem::path m_dir;
     std::vector<IFileManager*> m_objects;
+};
+
+// The real tavu-tool pack, run as a modder runs it (skipped where it is not
+// built).
+class PackToolRun : public PackTest {
+protected:
+    void SetUp() override
+    {
+        PackTest::SetUp();
+        m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
+        if (!std::filesystem::exists(m_tool))
+            GTEST_SKIP() << "tavu-tool is not built";
+    }
+    // Runs "tavu-tool pack ARGS"; the exit code, with stdout and stderr kept.
+    int Run(const std::string& args)
+    {
+        std::string cmd = "'" + m_tool + "' pack " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+        int rc = std::system(cmd.c_str());
+        m_out = ReadHostFile(Path("stdout"));
+        m_err = ReadHostFile(Path("stderr"));
+        // The shell's status: the exit code in the second byte, a signal in the first.
+        return (rc & 0x7F) == 0 ? (rc >> 8) & 0xFF : -1;
+    }
+    std::string Q(const std::string& name) { return "'" + Path(name) + "'"; }
+    bool Has(const std::string& text) const { return m_err.find(text) != std::string::npos; }
+
+    std::string m_tool, m_out, m_err;
 };

@@ -9,28 +9,7 @@
 
 namespace {
 
-class PackToolNamesTest : public PackTest {
-protected:
-    void SetUp() override
-    {
-        PackTest::SetUp();
-        m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
-        if (!std::filesystem::exists(m_tool))
-            GTEST_SKIP() << "tavu-tool is not built";
-    }
-    int Run(const std::string& args)
-    {
-        std::string cmd = "'" + m_tool + "' pack " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
-        int rc = std::system(cmd.c_str());
-        m_out = ReadHostFile(Path("stdout"));
-        m_err = ReadHostFile(Path("stderr"));
-        return (rc & 0x7F) == 0 ? (rc >> 8) & 0xFF : -1;
-    }
-    std::string Q(const std::string& name) { return "'" + Path(name) + "'"; }
-    bool Has(const std::string& text) const { return m_err.find(text) != std::string::npos; }
-
-    std::string m_tool, m_out, m_err;
-};
+using PackToolNamesTest = PackToolRun;
 
 // Characters CP949 has no code for (an emoji, a combining accent, a
 // zero-width space, a tag character that the system's converter drops

@@ -9,26 +9,8 @@
 
 namespace {
 
-class PackToolTest : public PackTest {
+class PackToolTest : public PackToolRun {
 protected:
-    void SetUp() override
-    {
-        PackTest::SetUp();
-        m_tool = std::string(TAVU_BIN_DIR) + "/tavu-tool";
-        if (!std::filesystem::exists(m_tool))
-            GTEST_SKIP() << "tavu-tool is not built";
-    }
-    // Runs "tavu-tool pack ARGS"; the exit code, with stdout and stderr kept.
-    int Run(const std::string& args)
-    {
-        std::string cmd = "'" + m_tool + "' pack " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
-        int rc = std::system(cmd.c_str());
-        m_out = ReadHostFile(Path("stdout"));
-        m_err = ReadHostFile(Path("stderr"));
-        // The shell's status: the exit code in the second byte, a signal in the first.
-        return (rc & 0x7F) == 0 ? (rc >> 8) & 0xFF : -1;
-    }
-    std::string Q(const std::string& name) { return "'" + Path(name) + "'"; }
     // 3.5 MB of bytes that differ from one mebibyte to the next.
     static std::string BigFile(int step, int run)
     {
@@ -46,8 +28,6 @@ protected:
         fm->Close();
         return ok;
     }
-
-    std::string m_tool, m_out, m_err;
 };
 
 TEST_F(PackToolTest, CreateAddListCatExtractRemove)
