@@ -28,7 +28,8 @@ run of the check made it.  Exit 1 on any of:
 - an include not covered by the target's link list.  For each target: its
   sources and the headers it owns.  A header belongs to the target that lists
   it, else to the one that compiles its .cpp, else (header-only) to the
-  library whose sources share its folder; the header-only helpers of
+  library whose sources share its folder (a compiled one before a
+  header-only target, which owns what it lists); the header-only helpers of
   programs belong to none, and their includes count as their includer's.
   Every project header a target's files include ("folder/.../X.h" from the
   repository root) must belong to the target itself or to a library it
@@ -84,17 +85,17 @@ LAYERS = {
     # (the rest of packfile/) stays above core.
     "packfile/IFileManager.h": [],
     # The entity type table: one header, which includes nothing of the
-    # project, and its header-only target.  The core's parameter defaults
-    # and the sprite list take the type numbers from it; the rest of
-    # entities/ stays above them.
-    "entities/EntityTypeTable.h": [],
-    "core": ["entities/EntityTypeTable.h", "packfile/IFileManager.h", "platform/ui", "platform/host"],
+    # project, and its header-only target, below the rest of core.  The
+    # core's parameter defaults, the sprite list and the entities take the
+    # type numbers from it.
+    "core/EntityTypeTable.h": [],
+    "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/ui", "platform/host"],
     "packfile": ["core", "platform/sdl/module", "platform/ui", "platform/host"],
     "display": ["packfile", "core", "platform/window", "platform/image", "platform/ui", "platform/host"],
     "sound": ["packfile", "core", "platform/audio", "platform/ui", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "entities/EntityTypeTable.h", "packfile", "core", "platform/ui", "platform/host"],
+    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/ui", "platform/host"],
     "ai": ["packfile", "core", "platform/ui", "platform/host"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
                  "platform/image", "platform/ui", "platform/host"],
@@ -372,8 +373,9 @@ def main(argv):
         return seen
 
     # Who owns a header: the target that lists it, else the one that
-    # compiles its .cpp, else (a header-only one) the static or interface
-    # library of its folder; none for the header-only helpers of programs
+    # compiles its .cpp, else (a header-only one) the static library of its
+    # folder, or its interface library where it has no other; none for the
+    # header-only helpers of programs
     # and object libraries, whose includes count as their includer's.
     owner_kinds = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "SHARED_LIBRARY")
     by_file, by_stem, by_folder = {}, {}, {}
@@ -393,7 +395,10 @@ def main(argv):
         stem = os.path.splitext(header)[0]
         if stem in by_stem:
             return by_stem[stem]
-        return by_folder.get(os.path.dirname(header), set())
+        # A header-only target owns the headers it lists; the folder's other
+        # headers are the compiled library's where the folder has one.
+        folder = by_folder.get(os.path.dirname(header), set())
+        return {t for t in folder if kinds[t] != "INTERFACE_LIBRARY"} or folder
 
     include_re = re.compile(r'^\s*#\s*include\s*("([^"]+)"|<([^>]+)>)', re.M)
     include_cache = {}

@@ -10,11 +10,11 @@
 #include "core/CDataFileLog.h"
 #include "core/CLineReader.h"
 #include "core/CMemory.h"
+#include "core/EntityTypeTable.h"
 #include "core/PrintableText.h"
 #include "core/RunFailure.h"
 #include "core/SClassRecord.h"
 #include "core/Verify.h"
-#include "entities/EntityTypeTable.h"
 #include "packfile/IFileManager.h"
 #include "platform/ui/MessageBox.h"
 

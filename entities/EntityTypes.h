@@ -1,6 +1,6 @@
 #pragma once
 // The entity types: their numbers, ETT_ names, type names, sprite sets and
-// kinds are the rows of entities/EntityTypeTable.h; this header adds their
+// kinds are the rows of core/EntityTypeTable.h; this header adds their
 // registration with the class registry.
 //
 // Every type name is entered into the type table before main, with no class
@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "core/ClassFamily.h"
+#include "core/EntityTypeTable.h"
 #include "core/RuntimeClass.h"
-#include "entities/EntityTypeTable.h"
 
 // The type name of a number ("" for the numbers without one).
 const char* EntityTypeName(int type);

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "entities/EntityTypeTable.h"
+#include "core/EntityTypeTable.h"
 #include "sprites/SprTypes.h"
 
 namespace {

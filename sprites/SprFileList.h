@@ -1,7 +1,7 @@
 #pragma once
 // The resident sprite sets: rows {set id, file name}; a row with id
 // MAX_SPR_SET names the folder of the rows after it; id 0 ends the table.
-// The rows are made from the entity type table (entities/EntityTypeTable.h):
+// The rows are made from the entity type table (core/EntityTypeTable.h):
 // a set's id is its type number.
 #include <cstdint>
 
