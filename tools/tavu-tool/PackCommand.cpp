@@ -157,7 +157,6 @@ int Fail(const std::string& what)
     return 1;
 }
 
-// "a/b\c" -> names {a, b, c}; a leading "Z:" is the root.
 // Names in a pack are CP949 (the game's Korean names); the terminal speaks
 // UTF-8.  Names are shown as UTF-8 and taken as UTF-8.  A control byte in
 // a name (a newline would make one entry look like two) is shown as \xHH.
@@ -175,6 +174,28 @@ std::string Taken(const std::string& typed)
     return typed;  // refused before the pack is opened (CheckPackPath)
 }
 
+// The names of a path, "a/b\c" -> {a, b, c}, empty ones left out.
+std::vector<std::string> PathParts(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path + "\\") {
+        if (c != '/' && c != '\\') {
+            cur += c;
+        } else if (!cur.empty()) {
+            parts.push_back(cur);
+            cur.clear();
+        }
+    }
+    return parts;
+}
+
+// "Z:", in any case: the root of a pack path.
+bool IsRootPart(const std::string& part)
+{
+    return part.size() == 2 && (part[0] == 'Z' || part[0] == 'z') && part[1] == ':';
+}
+
 // Whether a pack path typed (UTF-8) has a CP949 form and each of its names
 // fits an entry; *why names the path and what it lacks.
 bool CheckPackPath(const std::string& typed, std::string* why)
@@ -184,12 +205,7 @@ bool CheckPackPath(const std::string& typed, std::string* why)
         *why = "the pack cannot hold the name " + ShownTyped(typed) + ": " + problem;
         return false;
     }
-    std::string name;
-    for (char c : stored + "\\") {
-        if (c != '/' && c != '\\') {
-            name += c;
-            continue;
-        }
+    for (const std::string& name : PathParts(stored)) {
         if (name.size() > kPackNameMax) {
             *why = "the name " + plat::TextCodec::Cp949ToShown(name, 32) + " is " + std::to_string(name.size()) +
                    " bytes long in the pack; a name holds at most " + std::to_string(kPackNameMax);
@@ -197,25 +213,17 @@ bool CheckPackPath(const std::string& typed, std::string* why)
                 *why += " (in " + ShownTyped(typed) + ")";
             return false;
         }
-        name.clear();
     }
     return true;
 }
 
+// The names a typed path leads through; a leading "Z:" is the root.
 std::vector<std::string> SplitPackPath(const std::string& raw)
 {
-    const std::string path = Taken(raw);
     std::vector<std::string> names;
-    std::string cur;
-    for (char c : path + "\\") {
-        if (c == '/' || c == '\\') {
-            if (!cur.empty() && !(names.empty() && (cur == "Z:" || cur == "z:")))
-                names.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
+    for (const std::string& part : PathParts(Taken(raw)))
+        if (!(names.empty() && IsRootPart(part)))
+            names.push_back(part);
     return names;
 }
 
@@ -227,22 +235,13 @@ std::vector<std::string> SplitPackPath(const std::string& raw)
 // `unchanged`, what stays as it was), when the path holds one.
 bool RefusedRootInside(const std::string& raw, const char* unchanged)
 {
-    bool first = true;
-    std::string cur;
-    for (char c : raw + "\\") {
-        if (c != '/' && c != '\\') {
-            cur += c;
-            continue;
-        }
-        if (cur.empty())
-            continue;
-        if (!first && cur.size() == 2 && (cur[0] == 'Z' || cur[0] == 'z') && cur[1] == ':') {
+    const std::vector<std::string> parts = PathParts(raw);
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (IsRootPart(parts[i])) {
             g_lastReport.clear();
             Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path; " + unchanged);
             return true;
         }
-        first = false;
-        cur.clear();
     }
     return false;
 }
