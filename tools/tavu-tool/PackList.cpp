@@ -1,0 +1,60 @@
+// tavu-tool pack list: every entry under a folder of the pack.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PackShared.h"
+
+namespace packtool {
+
+namespace {
+
+struct SListState {
+    std::string prefix;               // the folders walked into, each with "\\"
+    std::vector<std::size_t> starts;  // where each one's part begins
+    long count = 0;
+};
+
+void ListEntry(int kind, const SPackFindData* d, void* user)
+{
+    auto* s = static_cast<SListState*>(user);
+    if (kind == FMENUM_ENTER && d != nullptr) {
+        std::printf("d %10u %s%s\\\n", 0u, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
+        s->starts.push_back(s->prefix.size());
+        s->prefix += std::string(d->szName) + "\\";
+        ++s->count;
+    } else if (kind == FMENUM_LEAVE) {
+        if (!s->starts.empty()) {
+            s->prefix.resize(s->starts.back());
+            s->starts.pop_back();
+        }
+    } else if (kind == FMENUM_FILE && d != nullptr) {
+        std::printf("f %10u %s%s\n", d->nSize, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
+        ++s->count;
+    }
+}
+
+}  // namespace
+
+int List(IFileManager* fm, const std::string& folder)
+{
+    std::vector<std::string> names = SplitPackPath(folder);
+    if (!EnterFolders(fm, names, names.size(), false))
+        return Fail("cannot list " + folder);
+    SListState state;
+    const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        g_lastReport.clear();
+        g_reason = errno != 0 ? std::strerror(errno) : "a write failed";
+        return Fail("cannot write the list");
+    }
+    // The first damage the walk met is what the pack lacks.
+    if (!whole && !g_firstError.empty())
+        g_lastReport = g_firstError;
+    return whole ? 0 : Fail("cannot list all of the pack");
+}
+
+}  // namespace packtool
