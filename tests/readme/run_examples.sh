@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the README's shell examples as a user would type them, in order, in
 # one shell: every ```sh block except those marked "readme-test: skip" on the
-# line before.  The folder it runs in stands for the repository root: its
+# line before.  A block marked "readme-test: without-build" runs without the
+# commands of its && chains that configure or build the tree (`cmake ...`):
+# the tree is built already.  The folder it runs in stands for the repository root: its
 # build/bin holds copies of the programs (they find the data set and the
 # pack library beside themselves, so copies keep the real build/bin clean).
 #   run_examples.sh README BIN_DIR OUTPUT_FOLDER
@@ -33,10 +35,17 @@ SHIM
 fi
 awk '
     /^```sh[ \t]*$/ { inblock = 1; n++; if (!skip) printf "echo \"== README example %d\" >&2\n", n; next }
-    /^```/ && inblock { inblock = 0; skip = 0; next }
+    /^```/ && inblock { inblock = 0; skip = 0; nobuild = 0; next }
+    inblock && nobuild {
+        k = split($0, part, / && /); line = ""
+        for (i = 1; i <= k; i++) if (part[i] !~ /^cmake /) line = line (line == "" ? "" : " && ") part[i]
+        if (line != "") print line
+        next
+    }
     inblock { if (!skip) print; next }
     /^<!-- readme-test: skip/ { skip = 1; next }
-    /[^ \t]/ { skip = 0 }
+    /^<!-- readme-test: without-build/ { nobuild = 1; next }
+    /[^ \t]/ { skip = 0; nobuild = 0 }
 ' "$readme" > "$out/examples.sh"
 [ -s "$out/examples.sh" ] || { echo "FAIL: no examples found in $readme"; exit 1; }
 cd "$out/root" || exit 1

@@ -1,7 +1,8 @@
 // tavu-tool data over a data set already in place: a run that fails (a
 // module whose encoder fails), is ended by Ctrl-C or SIGTERM, or is killed
 // leaves the old data set byte for byte as it was, and what it made goes
-// (at once, or at the start of the next run); a whole run replaces it.
+// (at once, or at the start of the next run); a run of some modules
+// replaces their files and keeps every other entry of the packs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,11 +102,27 @@ protected:
     {
         if (!fs::exists(kDataTool))
             GTEST_SKIP() << "tavu-tool is not built";
-        // An old data set of our own bytes (the run never reads them), and a
-        // file of the user's beside it.
-        for (const char* f : {"res/Tavu.pk2", "res/music.pk2", "res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt"})
+        // An old data set: packs holding an entry of a modder's each, plain
+        // files of our own bytes, and a file of the user's beside them.
+        for (const char* f : {"res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt", "mod.txt"})
             Write(m_old / f, std::string("old ") + f);
+        for (const char* pack : {"res/Tavu.pk2", "res/music.pk2"}) {
+            const std::string path = (m_old / pack).string();
+            ASSERT_TRUE(RunsCleanly({kDataTool, "pack", "create", path}));
+            ASSERT_TRUE(RunsCleanly({kDataTool, "pack", "add", path, (m_old / "mod.txt").string(), "Mods\\mod.txt"}));
+        }
         m_before = Snapshot(m_old);
+    }
+    bool RunsCleanly(const std::vector<std::string>& argv) const
+    {
+        ChildProcess tool(argv, {}, Out("setup-out"), Out("setup-err"));
+        return tool.WaitExit() && tool.Ended() == "exit 0";
+    }
+    // The pack's listing, as `pack list` prints it.
+    std::string Listing(const char* pack) const
+    {
+        ChildProcess tool({kDataTool, "pack", "list", (m_old / pack).string()}, {}, Out("list"), Out("list-err"));
+        return tool.WaitExit() && tool.Ended() == "exit 0" ? ChildProcess::ReadFile(Out("list")) : "(no listing)";
     }
     std::vector<std::string> Args(const std::string& only) const
     {
@@ -233,10 +250,53 @@ TEST_F(DataRun, KilledRunIsClearedByTheNextOne)
     EXPECT_FALSE(HasStage(m_old));
     after = Snapshot(m_old);
     EXPECT_NE(after["res/Tavu.pk2"], m_before["res/Tavu.pk2"]);
-    EXPECT_NE(after["res/music.pk2"], m_before["res/music.pk2"]);
-    for (const char* kept : {"res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt"}) {
+    for (const char* kept : {"res/music.pk2", "res/0.dat", "Brask.txt", "mov/nalvex.mpg", "notes.txt"}) {
         EXPECT_EQ(after[kept], m_before[kept]) << kept;
     }
+}
+
+// A run of some modules over a data set in place: their entries replace
+// those of the same names, every other entry of the packs stays (a
+// modder's among them), and a pack none of them writes into is not
+// touched.  A pack in place that is no pack is refused, not made afresh.
+TEST_F(DataRun, OnlyKeepsEveryOtherEntryOfThePacks)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first run" : "again, over its own files");
+        ChildProcess tool(Args("params"), {}, Out("out"), Out("err"));
+        ASSERT_TRUE(tool.WaitExit());
+        ASSERT_EQ(tool.Ended(), "exit 0") << ChildProcess::ReadFile(Out("err"));
+        const std::string listing = Listing("res/Tavu.pk2");
+        for (const char* entry : {"Mods\\mod.txt", "Param1.txt", "Param2.txt", "Param3.txt"})
+            EXPECT_NE(listing.find(entry), std::string::npos) << entry << " is missing:\n" << listing;
+        EXPECT_EQ(Differences(Snapshot(m_old), m_before), "changed res/Tavu.pk2\n");
+    }
+    // The parameter files are what a run into an empty folder makes.
+    ChildProcess fresh({kDataTool, "data", (m_scratch / "fresh").string(), "--only", "params"}, {}, Out("out"),
+                       Out("err"));
+    ASSERT_TRUE(fresh.WaitExit());
+    for (const char* param : {"Param1.txt", "Param3.txt"}) {
+        ChildProcess kept({kDataTool, "pack", "cat", (m_old / "res/Tavu.pk2").string(), param}, {}, Out("kept"),
+                          Out("err"));
+        ChildProcess made({kDataTool, "pack", "cat", (m_scratch / "fresh/res/Tavu.pk2").string(), param}, {},
+                          Out("made"), Out("err"));
+        ASSERT_TRUE(kept.WaitExit() && made.WaitExit());
+        EXPECT_EQ(ChildProcess::ReadFile(Out("kept")), ChildProcess::ReadFile(Out("made"))) << param;
+    }
+
+    Write(m_old / "res/Tavu.pk2", "not a pack");
+    m_before = Snapshot(m_old);
+    ChildProcess refused(Args("params"), {}, Out("out"), Out("err"));
+    ASSERT_TRUE(refused.WaitExit());
+    EXPECT_EQ(refused.Ended(), "exit 1");
+    const std::string err = ChildProcess::ReadFile(Out("err"));
+    EXPECT_NE(err.find("to keep its other entries"), std::string::npos) << err;
+    EXPECT_EQ(Differences(Snapshot(m_old), m_before), "");
+    // Modules that write no pack leave it to the user.
+    ChildProcess scripts(Args("scripts"), {}, Out("out"), Out("err"));
+    ASSERT_TRUE(scripts.WaitExit());
+    EXPECT_EQ(scripts.Ended(), "exit 0") << ChildProcess::ReadFile(Out("err"));
+    EXPECT_EQ(Snapshot(m_old)["res/Tavu.pk2"], "not a pack");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // OUTDIR/res/Tavu.pk2 and OUTDIR/res/music.pk2, written through the
 // pack-file library (loaded at run time from the tool's own folder, as the
 // game does), and the plain files beside them.  Every registered data-set
-// module runs in order.
+// module runs in order; --only runs some of them, and then the packs already
+// in OUTDIR keep every entry the chosen modules do not make.
 //
 // A data set already in OUTDIR stays as it is until the new one is whole:
 // each pack and plain file is made in a folder ".tavu-data-new" beside its
@@ -43,7 +44,8 @@ const char USAGE[] =
     "usage: tavu-tool data OUTDIR [--only NAME[,NAME...]] [--list]\n"
     "Generates the game's data set into OUTDIR: res/Tavu.pk2, res/music.pk2 and\n"
     "the plain files, one module per kind of file.  --list names the modules;\n"
-    "--only runs just the named ones (the packs are still made afresh).  The\n"
+    "--only runs just the named ones: their files replace those of the same\n"
+    "names, and the packs already in OUTDIR keep all their other entries.  The\n"
     "files of OUTDIR are replaced only once all the new ones are complete.\n";
 
 // The folder, beside each final place, where a run makes its files.
@@ -234,19 +236,79 @@ CStagedFiles g_staged;
 
 void AbandonStage() { g_staged.Abandon(); }
 
+// One of the two packs a run writes.  A whole run makes it afresh, and so
+// does a run of some modules where OUTDIR has none yet.  A run of some
+// modules over a pack in place works on a copy of it, made beside it when a
+// module first writes into it, so its other entries stay; a pack none of
+// those modules writes into is left as it is.
+class CStagedPack {
+public:
+    CStagedPack(IFileManager* pack, const char* relPath, std::string outDir)
+        : m_pack(pack), m_relPath(relPath), m_outDir(std::move(outDir))
+    {
+    }
+    // A whole run, or no such pack in OUTDIR: the pack is made afresh now.
+    // Otherwise it is opened when first written.
+    bool Begin(bool keepOld, std::string* error)
+    {
+        std::error_code ec;
+        m_keepOld = keepOld && fs::exists(fs::symlink_status(Final(), ec));
+        return m_keepOld || Ready(error);
+    }
+    // The pack, opened for writing ("" in *error when it is), or null.
+    IFileManager* Ready(std::string* error)
+    {
+        if (m_ready)
+            return m_pack;
+        const std::string staged = g_staged.Prepare(m_relPath, error);
+        if (staged.empty())
+            return nullptr;
+        g_lastReport.clear();
+        g_reason.clear();
+        if (!m_keepOld) {
+            if (!m_pack->Create(staged.c_str(), 0)) {
+                *error = "cannot create " + Final() + ": " + LastReport();
+                return nullptr;
+            }
+        } else {
+            std::error_code ec;
+            if (!fs::copy_file(Final(), staged, fs::copy_options::overwrite_existing, ec)) {
+                *error = "cannot copy " + Final() + " to keep its other entries: " + ec.message();
+                return nullptr;
+            }
+            if (!m_pack->Open(staged.c_str(), 0, 1)) {
+                *error = "cannot open " + Final() + " to keep its other entries: " + LastReport() +
+                         " (without --only the whole data set is made afresh)";
+                return nullptr;
+            }
+        }
+        m_ready = true;
+        return m_pack;
+    }
+
+private:
+    std::string Final() const { return (fs::path(m_outDir) / plat::HostPath::ToHost(m_relPath)).string(); }
+
+    IFileManager* m_pack;
+    const char* m_relPath;
+    std::string m_outDir;
+    bool m_keepOld = false;
+    bool m_ready = false;
+};
+
 class CPackDataSetWriter final : public DataSetWriter {
 public:
-    CPackDataSetWriter(IFileManager* main, IFileManager* music, std::string outDir)
+    CPackDataSetWriter(CStagedPack* main, CStagedPack* music, std::string outDir)
         : m_main(main), m_music(music), m_outDir(std::move(outDir))
     {
     }
     bool AddMain(const std::string& packPath, const std::vector<uint8_t>& bytes) override
     {
-        return Add(m_main, packPath, bytes);
+        return Add(*m_main, packPath, bytes);
     }
     bool AddMusic(const std::string& packPath, const std::vector<uint8_t>& bytes) override
     {
-        return Add(m_music, packPath, bytes);
+        return Add(*m_music, packPath, bytes);
     }
     bool AddDiskFile(const std::string& relPath, const std::vector<uint8_t>& bytes) override
     {
@@ -274,8 +336,14 @@ public:
     int Files() const { return m_files; }
 
 private:
-    bool Add(IFileManager* pack, const std::string& path, const std::vector<uint8_t>& bytes)
+    bool Add(CStagedPack& target, const std::string& path, const std::vector<uint8_t>& bytes)
     {
+        std::string error;
+        IFileManager* pack = target.Ready(&error);
+        if (pack == nullptr) {
+            std::fprintf(stderr, "data: %s\n", error.c_str());
+            return false;
+        }
         g_lastReport.clear();
         g_reason.clear();
         pack->SetRootDirectory();
@@ -295,8 +363,8 @@ private:
         ++m_files;
         return true;
     }
-    IFileManager* m_main;
-    IFileManager* m_music;
+    CStagedPack* m_main;
+    CStagedPack* m_music;
     std::string m_outDir;
     std::string m_temp;
     int m_files = 0;
@@ -341,17 +409,15 @@ int Generate(const std::string& dir, const std::vector<std::string>& only)
     main->SetCallback(&Callback);
     music->SetCallback(&Callback);
     std::string error;
-    const std::string mainPath = g_staged.Prepare("res\\Tavu.pk2", &error);
-    const std::string musicPath = mainPath.empty() ? "" : g_staged.Prepare("res\\music.pk2", &error);
-    if (musicPath.empty() || !main->Create(mainPath.c_str(), 0) || !music->Create(musicPath.c_str(), 0)) {
-        std::fprintf(stderr, "data: cannot create the packs in %sres: %s\n", dir.c_str(),
-                     musicPath.empty() ? error.c_str() : LastReport().c_str());
+    CStagedPack mainPack(main, "res\\Tavu.pk2", dir), musicPack(music, "res\\music.pk2", dir);
+    if (!mainPack.Begin(!only.empty(), &error) || !musicPack.Begin(!only.empty(), &error)) {
+        std::fprintf(stderr, "data: %s\n", error.c_str());
         release();
         return 1;
     }
     int result = 0;
     {
-        CPackDataSetWriter writer(main, music, dir);
+        CPackDataSetWriter writer(&mainPack, &musicPack, dir);
         for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next()) {
             if (!Selected(only, m->name))
                 continue;
@@ -391,11 +457,13 @@ int Run(int argc, char** argv)
     if (args.Words().size() != 1)
         return args.UsageError(args.Words().empty() ? "" : "one folder only");
     const std::string outDir = args.Words()[0];
+    // --only takes one list of names with nothing empty between its commas.
     for (std::size_t start = 0; args.Given("--only") && start <= onlyList.size();) {
         const std::size_t comma = onlyList.find(',', start);
         const std::string n = onlyList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!n.empty())
-            only.push_back(n);
+        if (n.empty())
+            return args.UsageError("--only wants module names between its commas, not '" + onlyList + "'");
+        only.push_back(n);
         if (comma == std::string::npos)
             break;
         start = comma + 1;

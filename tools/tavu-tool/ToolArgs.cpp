@@ -95,6 +95,9 @@ int CToolArgs::Parse(int argc, char** argv)
                 option = &o;
         if (option == nullptr)
             return UsageError("unknown option " + a);
+        // Given twice, one of the two would be lost without a word.
+        if (option->given)
+            return UsageError(a + " is given twice");
         std::string value;
         if (option->kind != Kind::Flag) {
             if (i + 1 >= argc)

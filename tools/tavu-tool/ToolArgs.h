@@ -10,8 +10,8 @@
 //         return rc;
 //
 // --help or -h prints the usage on stdout (exit 0).  A word starting with
-// "-" that is no declared option, an option without its value and a value
-// that is not what the option takes are usage errors: the reason, then the
+// "-" that is no declared option, an option given twice, an option without
+// its value and a value that is not what the option takes are usage errors: the reason, then the
 // usage on stderr, exit 2.  After "--" every argument is a plain word (a
 // file whose name starts with "-").
 #include <cstddef>
