@@ -204,7 +204,7 @@ std::string TextCodec::ToShown(std::string_view bytes, TextEncoding encoding, st
     for (char32_t c : Decode(bytes, encoding)) {
         if (chars++ == maxChars)
             return out + "...";
-        if (c < 0x20 || c == 0x7F) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             static const char kHex[] = "0123456789abcdef";
             out += "\\x";
             out += kHex[c >> 4];

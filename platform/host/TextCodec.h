@@ -25,8 +25,9 @@ public:
     static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
     // A CP949 name (a pack's) for a terminal or a message: UTF-8, with every
-    // control character written as \xhh so that one name stays one line,
-    // and cut with "..." after maxChars characters.
+    // control character (C0, DEL and C1: U+0080 to U+009F, which some
+    // terminals obey as escapes) written as \xhh so that one name stays one
+    // line, and cut with "..." after maxChars characters.
     static std::string Cp949ToShown(std::string_view bytes, std::size_t maxChars = std::string::npos)
     {
         return ToShown(bytes, TextEncoding::Cp949, maxChars);

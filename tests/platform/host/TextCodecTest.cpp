@@ -67,12 +67,17 @@ TEST(TextCodecNames, BytesThatAreNoUtf8AreTakenOnlyAsWholeCp949)
 }
 
 // Names shown on a terminal: a control character as \xhh in either
-// encoding, so that no escape sequence gets through and a name stays one
-// line.
+// encoding (C1 ones too: U+009B is a terminal's CSI, U+0085 a line break),
+// so that no escape sequence gets through and a name stays one line.
 TEST(TextCodecNames, ShownNamesEscapeControlCharacters)
 {
     EXPECT_EQ(TextCodec::ToShown("\x1b[31mred\n", TextEncoding::Utf8), "\\x1b[31mred\\x0a");
     EXPECT_EQ(TextCodec::ToShown("\x1b\xB1\xBC", TextEncoding::Cp949), "\\x1b굴");
     EXPECT_EQ(TextCodec::ToShown("효과\x7f", TextEncoding::Utf8), "효과\\x7f");
     EXPECT_EQ(TextCodec::ToShown("abcdef", TextEncoding::Utf8, 3), "abc...");
+    EXPECT_EQ(TextCodec::ToShown("\xC2\x80\xC2\x9B"
+                                 "31m\xC2\x85|\xC2\x9F\xC2\xA0",
+                                 TextEncoding::Utf8),
+              "\\x80\\x9b31m\\x85|\\x9f\xC2\xA0");  // U+00A0 is no control character
+    EXPECT_EQ(TextCodec::Cp949ToShown("\xB1\xBC\n"), "굴\\x0a");
 }
