@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -122,17 +124,95 @@ char32_t ConvertCp949Pair(iconv_t cd, const char* pair)
     return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
 }
 
+// Both directions of CP949, opened once for each thread that converts
+// (names are converted a few at a time, in loops over a pack's entries).
+class CCp949Codes {
+public:
+    CCp949Codes() : m_to(iconv_open("CP949", "UTF-8")), m_from(iconv_open("UTF-32LE", "CP949")) {}
+    ~CCp949Codes()
+    {
+        if (m_to != kNone)
+            iconv_close(m_to);
+        if (m_from != kNone)
+            iconv_close(m_from);
+    }
+    CCp949Codes(const CCp949Codes&) = delete;
+    CCp949Codes& operator=(const CCp949Codes&) = delete;
+    // The thread's own pair, kept for its next texts; null once the end of
+    // the thread (or of the program) has taken it down.
+    static const CCp949Codes* OfThisThread()
+    {
+        thread_local bool gone = false;
+        struct SKept {
+            CCp949Codes codes;
+            ~SKept() { gone = true; }
+        };
+        if (gone)
+            return nullptr;
+        thread_local const SKept kept;
+        return &kept.codes;
+    }
+
+    bool Ok() const { return m_to != kNone && m_from != kNone; }
+    iconv_t From() const { return m_from; }
+    // One double-byte code's character; U+FFFD when the code page has none.
+    char32_t Read(const char* pair) const { return ConvertCp949Pair(m_from, pair); }
+    // The code of one character c (its UTF-8 form utf8), checked by reading
+    // it back: a conversion may drop a character (a tag character) or put a
+    // look-alike in its place and still report success.
+    bool Code(std::string_view utf8, char32_t c, std::string* code) const
+    {
+        char in[4];
+        char made[16];
+        utf8.copy(in, utf8.size());
+        char* src = in;
+        size_t left = utf8.size();
+        char* dst = made;
+        size_t room = sizeof made;
+        const size_t r = iconv(m_to, &src, &left, &dst, &room);
+        iconv(m_to, nullptr, nullptr, nullptr, nullptr);
+        const std::string_view bytes(made, static_cast<size_t>(dst - made));
+        std::u32string back;
+        if (r != 0 || left != 0 || bytes.empty() || !ConvertWholeCp949(m_from, bytes, back) ||
+            back != std::u32string(1, c))
+            return false;
+        code->assign(bytes);
+        return true;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_to, m_from;
+};
+
+// The thread's converters, or a pair of its own for a text converted after
+// the thread's were taken down (by a destructor at the program's end).
+class CCp949Use {
+public:
+    CCp949Use() : m_codes(CCp949Codes::OfThisThread())
+    {
+        if (m_codes == nullptr)
+            m_codes = &m_own.emplace();
+    }
+    CCp949Use(const CCp949Use&) = delete;
+    CCp949Use& operator=(const CCp949Use&) = delete;
+    const CCp949Codes* operator->() const { return m_codes; }
+
+private:
+    std::optional<CCp949Codes> m_own;
+    const CCp949Codes* m_codes;
+};
+
 // CP949 into UTF-32: each undecodable sequence becomes one U+FFFD and
 // reading goes on at the byte after it.
 std::u32string DecodeCp949(std::string_view s)
 {
     std::u32string out;
-    iconv_t cd = iconv_open("UTF-32LE", "CP949");
+    const CCp949Use codes;
+    iconv_t cd = codes->From();
     const bool haveIconv = cd != reinterpret_cast<iconv_t>(-1);
-    if (haveIconv && ConvertWholeCp949(cd, s, out)) {
-        iconv_close(cd);
+    if (haveIconv && ConvertWholeCp949(cd, s, out))
         return out;
-    }
     out.clear();
     size_t i = 0;
     while (i < s.size()) {
@@ -148,8 +228,6 @@ std::u32string DecodeCp949(std::string_view s)
             ++i;
         }
     }
-    if (haveIconv)
-        iconv_close(cd);
     return out;
 }
 
@@ -220,13 +298,11 @@ bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* l
 {
     if (!IsValidUtf8(utf8))
         return false;
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    const CCp949Use codes;
+    if (!codes->Ok())
         return false;
-    // One character at a time, each checked by reading its code back: a
-    // conversion may drop a character (a tag character) or put a look-alike
-    // in its place and still report success.
-    std::string result;
+    // One character at a time, each into its own code.
+    std::string result, code;
     bool ok = true;
     for (size_t i = 0; i < utf8.size() && ok;) {
         const size_t start = i;
@@ -236,24 +312,12 @@ bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* l
             result += static_cast<char>(one[0]);
             continue;
         }
-        char in[4];
-        char code[16];
-        const size_t length = i - start;
-        utf8.copy(in, length, start);
-        char* src = in;
-        size_t left = length;
-        char* dst = code;
-        size_t room = sizeof code;
-        const size_t r = iconv(cd, &src, &left, &dst, &room);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const std::string_view made(code, static_cast<size_t>(dst - code));
-        ok = r == 0 && left == 0 && !made.empty() && DecodeCp949(made) == one;
+        ok = codes->Code(utf8.substr(start, i - start), one[0], &code);
         if (ok)
-            result += made;
+            result += code;
         else if (lacking != nullptr)
             *lacking = one[0];
     }
-    iconv_close(cd);
     if (ok)
         *out = std::move(result);
     return ok;

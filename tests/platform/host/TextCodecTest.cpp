@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/host/TextCodec.h"
 
@@ -80,4 +81,30 @@ TEST(TextCodecNames, ShownNamesEscapeControlCharacters)
                                  TextEncoding::Utf8),
               "\\x80\\x9b31m\\x85|\\x9f\xC2\xA0");  // U+00A0 is no control character
     EXPECT_EQ(TextCodec::Cp949ToShown("\xB1\xBC\n"), "굴\\x0a");
+}
+
+// The converters a thread keeps for its texts are taken down at its end; a
+// text converted after that (by the destructor of another object of the
+// thread's, or of the program's at its end) still converts.
+TEST(TextCodecNames, TextsConvertWhileAThreadEnds)
+{
+    std::string stored;
+    std::u32string read;
+    std::thread([&] {
+        struct SAtEnd {
+            std::string* stored;
+            std::u32string* read;
+            ~SAtEnd()
+            {
+                TextCodec::Utf8ToCp949("굴림", stored);
+                *read = TextCodec::Decode(*stored, TextEncoding::Cp949);
+            }
+        };
+        // Made before the thread's converters, so taken down after them.
+        thread_local SAtEnd atEnd{&stored, &read};
+        atEnd.read->clear();
+        EXPECT_EQ(TextCodec::Cp949ToUtf8("\xB1\xBC"), "굴");
+    }).join();
+    EXPECT_EQ(stored, "\xB1\xBC\xB8\xB2");
+    EXPECT_EQ(read, U"굴림");
 }
