@@ -356,4 +356,82 @@ bool TextCodec::NameToCp949(std::string_view name, std::string* out, std::string
     return false;
 }
 
+namespace {
+
+// U+FFFD, which CP949 lacks: with two hex digits after it, a byte of a pack
+// name that is no CP949 character, in a disk name.
+constexpr std::string_view kByteMark = "\xEF\xBF\xBD";
+constexpr char kSmallHex[] = "0123456789abcdef";
+
+}  // namespace
+
+std::string TextCodec::Cp949ToDiskName(std::string_view bytes)
+{
+    std::string out, utf8, code;
+    const CCp949Use codes;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (codes->Ok() && IsCp949Lead(c) && i + 1 < bytes.size() &&
+            IsCp949Trail(static_cast<unsigned char>(bytes[i + 1]))) {
+            // The character, when its code is the one UTF-8 gives back.
+            const char32_t u = codes->Read(bytes.data() + i);
+            utf8.clear();
+            AppendUtf8(u, &utf8);
+            if (u >= 0x80 && u != 0xFFFD && codes->Code(utf8, u, &code) && code == bytes.substr(i, 2)) {
+                out += utf8;
+                i += 2;
+                continue;
+            }
+        }
+        out += kByteMark;
+        out += kSmallHex[c >> 4];
+        out += kSmallHex[c & 15];
+        ++i;
+    }
+    return out;
+}
+
+bool TextCodec::DiskNameToCp949(std::string_view name, std::string* out, std::string* problem)
+{
+    // A name extract wrote with bytes marked: each mark and its two digits
+    // is the byte, the text between them UTF-8; taken only when it is
+    // exactly what those bytes are written as, so that every name of the
+    // disk stands for one name of the pack.
+    if (name.find(kByteMark) != std::string_view::npos && IsValidUtf8(name)) {
+        std::string bytes;
+        bool ok = true;
+        size_t text = 0;
+        auto takeText = [&](size_t end) {
+            std::string converted;
+            ok = ok && Utf8ToCp949(name.substr(text, end - text), &converted);
+            bytes += converted;
+        };
+        auto digit = [&](size_t at) {
+            const char* d = at < name.size() && name[at] != '\0' ? std::strchr(kSmallHex, name[at]) : nullptr;
+            return d != nullptr ? static_cast<int>(d - kSmallHex) : -1;
+        };
+        for (size_t at = name.find(kByteMark); ok && at != std::string_view::npos; at = name.find(kByteMark, text)) {
+            takeText(at);
+            const size_t digits = at + kByteMark.size();
+            const int hi = digit(digits), lo = digit(digits + 1);
+            ok = ok && hi >= 0 && lo >= 0;
+            if (ok)
+                bytes += static_cast<char>(hi * 16 + lo);
+            text = digits + 2;
+        }
+        if (ok)
+            takeText(name.size());
+        if (ok && Cp949ToDiskName(bytes) == name) {
+            *out = std::move(bytes);
+            return true;
+        }
+    }
+    return NameToCp949(name, out, problem);
+}
+
 }  // namespace plat
