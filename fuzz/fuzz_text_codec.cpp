@@ -2,7 +2,7 @@
 // the data) and as UTF-8: no crash, no read outside the input, at most one
 // character per byte, and every undecodable sequence ends where it should,
 // so that a byte that can start nothing else (a line feed) always comes out
-// as itself.
+// as itself; and any bytes as a pack name written to the disk and read back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,13 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     seeds.push_back(
         "a\xF3\xA0\x80\xA2"
         "b");  // a tag character, which iconv drops
+    seeds.push_back(
+        "ab\xEF\xBF\xBD"
+        "80\xEF\xBF\xBD"
+        "b1A");  // a disk name with marked bytes
+    seeds.push_back(
+        "\xEF\xBF\xBD"
+        "8");  // a mark cut short
 }
 
 namespace {
@@ -77,5 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TextCodec::Decode(name, TextEncoding::Cp949) !=
             (TextCodec::IsValidUtf8(bytes) ? TextCodec::Decode(bytes) : TextCodec::Decode(bytes, TextEncoding::Cp949)))
         Fail("a name taken for a pack does not read back", bytes);
+    // A stored name written to the disk is valid UTF-8 and reads back as
+    // the same bytes; a disk name taken for a pack is written back as
+    // itself when it was valid UTF-8 (the form written, or a name in UTF-8).
+    const std::string disk = TextCodec::Cp949ToDiskName(bytes);
+    std::string back;
+    if (!TextCodec::IsValidUtf8(disk) || !TextCodec::DiskNameToCp949(disk, &back) || back != bytes)
+        Fail("a stored name does not come back from the disk", bytes);
+    if (TextCodec::DiskNameToCp949(bytes, &back) && TextCodec::IsValidUtf8(bytes) &&
+        TextCodec::Cp949ToDiskName(back) != bytes)
+        Fail("a disk name taken for a pack is written back as another", bytes);
     return 0;
 }

@@ -10,8 +10,20 @@
 #include "packfile/impl/SPackOpScope.h"
 #include "platform/host/FileReplace.h"
 #include "platform/host/HostPath.h"
+#include "platform/host/TextCodec.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Where an entry of the pack goes in a disk folder: under its name in
+// UTF-8, which an import reads back as the same bytes.
+std::string DiskPathOf(const std::string& diskFolder, const std::string& packName)
+{
+    return JoinDisk(diskFolder, plat::TextCodec::Cp949ToDiskName(packName));
+}
+
+}  // namespace
 
 bool CPackFileManager::CheckExportName(const std::string& name)
 {
@@ -55,7 +67,7 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
 // was to replace stays as it was.
 bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const std::string& name)
 {
-    const std::string diskPath = JoinDisk(diskFolder, name);
+    const std::string diskPath = DiskPathOf(diskFolder, name);
     plat::FileReplace::Writer out(diskPath);
     auto failed = [&] {
         ReportReason(out.Error(), false);
@@ -144,7 +156,7 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
     }
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
         return 0;
-    std::string diskFolder = JoinDisk(diskParent, topName);
+    std::string diskFolder = DiskPathOf(diskParent, topName);
     if (!MakeExportFolder(diskFolder, overwrite))
         return 0;
     struct SFrame {
@@ -200,7 +212,7 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
             ok = false;
             continue;
         }
-        const std::string childDisk = JoinDisk(diskFolder, child);
+        const std::string childDisk = DiskPathOf(diskFolder, child);
         if (!MakeExportFolder(childDisk, overwrite)) {
             ok = false;
             continue;

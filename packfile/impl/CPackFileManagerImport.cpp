@@ -15,15 +15,17 @@
 namespace fs = std::filesystem;
 
 // Disk names here are UTF-8 and pack names CP949 (the game's Korean
-// names): an imported file or folder is stored under its name in CP949, or
-// under its bytes as they are when they are no UTF-8 but read as CP949 (a
-// name an extraction wrote).  A name with a character CP949 has no code
-// for, or of more than PACK_NAME_MAX bytes once converted, is refused with
-// a report naming it, and the import goes on with the next.
+// names): an imported file or folder is stored under its name in CP949 (a
+// name an export wrote, its marked bytes too, under the bytes it was
+// written from), or under its bytes as they are when they are no UTF-8 but
+// read as CP949 (a name an older export wrote as it was stored).  A name
+// with a character CP949 has no code for, or of more than PACK_NAME_MAX
+// bytes once converted, is refused with a report naming it, and the import
+// goes on with the next.
 bool CPackFileManager::ImportName(const std::string& diskName, std::string* packName)
 {
     std::string why;
-    if (!plat::TextCodec::NameToCp949(diskName, packName, &why)) {
+    if (!plat::TextCodec::DiskNameToCp949(diskName, packName, &why)) {
         ReportUsage(Format("(%s) 팩에 넣을수 없는 이름이다: ", diskName) + why);
         return false;
     }

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -122,17 +124,95 @@ char32_t ConvertCp949Pair(iconv_t cd, const char* pair)
     return c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFD : c;
 }
 
+// Both directions of CP949, opened once for each thread that converts
+// (names are converted a few at a time, in loops over a pack's entries).
+class CCp949Codes {
+public:
+    CCp949Codes() : m_to(iconv_open("CP949", "UTF-8")), m_from(iconv_open("UTF-32LE", "CP949")) {}
+    ~CCp949Codes()
+    {
+        if (m_to != kNone)
+            iconv_close(m_to);
+        if (m_from != kNone)
+            iconv_close(m_from);
+    }
+    CCp949Codes(const CCp949Codes&) = delete;
+    CCp949Codes& operator=(const CCp949Codes&) = delete;
+    // The thread's own pair, kept for its next texts; null once the end of
+    // the thread (or of the program) has taken it down.
+    static const CCp949Codes* OfThisThread()
+    {
+        thread_local bool gone = false;
+        struct SKept {
+            CCp949Codes codes;
+            ~SKept() { gone = true; }
+        };
+        if (gone)
+            return nullptr;
+        thread_local const SKept kept;
+        return &kept.codes;
+    }
+
+    bool Ok() const { return m_to != kNone && m_from != kNone; }
+    iconv_t From() const { return m_from; }
+    // One double-byte code's character; U+FFFD when the code page has none.
+    char32_t Read(const char* pair) const { return ConvertCp949Pair(m_from, pair); }
+    // The code of one character c (its UTF-8 form utf8), checked by reading
+    // it back: a conversion may drop a character (a tag character) or put a
+    // look-alike in its place and still report success.
+    bool Code(std::string_view utf8, char32_t c, std::string* code) const
+    {
+        char in[4];
+        char made[16];
+        utf8.copy(in, utf8.size());
+        char* src = in;
+        size_t left = utf8.size();
+        char* dst = made;
+        size_t room = sizeof made;
+        const size_t r = iconv(m_to, &src, &left, &dst, &room);
+        iconv(m_to, nullptr, nullptr, nullptr, nullptr);
+        const std::string_view bytes(made, static_cast<size_t>(dst - made));
+        std::u32string back;
+        if (r != 0 || left != 0 || bytes.empty() || !ConvertWholeCp949(m_from, bytes, back) ||
+            back != std::u32string(1, c))
+            return false;
+        code->assign(bytes);
+        return true;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_to, m_from;
+};
+
+// The thread's converters, or a pair of its own for a text converted after
+// the thread's were taken down (by a destructor at the program's end).
+class CCp949Use {
+public:
+    CCp949Use() : m_codes(CCp949Codes::OfThisThread())
+    {
+        if (m_codes == nullptr)
+            m_codes = &m_own.emplace();
+    }
+    CCp949Use(const CCp949Use&) = delete;
+    CCp949Use& operator=(const CCp949Use&) = delete;
+    const CCp949Codes* operator->() const { return m_codes; }
+
+private:
+    std::optional<CCp949Codes> m_own;
+    const CCp949Codes* m_codes;
+};
+
 // CP949 into UTF-32: each undecodable sequence becomes one U+FFFD and
 // reading goes on at the byte after it.
 std::u32string DecodeCp949(std::string_view s)
 {
     std::u32string out;
-    iconv_t cd = iconv_open("UTF-32LE", "CP949");
+    const CCp949Use codes;
+    iconv_t cd = codes->From();
     const bool haveIconv = cd != reinterpret_cast<iconv_t>(-1);
-    if (haveIconv && ConvertWholeCp949(cd, s, out)) {
-        iconv_close(cd);
+    if (haveIconv && ConvertWholeCp949(cd, s, out))
         return out;
-    }
     out.clear();
     size_t i = 0;
     while (i < s.size()) {
@@ -148,8 +228,6 @@ std::u32string DecodeCp949(std::string_view s)
             ++i;
         }
     }
-    if (haveIconv)
-        iconv_close(cd);
     return out;
 }
 
@@ -204,7 +282,7 @@ std::string TextCodec::ToShown(std::string_view bytes, TextEncoding encoding, st
     for (char32_t c : Decode(bytes, encoding)) {
         if (chars++ == maxChars)
             return out + "...";
-        if (c < 0x20 || c == 0x7F) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             static const char kHex[] = "0123456789abcdef";
             out += "\\x";
             out += kHex[c >> 4];
@@ -220,13 +298,11 @@ bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* l
 {
     if (!IsValidUtf8(utf8))
         return false;
-    iconv_t cd = iconv_open("CP949", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    const CCp949Use codes;
+    if (!codes->Ok())
         return false;
-    // One character at a time, each checked by reading its code back: a
-    // conversion may drop a character (a tag character) or put a look-alike
-    // in its place and still report success.
-    std::string result;
+    // One character at a time, each into its own code.
+    std::string result, code;
     bool ok = true;
     for (size_t i = 0; i < utf8.size() && ok;) {
         const size_t start = i;
@@ -236,24 +312,12 @@ bool TextCodec::Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* l
             result += static_cast<char>(one[0]);
             continue;
         }
-        char in[4];
-        char code[16];
-        const size_t length = i - start;
-        utf8.copy(in, length, start);
-        char* src = in;
-        size_t left = length;
-        char* dst = code;
-        size_t room = sizeof code;
-        const size_t r = iconv(cd, &src, &left, &dst, &room);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        const std::string_view made(code, static_cast<size_t>(dst - code));
-        ok = r == 0 && left == 0 && !made.empty() && DecodeCp949(made) == one;
+        ok = codes->Code(utf8.substr(start, i - start), one[0], &code);
         if (ok)
-            result += made;
+            result += code;
         else if (lacking != nullptr)
             *lacking = one[0];
     }
-    iconv_close(cd);
     if (ok)
         *out = std::move(result);
     return ok;
@@ -290,6 +354,84 @@ bool TextCodec::NameToCp949(std::string_view name, std::string* out, std::string
                    " at " + std::to_string(i) + ")";
     }
     return false;
+}
+
+namespace {
+
+// U+FFFD, which CP949 lacks: with two hex digits after it, a byte of a pack
+// name that is no CP949 character, in a disk name.
+constexpr std::string_view kByteMark = "\xEF\xBF\xBD";
+constexpr char kSmallHex[] = "0123456789abcdef";
+
+}  // namespace
+
+std::string TextCodec::Cp949ToDiskName(std::string_view bytes)
+{
+    std::string out, utf8, code;
+    const CCp949Use codes;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (codes->Ok() && IsCp949Lead(c) && i + 1 < bytes.size() &&
+            IsCp949Trail(static_cast<unsigned char>(bytes[i + 1]))) {
+            // The character, when its code is the one UTF-8 gives back.
+            const char32_t u = codes->Read(bytes.data() + i);
+            utf8.clear();
+            AppendUtf8(u, &utf8);
+            if (u >= 0x80 && u != 0xFFFD && codes->Code(utf8, u, &code) && code == bytes.substr(i, 2)) {
+                out += utf8;
+                i += 2;
+                continue;
+            }
+        }
+        out += kByteMark;
+        out += kSmallHex[c >> 4];
+        out += kSmallHex[c & 15];
+        ++i;
+    }
+    return out;
+}
+
+bool TextCodec::DiskNameToCp949(std::string_view name, std::string* out, std::string* problem)
+{
+    // A name extract wrote with bytes marked: each mark and its two digits
+    // is the byte, the text between them UTF-8; taken only when it is
+    // exactly what those bytes are written as, so that every name of the
+    // disk stands for one name of the pack.
+    if (name.find(kByteMark) != std::string_view::npos && IsValidUtf8(name)) {
+        std::string bytes;
+        bool ok = true;
+        size_t text = 0;
+        auto takeText = [&](size_t end) {
+            std::string converted;
+            ok = ok && Utf8ToCp949(name.substr(text, end - text), &converted);
+            bytes += converted;
+        };
+        auto digit = [&](size_t at) {
+            const char* d = at < name.size() && name[at] != '\0' ? std::strchr(kSmallHex, name[at]) : nullptr;
+            return d != nullptr ? static_cast<int>(d - kSmallHex) : -1;
+        };
+        for (size_t at = name.find(kByteMark); ok && at != std::string_view::npos; at = name.find(kByteMark, text)) {
+            takeText(at);
+            const size_t digits = at + kByteMark.size();
+            const int hi = digit(digits), lo = digit(digits + 1);
+            ok = ok && hi >= 0 && lo >= 0;
+            if (ok)
+                bytes += static_cast<char>(hi * 16 + lo);
+            text = digits + 2;
+        }
+        if (ok)
+            takeText(name.size());
+        if (ok && Cp949ToDiskName(bytes) == name) {
+            *out = std::move(bytes);
+            return true;
+        }
+    }
+    return NameToCp949(name, out, problem);
 }
 
 }  // namespace plat

@@ -25,8 +25,9 @@ public:
     static std::u32string Decode(std::string_view utf8) { return Decode(utf8, TextEncoding::Utf8); }
     static std::string Cp949ToUtf8(std::string_view bytes);
     // A CP949 name (a pack's) for a terminal or a message: UTF-8, with every
-    // control character written as \xhh so that one name stays one line,
-    // and cut with "..." after maxChars characters.
+    // control character (C0, DEL and C1: U+0080 to U+009F, which some
+    // terminals obey as escapes) written as \xhh so that one name stays one
+    // line, and cut with "..." after maxChars characters.
     static std::string Cp949ToShown(std::string_view bytes, std::size_t maxChars = std::string::npos)
     {
         return ToShown(bytes, TextEncoding::Cp949, maxChars);
@@ -40,11 +41,22 @@ public:
     static bool Utf8ToCp949(std::string_view utf8, std::string* out, char32_t* lacking = nullptr);
     // A name typed or read from the disk, for a pack (whose names are
     // CP949): UTF-8 is converted as above; bytes that are no UTF-8 are kept
-    // as they are when they read as CP949 throughout (a name an extraction
-    // wrote out as it was stored).  False (out untouched) when neither
+    // as they are when they read as CP949 throughout (a name an older
+    // extraction wrote out as it was stored).  False (out untouched) when neither
     // holds, with *problem, when given, naming the character or the byte:
     // "U+1F600 has no code in CP949, the pack's code page".
     static bool NameToCp949(std::string_view name, std::string* out, std::string* problem = nullptr);
+    // A pack's name as a file or folder of the disk, and back: the name in
+    // UTF-8, character for character, so that DiskNameToCp949 gives back
+    // every stored byte.  A byte that starts no CP949 character (a name
+    // stored by something other than this library) is written as U+FFFD
+    // followed by its two hex digits in small letters (the bytes 61 62 80
+    // become "ab" U+FFFD "80"): CP949 has no U+FFFD, so no name that
+    // NameToCp949 takes holds one.
+    static std::string Cp949ToDiskName(std::string_view bytes);
+    // A disk name for a pack: the form Cp949ToDiskName writes is read back
+    // byte for byte; any other name as NameToCp949 takes it.
+    static bool DiskNameToCp949(std::string_view name, std::string* out, std::string* problem = nullptr);
     static bool IsValidUtf8(std::string_view bytes);
 };
 

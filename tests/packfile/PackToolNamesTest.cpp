@@ -2,9 +2,11 @@
 // is refused, never stored under other bytes; and the messages of add and
 // extract name the file and the reason.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "PackTestSupport.h"
+#include "platform/host/TextCodec.h"
 #include "tools/lib/PackImage.h"
 
 namespace {
@@ -55,6 +57,136 @@ TEST_F(PackToolNamesTest, NamesWithoutACp949FormAreRefused)
     ASSERT_EQ(Run("add " + Q("u.pk2") + " " + Q("f.txt") + " '\xB1\xDB.txt'"), 0) << m_err;
     ASSERT_EQ(Run("list " + Q("u.pk2")), 0);
     EXPECT_EQ(m_out, "d          0 keep\\\nf          1 keep\\f.txt\nf          1 한글.txt\nf          1 글.txt\n");
+}
+
+// Names made of every code of CP949, forty codes a name after a prefix of
+// its own, for files and folders in turn; and names with bytes that are no
+// code (a pack made by something else).
+struct SStoredNames {
+    std::vector<std::string> codes, marked;
+};
+
+SStoredNames StoredNames()
+{
+    SStoredNames names;
+    std::string name;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::u32string read = plat::TextCodec::Decode(code, plat::TextEncoding::Cp949);
+            if (read.size() != 1 || read[0] == 0xFFFD)
+                continue;
+            if (name.empty()) {
+                char prefix[8];
+                std::snprintf(prefix, sizeof prefix, "%03zx-", names.codes.size());
+                name = prefix;
+            }
+            name += code;
+            if (name.size() >= 4 + 2 * 40) {
+                names.codes.push_back(name);
+                name.clear();
+            }
+        }
+    }
+    if (!name.empty())
+        names.codes.push_back(name);
+    names.marked = {"ab\x80", "\xA2\xE8", "x\xB1", "\xC9\x41", "\xFF\x80\xB1\xBC"};
+    return names;
+}
+
+// extract then add gives back every stored name byte for byte: files and
+// folders, at the root and below, whether add takes the extracted folder
+// whole, a file or folder of it under its own name, or into a folder; and
+// extract sees the files it wrote when asked again without --force.  The
+// names of older extractions (stored bytes that are no UTF-8) are taken
+// back too.
+TEST_F(PackToolNamesTest, ExtractThenAddGivesBackEveryStoredName)
+{
+    const SStoredNames names = StoredNames();
+    PackImage image;
+    for (std::size_t i = 0; i < names.codes.size(); ++i) {
+        if (i % 2 == 0)
+            image.AddFile(PackImage::ROOT, names.codes[i], "file " + std::to_string(i));
+        else
+            image.AddFile(image.AddFolder(PackImage::ROOT, names.codes[i]), names.codes[i], "in " + std::to_string(i));
+    }
+    const uint64_t marked = image.AddFolder(PackImage::ROOT,
+                                            "\xFF\x80"
+                                            "dir");
+    const uint64_t inner = image.AddFolder(marked, "\xB1");
+    for (const std::string& name : names.marked) {
+        image.AddFile(PackImage::ROOT, name, "root " + name);
+        image.AddFile(inner, name, "inner " + name);
+    }
+    image.AddFile(PackImage::ROOT, "\xC2\xA1.txt", "jing");  // 징.txt, C2 A1: U+00A1 in UTF-8
+    image.AddFile(image.AddFolder(PackImage::ROOT, "\xC2\xBD"), "\xC2\x81.txt", "hyeok");  // 쩍\혖.txt
+    ASSERT_TRUE(image.WriteTo(Path("a.pk2")));
+    IFileManager* a = Make();
+    ASSERT_TRUE(a->Open(Path("a.pk2").c_str(), 0, 0));
+    const std::map<std::string, std::string> stored = Contents(a);
+    ASSERT_EQ(stored.size(), names.codes.size() * 3 / 2 + 2 * names.marked.size() + 5);
+
+    ASSERT_EQ(Run("extract " + Q("a.pk2") + " " + Q("out")), 0) << m_err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("out/징.txt")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("out/쩍/혖.txt")));
+    EXPECT_EQ(Run("extract " + Q("a.pk2") + " " + Q("out")), 1);
+    EXPECT_TRUE(Has("exists; nothing was extracted")) << m_err;
+
+    ASSERT_EQ(Run("create " + Q("b.pk2")), 0);
+    ASSERT_EQ(Run("add " + Q("b.pk2") + " " + Q("out")), 0) << m_err;
+    IFileManager* b = Make();
+    ASSERT_TRUE(b->Open(Path("b.pk2").c_str(), 0, 0));
+    std::map<std::string, std::string> expected;
+    expected["out\\"] = TREE_FOLDER;
+    for (const auto& [path, bytes] : stored)
+        expected["out\\" + path] = bytes;
+    EXPECT_TRUE(Contents(b) == expected);
+    for (const auto& [path, bytes] : Contents(b))
+        EXPECT_EQ(expected.count(path), 1u) << plat::TextCodec::Cp949ToShown(path);
+
+    // Under its own name, into the root or a folder; and a disk folder of an
+    // older extraction's names.
+    std::filesystem::create_directories(Path("old"));
+    WriteHostFile(Path("old/\xB1\xBC.txt"), "gul");
+    const std::string mark = "\xEF\xBF\xBD";
+    ASSERT_EQ(Run("create " + Q("c.pk2")), 0);
+    for (const std::string& add :
+         {Q("out/징.txt"), Q("out/쩍"), Q("out/쩍/혖.txt") + " sub/", Q("out/ab" + mark + "80"),
+          Q("out/" + mark + "ff" + mark + "80dir") + " 'sub\\'", Q("old")}) {
+        EXPECT_EQ(Run("add " + Q("c.pk2") + " " + add), 0) << add << ": " << m_err;
+    }
+    IFileManager* c = Make();
+    ASSERT_TRUE(c->Open(Path("c.pk2").c_str(), 0, 0));
+    const std::map<std::string, std::string> own = {
+        {"\xC2\xA1.txt", "jing"},
+        {"\xC2\xBD\\", TREE_FOLDER},
+        {"\xC2\xBD\\\xC2\x81.txt", "hyeok"},
+        {"sub\\", TREE_FOLDER},
+        {"sub\\\xC2\x81.txt", "hyeok"},
+        {"ab\x80", "root ab\x80"},
+        {"sub\\\xFF\x80"
+         "dir\\",
+         TREE_FOLDER},
+        {"sub\\\xFF\x80"
+         "dir\\\xB1\\",
+         TREE_FOLDER},
+        {"old\\", TREE_FOLDER},
+        {"old\\\xB1\xBC.txt", "gul"},
+    };
+    std::map<std::string, std::string> got = Contents(c);
+    for (const std::string& name : names.marked) {
+        EXPECT_EQ(got["sub\\\xFF\x80"
+                      "dir\\\xB1\\" +
+                      name],
+                  "inner " + name);
+        got.erase(
+            "sub\\\xFF\x80"
+            "dir\\\xB1\\" +
+            name);
+    }
+    EXPECT_TRUE(got == own);
+    for (const auto& [path, bytes] : got)
+        EXPECT_EQ(own.count(path), 1u) << plat::TextCodec::Cp949ToShown(path);
 }
 
 // A disk folder holding names the pack cannot take: add names the first

@@ -22,6 +22,7 @@
 #include "PatchFixture.h"
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/host/RegistryStore.h"
+#include "platform/host/TextCodec.h"
 #include "tools/lib/PackImage.h"
 
 namespace {
@@ -162,6 +163,60 @@ TEST_F(PatchFixture, FullUpdateCopiesAndMergesFileByFile)
     plat::MessageBoxService::ClearRecord();
     dlg.DoUpdate();
     EXPECT_EQ(Boxes(), std::vector<std::string>{"이미 업데이트 완료!"});
+}
+
+// An update pack made from an extraction of the installed pack (each file
+// changed on the disk, each entry taken back in by the pack library's
+// imports) replaces every installed file under its own name: Korean names
+// whose bytes are UTF-8 too (C2 A1, 징) and names with bytes that are no
+// CP949 as well, none added beside its old self under another name.
+TEST_F(PatchFixture, AnUpdateMadeByExtractingReplacesEachFileUnderItsName)
+{
+    oldMain = {{"Spr\\\xC2\xA1.spr", "jing"},
+               {"\xC2\xBD\\\xC2\x81.txt", "hyeok"},
+               {"\xC2\xBD\\ab\x80", "marked"},
+               {"\xB1\xBC\xB8\xB2.txt", "gulim"},
+               {"Param1.txt", "params"}};
+    MakePack(install / "res" / "Tavu.pk2", oldMain);
+    MakeUpdate(30, false);
+    const fs::path made = root / "made";
+    fs::create_directories(made);
+    IFileManager* installed = loader.Create(FM_TYPE_PACK);
+    ASSERT_TRUE(installed->Open((install / "res" / "Tavu.pk2").c_str(), 0, 0));
+    SPackFindData d{};
+    for (SPackFind f = installed->FindFirstFile("*.*", &d); f.bFound; f.bFound = installed->FindNextFile(&f, &d)) {
+        if (d.byType == PACK_OBJ_FOLDER && d.szName[0] != '.') {
+            EXPECT_TRUE(installed->ExportFolder("Z:\\", made.c_str(), d.szName, true)) << d.szName;
+        } else if (d.byType == PACK_OBJ_FILE) {
+            EXPECT_TRUE(installed->ExportFile("Z:\\", made.c_str(), d.szName, 0)) << d.szName;
+        }
+    }
+    loader.ReleaseObject(installed);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(made))
+        if (e.is_regular_file())
+            WriteFile(e.path(), ReadFile(e.path()) + " new");
+    IFileManager* update = loader.Create(FM_TYPE_PACK);
+    ASSERT_TRUE(update->Create((patch / "Updata" / "Tavu.pk2").c_str(), 0));
+    for (const fs::directory_entry& e : fs::directory_iterator(made)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory()) {
+            EXPECT_TRUE(update->ImportFolder(made.c_str(), "Z:\\", name.c_str(), true)) << name;
+        } else {
+            EXPECT_TRUE(update->ImportFile(made.c_str(), "Z:\\", name.c_str(), true)) << name;
+        }
+    }
+    loader.ReleaseObject(update);
+
+    CTavuPatchDlg dlg;
+    const std::string err = Update(dlg);
+    ASSERT_TRUE(dlg.IsDone()) << err;
+    PackFiles now, expected;
+    for (const auto& [path, bytes] : oldMain)
+        expected[path] = bytes + " new";
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &now));
+    EXPECT_TRUE(now == expected);
+    for (const auto& [path, bytes] : now)
+        EXPECT_EQ(expected.count(path), 1u) << plat::TextCodec::Cp949ToShown(path) << " was added";
 }
 
 // Every file the update needs is looked at before the first copy: an

@@ -74,24 +74,27 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
 
 }  // namespace
 
-// The pack path add puts DISKPATH at: PACKPATH, its own name in the root
-// without one, or its own name inside PACKPATH when that ends with a
-// separator (a folder: "docs\\" puts note.txt at docs\\note.txt).
-std::string AddedPackPath(const std::string& diskArg, const std::string& packArg)
+// The names of the pack path add puts DISKPATH at: PACKPATH, its own name
+// in the root without one, or its own name inside PACKPATH when that ends
+// with a separator (a folder: "docs\\" puts note.txt at docs\\note.txt).
+// Its own name is taken as a disk name (one extract wrote stands for the
+// stored bytes it was written from); false, with *why, when the pack
+// cannot hold it.
+bool AddedPackNames(const std::string& diskArg, const std::string& packArg, std::vector<std::string>* names,
+                    std::string* why)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
     if (disk.filename().empty())
         disk = disk.parent_path();
-    if (packArg.empty())
-        return disk.filename().string();
-    if (packArg.back() == '/' || packArg.back() == '\\')
-        return packArg + disk.filename().string();
-    return packArg;
+    *names = SplitPackPath(packArg);
+    if (!packArg.empty() && packArg.back() != '/' && packArg.back() != '\\')
+        return true;
+    return DiskNamesInPack(disk.filename().string(), names, why);
 }
 
 namespace {
 
-int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
+int AddEntries(IFileManager* fm, const std::string& diskArg, const std::vector<std::string>& names)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
     if (disk.filename().empty())
@@ -100,7 +103,6 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::string& 
     fs::file_status st = fs::status(disk, ec);
     if (ec || !fs::exists(st))
         return Fail("no such file or folder: " + diskArg);
-    std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("no pack path for " + diskArg);
     std::string name = names.back();
@@ -166,10 +168,14 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
 {
     if (RefusedRootInside(packArg, "nothing was changed"))
         return 1;
-    const std::string packPath = AddedPackPath(diskArg, packArg);
-    const std::vector<std::string> names = SplitPackPath(packPath);
+    std::vector<std::string> names;
+    std::string why;
+    if (!AddedPackNames(diskArg, packArg, &names, &why)) {
+        g_lastReport.clear();
+        return Fail(why + "; nothing was changed");
+    }
     const std::size_t existing = ExistingDepth(fm, names);
-    const int rc = AddEntries(fm, diskArg, packPath);
+    const int rc = AddEntries(fm, diskArg, names);
     if (rc != 0)
         TakeBack(fm, names, existing);
     return rc;

@@ -144,15 +144,21 @@ int RunPack(int argc, char** argv)
     // Every pack path given (and the name add gives a disk file or folder
     // by default) must be one the pack can hold, before anything is opened.
     std::vector<std::string> packPaths;
-    if (cmd == "add")
-        packPaths.push_back(AddedPackPath(args[0], args.size() > 1 ? args[1] : ""));
+    if (cmd == "add" && args.size() > 1)
+        packPaths.push_back(args[1]);
     else if (cmd == "extract" && args.size() > 1)
         packPaths.push_back(args[0]);
-    else if (cmd != "extract" && !args.empty())
+    else if (cmd != "extract" && cmd != "add" && !args.empty())
         packPaths.push_back(args[0]);
     for (const std::string& path : packPaths) {
         std::string why;
         if (!CheckPackPath(path, &why))
+            return Fail(why + "; nothing was changed");
+    }
+    if (cmd == "add") {
+        std::vector<std::string> names;
+        std::string why;
+        if (!AddedPackNames(args[0], args.size() > 1 ? args[1] : "", &names, &why))
             return Fail(why + "; nothing was changed");
     }
 

@@ -58,12 +58,12 @@ void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
     auto* c = static_cast<SExtractCheck*>(user);
     if (kind == FMENUM_ENTER && d != nullptr) {
         c->starts.push_back(c->prefix.size());
-        c->prefix += std::string(d->szName) + "/";
+        c->prefix += OnDisk(d->szName) + "/";
     } else if (kind == FMENUM_LEAVE && !c->starts.empty()) {
         c->prefix.resize(c->starts.back());
         c->starts.pop_back();
     } else if (kind == FMENUM_FILE && d != nullptr && c->existing.empty() && WritableName(d->szName)) {
-        const std::string target = c->dir + c->prefix + d->szName;
+        const std::string target = c->dir + c->prefix + OnDisk(d->szName);
         std::error_code ec;
         if (fs::exists(fs::symlink_status(target, ec)))
             c->existing = target;
@@ -137,12 +137,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         return Fail("no such entry: " + packArg);
     if (!force) {
         std::string existing;
-        const std::string target = dir + "/" + d.szName;
+        const std::string target = dir + "/" + OnDisk(d.szName);
         if (d.byType != PACK_OBJ_FOLDER) {
             if (WritableName(d.szName) && fs::exists(fs::symlink_status(target, ec)))
                 existing = target;
         } else if (fm->SetCurrentFolderPosition(d.n64Position)) {
-            existing = FirstOverwritten(fm, dir, std::string(d.szName) + "/");
+            existing = FirstOverwritten(fm, dir, OnDisk(d.szName) + "/");
         }
         if (!existing.empty())
             return refuse(existing);

@@ -143,24 +143,48 @@ bool IsRootPart(const std::string& part)
     return part.size() == 2 && (part[0] == 'Z' || part[0] == 'z') && part[1] == ':';
 }
 
-// Whether a pack path typed (UTF-8) has a CP949 form and each of its names
-// fits an entry; *why names the path and what it lacks.
-bool CheckPackPath(const std::string& typed, std::string* why)
+std::string OnDisk(const std::string& packName) { return plat::TextCodec::Cp949ToDiskName(packName); }
+
+namespace {
+
+// Whether a path (UTF-8, typed or a disk name) has a CP949 form, by the
+// rule given, and each of its names fits an entry; *why names the path and
+// what it lacks.
+bool CheckStored(const std::string& path, bool (*toCp949)(std::string_view, std::string*, std::string*),
+                 std::string* stored, std::string* why)
 {
-    std::string stored, problem;
-    if (!plat::TextCodec::NameToCp949(typed, &stored, &problem)) {
-        *why = "the pack cannot hold the name " + ShownTyped(typed) + ": " + problem;
+    std::string problem;
+    if (!toCp949(path, stored, &problem)) {
+        *why = "the pack cannot hold the name " + ShownTyped(path) + ": " + problem;
         return false;
     }
-    for (const std::string& name : PathParts(stored)) {
+    for (const std::string& name : PathParts(*stored)) {
         if (name.size() > kPackNameMax) {
             *why = "the name " + plat::TextCodec::Cp949ToShown(name, 32) + " is " + std::to_string(name.size()) +
                    " bytes long in the pack; a name holds at most " + std::to_string(kPackNameMax);
-            if (name.size() != stored.size())
-                *why += " (in " + ShownTyped(typed) + ")";
+            if (name.size() != stored->size())
+                *why += " (in " + ShownTyped(path) + ")";
             return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool CheckPackPath(const std::string& typed, std::string* why)
+{
+    std::string stored;
+    return CheckStored(typed, &plat::TextCodec::NameToCp949, &stored, why);
+}
+
+bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* names, std::string* why)
+{
+    std::string stored;
+    if (!CheckStored(diskName, &plat::TextCodec::DiskNameToCp949, &stored, why))
+        return false;
+    for (std::string& name : PathParts(stored))
+        names->push_back(std::move(name));
     return true;
 }
 

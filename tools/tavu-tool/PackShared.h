@@ -63,6 +63,12 @@ std::vector<std::string> PathParts(const std::string& path);
 bool IsRootPart(const std::string& part);
 // Whether a pack path typed has a CP949 form and each of its names fits.
 bool CheckPackPath(const std::string& typed, std::string* why);
+// A stored name as extract writes it on the disk; and the names a disk
+// name stands for in the pack (a name extract wrote, the bytes it was
+// written from), appended to *names; false, with *why, when it has no
+// pack form or a name does not fit.
+std::string OnDisk(const std::string& packName);
+bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* names, std::string* why);
 // The names a typed path leads through; a leading "Z:" is the root.
 std::vector<std::string> SplitPackPath(const std::string& raw);
 // True, with the failure said, when a "Z:" stands inside the path.
@@ -81,7 +87,8 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
 
 // The sub-commands that work on an opened pack.
 int List(IFileManager* fm, const std::string& folder);
-std::string AddedPackPath(const std::string& diskArg, const std::string& packArg);
+bool AddedPackNames(const std::string& diskArg, const std::string& packArg, std::vector<std::string>* names,
+                    std::string* why);
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg);
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force);
 int Cat(IFileManager* fm, const std::string& packArg);
