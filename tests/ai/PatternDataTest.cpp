@@ -94,16 +94,26 @@ TEST_F(PatternData, EveryFileLoadsAsWritten)
                 EXPECT_EQ(p.m_nAtS[r], n.middle ? e.atS : 0);
                 EXPECT_EQ(p.m_nPropM[r], e.propM);
                 EXPECT_EQ(p.m_nPropS[r], e.propS);
-                // Cumulative thresholds within 0 to 100; boxes nested.
-                EXPECT_LE(e.front, e.side);
+                // Thresholds within 0 to 100, cumulative but for the level
+                // range's, where FRONT 100 sends every walk forward and SIDE
+                // splits the diagonals from the straight walks.
+                if (r == 1)
+                    EXPECT_EQ(e.front, 100);
+                else
+                    EXPECT_LE(e.front, e.side);
                 EXPECT_LE(e.side, e.back);
                 EXPECT_LE(e.back, 100);
                 EXPECT_LE(e.atA, e.atB);
-                if (r > 0) {
-                    EXPECT_LT(e.x, v.r[r - 1].x);
-                    EXPECT_LT(e.y, v.r[r - 1].y);
-                }
             }
+            // The close box within the far one; the level box as high as
+            // the close one (the enemy code's level) and reaching along the
+            // whole street, beyond the far box.
+            EXPECT_LT(v.r[2].x, v.r[0].x);
+            EXPECT_LT(v.r[2].y, v.r[0].y);
+            EXPECT_EQ(v.r[1].y, 32);
+            EXPECT_EQ(v.r[2].y, 32);
+            EXPECT_GE(v.r[1].x, 4096);
+            EXPECT_GT(v.r[1].x, v.r[0].x);
             if (n.middle) {
                 EXPECT_EQ(m.m_nKind, n.kind);
                 EXPECT_EQ(m.m_nAtSR, v.atSR);

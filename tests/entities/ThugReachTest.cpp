@@ -1,9 +1,10 @@
 // Heroes who wait at an edge of the screen against the data set's own
-// enemies (attack patterns, fighters and street): every common and middle
-// enemy comes in and strikes a hero who stands still, at either edge, in
-// one- and two-player games and at every difficulty; and a wave is beaten
-// within a few minutes by heroes who keep to one side and strike only what
-// comes to them.
+// enemies (attack patterns, fighters, props and street): every common and
+// middle enemy comes in and strikes a hero who stands still, at either edge,
+// in one- and two-player games and at every difficulty, also round a prop
+// that stands between them on his floor line; and a wave, of these tests or
+// of any area of the generated stages, is beaten within a few minutes by
+// heroes who keep to one side and strike only what comes to them.
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -28,6 +29,8 @@ protected:
         EnemyTest::SetUp();
         for (int t = 1; t <= ETT_GANGSTER; ++t)
             LoadGeneratedSet(t);
+        for (int t = ETT_FIRST_PROP; t <= ETT_LAST_PROP; ++t)
+            LoadGeneratedSet(t);
         UseFirstStageGrid();
     }
     void Clear()
@@ -48,6 +51,11 @@ struct SEdge {
 };
 constexpr int CAMERA_LEFT = 1000;
 constexpr SEdge EDGES[] = {{"left", CAMERA_LEFT + 30.0f, 1.0f}, {"right", CAMERA_LEFT + 610.0f, -1.0f}};
+void UseTheScreen()
+{
+    g_rcCamera = {CAMERA_LEFT, 32, CAMERA_LEFT + 640, 512};
+    g_rcArea = {CAMERA_LEFT, 0, CAMERA_LEFT + 1000, 480};
+}
 // The street's ground, from its first walkable line down to its last (the
 // lowest lane, where the thugs placed lower stand and a hero who walks down
 // stops): everyone stands on it, as in a stage.
@@ -69,6 +77,36 @@ int StepsUntilStruck(CGEntityManager* em, const std::vector<CTestHero*>& heroes,
     return limit + 1;
 }
 
+// The steps until the heroes, who never lose their life, have beaten every
+// enemy; limit when some are left.
+int StepsUntilBeaten(CGEntityManager* em, const std::vector<CTestHero*>& heroes, int limit)
+{
+    int steps = 0;
+    for (; steps < limit && g_pStage->m_EnemyList.Count() > 0; ++steps) {
+        em->Act();
+        for (CTestHero* h : heroes)
+            h->m_Param.m_nHP = 1000000;
+    }
+    return steps;
+}
+
+// How long the heroes of a test's cases waited for a blow, printed.
+struct SWaits {
+    long mean;
+    int ninth;  // nine cases in ten within it
+};
+SWaits Summarise(std::vector<int> steps)
+{
+    long total = 0;
+    for (int s : steps)
+        total += s;
+    std::sort(steps.begin(), steps.end());
+    const SWaits w{total / static_cast<long>(steps.size()), steps[steps.size() * 9 / 10]};
+    std::printf("%zu cases: struck after %ld steps on average, nine in ten within %d, all within %d\n", steps.size(),
+                w.mean, w.ninth, steps.back());
+    return w;
+}
+
 // Each enemy from near, middle and far, level with the hero, above and below
 // him, at every difficulty, alone against one hero or two.  Once it has come
 // in it strikes on about one decision in ten (a hero who stands still in a
@@ -77,8 +115,7 @@ int StepsUntilStruck(CGEntityManager* em, const std::vector<CTestHero*>& heroes,
 // cases in ten within 16 s, and in every one within a minute.
 TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
 {
-    g_rcCamera = {CAMERA_LEFT, 32, CAMERA_LEFT + 640, 512};
-    g_rcArea = {CAMERA_LEFT, 0, CAMERA_LEFT + 1000, 480};
+    UseTheScreen();
     constexpr int LIMIT = 60 * SECOND;
     uint32_t seed = 1;
     std::vector<int> all;
@@ -115,16 +152,9 @@ TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
         std::printf("type %2d: struck after %3d steps at the median, %3d at worst\n", type, steps[steps.size() / 2],
                     steps.back());
     }
-    long total = 0;
-    for (int s : all)
-        total += s;
-    const long mean = total / static_cast<long>(all.size());
-    std::sort(all.begin(), all.end());
-    const int ninth = all[all.size() * 9 / 10];
-    EXPECT_LE(ninth, 16 * SECOND);
-    EXPECT_LE(mean, 9 * SECOND);
-    std::printf("%zu cases: struck after %ld steps on average, nine in ten within %d, all within %d\n", all.size(),
-                mean, ninth, all.back());
+    const SWaits w = Summarise(all);
+    EXPECT_LE(w.ninth, 16 * SECOND);
+    EXPECT_LE(w.mean, 9 * SECOND);
 }
 
 // A wave of a stage against two heroes who keep to one edge of the screen
@@ -132,8 +162,7 @@ TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
 // are beaten within a few minutes.
 TEST_F(ThugReach, AWaveIsBeatenByHeroesWhoKeepToOneEdge)
 {
-    g_rcCamera = {CAMERA_LEFT, 32, CAMERA_LEFT + 640, 512};
-    g_rcArea = {CAMERA_LEFT, 0, CAMERA_LEFT + 1000, 480};
+    UseTheScreen();
     stage->onePlayer = false;
     int worst = 0;
     for (int difficulty = 0; difficulty < 3; ++difficulty)
@@ -141,7 +170,7 @@ TEST_F(ThugReach, AWaveIsBeatenByHeroesWhoKeepToOneEdge)
             for (int wave = 0; wave < 4; ++wave) {
                 stage->difficulty = difficulty;
                 g_nRandSeed = static_cast<uint32_t>(100 * difficulty + 10 * wave + (edge.sign > 0 ? 1 : 2));
-                CTestHero* heroes[2] = {
+                const std::vector<CTestHero*> heroes = {
                     MakeHero(edge.heroX, GROUND_BOTTOM - 70.0f, edge.sign > 0, 1000000),
                     MakeHero(edge.heroX + 12.0f * edge.sign, GROUND_BOTTOM - 5.0f, edge.sign > 0, 1000000)};
                 for (CTestHero* h : heroes) {
@@ -157,19 +186,112 @@ TEST_F(ThugReach, AWaveIsBeatenByHeroesWhoKeepToOneEdge)
                                          GROUND_BOTTOM - 125.0f + 25.0f * static_cast<float>(i)),
                               nullptr);
                 }
-                constexpr int LIMIT = 3 * 60 * SECOND;
-                int steps = 0;
-                for (; steps < LIMIT && stage->m_EnemyList.Count() > 0; ++steps) {
-                    em->Act();
-                    for (CTestHero* h : heroes)
-                        h->m_Param.m_nHP = 1000000;
-                }
+                const int steps = StepsUntilBeaten(em, heroes, 3 * 60 * SECOND);
                 EXPECT_EQ(stage->m_EnemyList.Count(), 0u)
                     << "wave " << wave << " difficulty " << difficulty << " at the " << edge.name << " edge";
                 worst = std::max(worst, steps);
                 Clear();
             }
     std::printf("the longest wave took %d steps (%d s)\n", worst, worst / SECOND);
+}
+
+// A prop on the street between a hero who waits and an enemy on nearly his
+// floor line, where the enemy code points the enemy straight at him, and
+// where the prop holds a straight walk (on a line from its foot up to 34
+// pixels above it): every enemy comes round it and strikes him.  They used
+// to walk into it for good in one case in four.
+TEST_F(ThugReach, EveryEnemyComesRoundAPropToAHeroWhoWaits)
+{
+    UseTheScreen();
+    constexpr int LIMIT = 60 * SECOND;
+    uint32_t seed = 7;
+    std::vector<int> all;
+    for (const SEdge& edge : EDGES)
+        for (int type = ETT_FIRST_COMMON; type <= ETT_GANGSTER; ++type)
+            for (int prop = ETT_FIRST_PROP; prop <= ETT_LAST_PROP; ++prop)
+                // The hero's line from the top of the prop's hold to its foot.
+                for (const float above : {28.0f, 17.0f, 4.0f}) {
+                    const int k = static_cast<int>(seed++);
+                    stage->difficulty = k % 3;
+                    stage->onePlayer = k % 2 == 0;
+                    g_nRandSeed = static_cast<uint32_t>(k) * 2654435761u;
+                    const float foot = k % 4 < 2 ? 360.0f : 400.0f;
+                    const float line = foot - above;
+                    std::vector<CTestHero*> heroes = {MakeHero(edge.heroX, line, edge.sign > 0, 1000000)};
+                    if (!stage->onePlayer)
+                        heroes.push_back(MakeHero(edge.heroX - 5.0f * edge.sign, line + 3.0f, edge.sign > 0, 1000000));
+                    ASSERT_NE(Spawn(prop, edge.heroX + 230.0f * edge.sign, foot), nullptr);
+                    ASSERT_NE(SpawnEnemy(type, edge.heroX + 400.0f * edge.sign, line + (k % 5 - 2) * 2.0f), nullptr);
+                    const int steps = StepsUntilStruck(em, heroes, LIMIT);
+                    EXPECT_LE(steps, LIMIT) << "type " << type << " behind prop " << prop << " at the " << edge.name
+                                            << " edge, the hero " << above << " px above its foot";
+                    all.push_back(steps);
+                    Clear();
+                }
+    EXPECT_LE(Summarise(all).mean, 16 * SECOND);
+}
+
+// Every wave of the generated stages, the main stretch's and each area's
+// (its thugs, hidden ones among them, its middle enemy and its props; a
+// boss fights by a script of its own, and the last stages hold bosses
+// only), against heroes who keep to one edge of the screen as it opens,
+// with a prop between them and most of the wave: no wave stalls behind a
+// prop.  A quarter of them used to.
+TEST_F(ThugReach, NoWaveOfTheGeneratedStagesStallsBehindAProp)
+{
+    constexpr int LIMIT = 5 * 60 * SECOND;
+    int worst = 0;
+    std::string slowest;
+    for (const CStageMapMaker::SName& name : CStageMapMaker::AllNames()) {
+        if (name.stage >= 19)
+            continue;
+        const std::vector<uint8_t> bytes = CStageMapMaker::Make(name.stage, name.area, name.difficulty);
+        SMapData d;
+        CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
+        ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << name.name << ": " << reader.Error();
+        const std::vector<SMapSpawn> spawns(d.object.pEntities, d.object.pEntities + d.object.nEntities);
+        g_BlockMemory.Reset();
+        for (const SEdge& edge : EDGES)
+            for (const bool two : {false, true}) {
+                stage->difficulty = name.difficulty;
+                stage->onePlayer = !two;
+                g_nRandSeed = static_cast<uint32_t>(name.stage * 1000 + name.area * 100 + name.difficulty * 10 +
+                                                    (edge.sign > 0 ? 0 : 2) + (two ? 1 : 0));
+                // The wave has just come: the walkable stretch reaches from
+                // the area before to the end of its own, and the screen
+                // stands at its start (the heroes at its left edge) or over
+                // its prop.
+                const int start = 1000 * name.area;
+                g_rcArea = {std::max(0, start - 1000), 0, start + 1000, 480};
+                const int left = edge.sign > 0 ? std::max(0, start - 200) : start + 300;
+                g_rcCamera = {left, 32, left + 640, 512};
+                const float x = edge.sign > 0 ? left + 30.0f : left + 610.0f;
+                std::vector<CTestHero*> heroes = {MakeHero(x, 330.0f, edge.sign > 0, 1000000)};
+                if (two)
+                    heroes.push_back(MakeHero(x + 12.0f * edge.sign, 352.0f, edge.sign > 0, 1000000));
+                for (CTestHero* h : heroes) {
+                    ASSERT_NE(h, nullptr);
+                    h->hold = true;
+                }
+                for (const SMapSpawn& s : spawns) {
+                    if (IsBossType(static_cast<int>(s.type)))
+                        continue;
+                    ASSERT_NE(Spawn(static_cast<int>(s.type), static_cast<float>(start + s.x), static_cast<float>(s.y),
+                                    s.ambush),
+                              nullptr)
+                        << name.name << ": type " << s.type;
+                }
+                const int steps = StepsUntilBeaten(em, heroes, LIMIT);
+                EXPECT_EQ(stage->m_EnemyList.Count(), 0u)
+                    << name.name << " at the " << edge.name << " edge, " << (two ? "two players" : "one player");
+                if (steps > worst) {
+                    worst = steps;
+                    slowest = name.name;
+                }
+                Clear();
+            }
+    }
+    std::printf("the longest wave took %d steps (%d s), %s\n", worst, worst / SECOND, slowest.c_str());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ public:
         int propM, propS;        // routines
     };
     struct SValues {
-        SRange r[3];  // ranges 1 (far) to 3 (close)
+        SRange r[3];  // ranges 1 (far), 2 (level) and 3 (close)
         int atSR, atJR;
     };
 
