@@ -177,6 +177,7 @@ private:
     struct SWalkFolder {
         std::size_t parent;  // row
         std::string name;
+        uint64_t block;  // the folder's first block
     };
     template <class F>
     bool WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders = nullptr);

@@ -291,7 +291,7 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
 int CPackFileManager::RemoveDirectory(const char* name)
 {
     SPackOpScope scope(this);
-    if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다."))
+    if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다.") || !CollectRegions())
         return 0;
     std::string n = name != nullptr ? name : "";
     if (n == "*.*") {

@@ -237,7 +237,9 @@ int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETI
 int CPackFileManager::DeleteFile(const char* name)
 {
     SPackOpScope scope(this);
-    if (!CheckChangeable("읽기 모드로 오픈 하면 DeleteFile 할수 없다."))
+    // A pack whose layout is damaged takes no change, a delete as little as
+    // a write: the space it frees may be another entry's.
+    if (!CheckChangeable("읽기 모드로 오픈 하면 DeleteFile 할수 없다.") || !CollectRegions())
         return 0;
     std::string n = name != nullptr ? name : "";
     uint64_t entryPos = 0;

@@ -650,10 +650,10 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
 }
 
-// Damage a search does not show fails list, extract and add alike, the
-// report naming the entry, and the pack is left as it was: an entry whose
-// type byte is none of the format's, data past the pack's end, a folder
-// block over a file's data.
+// Damage a search does not show fails list, extract, add, mkdir and rm
+// alike, the report naming the entry, and the pack is left as it was: an
+// entry whose type byte is none of the format's, data past the pack's end,
+// a folder block over a file's data, a free "." or "..".
 TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
 {
     struct Case {
@@ -672,6 +672,11 @@ TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
         {"data over a folder block",
          [](PackImage& img, uint64_t mods, uint64_t file) { img.Put64(file + 106, mods + 100); },
          "(Z:\\mods\\, Z:\\mods\\f.txt) 팩의 영역이 서로 겹친다."},
+        {"the root's . free", [](PackImage& img, uint64_t, uint64_t) { img.Put8(PackImage::ROOT, 0); },
+         "(Z:\\) 폴더의 . 항목이 없다."},
+        {"a folder's .. free",
+         [](PackImage& img, uint64_t mods, uint64_t) { img.Put8(PackImage::EntryAt(mods, 1), 0); },
+         "(Z:\\mods) 폴더의 .. 항목이 없다."},
     };
     WriteHostFile(Path("new.txt"), "new");
     for (const Case& c : cases) {
@@ -683,8 +688,9 @@ TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
         c.damage(img, mods, file);
         ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
         std::filesystem::remove_all(m_dir / "out");
-        for (const std::string& command : {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"),
-                                           "add " + Q("d.pk2") + " " + Q("new.txt")}) {
+        for (const std::string& command :
+             {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"), "add " + Q("d.pk2") + " " + Q("new.txt"),
+              "mkdir " + Q("d.pk2") + " new", "rm " + Q("d.pk2") + " top.txt"}) {
             SCOPED_TRACE(command);
             EXPECT_EQ(Run(command), 1);
             EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
