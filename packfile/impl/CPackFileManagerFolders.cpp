@@ -278,6 +278,10 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
         return false;
     // The block is whole before the entry that names it is written.
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
+    if (m_pImport != nullptr) {
+        m_pImport->newFolders.insert(block);
+        m_pImport->newBlocks.insert(block);
+    }
     SPackObj obj = MakeFolderObj(n, block);
     if (!WriteObj(entryPos, obj)) {
         RemoveRegion(block, REGION_BLOCK);

@@ -159,6 +159,11 @@ bool CPackFileManager::CollectRegions()
     for (const auto& [id, rec] : m_mapOpenFile)
         if (rec.bWrite && rec.nCapacity > 0)
             m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED, OWNER_WRITING});
+    // The old data of files a folder import replaced stays until the import
+    // is done: taking the import back points their entries at it again.
+    if (m_pImport != nullptr)
+        for (const auto& [start, size] : m_pImport->held)
+            m_Regions.push_back({start, size, REGION_RESERVED, OWNER_WRITING});
     std::sort(m_Regions.begin(), m_Regions.end(), [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
     // Structures that overlap other space mean a damaged pack: writing an
     // entry there would overwrite file data.

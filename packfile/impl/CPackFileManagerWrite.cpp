@@ -202,8 +202,14 @@ int CPackFileManager::CloseFile(int id)
             return 0;
         }
         AddRegion(rec.n64DataPos, rec.nSize, REGION_DATA);
-        if (rec.bReplace && rec.nOldSize > 0)
-            RemoveRegion(rec.n64OldDataPos, REGION_DATA);
+        // Inside a folder import the replaced data stays taken: the import
+        // may yet point the entry at it again.
+        if (rec.bReplace && rec.nOldSize > 0) {
+            if (m_pImport != nullptr)
+                m_pImport->held.emplace(rec.n64OldDataPos, rec.nOldSize);
+            else
+                RemoveRegion(rec.n64OldDataPos, REGION_DATA);
+        }
     }
     return 1;
 }

@@ -24,6 +24,9 @@ std::string g_lastReport;
 std::vector<std::string> g_reports;
 // How the library's report of a failed read of a pack file begins.
 constexpr const char kReadFailedText[] = "파일읽기 실패!";
+// How the library's reports end where it could not put the pack back as
+// it was.
+constexpr const char kMayBeDamagedText[] = "팩이 손상 되었을수 있다.";
 std::vector<SExplained> g_explained;
 std::string g_progressFolder;
 std::string g_within;
@@ -264,9 +267,18 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 // An extraction or a folder's import that did not finish names the first
 // thing that failed (a file that could not be written, with the system's
 // reason; a name the pack cannot hold) rather than the last, and counts the
-// others.
-int FirstFailure(const std::string& what, std::size_t firstReport)
+// others.  A folder's import (undone) then says what it left: nothing
+// changed, or, where the library could not take its changes back, its
+// report of what stands changed and that the pack may be damaged.
+int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
 {
+    std::string left;
+    if (undone) {
+        left = "nothing was changed";
+        for (std::size_t i = firstReport; i < g_explained.size(); ++i)
+            if (g_explained[i].text.find(kMayBeDamagedText) != std::string::npos)
+                left = g_explained[i].text;
+    }
     if (firstReport < g_explained.size()) {
         const std::size_t more = g_explained.size() - firstReport - 1;
         const SExplained& first = g_explained[firstReport];
@@ -283,6 +295,8 @@ int FirstFailure(const std::string& what, std::size_t firstReport)
             g_lastReport += "; " + std::to_string(more) + " more failed";
         g_reason.clear();
     }
+    if (!left.empty() && left != g_lastReport)
+        g_lastReport += (g_lastReport.empty() ? "" : "; ") + left;
     return Fail(what);
 }
 

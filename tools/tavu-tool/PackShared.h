@@ -48,8 +48,9 @@ void EndIfAsked();
 // "tavu-tool pack: WHAT[: last report][ (reason)]" on stderr; returns 1.
 int Fail(const std::string& what);
 // The first report since firstReport, named and with the others counted,
-// as the reason of a failed WHAT; returns 1.
-int FirstFailure(const std::string& what, std::size_t firstReport);
+// as the reason of a failed WHAT; returns 1.  undone: a change the library
+// takes back whole when it fails, whose message then says what it left.
+int FirstFailure(const std::string& what, std::size_t firstReport, bool undone = false);
 
 // A stored (CP949) name, and a name as typed (UTF-8), as the terminal shows
 // them.
