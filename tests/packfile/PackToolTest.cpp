@@ -594,10 +594,12 @@ TEST_F(PackToolTest, AddTakesNoOtherEntryForTheOneNamed)
 }
 
 // "Z:" names the root wherever the library meets it in a path: inside a
-// path given to add, mkdir or extract it is refused, with one line, and the
-// pack keeps what it had (a leading "Z:" is the root the path starts at).
-// A folder of that name in a pack made elsewhere is not extracted: the
-// root is never copied in its place.
+// path given to add, mkdir or extract, or right behind the leading one in a
+// path given to cat or rm, it is refused, with one line, and the pack keeps
+// what it had (a leading "Z:" is the root the path starts at; a bare one
+// names it as "Z:\" does).  A folder of that name in a pack made elsewhere
+// is not extracted: the root is never copied in its place; cat and rm name
+// it as ".\Z:" at the root.
 TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
 {
     WriteHostFile(Path("imp.txt"), "important");
@@ -614,6 +616,8 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
         "mkdir " + Q("z.pk2") + " 'w\\z:'",
         "mkdir " + Q("z.pk2") + " 'w/Z:/deeper'",
         "extract " + Q("z.pk2") + " 'mods\\Z:\\important.txt' " + Q("out"),
+        "cat " + Q("z.pk2") + " 'Z:\\Z:\\important.txt'",
+        "rm " + Q("z.pk2") + " 'z:/Z:/important.txt'",
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
@@ -648,6 +652,31 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     ASSERT_EQ(Run("rm " + Q("made.pk2") + " 'mods\\Z:'"), 0) << m_err;
     ASSERT_EQ(Run("list " + Q("made.pk2")), 0) << m_err;
     EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
+
+    // An entry "Z:" of the root: "Z:\Z:\important.txt" is refused, not read
+    // or removed as the root's own; ".\Z:" names it.
+    PackImage root;
+    root.AddFile(root.AddFolder(PackImage::ROOT, "Z:"), "important.txt", "inner");
+    root.AddFile(PackImage::ROOT, "important.txt", "the root's");
+    ASSERT_TRUE(root.WriteTo(Path("root.pk2")));
+    for (const std::string& c :
+         {"cat " + Q("root.pk2") + " 'Z:\\Z:\\important.txt'", "rm " + Q("root.pk2") + " 'Z:\\Z:\\important.txt'"}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Run(c), 1);
+        EXPECT_NE(m_err.find(".\\Z:"), std::string::npos) << m_err;
+        EXPECT_EQ(m_out, "");
+        EXPECT_EQ(ReadHostFile(Path("root.pk2")), root.Bytes());
+    }
+    ASSERT_EQ(Run("cat " + Q("root.pk2") + " '.\\Z:\\important.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "inner");
+    ASSERT_EQ(Run("rm " + Q("root.pk2") + " './Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("root.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "f         10 important.txt\n");
+
+    // A bare "Z:" is the folder a file goes into, as "Z:\" is.
+    ASSERT_EQ(Run("add " + Q("root.pk2") + " " + Q("other.txt") + " 'Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("cat " + Q("root.pk2") + " other.txt"), 0) << m_err;
+    EXPECT_EQ(m_out, "other");
 }
 
 // Damage a search does not show fails list, extract, add, mkdir and rm

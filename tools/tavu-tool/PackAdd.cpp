@@ -76,7 +76,8 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
 
 // The pack path add puts DISKPATH at: PACKPATH, its own name in the root
 // without one, or its own name inside PACKPATH when that ends with a
-// separator (a folder: "docs\\" puts note.txt at docs\\note.txt).
+// separator (a folder: "docs\\" puts note.txt at docs\\note.txt) or names
+// the root ("Z:", as "Z:\\").
 std::string AddedPackPath(const std::string& diskArg, const std::string& packArg)
 {
     fs::path disk = fs::path(diskArg).lexically_normal();
@@ -86,6 +87,8 @@ std::string AddedPackPath(const std::string& diskArg, const std::string& packArg
         return disk.filename().string();
     if (packArg.back() == '/' || packArg.back() == '\\')
         return packArg + disk.filename().string();
+    if (SplitPackPath(packArg).empty())
+        return packArg + "\\" + disk.filename().string();
     return packArg;
 }
 

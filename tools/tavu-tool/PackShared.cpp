@@ -167,13 +167,16 @@ bool CheckPackPath(const std::string& typed, std::string* why)
     return true;
 }
 
-// The names a typed path leads through; a leading "Z:" is the root.
+// The names a typed path leads through: a "Z:" that starts it is the root,
+// and "." the folder it stands in (so ".\Z:" names an entry "Z:" of the
+// root, which no path can name otherwise).
 std::vector<std::string> SplitPackPath(const std::string& raw)
 {
     std::vector<std::string> names;
-    for (const std::string& part : PathParts(Taken(raw)))
-        if (!(names.empty() && IsRootPart(part)))
-            names.push_back(part);
+    const std::vector<std::string> parts = PathParts(Taken(raw));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != "." && !(i == 0 && IsRootPart(parts[i])))
+            names.push_back(parts[i]);
     return names;
 }
 
@@ -194,6 +197,21 @@ bool RefusedRootInside(const std::string& raw, const char* unchanged)
         }
     }
     return false;
+}
+
+// The commands that read a stored entry by its path (cat, rm) take a "Z:"
+// that follows other names as the entry's own name, but one right behind
+// the leading "Z:" would name the root twice: "Z:\Z:\a.txt" is not the
+// root's a.txt, and not the a.txt of an entry "Z:" either (".\Z:\a.txt").
+bool RefusedSecondRoot(const std::string& raw, const char* unchanged)
+{
+    const std::vector<std::string> parts = PathParts(raw);
+    if (parts.size() < 2 || !IsRootPart(parts[0]) || !IsRootPart(parts[1]))
+        return false;
+    g_lastReport.clear();
+    Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path (an entry Z: of the root is " +
+         ".\\Z:); " + unchanged);
+    return true;
 }
 
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count)

@@ -68,6 +68,8 @@ bool CheckPackPath(const std::string& typed, std::string* why);
 std::vector<std::string> SplitPackPath(const std::string& raw);
 // True, with the failure said, when a "Z:" stands inside the path.
 bool RefusedRootInside(const std::string& raw, const char* unchanged);
+// True, with the failure said, when a second "Z:" follows the leading one.
+bool RefusedSecondRoot(const std::string& raw, const char* unchanged);
 // "Z:\" and names[0..count), each followed by "\".
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count);
 // The entry of exactly this name in the current folder.
