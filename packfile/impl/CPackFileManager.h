@@ -87,6 +87,7 @@ public:
     int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user) override;
 
     void ReportWalkError(const std::string& text, const char* expr) override;
+    bool CheckLayout() override;
 
 protected:
     void SaveFolder(std::string& text, uint64_t& position) override;

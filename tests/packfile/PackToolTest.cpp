@@ -679,10 +679,10 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     EXPECT_EQ(m_out, "other");
 }
 
-// Damage a search does not show fails list, extract, add, mkdir and rm
-// alike, the report naming the entry, and the pack is left as it was: an
-// entry whose type byte is none of the format's, data past the pack's end,
-// a folder block over a file's data, a free "." or "..".
+// Damage a search does not show fails list, extract, add, mkdir, rm and
+// browse alike, the report naming the entry, and the pack is left as it
+// was: an entry whose type byte is none of the format's, data past the
+// pack's end, a folder block over a file's data, a free "." or "..".
 TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
 {
     struct Case {
@@ -726,6 +726,15 @@ TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
             EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
             EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
         }
+        // The browse dialog says it too (headless, its box on stderr), and
+        // the command fails however the dialog ends.
+        const std::string browse = "TAVU_PLATFORM=headless TAVU_BROWSE='click top.txt;ok' '" + m_tool + "' browse " +
+                                   Q("d.pk2") + " >/dev/null 2>" + Q("stderr");
+        const int rc = std::system(browse.c_str());
+        m_err = ReadHostFile(Path("stderr"));
+        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << rc << " " << m_err;
+        EXPECT_NE(m_err.find("[message box]"), std::string::npos) << m_err;
+        EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
     }
 }
 
