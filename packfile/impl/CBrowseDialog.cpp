@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "packfile/impl/CFileManagerBase.h"
 #include "packfile/impl/PackEntries.h"
 
 bool CBrowseDialog::s_bOpen = false;
@@ -27,7 +28,7 @@ std::string CBrowseDialog::CurrentDirectory()
     return buf;
 }
 
-int CBrowseDialog::Run(IFileManager* fm, SFileDialogParam* param)
+int CBrowseDialog::Run(CFileManagerBase* fm, SFileDialogParam* param)
 {
     if (fm == nullptr || param == nullptr || !fm->IsOpen() || s_bOpen)
         return 0;
@@ -43,6 +44,7 @@ int CBrowseDialog::Run(IFileManager* fm, SFileDialogParam* param)
     dlg.m_pWindow = &window;
     dlg.m_List.Attach(&window);
     fm->SetOwnerWindow(window.Handle());
+    fm->CheckLayout();
     dlg.FillFileList();
     const bool ok = window.Run();
     fm->SetOwnerWindow(owner);

@@ -8,10 +8,14 @@
 #include "packfile/impl/CFileListCtrl.h"
 #include "platform/ui/BrowseWindow.h"
 
+class CFileManagerBase;
+
 class CBrowseDialog : public plat::BrowseWindowHost {
 public:
     // The whole of IFileManager::BrowseDialog for an object that is open.
-    static int Run(IFileManager* fm, SFileDialogParam* param);
+    // Damage to a pack's layout, which its listing would only leave out,
+    // is said first (in a box over the dialog).
+    static int Run(CFileManagerBase* fm, SFileDialogParam* param);
 
     // The caller's folder and name buffers take at most this many bytes.
     static constexpr int kBufferSize = 256;

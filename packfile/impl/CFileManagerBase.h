@@ -39,6 +39,9 @@ public:
     int WalkAll(FileEnumCallback callback, const char* pattern, void* user);
     // A damaged structure met by a walk (pack only).
     virtual void ReportWalkError(const std::string& text, const char* expr);
+    // The check of the whole layout that a pack's walks and changes make
+    // first: false, with the damage reported once, when it fails.
+    virtual bool CheckLayout() { return true; }
 
     // Folder levels below the root that this library makes (walks go to any
     // depth a pack holds; older readers walk packs recursively).

@@ -92,6 +92,12 @@ void CPackFileManager::MarkDamaged(const std::string& text, const char* expr)
 
 void CPackFileManager::ReportWalkError(const std::string& text, const char* expr) { MarkDamaged(text, expr); }
 
+bool CPackFileManager::CheckLayout()
+{
+    SPackOpScope scope(this);
+    return !m_File.IsOpen() || CollectRegions();
+}
+
 int CPackFileManager::EnumerateAll(FileEnumCallback callback, const char* pattern, void* user)
 {
     SPackOpScope scope(this);

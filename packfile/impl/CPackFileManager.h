@@ -87,6 +87,7 @@ public:
     int EnumerateAll(FileEnumCallback callback, const char* pattern, void* user) override;
 
     void ReportWalkError(const std::string& text, const char* expr) override;
+    bool CheckLayout() override;
 
 protected:
     void SaveFolder(std::string& text, uint64_t& position) override;
@@ -177,6 +178,7 @@ private:
     struct SWalkFolder {
         std::size_t parent;  // row
         std::string name;
+        uint64_t block;  // the folder's first block
     };
     template <class F>
     bool WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders = nullptr);
@@ -237,11 +239,49 @@ private:
     // or "..", or an open file lies there or below.
     bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
 
-    // Import and export (CPackFileManagerImport.cpp, CPackFileManagerExport.cpp).
+    // Import and export (CPackFileManagerImport.cpp, CPackFileManagerImportTree.cpp,
+    // CPackFileManagerExport.cpp).
     // The pack name of an imported disk name; false, reported, when it has none.
     bool ImportName(const std::string& diskName, std::string* packName);
-    int ImportFolderAt(const std::string& diskParent, const std::string& packParent, const std::string& diskName,
-                       bool overwrite, int depth);
+    // Copies one disk file (of diskFolder) into the current folder under
+    // packName: a new entry, or in the place of *replaced (at replacedPos).
+    bool CopyIn(const std::string& diskFolder, const std::string& diskPath, const std::string& packName, uint64_t size,
+                const SPackObj* replaced, uint64_t replacedPos);
+    // A folder import: the whole disk tree is looked at against the pack
+    // first (names, two names that are one to the pack, a file where the
+    // pack has a folder or the other way round), and nothing changes when
+    // anything is refused; then it is copied in, and a copy that fails
+    // part-way is taken back entry by entry (SImportJournal).
+    struct SImportItem;
+    struct SImportTarget;
+    int ImportTree(const std::string& diskFolder, SImportTarget& target, bool overwrite);
+    bool PlanTarget(const std::string& diskFolder, SImportTarget& target);
+    bool PlanImport(const std::string& diskFolder, uint64_t block, int depth, std::size_t parent,
+                    const std::string& packPath, std::vector<SImportItem>& items);
+    bool ApplyImport(const SImportTarget& target, std::vector<SImportItem>& items);
+    // What a folder import wrote over, to take it back: every entry of the
+    // folders that were there before it began, as the pack held it (the
+    // entries of folders it made go with them), and the data of the files
+    // it replaced, which no new data may take until it is done.
+    struct SImportJournal {
+        struct SWrite {
+            uint64_t position;
+            SPackObj old;
+            bool known;          // the old bytes were read
+            std::string target;  // the pack path of what was being imported, for the report
+        };
+        std::vector<SWrite> writes;
+        std::set<uint64_t> newBlocks;       // blocks of the folders the import made
+        std::set<uint64_t> newFolders;      // their first blocks
+        std::map<uint64_t, uint64_t> held;  // start -> size
+        std::string target;
+        bool undoing = false;
+        bool InNewBlock(uint64_t position) const;
+    };
+    // Every entry written over back as it was; false, reported (the pack
+    // may be damaged, the entries left new named), when some were not.
+    bool UndoImport(SImportJournal& journal);
+    SImportJournal* m_pImport = nullptr;
     bool CheckExportName(const std::string& name);
     bool ExportOpened(int id, const std::string& diskFolder, const std::string& name);
     // A disk folder to copy into: made, or (with overwrite) one that exists.

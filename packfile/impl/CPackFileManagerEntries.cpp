@@ -121,6 +121,9 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
     const bool known = CachedBytes(position, old) || m_File.ReadAt(position, &old, sizeof old) == sizeof old;
     if (!known)
         std::memset(&old, 0, sizeof old);
+    // A folder import keeps what it writes over, to take it back.
+    if (m_pImport != nullptr && !m_pImport->undoing && !m_pImport->InNewBlock(position))
+        m_pImport->writes.push_back({position, old, known, m_pImport->target});
     SPackObj out = obj;
     // The 20th entry of a block carries the folder's chain: every rewrite of
     // an entry keeps what the pack holds there.

@@ -278,6 +278,10 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
         return false;
     // The block is whole before the entry that names it is written.
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
+    if (m_pImport != nullptr) {
+        m_pImport->newFolders.insert(block);
+        m_pImport->newBlocks.insert(block);
+    }
     SPackObj obj = MakeFolderObj(n, block);
     if (!WriteObj(entryPos, obj)) {
         RemoveRegion(block, REGION_BLOCK);
@@ -291,7 +295,7 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
 int CPackFileManager::RemoveDirectory(const char* name)
 {
     SPackOpScope scope(this);
-    if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다."))
+    if (!CheckChangeable("읽기 모드로 오픈 하면 RemoveDirectory 할수 없다.") || !CollectRegions())
         return 0;
     std::string n = name != nullptr ? name : "";
     if (n == "*.*") {

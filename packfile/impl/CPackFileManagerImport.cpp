@@ -1,6 +1,9 @@
-// CPackFileManager: copying disk files and folders into the pack.
+// CPackFileManager: copying disk files into the pack (folders:
+// CPackFileManagerImportTree.cpp).
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -42,8 +45,8 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     SPackOpScope scope(this);
     const std::string diskName = name != nullptr ? name : "";
     std::string n;
-    if (diskName.empty() || !CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !ImportName(diskName, &n) ||
-        !CheckExportName(n) || !CheckNoPattern(n))
+    if (diskName.empty() || !CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도.") || !CollectRegions() ||
+        !ImportName(diskName, &n) || !CheckExportName(n) || !CheckNoPattern(n))
         return 0;
     std::string dFolder = diskFolder != nullptr ? diskFolder : "";
     std::string diskPath = JoinDisk(dFolder, diskName);
@@ -52,9 +55,6 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
         !CheckNoPattern(packFolder) || !EnterPath(packFolder, true))
         return 0;
-    ReportProgress(FMCB_FOLDER, dFolder.c_str());
-    ReportProgress(FMCB_FILE, n.c_str());
-    ReportPermille(0);
     std::error_code ec;
     uint64_t size = fs::file_size(diskPath, ec);
     if (ec)
@@ -63,51 +63,58 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
         ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", n));
         return 0;
     }
-    std::FILE* in = std::fopen(diskPath.c_str(), "rb");
-    if (in == nullptr)
-        return 0;
     SPackObj existing{};
     uint64_t existingPos = 0;
-    int id = -1;
     const int found = FindForWrite(m_n64CurFolder, n, &existingPos, &existing);
-    if (found == WRITE_REFUSED) {
-        std::fclose(in);
+    if (found == WRITE_REFUSED)
         return 0;
-    }
     if (found == WRITE_FOUND && EqualNoCase(NameOf(existing), n)) {
         // The entry of that name (names ignore case), never another one that
         // the name would match as a pattern (nor one that reads as this name
         // and is not: the write open refuses it).  A file is replaced when
         // the new data is in; a folder goes first.
-        bool ok = overwrite;
-        if (ok && existing.byType == PACK_OBJ_FOLDER) {
-            ok = IsFolderBlock(existing.n64Position) && !PendingWriteBelow(existing.n64Position) &&
-                 ClearTree(existing.n64Position) && DeleteEntry(existingPos, existing, n);
-            if (ok)
-                id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
-        } else if (ok) {
-            ok = !m_bWriteFileOpen;
-            if (!ok)
-                ReportUsage(TEXT_ONE_WRITE_FILE);
-            for (const auto& [oid, rec] : m_mapOpenFile) {
-                if (ok && rec.n64EntryPos == existingPos) {
-                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
-                    ok = false;
-                }
-            }
-            if (ok)
-                id = OpenWrite(n, static_cast<uint32_t>(size), n, &existing, existingPos);
-        }
-        if (!ok) {
-            std::fclose(in);
+        if (!overwrite)
             return 0;
+        if (existing.byType == PACK_OBJ_FOLDER) {
+            if (!IsFolderBlock(existing.n64Position) || PendingWriteBelow(existing.n64Position) ||
+                !ClearTree(existing.n64Position) || !DeleteEntry(existingPos, existing, n))
+                return 0;
+            return CopyIn(dFolder, diskPath, n, size, nullptr, 0) ? 1 : 0;
         }
+        return CopyIn(dFolder, diskPath, n, size, &existing, existingPos) ? 1 : 0;
+    }
+    return CopyIn(dFolder, diskPath, n, size, nullptr, 0) ? 1 : 0;
+}
+
+bool CPackFileManager::CopyIn(const std::string& diskFolder, const std::string& diskPath, const std::string& n,
+                              uint64_t size, const SPackObj* replaced, uint64_t replacedPos)
+{
+    ReportProgress(FMCB_FOLDER, diskFolder.c_str());
+    ReportProgress(FMCB_FILE, n.c_str());
+    ReportPermille(0);
+    std::FILE* in = std::fopen(diskPath.c_str(), "rb");
+    if (in == nullptr) {
+        ReportReason(std::strerror(errno), false);
+        ReportUsage(Format("(%s) 파일을 읽을수 없다.", diskPath));
+        return false;
+    }
+    int id = -1;
+    if (replaced != nullptr) {
+        bool ok = !m_bWriteFileOpen;
+        if (!ok)
+            ReportUsage(TEXT_ONE_WRITE_FILE);
+        if (ok && IsOpenEntry(replacedPos)) {
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ok = false;
+        }
+        if (ok)
+            id = OpenWrite(n, static_cast<uint32_t>(size), n, replaced, replacedPos);
     } else {
         id = OpenFile(n.c_str(), GENERIC_WRITE, static_cast<uint32_t>(size));
     }
     if (id == -1) {
         std::fclose(in);
-        return 0;
+        return false;
     }
     bool ok = true;
     uint64_t done = 0;
@@ -129,96 +136,12 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     std::fclose(in);
     if (!ok)
         GiveUpWrite(id);  // a replaced file keeps its old content
+    std::error_code ec;
     fs::file_time_type mtime = fs::last_write_time(diskPath, ec);
     if (!ec) {
         FILETIME ft = FileTimeFromHost(mtime);
         SetFileTime(id, &ft, &ft);
     }
     ok = CloseFile(id) != 0 && ok;
-    return ok ? 1 : 0;
-}
-
-int CPackFileManager::ImportFolderAt(const std::string& diskParent, const std::string& packParent,
-                                     const std::string& diskName, bool overwrite, int depth)
-{
-    std::string diskFolder = JoinDisk(diskParent, diskName);
-    std::string name;
-    if (!ImportName(diskName, &name))
-        return 0;
-    std::error_code ec;
-    fs::file_status st = fs::symlink_status(diskFolder, ec);
-    if (ec || !fs::is_directory(st))
-        return 0;
-    if (!CheckNoPattern(name) || !CheckNoPattern(packParent) || !EnterPath(packParent, true))
-        return 0;
-    SPackObj existing{};
-    const int found = FindForWrite(m_n64CurFolder, name, nullptr, &existing);
-    if (found == WRITE_REFUSED)
-        return 0;
-    if (found == WRITE_FOUND && EqualNoCase(NameOf(existing), name) && existing.byType == PACK_OBJ_FOLDER) {
-        if (!overwrite)
-            return 0;
-    } else if (!CreateDirectory(name.c_str())) {
-        return 0;
-    }
-    SPackObj created{};
-    if (!FindEntry(m_n64CurFolder, name, nullptr, &created, FIND_SAME) || created.byType != PACK_OBJ_FOLDER ||
-        !SetCurrentFolderPosition(created.n64Position))
-        return 0;
-    std::string packFolder = CurrentPath();
-    if (packFolder.empty())
-        return 0;
-
-    std::vector<std::string> files, folders;
-    for (fs::directory_iterator it(diskFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string child = it->path().filename().string();
-        fs::file_status cs = it->symlink_status(ec);
-        if (ec)
-            break;
-        if (fs::is_symlink(cs)) {
-            // Files behind links are copied; linked folders are not followed.
-            fs::file_status target = it->status(ec);
-            if (ec) {
-                ec.clear();
-                continue;
-            }
-            if (fs::is_directory(target)) {
-                ReportUsage(Format("(%s) 링크된 폴더는 가져오지 않는다.", child));
-                continue;
-            }
-            cs = target;
-        }
-        if (fs::is_directory(cs)) {
-            if (child[0] != '.')
-                folders.push_back(child);
-        } else if (fs::is_regular_file(cs)) {
-            files.push_back(child);
-        }
-    }
-    if (ec)
-        return 0;
-    std::sort(files.begin(), files.end());
-    std::sort(folders.begin(), folders.end());
-    bool ok = true;
-    for (const std::string& f : files)
-        ok = ImportFile(diskFolder.c_str(), packFolder.c_str(), f.c_str(), overwrite) != 0 && ok;
-    for (const std::string& f : folders) {
-        if (depth + 1 >= MAX_WALK_DEPTH) {
-            ReportUsage("폴더가 너무 깊다.");
-            ok = false;
-            continue;
-        }
-        ok = ImportFolderAt(diskFolder, packFolder, f, overwrite, depth + 1) != 0 && ok;
-    }
-    return ok ? 1 : 0;
-}
-
-int CPackFileManager::ImportFolder(const char* diskParent, const char* packParent, const char* name, bool overwrite)
-{
-    SPackOpScope scope(this);
-    if (!CheckChangeable("팩을 읽기 모드로 열고서 쓰기 시도."))
-        return 0;
-    if (diskParent == nullptr || packParent == nullptr || name == nullptr || name[0] == '\0')
-        return 0;
-    return ImportFolderAt(diskParent, packParent, name, overwrite, 0);
+    return ok;
 }

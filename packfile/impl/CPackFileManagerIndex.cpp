@@ -215,6 +215,8 @@ bool CPackFileManager::FindFreeEntry(uint64_t folder, uint64_t* entryPos)
     if (!WriteObj(lastPos, last, false))
         return false;
     AddRegion(block, PACK_BLOCK_SIZE, REGION_BLOCK);
+    if (m_pImport != nullptr && m_pImport->newFolders.count(folder) != 0)
+        m_pImport->newBlocks.insert(block);
     std::vector<uint64_t>& grown = m_mapChains[folder];
     grown.push_back(block);
     auto indexed = m_mapFolderIndex.find(folder);

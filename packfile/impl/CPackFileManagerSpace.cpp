@@ -24,7 +24,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>
     };
     std::vector<SWalkFolder> own;
     std::vector<SWalkFolder>& rows = folders != nullptr ? *folders : own;
-    rows.assign(1, SWalkFolder{0, std::string()});
+    rows.assign(1, SWalkFolder{0, std::string(), folder});
     std::vector<SFrame> stack{{folder, 0}};
     std::unordered_set<uint64_t> seen{folder};
     SPackObj objs[PACK_BLOCK_ENTRIES];
@@ -57,7 +57,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>
                     }
                     if (!f(entryPos, o, current.id))
                         return false;
-                    rows.push_back(SWalkFolder{current.id, std::string(NameOf(o))});
+                    rows.push_back(SWalkFolder{current.id, std::string(NameOf(o)), uint64_t{o.n64Position}});
                     stack.push_back({uint64_t{o.n64Position}, rows.size() - 1});
                 } else if (!f(entryPos, o, current.id)) {
                     return false;
@@ -117,11 +117,26 @@ bool CPackFileManager::CollectRegions()
     for (uint64_t b : Chain(PACK_ROOT))
         m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK, OWNER_ROOT});
     const uint64_t length = m_File.Length();
+    // The dot entries are real entries: "." and ".." are walked through,
+    // and a free one would take the next new entry.  The root's first
+    // entry is its "." (the walk checks every other folder's), and every
+    // other folder's second its "..", naming the folder above.
+    auto dotDamage = [&](const std::string& shown, uint64_t at, std::string_view name, uint64_t target) {
+        SPackObj dot{};
+        ReadObj(at, dot);
+        if (dot.byType != PACK_OBJ_FOLDER || NameOf(dot) != name)
+            damaged(shown, (std::string("폴더의 ") + std::string(name) + " 항목이 없다.").c_str(), "dot entry");
+        else if (dot.n64Position != target)
+            damaged(shown, (std::string("폴더의 ") + std::string(name) + " 항목이 다른 폴더를 가리킨다.").c_str(),
+                    "dot entry");
+    };
+    dotDamage("Z:\\", PACK_ROOT, ".", PACK_ROOT);
     WalkTree(
         PACK_ROOT,
         [&](uint64_t, const SPackObj& o, std::size_t folder) {
             auto path = [&] { return plat::TextCodec::Cp949ToShown(PathOf(folders, folder, NameOf(o)), 200); };
             if (o.byType == PACK_OBJ_FOLDER) {
+                dotDamage(path(), o.n64Position + PACK_OBJ_SIZE, "..", folders[folder].block);
                 owners.push_back({folder, std::string(NameOf(o)) + "\\"});
                 for (uint64_t b : Chain(o.n64Position))
                     m_Regions.push_back({b, PACK_BLOCK_SIZE, REGION_BLOCK, owners.size() - 1});
@@ -144,6 +159,11 @@ bool CPackFileManager::CollectRegions()
     for (const auto& [id, rec] : m_mapOpenFile)
         if (rec.bWrite && rec.nCapacity > 0)
             m_Regions.push_back({rec.n64DataPos, rec.nCapacity, REGION_RESERVED, OWNER_WRITING});
+    // The old data of files a folder import replaced stays until the import
+    // is done: taking the import back points their entries at it again.
+    if (m_pImport != nullptr)
+        for (const auto& [start, size] : m_pImport->held)
+            m_Regions.push_back({start, size, REGION_RESERVED, OWNER_WRITING});
     std::sort(m_Regions.begin(), m_Regions.end(), [](const SRegion& a, const SRegion& b) { return a.start < b.start; });
     // Structures that overlap other space mean a damaged pack: writing an
     // entry there would overwrite file data.

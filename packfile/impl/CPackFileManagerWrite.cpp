@@ -202,8 +202,14 @@ int CPackFileManager::CloseFile(int id)
             return 0;
         }
         AddRegion(rec.n64DataPos, rec.nSize, REGION_DATA);
-        if (rec.bReplace && rec.nOldSize > 0)
-            RemoveRegion(rec.n64OldDataPos, REGION_DATA);
+        // Inside a folder import the replaced data stays taken: the import
+        // may yet point the entry at it again.
+        if (rec.bReplace && rec.nOldSize > 0) {
+            if (m_pImport != nullptr)
+                m_pImport->held.emplace(rec.n64OldDataPos, rec.nOldSize);
+            else
+                RemoveRegion(rec.n64OldDataPos, REGION_DATA);
+        }
     }
     return 1;
 }
@@ -237,7 +243,9 @@ int CPackFileManager::SetFileTime(int id, const FILETIME* creation, const FILETI
 int CPackFileManager::DeleteFile(const char* name)
 {
     SPackOpScope scope(this);
-    if (!CheckChangeable("읽기 모드로 오픈 하면 DeleteFile 할수 없다."))
+    // A pack whose layout is damaged takes no change, a delete as little as
+    // a write: the space it frees may be another entry's.
+    if (!CheckChangeable("읽기 모드로 오픈 하면 DeleteFile 할수 없다.") || !CollectRegions())
         return 0;
     std::string n = name != nullptr ? name : "";
     uint64_t entryPos = 0;

@@ -285,8 +285,11 @@ TEST_F(PackDamageTest, AnEntryOfUnknownTypeFailsEveryWalkAndIsNamed)
     }
 }
 
-// Data past the pack's end and structures over other space are found by
-// the walk as by a write, each named (a control byte shown as \xHH).
+// Data past the pack's end, structures over other space and dot entries
+// that are free, missing or name another folder (the next new entry would
+// take a free one, and walks go through them) are found by the walk as by a
+// write, each named (a control byte shown as \xHH); a delete is refused as
+// a write is, and the pack stays as it was.
 TEST_F(PackDamageTest, TheWalkFindsTheLayoutDamageThatWritesRefuse)
 {
     struct Case {
@@ -310,11 +313,38 @@ TEST_F(PackDamageTest, TheWalkFindsTheLayoutDamageThatWritesRefuse)
              img.PutEntry(img.FreeEntry(a), PACK_OBJ_FILE, "far\x1b.bin", img.Bytes().size() - 10, 11);
          },
          "(Z:\\a\\far\\x1b.bin) 파일 데이터가 팩을 벗어 났다."},
+        {"the root's . free", [](PackImage& img) { img.Put8(PackImage::EntryAt(PackImage::ROOT, 0), 0); },
+         "(Z:\\) 폴더의 . 항목이 없다."},
+        {"the root's . at a folder",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.Put64(PackImage::EntryAt(PackImage::ROOT, 0) + 106, a);
+         },
+         "(Z:\\) 폴더의 . 항목이 다른 폴더를 가리킨다."},
+        {"a folder's .. free",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.Put8(PackImage::EntryAt(a, 1), 0);
+         },
+         "(Z:\\a) 폴더의 .. 항목이 없다."},
+        {"a folder's .. a file",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.PutEntry(PackImage::EntryAt(a, 1), PACK_OBJ_FILE, "..", 0, 0);
+         },
+         "(Z:\\a) 폴더의 .. 항목이 없다."},
+        {"a folder's .. at the root",
+         [](PackImage& img) {
+             const uint64_t a = img.Get64(PackImage::EntryAt(PackImage::ROOT, 1) + 106);
+             img.Put64(PackImage::EntryAt(img.AddFolder(a, "b"), 1) + 106, PackImage::ROOT);
+         },
+         "(Z:\\a\\b) 폴더의 .. 항목이 다른 폴더를 가리킨다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PackImage img;
         img.AddFile(img.AddFolder(PackImage::ROOT, "a"), "in.txt", "inner");
+        img.AddFile(PackImage::ROOT, "top.txt", "top");
         c.damage(img);
         IFileManager* fm = OpenImage(img);
         Reports().clear();
@@ -322,8 +352,15 @@ TEST_F(PackDamageTest, TheWalkFindsTheLayoutDamageThatWritesRefuse)
         EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{c.said});
         fm = OpenImage(img, 1);
         Reports().clear();
-        EXPECT_EQ(fm->CreateWriteFile("new.txt", 1), -1);
+        EXPECT_FALSE(fm->DeleteFile("top.txt"));
         EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{c.said});
+        fm = OpenImage(img, 1);
+        Reports().clear();
+        EXPECT_EQ(fm->CreateWriteFile("new.txt", 1), -1);
+        EXPECT_FALSE(fm->RemoveDirectory("a"));
+        EXPECT_EQ(Texts(FMCB_ERROR), std::vector<std::string>{c.said});
+        fm->Close();
+        EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
     }
 }
 

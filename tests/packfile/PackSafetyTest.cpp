@@ -229,16 +229,13 @@ TEST_F(PackSafetyTest, NoEntryIsMadeOrCopiedOutUnderTheRootsName)
         EXPECT_EQ(Contents(fm), before);
         fm->Close();
     }
-    // A disk folder holding such names: the rest goes in, the command fails.
+    // A disk folder holding such names: each is named, and nothing goes in.
     ASSERT_EQ(fm->Open(Path("t.pk2").c_str(), 0, 1), 1);
     Reports().clear();
     EXPECT_EQ(fm->ImportFolder(disk.c_str(), "Z:\\", "mod", true), 0);
-    EXPECT_EQ(Texts(FMCB_USAGE),
-              (std::vector<std::string>{"(Z:) 쓸수 없는 이름이다.", "(z:) 루트로 읽히는 이름은 쓸수 없다."}));
+    EXPECT_EQ(Texts(FMCB_USAGE), (std::vector<std::string>{"(Z:) 쓸수 없는 이름이다.", "(z:) 쓸수 없는 이름이다."}));
     EXPECT_TRUE(fm->SetRootDirectory());
-    std::map<std::string, std::string> added = before;
-    added.insert({{"mod\\", TREE_FOLDER}, {"mod\\ok.txt", "ok"}});
-    EXPECT_EQ(Contents(fm), added);
+    EXPECT_EQ(Contents(fm), before);
     fm->Close();
 
     // Exports of a pack holding a folder and a file named so.

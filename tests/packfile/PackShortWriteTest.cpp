@@ -210,13 +210,7 @@ protected:
                 EXPECT_EQ(m_err.find(MAY_BE_DAMAGED), std::string::npos) << m_err;
                 Tree got;
                 ASSERT_TRUE(Read(pack, &got)) << m_err << Shown(got);
-                for (const auto& [path, bytes] : got) {
-                    auto old = m_before.find(path);
-                    auto fresh = after.find(path);
-                    EXPECT_TRUE((old != m_before.end() && old->second == bytes) ||
-                                (fresh != after.end() && fresh->second == bytes))
-                        << path << " " << bytes.size() << " bytes";
-                }
+                ExpectEachOldOrNew(got, m_before, after);
                 // Where the disk took the rewrites, the change is all there
                 // or not at all.
                 if (f.putBack) {

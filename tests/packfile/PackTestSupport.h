@@ -185,6 +185,20 @@ protected:
             "*.*", &walk);
         return walk.tree;
     }
+    // After a change that stopped part-way: each entry of got holds the
+    // bytes it had before or those the change gives it.
+    static void ExpectEachOldOrNew(const std::map<std::string, std::string>& got,
+                                   const std::map<std::string, std::string>& before,
+                                   const std::map<std::string, std::string>& after)
+    {
+        for (const auto& [path, bytes] : got) {
+            auto old = before.find(path);
+            auto fresh = after.find(path);
+            EXPECT_TRUE((old != before.end() && old->second == bytes) ||
+                        (fresh != after.end() && fresh->second == bytes))
+                << path << " " << bytes.size() << " bytes";
+        }
+    }
 
     std::unique_ptr<ScratchDir> m_scratch;
     std::filesystem::path m_dir;

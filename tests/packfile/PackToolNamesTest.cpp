@@ -253,15 +253,14 @@ TEST_F(PackToolNamesTest, ExtractFailuresNameTheFileAndTheReason)
         EXPECT_EQ(ReadHostFile(Path("out2/ok.txt")), "fine");
     }
 
-    // A root whose "." entry points elsewhere: the folder whose path cannot
-    // be found is named.
+    // A root whose "." entry points elsewhere: the layout check names it.
     PackImage dot;
     const uint64_t folder1 = dot.AddFolder(PackImage::ROOT, "sub");
     dot.AddFile(folder1, "in.txt", "inner");
     dot.Put64(PackImage::EntryAt(PackImage::ROOT, 0) + 106, folder1);
     ASSERT_TRUE(dot.WriteTo(Path("dot.pk2")));
     EXPECT_EQ(Run("extract " + Q("dot.pk2") + " " + Q("out4")), 1);
-    EXPECT_TRUE(Has("(Z:\\sub) 폴더의 경로를 찾지 못했다.")) << m_err;
+    EXPECT_TRUE(Has("(Z:\\) 폴더의 . 항목이 다른 폴더를 가리킨다.")) << m_err;
 
     // A folder whose "." entry points at no folder block: the walk names
     // the folder it cannot enter.

@@ -594,10 +594,12 @@ TEST_F(PackToolTest, AddTakesNoOtherEntryForTheOneNamed)
 }
 
 // "Z:" names the root wherever the library meets it in a path: inside a
-// path given to add, mkdir or extract it is refused, with one line, and the
-// pack keeps what it had (a leading "Z:" is the root the path starts at).
-// A folder of that name in a pack made elsewhere is not extracted: the
-// root is never copied in its place.
+// path given to add, mkdir or extract, or right behind the leading one in a
+// path given to cat or rm, it is refused, with one line, and the pack keeps
+// what it had (a leading "Z:" is the root the path starts at; a bare one
+// names it as "Z:\" does).  A folder of that name in a pack made elsewhere
+// is not extracted: the root is never copied in its place; cat and rm name
+// it as ".\Z:" at the root.
 TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
 {
     WriteHostFile(Path("imp.txt"), "important");
@@ -614,6 +616,8 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
         "mkdir " + Q("z.pk2") + " 'w\\z:'",
         "mkdir " + Q("z.pk2") + " 'w/Z:/deeper'",
         "extract " + Q("z.pk2") + " 'mods\\Z:\\important.txt' " + Q("out"),
+        "cat " + Q("z.pk2") + " 'Z:\\Z:\\important.txt'",
+        "rm " + Q("z.pk2") + " 'z:/Z:/important.txt'",
     };
     for (const std::string& c : cases) {
         SCOPED_TRACE(c);
@@ -648,12 +652,37 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     ASSERT_EQ(Run("rm " + Q("made.pk2") + " 'mods\\Z:'"), 0) << m_err;
     ASSERT_EQ(Run("list " + Q("made.pk2")), 0) << m_err;
     EXPECT_EQ(m_out, "d          0 mods\\\nf          4 mods\\kept.txt\nf          9 important.txt\n");
+
+    // An entry "Z:" of the root: "Z:\Z:\important.txt" is refused, not read
+    // or removed as the root's own; ".\Z:" names it.
+    PackImage root;
+    root.AddFile(root.AddFolder(PackImage::ROOT, "Z:"), "important.txt", "inner");
+    root.AddFile(PackImage::ROOT, "important.txt", "the root's");
+    ASSERT_TRUE(root.WriteTo(Path("root.pk2")));
+    for (const std::string& c :
+         {"cat " + Q("root.pk2") + " 'Z:\\Z:\\important.txt'", "rm " + Q("root.pk2") + " 'Z:\\Z:\\important.txt'"}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(Run(c), 1);
+        EXPECT_NE(m_err.find(".\\Z:"), std::string::npos) << m_err;
+        EXPECT_EQ(m_out, "");
+        EXPECT_EQ(ReadHostFile(Path("root.pk2")), root.Bytes());
+    }
+    ASSERT_EQ(Run("cat " + Q("root.pk2") + " '.\\Z:\\important.txt'"), 0) << m_err;
+    EXPECT_EQ(m_out, "inner");
+    ASSERT_EQ(Run("rm " + Q("root.pk2") + " './Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("root.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "f         10 important.txt\n");
+
+    // A bare "Z:" is the folder a file goes into, as "Z:\" is.
+    ASSERT_EQ(Run("add " + Q("root.pk2") + " " + Q("other.txt") + " 'Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("cat " + Q("root.pk2") + " other.txt"), 0) << m_err;
+    EXPECT_EQ(m_out, "other");
 }
 
-// Damage a search does not show fails list, extract and add alike, the
-// report naming the entry, and the pack is left as it was: an entry whose
-// type byte is none of the format's, data past the pack's end, a folder
-// block over a file's data.
+// Damage a search does not show fails list, extract, add, mkdir, rm and
+// browse alike, the report naming the entry, and the pack is left as it
+// was: an entry whose type byte is none of the format's, data past the
+// pack's end, a folder block over a file's data, a free "." or "..".
 TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
 {
     struct Case {
@@ -672,6 +701,11 @@ TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
         {"data over a folder block",
          [](PackImage& img, uint64_t mods, uint64_t file) { img.Put64(file + 106, mods + 100); },
          "(Z:\\mods\\, Z:\\mods\\f.txt) 팩의 영역이 서로 겹친다."},
+        {"the root's . free", [](PackImage& img, uint64_t, uint64_t) { img.Put8(PackImage::ROOT, 0); },
+         "(Z:\\) 폴더의 . 항목이 없다."},
+        {"a folder's .. free",
+         [](PackImage& img, uint64_t mods, uint64_t) { img.Put8(PackImage::EntryAt(mods, 1), 0); },
+         "(Z:\\mods) 폴더의 .. 항목이 없다."},
     };
     WriteHostFile(Path("new.txt"), "new");
     for (const Case& c : cases) {
@@ -683,14 +717,24 @@ TEST_F(PackToolTest, DamageTheSearchesDoNotShowFailsEveryCommand)
         c.damage(img, mods, file);
         ASSERT_TRUE(img.WriteTo(Path("d.pk2")));
         std::filesystem::remove_all(m_dir / "out");
-        for (const std::string& command : {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"),
-                                           "add " + Q("d.pk2") + " " + Q("new.txt")}) {
+        for (const std::string& command :
+             {"list " + Q("d.pk2"), "extract " + Q("d.pk2") + " " + Q("out"), "add " + Q("d.pk2") + " " + Q("new.txt"),
+              "mkdir " + Q("d.pk2") + " new", "rm " + Q("d.pk2") + " top.txt"}) {
             SCOPED_TRACE(command);
             EXPECT_EQ(Run(command), 1);
             EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
             EXPECT_EQ(std::count(m_err.begin(), m_err.end(), '\n'), 1) << m_err;
             EXPECT_EQ(ReadHostFile(Path("d.pk2")), img.Bytes());
         }
+        // The browse dialog says it too (headless, its box on stderr), and
+        // the command fails however the dialog ends.
+        const std::string browse = "TAVU_PLATFORM=headless TAVU_BROWSE='click top.txt;ok' '" + m_tool + "' browse " +
+                                   Q("d.pk2") + " >/dev/null 2>" + Q("stderr");
+        const int rc = std::system(browse.c_str());
+        m_err = ReadHostFile(Path("stderr"));
+        EXPECT_TRUE((rc & 0x7F) == 0 && ((rc >> 8) & 0xFF) == 1) << rc << " " << m_err;
+        EXPECT_NE(m_err.find("[message box]"), std::string::npos) << m_err;
+        EXPECT_NE(m_err.find(c.says), std::string::npos) << m_err;
     }
 }
 

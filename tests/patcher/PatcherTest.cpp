@@ -481,6 +481,16 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
          },
          "is damaged: (Z:\\Spr\\, Z:\\Spr\\over.spr) 팩의 영역이 서로 겹친다."},
         {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
+        // A free dot entry is where the next new entry of that folder goes.
+        {"a folder's .. free", [](PackImage& img, uint64_t spr) { img.Put8(PackImage::EntryAt(spr, 1), 0); },
+         "is damaged: (Z:\\Spr) 폴더의 .. 항목이 없다."},
+        {"the installed root's . free", [](PackImage&, uint64_t) {}, "is damaged: (Z:\\) 폴더의 . 항목이 없다.",
+         [](const fs::path& p) {
+             PackImage img;
+             img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+             img.Put8(PackImage::EntryAt(PackImage::ROOT, 0), 0);
+             ASSERT_TRUE(img.WriteTo(p.string()));
+         }},
         {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
          "a name of 88 characters"},
         {"no name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "", "x"); }, "without a name"},

@@ -18,6 +18,19 @@ const char USAGE[] =
     "Opens the browse dialog over a pack or a disk folder and prints the chosen\n"
     "file as FOLDER then NAME on one line each; exit 1 when cancelled.\n";
 
+// A pack the library finds damaged is said by the dialog itself, in a box
+// over it (on stderr headless); the command then ends with 1.  Other
+// reports are printed as every command prints them.
+bool g_damaged = false;
+
+int BrowseReport(int kind, const char* text, const char* expr)
+{
+    if (kind != FMCB_ERROR)
+        return PrintLibraryReport(kind, text, expr);
+    g_damaged = true;
+    return 0;
+}
+
 int Run(int argc, char** argv)
 {
     CToolArgs args("tavu-tool browse", USAGE);
@@ -39,7 +52,7 @@ int Run(int argc, char** argv)
         std::fprintf(stderr, "browse: the library made no object\n");
         return 1;
     }
-    fm->SetCallback(&PrintLibraryReport);
+    fm->SetCallback(&BrowseReport);
     if (folder)
         fm->SetUserPath(target.c_str());
     else if (!fm->Open(target.c_str(), 0, 0)) {
@@ -59,7 +72,7 @@ int Run(int argc, char** argv)
     if (!ok)
         return 1;
     std::printf("%s\n%s\n", chosenFolder, chosenFile);
-    return 0;
+    return g_damaged ? 1 : 0;
 }
 
 ToolCommand s_browse{"browse", "pick a file of a pack or a disk folder in the browse dialog", &Run};

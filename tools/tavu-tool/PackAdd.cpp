@@ -76,10 +76,10 @@ bool CopyFileIn(IFileManager* fm, const fs::path& disk, const std::string& packP
 
 // The names of the pack path add puts DISKPATH at: PACKPATH, its own name
 // in the root without one, or its own name inside PACKPATH when that ends
-// with a separator (a folder: "docs\\" puts note.txt at docs\\note.txt).
-// Its own name is taken as a disk name (one extract wrote stands for the
-// stored bytes it was written from); false, with *why, when the pack
-// cannot hold it.
+// with a separator (a folder: "docs\\" puts note.txt at docs\\note.txt) or
+// names the root ("Z:", as "Z:\\").  Its own name is taken as a disk name
+// (one extract wrote stands for the stored bytes it was written from);
+// false, with *why, when the pack cannot hold it.
 bool AddedPackNames(const std::string& diskArg, const std::string& packArg, std::vector<std::string>* names,
                     std::string* why)
 {
@@ -87,7 +87,7 @@ bool AddedPackNames(const std::string& diskArg, const std::string& packArg, std:
     if (disk.filename().empty())
         disk = disk.parent_path();
     *names = SplitPackPath(packArg);
-    if (!packArg.empty() && packArg.back() != '/' && packArg.back() != '\\')
+    if (!packArg.empty() && packArg.back() != '/' && packArg.back() != '\\' && !names->empty())
         return true;
     return DiskNamesInPack(disk.filename().string(), names, why);
 }
@@ -112,39 +112,16 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::vector<s
     g_progress = DiskSize(disk) >= (8u << 20);
 
     if (fs::is_directory(st)) {
-        if (!EnterFolders(fm, names, names.size() - 1, true))
-            return Fail("cannot make " + parent);
+        // The library takes the folder's contents into the pack folder (made
+        // with its missing parents): it looks at the whole tree first and
+        // changes nothing when any of it is refused, and takes back what it
+        // made and replaced when a copy fails part-way.
         const std::size_t firstReport = g_explained.size();
-        if (name == diskName)
-            return fm->ImportFolder(diskParent.c_str(), parent.c_str(), name.c_str(), true)
-                       ? 0
-                       : FirstFailure("cannot add " + diskArg, firstReport);
-        // A new name: the folder is made here, its contents imported into it.
-        if (!EnterFolders(fm, names, names.size(), true))
-            return Fail("cannot make " + JoinPack(names, names.size()));
-        std::string target = JoinPack(names, names.size());
-        std::string diskFolder = fs::absolute(disk, ec).string();
-        // Files first, then folders, each in name order, as the library
-        // imports a folder's contents.
-        std::vector<std::string> files, folders;
-        for (fs::directory_iterator it(disk, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string child = it->path().filename().string();
-            fs::file_status cs = it->symlink_status(ec);
-            if (fs::is_directory(cs)) {
-                if (child[0] != '.')
-                    folders.push_back(child);
-            } else if (fs::is_regular_file(it->status(ec))) {
-                files.push_back(child);
-            }
-        }
-        std::sort(files.begin(), files.end());
-        std::sort(folders.begin(), folders.end());
-        bool ok = true;
-        for (const std::string& child : files)
-            ok = fm->ImportFile(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
-        for (const std::string& child : folders)
-            ok = fm->ImportFolder(diskFolder.c_str(), target.c_str(), child.c_str(), true) && ok;
-        return ok && !ec ? 0 : FirstFailure("cannot add all of " + diskArg, firstReport);
+        const std::string target = JoinPack(names, names.size());
+        const std::string diskFolder = fs::absolute(disk, ec).string();
+        return fm->ImportFolder(diskFolder.c_str(), target.c_str(), ".", true)
+                   ? 0
+                   : FirstFailure("cannot add " + diskArg, firstReport, true);
     }
 
     if (!EnterFolders(fm, names, names.size() - 1, true))
@@ -163,7 +140,8 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::vector<s
 
 }  // namespace
 
-// A failed add takes back what it made.
+// A failed add of a file takes back the folders it made (a folder's add is
+// taken back by the library).
 int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg)
 {
     if (RefusedRootInside(packArg, "nothing was changed"))
@@ -175,8 +153,10 @@ int Add(IFileManager* fm, const std::string& diskArg, const std::string& packArg
         return Fail(why + "; nothing was changed");
     }
     const std::size_t existing = ExistingDepth(fm, names);
+    std::error_code ec;
+    const bool folder = fs::is_directory(fs::path(diskArg).lexically_normal(), ec);
     const int rc = AddEntries(fm, diskArg, names);
-    if (rc != 0)
+    if (rc != 0 && !folder)
         TakeBack(fm, names, existing);
     return rc;
 }

@@ -25,6 +25,8 @@ int WriteFailed(IFileManager* fm, int id)
 
 int Cat(IFileManager* fm, const std::string& packArg)
 {
+    if (RefusedSecondRoot(packArg, "nothing was read"))
+        return 1;
     std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty() || !EnterFolders(fm, names, names.size() - 1, false))
         return Fail("no such file: " + packArg);
@@ -55,6 +57,8 @@ int Cat(IFileManager* fm, const std::string& packArg)
 
 int Remove(IFileManager* fm, const std::string& packArg)
 {
+    if (RefusedSecondRoot(packArg, "nothing was changed"))
+        return 1;
     std::vector<std::string> names = SplitPackPath(packArg);
     if (names.empty())
         return Fail("the root cannot be removed");

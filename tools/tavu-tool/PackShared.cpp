@@ -24,6 +24,9 @@ std::string g_lastReport;
 std::vector<std::string> g_reports;
 // How the library's report of a failed read of a pack file begins.
 constexpr const char kReadFailedText[] = "파일읽기 실패!";
+// How the library's reports end where it could not put the pack back as
+// it was.
+constexpr const char kMayBeDamagedText[] = "팩이 손상 되었을수 있다.";
 std::vector<SExplained> g_explained;
 std::string g_progressFolder;
 std::string g_within;
@@ -188,13 +191,16 @@ bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* name
     return true;
 }
 
-// The names a typed path leads through; a leading "Z:" is the root.
+// The names a typed path leads through: a "Z:" that starts it is the root,
+// and "." the folder it stands in (so ".\Z:" names an entry "Z:" of the
+// root, which no path can name otherwise).
 std::vector<std::string> SplitPackPath(const std::string& raw)
 {
     std::vector<std::string> names;
-    for (const std::string& part : PathParts(Taken(raw)))
-        if (!(names.empty() && IsRootPart(part)))
-            names.push_back(part);
+    const std::vector<std::string> parts = PathParts(Taken(raw));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] != "." && !(i == 0 && IsRootPart(parts[i])))
+            names.push_back(parts[i]);
     return names;
 }
 
@@ -215,6 +221,21 @@ bool RefusedRootInside(const std::string& raw, const char* unchanged)
         }
     }
     return false;
+}
+
+// The commands that read a stored entry by its path (cat, rm) take a "Z:"
+// that follows other names as the entry's own name, but one right behind
+// the leading "Z:" would name the root twice: "Z:\Z:\a.txt" is not the
+// root's a.txt, and not the a.txt of an entry "Z:" either (".\Z:\a.txt").
+bool RefusedSecondRoot(const std::string& raw, const char* unchanged)
+{
+    const std::vector<std::string> parts = PathParts(raw);
+    if (parts.size() < 2 || !IsRootPart(parts[0]) || !IsRootPart(parts[1]))
+        return false;
+    g_lastReport.clear();
+    Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path (an entry Z: of the root is " +
+         ".\\Z:); " + unchanged);
+    return true;
 }
 
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
@@ -288,9 +309,18 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 // An extraction or a folder's import that did not finish names the first
 // thing that failed (a file that could not be written, with the system's
 // reason; a name the pack cannot hold) rather than the last, and counts the
-// others.
-int FirstFailure(const std::string& what, std::size_t firstReport)
+// others.  A folder's import (undone) then says what it left: nothing
+// changed, or, where the library could not take its changes back, its
+// report of what stands changed and that the pack may be damaged.
+int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
 {
+    std::string left;
+    if (undone) {
+        left = "nothing was changed";
+        for (std::size_t i = firstReport; i < g_explained.size(); ++i)
+            if (g_explained[i].text.find(kMayBeDamagedText) != std::string::npos)
+                left = g_explained[i].text;
+    }
     if (firstReport < g_explained.size()) {
         const std::size_t more = g_explained.size() - firstReport - 1;
         const SExplained& first = g_explained[firstReport];
@@ -307,6 +337,8 @@ int FirstFailure(const std::string& what, std::size_t firstReport)
             g_lastReport += "; " + std::to_string(more) + " more failed";
         g_reason.clear();
     }
+    if (!left.empty() && left != g_lastReport)
+        g_lastReport += (g_lastReport.empty() ? "" : "; ") + left;
     return Fail(what);
 }
 

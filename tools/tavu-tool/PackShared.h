@@ -48,8 +48,9 @@ void EndIfAsked();
 // "tavu-tool pack: WHAT[: last report][ (reason)]" on stderr; returns 1.
 int Fail(const std::string& what);
 // The first report since firstReport, named and with the others counted,
-// as the reason of a failed WHAT; returns 1.
-int FirstFailure(const std::string& what, std::size_t firstReport);
+// as the reason of a failed WHAT; returns 1.  undone: a change the library
+// takes back whole when it fails, whose message then says what it left.
+int FirstFailure(const std::string& what, std::size_t firstReport, bool undone = false);
 
 // A stored (CP949) name, and a name as typed (UTF-8), as the terminal shows
 // them.
@@ -73,6 +74,8 @@ bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* name
 std::vector<std::string> SplitPackPath(const std::string& raw);
 // True, with the failure said, when a "Z:" stands inside the path.
 bool RefusedRootInside(const std::string& raw, const char* unchanged);
+// True, with the failure said, when a second "Z:" follows the leading one.
+bool RefusedSecondRoot(const std::string& raw, const char* unchanged);
 // "Z:\" and names[0..count), each followed by "\".
 std::string JoinPack(const std::vector<std::string>& names, std::size_t count);
 // The entry of exactly this name in the current folder.
