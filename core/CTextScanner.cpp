@@ -62,11 +62,12 @@ int CTextScanner::ReadInt(bool* ok, bool skipBlanks)
     if (skipBlanks)
         SkipBlanks();
     m_bPositive = At(m_nPos) != '-';
-    // The line ends at its zero byte.
-    std::string_view rest(m_pBuf + m_nPos, static_cast<std::size_t>(m_nLen - m_nPos));
-    rest = rest.substr(0, rest.find('\0'));
-    const SDecimal d = ReadDecimalInt(rest);
-    m_nPos += static_cast<int>(d.length);
+    // The sign and the digits (a zero byte ends them as it ends the line).
+    int end = m_nPos + 1;
+    while (IsDigit(At(end)))
+        ++end;
+    const SDecimal d = ReadDecimalInt(std::string_view(m_pBuf + m_nPos, static_cast<std::size_t>(end - m_nPos)));
+    m_nPos = end;
     if (ok != nullptr)
         *ok = d.fits;
     return static_cast<int>(d.value);
