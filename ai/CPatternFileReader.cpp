@@ -67,11 +67,8 @@ bool CPatternFileReader::ReadLine(const char* const* keys, int count, int firstB
     char word[KEY_BUFFER];
     for (int i = 0; i < count; ++i) {
         line->ReadToken(word, sizeof word, true, ' ', '\t', '\0', false);
-        bool ok = false, fits = true;
-        int v = line->ReadInt(&ok, true, &fits);
-        // A number too large for a value of the file is as damaged as a
-        // word in its place (its digits are passed over all the same).
-        ok = ok && fits;
+        bool ok = false;
+        int v = line->ReadInt(&ok, true);
         if (!ok && !m_bQuiet) {
             m_bQuiet = true;
             g_PatternFiles.NoteTold(m_strPath);

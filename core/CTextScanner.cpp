@@ -1,7 +1,9 @@
 #include "core/CTextScanner.h"
 
 #include <cstdint>
+#include <string_view>
 
+#include "core/DecimalNumber.h"
 #include "core/Verify.h"
 
 namespace {
@@ -49,44 +51,26 @@ bool CTextScanner::IsNumber(bool skipBlanks)
     return number;
 }
 
-int CTextScanner::ReadInt(bool* ok, bool skipBlanks, bool* fits)
+int CTextScanner::ReadInt(bool* ok, bool skipBlanks)
 {
     m_bPositive = true;
     bool number = IsNumber(skipBlanks);
     if (ok != nullptr)
         *ok = number;
-    if (fits != nullptr)
-        *fits = true;
     if (!number)
         return 0;
     if (skipBlanks)
         SkipBlanks();
-    int start = m_nPos;
-    char first = At(m_nPos);
-    if (first == '-' || first == '+') {
-        if (first == '-')
-            m_bPositive = false;
-        ++m_nPos;
-    }
-    while (m_nPos < m_nLen && IsDigit(At(m_nPos)))
-        ++m_nPos;
-    // Low 32 bits of the value, without signed overflow.
-    uint32_t sum = 0, weight = 1;
-    for (int p = m_nPos - 1; p >= start && IsDigit(At(p)); --p) {
-        sum += static_cast<uint32_t>(At(p) - '0') * weight;
-        weight *= 10u;
-    }
-    if (fits != nullptr) {
-        // The magnitude as written, held once it passes 2^31 (leading
-        // zeros count for nothing).
-        constexpr uint64_t kPast = uint64_t{1} << 31;
-        uint64_t magnitude = 0;
-        for (int p = start; p < m_nPos; ++p)
-            if (IsDigit(At(p)) && magnitude <= kPast)
-                magnitude = magnitude * 10u + static_cast<uint64_t>(At(p) - '0');
-        *fits = magnitude <= (m_bPositive ? kPast - 1 : kPast);
-    }
-    return static_cast<int>(m_bPositive ? sum : 0u - sum);
+    m_bPositive = At(m_nPos) != '-';
+    // The sign and the digits (a zero byte ends them as it ends the line).
+    int end = m_nPos + 1;
+    while (IsDigit(At(end)))
+        ++end;
+    const SDecimal d = ReadDecimalInt(std::string_view(m_pBuf + m_nPos, static_cast<std::size_t>(end - m_nPos)));
+    m_nPos = end;
+    if (ok != nullptr)
+        *ok = d.fits;
+    return static_cast<int>(d.value);
 }
 
 double CTextScanner::ReadFloat(bool* ok, bool skipBlanks)
@@ -98,19 +82,24 @@ double CTextScanner::ReadFloat(bool* ok, bool skipBlanks)
         return -1.0;
     if (skipBlanks)
         SkipBlanks();
-    int whole = ReadInt(nullptr, false);
-    uint32_t magnitude = m_bPositive ? static_cast<uint32_t>(whole) : 0u - static_cast<uint32_t>(whole);
-    double value = magnitude;
+    bool whole = false;
+    const int value = ReadInt(&whole, false);
+    double magnitude = value < 0 ? -static_cast<double>(value) : static_cast<double>(value);
     if (At(m_nPos) == '.') {
         ++m_nPos;
         double weight = 0.1;
         while (m_nPos < m_nLen && IsDigit(At(m_nPos))) {
-            value += (At(m_nPos) - '0') * weight;
+            magnitude += (At(m_nPos) - '0') * weight;
             weight /= 10.0;
             ++m_nPos;
         }
     }
-    return m_bPositive ? value : -value;
+    if (!whole) {
+        if (ok != nullptr)
+            *ok = false;
+        return -1.0;
+    }
+    return m_bPositive ? magnitude : -magnitude;
 }
 
 bool CTextScanner::ReadToken(char* out, std::size_t outSize, bool skipBlanks, char stop1, char stop2, char stop3,

@@ -24,10 +24,15 @@ public:
     static bool IsBlank(char c);
     bool SkipBlanks();
     bool IsNumber(bool skipBlanks);
-    // The integer at the cursor; past 32 bits its low 32 bits.  fits (may
-    // be null) receives whether the number as written lies within a 32-bit
-    // int, so that a reader can tell a value too large for its field.
-    int ReadInt(bool* ok, bool skipBlanks, bool* fits = nullptr);
+    // The integer at the cursor.  ok (may be null) receives whether one
+    // stands there that a 32-bit int holds (DecimalNumber.h): without a
+    // number the result is 0 and the cursor goes back as IsNumber leaves
+    // it; a number outside an int is damage as well, 0 with the cursor
+    // behind its digits, so that every reader tells it as it tells letters
+    // in place of digits.
+    int ReadInt(bool* ok, bool skipBlanks);
+    // A decimal fraction; its whole part follows ReadInt's rule (outside an
+    // int: -1.0, ok false, the cursor behind the fraction's digits).
     double ReadFloat(bool* ok, bool skipBlanks);
     // Copies up to a zero byte, the end or a stop character (0 adds no stop)
     // into out, cut to outSize - 1 characters; the cursor still moves to the

@@ -140,12 +140,13 @@ bool SkipTo(CTextScanner* line, char mark)
     }
 }
 
-// A number at the cursor (blanks first); without one, 0 and the cursor
-// where it was.
 // The box's top and bottom are stored negated, kept to 16 bits; the
 // negation is done wide so the most negative number does not overflow.
 int16_t Negated16(int v) { return static_cast<int16_t>(-static_cast<int64_t>(v)); }
 
+// A number at the cursor (blanks first); without one, or with one that no
+// int holds (damage alike, as the scanner reads it), 0 and the cursor where
+// it was.  The 16-bit fields keep the low 16 bits of what an int holds.
 int ReadNumber(CTextScanner* line, bool* ok)
 {
     int at = line->m_nPos;

@@ -30,6 +30,9 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
                     "(interrupt:((men:0,50)|(ddd:0,10)|(rnd:50)|(atk:)|(cnt:1,2)|!(cnr:3,0,9)),(return:))\n"
                     "5:(wait:1)\n100:(end:)\n");
     seeds.push_back(header + "0:(((((wait:1)))))(call:0)\n1:(goto:77)\n// c\n");
+    // Numbers at and beyond what their fields hold.
+    seeds.push_back(header + "0:(wait:2147483647)(call:70000)(shadow:-2147483648)\n1:(wait:99999999999)\n" +
+                    "2:(if:(tdd:0,-2147483649),(hyperspeed:1e39))\n4294967296:(shadow:inf)\n");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -91,6 +91,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     seeds.push_back("// params\r\n" + line + "\r\n/* note\r\n */" + line + "\r\n");
     seeds.push_back(name + " = 7");
     seeds.push_back("ETT_QuenEEE = -2147483648," + line.substr(line.find(',') + 1));
+    seeds.push_back(name + " = -2147483649,{4294967297, 70000, 1}," + line.substr(line.find('}') + 2));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     files.AddFile("AX_DATA\\COMMONMOB\\Fuzz_N.txt", text);
     files.AddFile("AX_DATA\\MIDDLEMOB\\Fuzz_N.txt", text);
     g_pPackFile = &files;
-    g_BlockMemory.Reset();
-    uint32_t top = g_BlockMemory.Position();
+    // The readers give their blocks back, so the arena stands where every
+    // input found it (clearing all of it for each input was a third of the
+    // time).
+    const uint32_t top = g_BlockMemory.Position();
     g_nRandSeed = static_cast<uint32_t>(size);
     // Every input is read as the first enemy of a run would read it.
     CPatternFileReader::ForgetReports();
@@ -88,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     Decide(common, nullptr, data, size);
     Decide(middle, &middle, data, size);
+    if (g_BlockMemory.Position() != top)
+        std::abort();
     plat::MessageBoxService::ClearRecord();
     g_pPackFile = nullptr;
     return 0;

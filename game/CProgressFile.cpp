@@ -1,8 +1,9 @@
 #include "game/CProgressFile.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
+#include "core/DecimalNumber.h"
 #include "game/CGGameManager.h"
 #include "platform/host/FileReplace.h"
 #include "platform/host/HostFile.h"
@@ -14,8 +15,8 @@ bool IsBlank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 // Reads a number the way a "%d" scan does, one byte at a time, without
-// overflow: leading zeros are dropped and digits past what a 64-bit value
-// can hold only keep the token saturated.
+// overflow: leading zeros are dropped and digits past what the kept text can
+// hold only keep it beyond every value.
 class CNumberScan {
 public:
     enum class Step { More, Done };
@@ -52,7 +53,7 @@ public:
     {
         if (!m_digits)
             return false;
-        char text[MAX_KEPT + 2];
+        char text[MAX_KEPT + 1];
         std::size_t n = 0;
         if (m_negative)
             text[n++] = '-';
@@ -60,15 +61,18 @@ public:
             text[n++] = '0';
         for (std::size_t i = 0; i < m_len; ++i)
             text[n++] = m_kept[i];
-        text[n] = 0;
-        const long long v = std::strtoll(text, nullptr, 10);
-        value = static_cast<uint32_t>(static_cast<unsigned long long>(v));
+        // The value as the game writes it ("%d") or as unsigned; outside
+        // both it is damage, and counts as no number.
+        const SDecimal d = ReadDecimal(std::string_view(text, n), INT32_MIN, UINT32_MAX);
+        if (!d.fits)
+            return false;
+        value = static_cast<uint32_t>(d.value);
         return true;
     }
 
 private:
-    // More significant digits than a 64-bit value holds: the result is
-    // saturated either way.
+    // More significant digits than any value of the file has: the number
+    // lies beyond them either way.
     static constexpr std::size_t MAX_KEPT = 24;
     enum class Phase { Blanks, Sign, Digits };
     Phase m_phase = Phase::Blanks;

@@ -3,9 +3,10 @@
 // number as text, the packed progress value whose byte d holds the highest
 // chapter unlocked at difficulty d (0 Easy, 1 Normal, 2 Hard).
 //
-// Reading takes the first number after any leading blanks, as wide as the
-// text gives it, and keeps its low 32 bits; text that holds no number leaves
-// the value as it was.  A missing file is created holding "0".  The file is
+// Reading takes the first number after any leading blanks; text that holds
+// no number leaves the value as it was, and so does a number that the 32-bit
+// value does not hold either as "%d" writes it or as unsigned (below -2^31,
+// above 2^32 - 1): it is damage, never read by its low bits.  A missing file is created holding "0".  The file is
 // always replaced as a whole, so a failed write keeps the old progress.
 #include <cstddef>
 #include <cstdint>

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 #include "core/ArenaReport.h"
 #include "core/CClassRegistry.h"
+#include "core/DecimalNumber.h"
 #include "core/RunFailure.h"
 #include "display/CGMessage.h"
 #include "display/CScreen.h"
@@ -185,11 +187,8 @@ plat::VirtualClock* InstallVirtualClock(uint32_t& step, uint32_t& pace)
     const char* value = plat::Settings::Get("TAVU_VIRTUAL_CLOCK");
     if (value == nullptr)
         return nullptr;
-    unsigned ms = 0, wait = 0;
-    char rest = 0;
-    const int n = std::sscanf(value, "%u:%u%c", &ms, &wait, &rest);
-    const bool plain = n == 1 && std::strspn(value, "0123456789") == std::strlen(value);
-    if (!(plain || n == 2) || ms < 1 || ms > 1000 || wait > 1000) {
+    uint32_t ms = 0, wait = 0;
+    if (!ReadVirtualClock(value, ms, wait)) {
         std::fprintf(stderr,
                      "Tavu: TAVU_VIRTUAL_CLOCK=%s is not MS or MS:PACE (1..1000, 0..1000); the real clock is used\n",
                      value);
@@ -229,6 +228,24 @@ void OnSetActive(bool active)
 }
 
 }  // namespace
+
+bool ReadVirtualClock(const char* value, uint32_t& step, uint32_t& pace)
+{
+    // Digits only, one colon at most: no sign, no blank, nothing after.
+    const std::string_view text = value != nullptr ? value : "";
+    const std::size_t colon = text.find(':');
+    const std::string_view ms = text.substr(0, colon);
+    const std::string_view wait = colon == std::string_view::npos ? "0" : text.substr(colon + 1);
+    if (text.find_first_not_of("0123456789:") != std::string_view::npos || wait.find(':') != std::string_view::npos)
+        return false;
+    const SDecimal a = ReadDecimal(ms, 1, 1000);
+    const SDecimal b = ReadDecimal(wait, 0, 1000);
+    if (!a.fits || a.length != ms.size() || !b.fits || b.length != wait.size())
+        return false;
+    step = static_cast<uint32_t>(a.value);
+    pace = static_cast<uint32_t>(b.value);
+    return true;
+}
 
 void InstallMessageHooks()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The program entry: single instance, the media runtime check, the main
 // window, start-up of the game object and the message loop.
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/WindowMessages.h"
@@ -23,6 +24,11 @@ bool CreateMainWindow();
 // What the message object asks of the game: the window stored at creation,
 // the quit scene on close, the active flag on activation.
 void InstallMessageHooks();
+
+// TAVU_VIRTUAL_CLOCK's value, MS or MS:PACE (MS 1 to 1000, PACE 0 to
+// 1000, decimal digits alone): false, step and pace untouched, for any
+// other text, a number beyond its range among them.
+bool ReadVirtualClock(const char* value, uint32_t& step, uint32_t& pace);
 
 // The name of the single-instance lock.
 constexpr const char* INSTANCE_NAME = "Tavu";

@@ -1,6 +1,4 @@
 // The game's commands of looks (BossCommands.h).
-#include <cmath>
-
 #include "ai/BossScript/BossCommands.h"
 #include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAIReader.h"
@@ -12,15 +10,7 @@ bool CAICmdShadow::Compile(const char* const* args, int count)
 {
     if (count != 1)
         return false;
-    double length = AIScriptAtof(args[0]);
-    if (std::isnan(length))
-        m_nLength = 0;
-    else if (length >= 2147483647.0)
-        m_nLength = INT32_MAX;
-    else if (length <= -2147483648.0)
-        m_nLength = INT32_MIN;
-    else
-        m_nLength = static_cast<int32_t>(length);
+    m_nLength = AIScriptRealToInt(args[0]);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/MirelAIScript/AIScriptAssert.h"
+#include "ai/MirelAIScript/AIScriptNumber.h"
 #include "ai/MirelAIScript/CAICommandBlock.h"
 #include "ai/MirelAIScript/CAICondLogic.h"
 #include "ai/MirelAIScript/CAICondNot.h"
@@ -51,23 +52,30 @@ bool SplitArguments(std::string_view text, CAIScriptObject* object)
 {
     if (object == nullptr)
         return false;
+    // A number beyond what its field holds fails the compile, whatever the
+    // object made of it.
+    CAINumberCheck numbers;
     if (text.empty())
-        return object->Compile(nullptr, 0);
+        return object->Compile(nullptr, 0) && numbers.AllFit();
     std::vector<std::string> texts;
+    std::vector<const char*> from;
     for (;;) {
         int n = FindArgumentEnd(text);
         if (n < 0)
             return false;
         texts.emplace_back(text.substr(0, static_cast<size_t>(n)));
+        from.push_back(text.data());
         if (static_cast<size_t>(n) == text.size())
             break;
         text.remove_prefix(static_cast<size_t>(n) + 1);  // past the ","
     }
     std::vector<const char*> args;
     args.reserve(texts.size());
-    for (const std::string& t : texts)
-        args.push_back(t.c_str());
-    return object->Compile(args.data(), static_cast<int>(args.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        args.push_back(texts[i].c_str());
+        numbers.Copied(texts[i].c_str(), texts[i].size(), from[i]);
+    }
+    return object->Compile(args.data(), static_cast<int>(args.size())) && numbers.AllFit();
 }
 
 CAICommand* ParseCommand(std::string_view text)

@@ -11,12 +11,19 @@
 #include "ai/MirelAIScript/CAICode.h"
 #include "ai/MirelAIScript/CAIFileWriter.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
+#include "core/PrintableText.h"
 #include "platform/host/HostPath.h"
 
 namespace {
 
 constexpr const char* kPatternCodeError = "PatternCode Error.";
 constexpr const char* kProcessDataError = "Process Data Error.";
+
+// A number beyond what its field holds, with the source line it stands on.
+std::string NumberError(int line, const std::string& number)
+{
+    return "Number Error. (line " + std::to_string(line) + ": " + PrintableShort(number, 64) + " is out of range)";
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -26,7 +33,9 @@ bool CAIScriptCompiler::CompileText(const char* data, size_t size)
 {
     std::string line;
     bool overlong = false;
+    int lineNo = 1;
     auto flush = [&]() -> bool {
+        m_nLine = lineNo;
         bool ok = true;
         if (overlong) {
             // The line does not fit: log what fits and refuse it.
@@ -52,6 +61,7 @@ bool CAIScriptCompiler::CompileText(const char* data, size_t size)
         if (c == '\n') {
             if (!flush())
                 return false;
+            ++lineNo;
             continue;
         }
         if (line.size() < kMaxLine)
@@ -114,7 +124,12 @@ bool CAIScriptCompiler::ProcessPatternLine(const std::string& line)
         size_t colon = line.find(':');
         if (colon == std::string::npos)
             return false;
+        CAINumberCheck numbers;
         uint16_t number = static_cast<uint16_t>(AIScriptAtoi(line.substr(0, colon).c_str()));
+        if (!numbers.AllFit()) {
+            m_Log.AddLine(NumberError(m_nLine, numbers.First()));
+            return false;
+        }
         if (m_Code.FindPattern(number) != nullptr)
             return false;
         auto pattern = std::make_unique<CAIPattern>(number);
@@ -122,13 +137,13 @@ bool CAIScriptCompiler::ProcessPatternLine(const std::string& line)
         m_Code.AddPattern(number, std::move(pattern));
         m_pPattern = open;
         m_Joined.assign(line, colon + 1);
-        m_nPieces = 1;
+        m_PieceLines.assign(1, {0, m_nLine});
         return true;
     }
     if (m_pPattern == nullptr)
         return false;
+    m_PieceLines.push_back({m_Joined.size(), m_nLine});
     m_Joined += line;
-    ++m_nPieces;
     return true;
 }
 
@@ -138,13 +153,26 @@ bool CAIScriptCompiler::FinishPattern()
         return true;
     CAIPattern* pattern = m_pPattern;
     m_pPattern = nullptr;
-    if (!AI_ASSERT(m_nPieces > 0, "pbuflist", "mirelaiscriptcompiler"))
+    if (!AI_ASSERT(!m_PieceLines.empty(), "pbuflist", "mirelaiscriptcompiler"))
         return false;
     std::string text;
     text.swap(m_Joined);
-    m_nPieces = 0;
+    std::vector<SPieceLine> pieces;
+    pieces.swap(m_PieceLines);
+    CAINumberCheck numbers;
     pattern->pCommandBlock = std::make_unique<CAICommandBlock>();
-    bool ok = pattern->pCommandBlock->Parse(text);
+    bool ok = pattern->pCommandBlock->Parse(text) && numbers.AllFit();
+    if (!numbers.AllFit()) {
+        // The line the number stands on: the last piece that starts at or
+        // before it.
+        int line = pieces.front().line;
+        const char* at = numbers.FirstAt();
+        if (at >= text.data() && at < text.data() + text.size())
+            for (const SPieceLine& p : pieces)
+                if (p.offset <= static_cast<size_t>(at - text.data()))
+                    line = p.line;
+        m_Log.AddLine(NumberError(line, numbers.First()));
+    }
     if (ok) {
         // What is compiled must also be storable: too many commands in one
         // block or too deep a tree (operator chains add depth) are refused

@@ -7,11 +7,15 @@
 // and then lower-cased.  "//" starts a comment line, "#" a section marker
 // ("#mirelaiscriptfilesver1--", "#initializinginformation--",
 // "#patterndata--").  In the pattern data a line "N:code" opens pattern N
-// and any other line continues the pattern opened last.
+// and any other line continues the pattern opened last.  A number beyond
+// what its field holds (AIScriptNumber.h), a pattern's or an argument's,
+// fails its line or its pattern, and the log names the source line it
+// stands on: "Number Error. (line 5: 99999999999 is out of range)".
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CAICode;
 class CAIMessageLog;
@@ -39,12 +43,20 @@ private:
     bool ProcessSectionLine(const std::string& line);
     bool ProcessPatternLine(const std::string& line);
 
+    // Where a piece of the open pattern's code starts in the joined text,
+    // and the source line it came from (1 = the first).
+    struct SPieceLine {
+        size_t offset;
+        int line;
+    };
+
     int m_nSection = SECTION_NONE;
     CAICode& m_Code;
     CAIMessageLog& m_Log;
-    CAIPattern* m_pPattern = nullptr;  // the open pattern
-    std::string m_Joined;              // its code pieces, joined in line order
-    int m_nPieces = 0;
+    int m_nLine = 0;                       // the source line being processed
+    CAIPattern* m_pPattern = nullptr;      // the open pattern
+    std::string m_Joined;                  // its code pieces, joined in line order
+    std::vector<SPieceLine> m_PieceLines;  // one per piece
 };
 
 // Compiles the source file and writes the compiled-code file; the log gets

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 
 #include "platform/host/BoxProcesses.h"
@@ -17,14 +18,17 @@ constinit std::mutex g_lock;
 constinit WindowHandle g_owner = nullptr;
 constinit int g_forcedAnswer = 0;
 constinit bool g_textOnly = false;
+constinit bool g_quiet = false;
+constinit uint64_t g_quietCount = 0;
 
 // The record keeps the latest boxes only: a long run (or a fuzz campaign)
 // may show boxes without end.
 constexpr size_t kBoxesKept = 256;
 
-std::vector<MessageBoxRecord>& RecordList()
+// A deque: a full record drops its oldest box without moving the others.
+std::deque<MessageBoxRecord>& RecordList()
 {
-    static std::vector<MessageBoxRecord> list;
+    static std::deque<MessageBoxRecord> list;
     return list;
 }
 
@@ -76,11 +80,13 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
     bool headless = answer == 0;
     if (headless)
         answer = HeadlessAnswer(style);
-    std::vector<MessageBoxRecord>& record = RecordList();
+    std::deque<MessageBoxRecord>& record = RecordList();
     if (record.size() >= kBoxesKept)
-        record.erase(record.begin());
+        record.pop_front();
     record.push_back({caption, text, style, answer});
-    if (headless) {
+    if (headless && g_quiet) {
+        ++g_quietCount;
+    } else if (headless) {
         std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", caption, text, AnswerName(answer));
         if (const char* path = Settings::Get("TAVU_MSGBOX_LOG")) {
             if (std::FILE* f = std::fopen(path, "ab")) {
@@ -110,6 +116,18 @@ void MessageBoxService::SetTextOnly(bool on)
     g_textOnly = on;
 }
 
+void MessageBoxService::SetQuiet(bool on)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_quiet = on;
+}
+
+uint64_t MessageBoxService::QuietCount()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_quietCount;
+}
+
 void MessageBoxService::SetHeadlessAnswer(int answer)
 {
     std::lock_guard<std::mutex> guard(g_lock);
@@ -119,7 +137,7 @@ void MessageBoxService::SetHeadlessAnswer(int answer)
 std::vector<MessageBoxRecord> MessageBoxService::Record()
 {
     std::lock_guard<std::mutex> guard(g_lock);
-    return RecordList();
+    return {RecordList().begin(), RecordList().end()};
 }
 
 void MessageBoxService::ClearRecord()

@@ -6,8 +6,9 @@
 // (BoxProcesses).  Headless backend, and a command-line program that asked
 // for text only: never blocks; writes caption and text to stderr and to the
 // record (in memory, and appended to the file named by TAVU_MSGBOX_LOG), and
-// answers from TAVU_MSGBOX=yes|no|ok (default YES/OK).  Callable during
-// static initialisation and from any thread.
+// answers from TAVU_MSGBOX=yes|no|ok (default YES/OK); in the quiet mode
+// (SetQuiet) it only counts the boxes it would have written.  Callable
+// during static initialisation and from any thread.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ public:
     // Headless: a fixed answer for YES/NO boxes overriding TAVU_MSGBOX
     // (IDYES, IDNO, or 0 to go back to the setting).
     static void SetHeadlessAnswer(int answer);
+
+    // Headless answers without writing the box anywhere, counting it
+    // instead (the fuzz targets: a damaged input shows boxes, and writing
+    // them would take most of the time).  The record keeps them as ever.
+    static void SetQuiet(bool on);
+    // The boxes answered in the quiet mode so far.
+    static uint64_t QuietCount();
 
     // The boxes shown so far in this process (both backends), the latest
     // 256 of them.

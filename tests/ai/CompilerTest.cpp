@@ -43,6 +43,23 @@ void CheckGroups(const std::vector<Case>& cases)
     }
 }
 
+struct LogCase {
+    std::string source;
+    std::vector<std::string> tail;  // the last log lines
+};
+
+// Sources that fail to compile, and how their logs end.
+void CheckLogTails(const std::vector<LogCase>& cases)
+{
+    for (const LogCase& c : cases) {
+        Compiled r = CompileSource(c.source);
+        EXPECT_FALSE(r.ok) << c.source;
+        ASSERT_GE(r.log.size(), c.tail.size()) << c.source;
+        EXPECT_EQ(std::vector<std::string>(r.log.end() - static_cast<long>(c.tail.size()), r.log.end()), c.tail)
+            << c.source;
+    }
+}
+
 }  // namespace
 
 TEST_F(Compiler, GameCommandArgumentLists)
@@ -106,7 +123,7 @@ TEST_F(Compiler, GameCommandArgumentLists)
         {"hyperspeed:", nullptr},
         {"shadow:3.9", "shadow:3"},
         {"shadow:-3.9", "shadow:-3"},
-        {"shadow:1e20", "shadow:2147483647"},
+        {"shadow:1e20", nullptr},
         {"shadow:nan", "shadow:0"},
         {"color:normal,0", "color:normal,0"},
         {"color:aurora,4", "color:aurora,4"},
@@ -329,10 +346,7 @@ TEST_F(Compiler, SourceTextRules)
 
 TEST_F(Compiler, ErrorLogs)
 {
-    struct C {
-        std::string source;
-        std::vector<std::string> tail;  // the last log lines
-    } cases[] = {
+    CheckLogTails({
         {"#bogus--\n", {"#bogus--", "System Define Error."}},
         {"hello\n" + std::string(kHeader) + "0:(wait:1)\n", {"hello"}},  // before any marker: no message
         {std::string(kHeader) + "5\n", {"5", "Process Data Error."}},
@@ -345,19 +359,62 @@ TEST_F(Compiler, ErrorLogs)
         {std::string(kHeader) + "0:(wait:1)x\n", {"0:(wait:1)x", "PatternCode Error."}},
         {std::string(kHeader) + "0:x(wait:1)\n", {"0:x(wait:1)", "PatternCode Error."}},
         {std::string(kHeader) + "0:(wait:1))\n", {"0:(wait:1))", "PatternCode Error."}},
-    };
-    for (const C& c : cases) {
-        Compiled r = CompileSource(c.source);
-        EXPECT_FALSE(r.ok) << c.source;
-        ASSERT_GE(r.log.size(), c.tail.size()) << c.source;
-        EXPECT_EQ(std::vector<std::string>(r.log.end() - static_cast<long>(c.tail.size()), r.log.end()), c.tail)
-            << c.source;
-    }
+    });
     // A comment before the first marker is fine.
     EXPECT_TRUE(CompileSource("// boss\n" + std::string(kHeader) + "0:(wait:1)\n").ok);
     // The first failed line stops the compilation.
     Compiled r = CompileSource("#bogus--\n#also bad--\n");
     EXPECT_EQ(r.log.size(), 2u);
+}
+
+// A number beyond what its field holds fails its pattern (a wait of
+// 99999999999 frames used to run as 2147483647) and the log names the line
+// it stands on; the pattern numbers, kept to 16 bits, take the low bits of
+// what an int holds, as do the other narrow fields.
+TEST_F(Compiler, NumbersBeyondTheirFieldsFailNamingTheirLine)
+{
+    CheckGroups({
+        {"wait:2147483647", "wait:2147483647"},
+        {"wait:-2147483648", "wait:-2147483648"},
+        {"wait:0000000000002147483647", "wait:2147483647"},
+        {"wait:99999999999", nullptr},
+        {"wait:2147483648", nullptr},
+        {"wait:-2147483649x", nullptr},
+        {"run:18446744073709551617", nullptr},
+        {"jump:5,45,3,1,0,4294967296", nullptr},
+        {"setcount:4294967296,5", nullptr},  // 0 as its low bits: a counter that exists
+        {"regen:5,100,2,1,2,99999999999", nullptr},
+        {"invincible:4294967296", nullptr},  // its low bits are 0
+        {"call:70000", "call:4464"},
+        {"call:4294967296", nullptr},
+        {"hyperspeed:1e38", "hyperspeed:9.99999968e+37"},
+        {"hyperspeed:1e39", nullptr},
+        {"hyperspeed:1e-50", "hyperspeed:0"},
+        {"shadow:-2147483648", "shadow:-2147483648"},
+        {"shadow:2147483648", nullptr},
+        {"shadow:inf", nullptr},
+        {"if:(tdd:0,99999999999),(wait:1)", nullptr},
+        {"if:(rnd:50),(wait:1),((attack:1)(wait:4294967296))", nullptr},
+    });
+
+    const std::string h = kHeader;
+    CheckLogTails({
+        {h + "0:(wait:1)\n1:(wait:2)\n  (if:(rnd:50),(wait:99999999999))\n2:(wait:1)\n",
+         {"2:(wait:1)", "Number Error. (line 5: 99999999999 is out of range)", "PatternCode Error.",
+          "Process Data Error."}},
+        {h + "0:(wait:1)\n\n\n(wait:3)(attack:-99999999999)\n",
+         {"(wait:3)(attack:-99999999999)", "Number Error. (line 6: -99999999999 is out of range)",
+          "PatternCode Error."}},
+        {h + "0:(wait:1)\n99999999999:(wait:1)\n",
+         {"99999999999:(wait:1)", "Number Error. (line 4: 99999999999 is out of range)", "Process Data Error."}},
+        {h + "0:(wait:1)\n0" + std::string(80, '9') + ":(wait:1)\n",
+         {"0" + std::string(80, '9') + ":(wait:1)",
+          "Number Error. (line 4: 0" + std::string(63, '9') + "... is out of range)", "Process Data Error."}},
+    });
+    // 70000 is pattern 4464, as the field keeps it.
+    Compiled r = CompilePatterns("70000:(wait:1)\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_NE(r.code->FindPattern(4464), nullptr);
 }
 
 TEST_F(Compiler, LineLimit)

@@ -75,7 +75,8 @@ TEST_F(Tool, CompileWritesWhatTheGameWritesAndDumpReadsItBack)
 
 // A broken source: the compiler's log stops at the line where it found out,
 // which can be the next pattern's; the tool also names the word it does not
-// know and the line that holds it.  A source that is not there is said so,
+// know and the line that holds it (a number too large for its field the log
+// names itself).  A source that is not there is said so,
 // and no log is left beside a name that does not exist.
 TEST_F(Tool, CompileNamesTheUnknownWordAndLeavesNoLogForAMissingSource)
 {
@@ -90,6 +91,15 @@ TEST_F(Tool, CompileNamesTheUnknownWordAndLeavesNoLogForAMissingSource)
     Write("Args.txt", std::string(kHeader) + "0:(wait:3,4,5)\n");
     EXPECT_EQ(Run("compile '" + PathOf("Args.txt") + "'"), 1 << 8);
     EXPECT_EQ(Read("stderr.txt").find("unknown word"), std::string::npos) << Read("stderr.txt");
+    // A number too large for its field: the compiler's own log names it and
+    // its line, and the tool repeats it.
+    Write("Big.txt", std::string(kHeader) + "0:(wait:1)\n1:(attack:2)\n  (wait:99999999999)\n2:(wait:1)\n");
+    EXPECT_EQ(Run("compile '" + PathOf("Big.txt") + "'"), 1 << 8);
+    EXPECT_NE(Read("stderr.txt").find("  Number Error. (line 5: 99999999999 is out of range)\n"), std::string::npos)
+        << Read("stderr.txt");
+    EXPECT_NE(Read("Big.txt.err").find("(wait:99999999999)\r\n2:(wait:1)\r\nNumber Error. (line 5: "),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(PathOf("Big.txt.out")));
 
     EXPECT_EQ(Run("compile '" + PathOf("Nowhere.txt") + "'"), 1 << 8);
     EXPECT_NE(Read("stderr.txt").find("cannot open " + PathOf("Nowhere.txt") + ": No such file or directory"),

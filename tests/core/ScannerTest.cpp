@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/CLineReader.h"
+#include "core/DecimalNumber.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
 
@@ -97,9 +99,9 @@ TEST(TextScanner, Integers)
         int value;
         int stop;  // cursor afterwards
     } cases[] = {
-        {"12abc", true, 12, 2},      {"1-2", true, 1, 1},  {"+7", true, 7, 2},
-        {"-", false, 0, 0},          {"--3", false, 0, 0}, {"  -45 x", true, -45, 5},
-        {"4294967297", true, 1, 10}, {"x1", false, 0, 0},  {"-2147483648", true, INT32_MIN, 11},
+        {"12abc", true, 12, 2},       {"1-2", true, 1, 1},  {"+7", true, 7, 2},
+        {"-", false, 0, 0},           {"--3", false, 0, 0}, {"  -45 x", true, -45, 5},
+        {"4294967297", false, 0, 10}, {"x1", false, 0, 0},  {"-2147483648", true, INT32_MIN, 11},
     };
     for (const Case& c : cases) {
         std::string s = c.text;
@@ -111,34 +113,94 @@ TEST(TextScanner, Integers)
     }
 }
 
-// Whether the number as written lies within a 32-bit int; the value read
-// stays its low 32 bits either way.
+// A number that no int holds is damage, as letters in place of its digits
+// are: not ok and 0 (never its low 32 bits), but its digits are passed
+// over.
 TEST(TextScanner, IntegersThatDoNotFitAnInt)
 {
     struct Case {
         const char* text;
-        bool fits;
+        bool ok;
         int value;
     } cases[] = {
         {"2147483647", true, INT32_MAX},
         {"+2147483647", true, INT32_MAX},
-        {"2147483648", false, INT32_MIN},
+        {"2147483648", false, 0},
         {"-2147483648", true, INT32_MIN},
-        {"-2147483649", false, INT32_MAX},
-        {"4294967297", false, 1},
-        {"99999999999", false, 1215752191},
+        {"-2147483649", false, 0},
+        {"4294967297", false, 0},
+        {"99999999999", false, 0},
+        {"9223372036854775808", false, 0},
+        {"-9223372036854775809", false, 0},
         {"000000000000000000000012", true, 12},
+        {"-0000000000000000000002147483648", true, INT32_MIN},
         {"-0", true, 0},
-        {"123456789012345678901234567890", false, static_cast<int>(1312754386u)},
-        {"x", true, 0},  // no number: nothing too large either
+        {"123456789012345678901234567890", false, 0},
     };
     for (const Case& c : cases) {
-        std::string s = c.text;
+        std::string s = std::string(c.text) + ",";
         CTextScanner t = Scan(s);
-        bool ok = false, fits = !c.fits;
-        EXPECT_EQ(t.ReadInt(&ok, true, &fits), c.value) << c.text;
-        EXPECT_EQ(fits, c.fits) << c.text;
-        EXPECT_EQ(t.m_nPos, c.text[0] == 'x' ? 0 : static_cast<int>(s.size())) << c.text;
+        bool ok = !c.ok;
+        EXPECT_EQ(t.ReadInt(&ok, true), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(t.m_nPos, static_cast<int>(s.size()) - 1) << c.text;
+    }
+    // The line ends at its zero byte, whatever its length says.
+    std::string cut(
+        "12\0"
+        "34",
+        5);
+    CTextScanner t = Scan(cut);
+    bool ok = false;
+    EXPECT_EQ(t.ReadInt(&ok, true), 12);
+    EXPECT_EQ(t.m_nPos, 2);
+    // A fraction whose whole part no int holds, and the box of GetInt.
+    std::string big = "99999999999.25 x";
+    CTextScanner f = Scan(big);
+    ok = true;
+    EXPECT_EQ(f.ReadFloat(&ok, true), -1.0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(f.m_nPos, 14);
+    plat::Platform::Force(plat::Backend::Headless);
+    plat::MessageBoxService::ClearRecord();
+    std::string huge = "-2147483649";
+    CTextScanner g = Scan(huge);
+    EXPECT_EQ(g.GetInt(), -1);
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
+}
+
+// The rule itself, for fields of other widths: the bounds are inclusive
+// and a number of any length is read without overflow.
+TEST(TextScanner, DecimalNumbersAgainstTheirFieldsRange)
+{
+    struct Case {
+        const char* text;
+        int64_t min, max;
+        std::size_t length;
+        bool fits;
+        int64_t value;
+    } cases[] = {
+        {"4294967295", INT32_MIN, UINT32_MAX, 10, true, 4294967295},
+        {"4294967296", INT32_MIN, UINT32_MAX, 10, false, 0},
+        {"-2147483648x", INT32_MIN, UINT32_MAX, 11, true, INT32_MIN},
+        {"-2147483649", INT32_MIN, UINT32_MAX, 11, false, 0},
+        {"9223372036854775807", INT64_MIN, INT64_MAX, 19, true, INT64_MAX},
+        {"9223372036854775808", INT64_MIN, INT64_MAX, 19, false, 0},
+        {"-9223372036854775808", INT64_MIN, INT64_MAX, 20, true, INT64_MIN},
+        {"-9223372036854775809", INT64_MIN, INT64_MAX, 20, false, 0},
+        {"18446744073709551617", INT64_MIN, INT64_MAX, 20, false, 0},  // 2^64 + 1
+        {"+5", 5, 5, 2, true, 5},
+        {"4", 5, 9, 1, false, 0},
+        {"-", INT64_MIN, INT64_MAX, 0, false, 0},
+        {"+-1", INT64_MIN, INT64_MAX, 0, false, 0},
+        {" 1", INT64_MIN, INT64_MAX, 0, false, 0},
+        {"", INT64_MIN, INT64_MAX, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        const SDecimal d = ReadDecimal(c.text, c.min, c.max);
+        EXPECT_EQ(d.length, c.length) << c.text;
+        EXPECT_EQ(d.fits, c.fits) << c.text;
+        EXPECT_EQ(d.value, c.value) << c.text;
     }
 }
 

@@ -228,6 +228,49 @@ TEST_F(UnitParamTest, ADamagedLineNamesItsFirstMissingPiece)
     EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 0);
 }
 
+// A number that no int holds is damage, told as a word in its place is (a
+// hit-point count read by its low 32 bits gave an enemy that never dies);
+// the 16-bit fields keep the low 16 bits of what an int holds.
+TEST_F(UnitParamTest, NumbersNoIntHoldsAreDamage)
+{
+    struct Case {
+        std::string line;
+        std::string box;  // "" for none
+        int hp;
+        int attack0;
+    };
+    const std::string g = Groups(100);
+    const std::string K = "(ETT_KnifeAE) ";
+    const Case cases[] = {
+        {"ETT_KnifeAE = -2147483649," + g, K + "HP오류!! @226", 0, 100},
+        {"ETT_KnifeAE = 2147483648," + g, K + "HP오류!! @226", 0, 100},
+        {"ETT_KnifeAE = 99999999999999999999999," + g, K + "HP오류!! @226", 0, 100},
+        {"ETT_KnifeAE = 2147483647," + g, "", INT32_MAX, 100},
+        {"ETT_KnifeAE = 5,{4294967297,0,1}," + g.substr(g.find('}') + 2), K + "공격력 오류!! @254", 5, 0},
+        {"ETT_KnifeAE = 5,{70000,0,1}," + g.substr(g.find('}') + 2), "", 5, 70000 - 65536},
+    };
+    for (const Case& c : cases) {
+        ResetUnitParams();
+        runfailure::Clear();
+        plat::MessageBoxService::ClearRecord();
+        m_pack->DeleteFile("Param2.txt");
+        Put("Param2.txt", "// normal\r\n" + c.line);
+        ReadParam("Param2.txt");
+        EXPECT_EQ(GetParam(3)->m_nHP, c.hp) << c.line;
+        EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, c.attack0) << c.line;
+        EXPECT_EQ(GetParam(3)->m_Attack[13].m_wAttack, 113) << c.line;  // the rest of the line is read
+        if (c.box.empty()) {
+            EXPECT_TRUE(Boxes().empty()) << c.line;
+            EXPECT_FALSE(runfailure::Noted()) << c.line;
+        } else {
+            EXPECT_EQ(Boxes(), std::vector<std::string>{c.box}) << c.line;
+            EXPECT_EQ(Places(), std::vector<std::string>{"Param2.txt: line 2 is damaged (no other line is)"}) << c.line;
+            EXPECT_TRUE(runfailure::Noted()) << c.line;
+        }
+    }
+    runfailure::Clear();
+}
+
 // A file with many damaged lines, read at every stage start: one box for
 // the file in the whole run, naming its first damaged line and how many
 // more there are, not one box for every missing piece.  A file that is not

@@ -148,3 +148,40 @@ TEST_F(Startup, MediaVersionGate)
 }
 
 }  // namespace
+
+// The virtual clock's setting takes digits alone, each number within its
+// range as written: one beyond 32 bits used to be taken by its low bits
+// (2^32 + 40 as 40 ms).
+TEST(VirtualClockSetting, TakesOnlyNumbersWithinTheirRanges)
+{
+    struct Case {
+        const char* value;
+        bool ok;
+        uint32_t step, pace;
+    } cases[] = {
+        {"40", true, 40, 0},
+        {"40:10", true, 40, 10},
+        {"1:0", true, 1, 0},
+        {"1000:1000", true, 1000, 1000},
+        {"0040:0010", true, 40, 10},
+        {"4294967336", false, 0, 0},
+        {"40:4294967306", false, 0, 0},
+        {"99999999999999999999999", false, 0, 0},
+        {"0", false, 0, 0},
+        {"1001", false, 0, 0},
+        {"40:1001", false, 0, 0},
+        {"+40", false, 0, 0},
+        {" 40", false, 0, 0},
+        {"40:", false, 0, 0},
+        {":10", false, 0, 0},
+        {"40:10:5", false, 0, 0},
+        {"40x", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t step = 7, pace = 7;
+        EXPECT_EQ(ReadVirtualClock(c.value, step, pace), c.ok) << c.value;
+        EXPECT_EQ(step, c.ok ? c.step : 7u) << c.value;
+        EXPECT_EQ(pace, c.ok ? c.pace : 7u) << c.value;
+    }
+}

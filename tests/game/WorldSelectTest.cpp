@@ -34,7 +34,9 @@ std::string ReadText(const fs::path& p)
 
 void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
+// A number the 32-bit value does not hold is damage, as letters are: it
+// leaves the value as it was instead of giving its low bits.
+TEST(ProgressFile, TextIsReadAsTheFirstNumberThatTheValueHolds)
 {
     struct Case {
         std::string text;
@@ -48,9 +50,12 @@ TEST(ProgressFile, TextIsReadAsTheFirstNumberKeepingItsLowBits)
         {"+12", true, 12},
         {"-1", true, 0xFFFFFFFFu},
         {"12abc 34", true, 12},
-        {"4294967297", true, 1},                            // low 32 bits of 2^32 + 1
-        {"99999999999999999999999999", true, 0xFFFFFFFFu},  // saturates, then low bits
-        {"-99999999999999999999999999", true, 0},
+        {"4294967295", true, 0xFFFFFFFFu},
+        {"-2147483648", true, 0x80000000u},
+        {"4294967297", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999999999", false, 0},
+        {"-99999999999999999999999999", false, 0},
         {"0000000000000000000000000000000000000000007", true, 7},
         {"", false, 0},
         {"   ", false, 0},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,4 +82,33 @@ TEST_F(HeadlessBoxes, RecordKeepsOnlyTheLatestBoxes)
     ASSERT_EQ(rec.size(), 256u);
     EXPECT_EQ(rec.front().text, "744");
     EXPECT_EQ(rec.back().text, "999");
+}
+
+TEST_F(HeadlessBoxes, QuietModeCountsWhatItWouldHaveWritten)
+{
+    // The fuzz targets' mode: a box is answered and recorded as ever, but
+    // neither stderr nor the record file gets it; it is counted.  Outside
+    // the mode every box is written again.
+    ScratchDir scratch{"msgbox-quiet-"};
+    const std::string path = (scratch / "record.txt").string();
+    setenv("TAVU_MSGBOX_LOG", path.c_str(), 1);
+    setenv("TAVU_MSGBOX", "no", 1);
+    const uint64_t before = MessageBoxService::QuietCount();
+    MessageBoxService::SetQuiet(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBox(nullptr, "quiet one", "Q", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBox(nullptr, "quiet two", "Q", MB_OK), IDOK);
+    const std::string quiet = testing::internal::GetCapturedStderr();
+    MessageBoxService::SetQuiet(false);
+    EXPECT_EQ(quiet, "");
+    EXPECT_EQ(MessageBoxService::QuietCount() - before, 2u);
+    EXPECT_FALSE(std::ifstream(path).good());
+    ASSERT_EQ(MessageBoxService::Record().size(), 2u);
+    EXPECT_EQ(MessageBoxService::Record()[1].text, "quiet two");
+
+    testing::internal::CaptureStderr();
+    MessageBox(nullptr, "loud", "L", MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[message box] L\nloud\n[answer] OK\n");
+    EXPECT_EQ(MessageBoxService::QuietCount() - before, 2u);
+    EXPECT_TRUE(std::ifstream(path).good());
 }
