@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/PlatformBackend.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Window.h"
@@ -95,19 +97,26 @@ bool StartVideo()
 {
     if (VideoRunning())
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Said once: which display could not be used, and how to do without.
+    static bool told = false;
+    auto tell = [](const std::string& why) {
+        if (told)
+            return;
+        told = true;
+        const std::string named = Platform::DisplaySettings();
+        std::fprintf(stderr, "no display to show a window on: SDL %s %s; TAVU_PLATFORM=headless runs without one\n",
+                     named.empty() ? "finds no display" : ("cannot reach " + named).c_str(), why.c_str());
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        tell(std::string("(") + SDL_GetError() + ")");
         return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (!unseen || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0))
         return true;
-    static bool told = false;
-    if (!told) {
-        told = true;
-        std::fprintf(stderr, "no display to show a window on: SDL could only draw off screen (its \"%s\" driver)\n",
-                     driver);
-    }
+    tell(std::string("and could only draw off screen (its \"") + driver + "\" driver)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
