@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -90,6 +91,9 @@ void SdlAudioCallback(void* user, Uint8* stream, int len)
 
 bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+// The thread that started the video.
+std::atomic<SDL_threadID> g_videoThread{0};
+
 // Starts SDL's video.  Where SDL reaches no display it falls back to drawing
 // off screen, and a window nobody can see would wait for ever for its user;
 // so that counts as no display, unless SDL_VIDEODRIVER asked for it.
@@ -111,6 +115,7 @@ bool StartVideo()
         tell(std::string("(") + SDL_GetError() + ")");
         return false;
     }
+    g_videoThread = SDL_ThreadID();
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
@@ -138,6 +143,8 @@ SdlBackend& SdlBackend::Get()
     static SdlBackend& b = *new (storage) SdlBackend;
     return b;
 }
+
+bool SdlBackend::OnVideoThread() { return VideoRunning() && g_videoThread == SDL_ThreadID(); }
 
 bool SdlBackend::CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native)
 {
