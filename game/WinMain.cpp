@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "core/ArenaReport.h"
@@ -22,6 +22,7 @@
 #include "game/CRankingFile.h"
 #include "platform/host/Clock.h"
 #include "platform/host/FileReplace.h"
+#include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/InstanceLock.h"
 #include "platform/host/Module.h"
@@ -120,15 +121,26 @@ bool CheckDataSet(const std::string& folder)
     const std::string shown = ShownFolder(folder);
     std::string why;
     std::error_code ec;
-    if (!std::filesystem::is_directory(plat::HostPath::ToHost(folder), ec)) {
-        why = "the program folder " + shown + " does not exist";
+    // The folder itself, not what lies in it: "afile/" would read as a
+    // missing folder.
+    const std::filesystem::file_status st = std::filesystem::status(shown, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_directory(st)) {
+        why = "the program folder " + shown + " is a file, not a folder";
+    } else if (!std::filesystem::exists(st)) {
+        // Missing, or what the system would not let us look at.
+        why = "the program folder " + shown +
+              (ec && ec != std::errc::no_such_file_or_directory ? " cannot be looked at: " + ec.message()
+                                                                : " does not exist");
     } else {
         for (const char* name : {"Tavu.pk2", "music.pk2"}) {
-            const std::string pack = plat::HostPath::ToHost(folder + "res\\" + name);
-            std::ifstream f(pack, std::ios::binary);
+            plat::HostFile pack;
             char first = 0;
-            if (!std::filesystem::is_regular_file(pack, ec) || !f || !f.read(&first, 1)) {
-                why = "the program folder " + shown + " holds no readable res/" + name;
+            if (!pack.Open(plat::HostPath::ToHost(folder + "res\\" + name), plat::HostFile::Mode::Read)) {
+                why = "the program folder " + shown + " holds no readable res/" + name + " (" + pack.LastError() + ")";
+                break;
+            }
+            if (pack.ReadAt(0, &first, 1) != 1) {
+                why = "the program folder " + shown + " holds no readable res/" + name + " (it is empty)";
                 break;
             }
         }
@@ -314,7 +326,10 @@ bool CreateMainWindow()
     plat::WindowHandle hwnd = plat::Window::Create(kTitle, plat::WS_CAPTION, x, y, outer.right - outer.left,
                                                    outer.bottom - outer.top, &WndProc);
     if (hwnd == nullptr) {
-        std::fputs("Tavu: the main window cannot be made\n", stderr);
+        const std::string named = plat::Platform::DisplaySettings();
+        std::fprintf(stderr,
+                     "Tavu: the main window cannot be made%s; TAVU_PLATFORM=headless runs the game without one\n",
+                     named.empty() ? "" : (" on " + named).c_str());
         return false;
     }
     g_GameProc.SetHwnd(hwnd);
@@ -326,7 +341,14 @@ bool CreateMainWindow()
 int WinMain(int argc, char** argv)
 {
     const char* arg = argc > 1 ? argv[1] : "";
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+    // --help, -h and --version stand alone.
+    const bool help = std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+    if ((help || std::strcmp(arg, "--version") == 0) && argc > 2) {
+        std::fprintf(stderr, "Tavu: %s stands alone: no other argument may come with it (%s)\n", arg, argv[2]);
+        PrintUsage(stderr);
+        return 2;
+    }
+    if (help) {
         PrintUsage(stdout);
         return 0;
     }

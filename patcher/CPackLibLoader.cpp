@@ -23,7 +23,7 @@ bool CPackLibLoader::Load(const std::string& path)
     return m_hModule != nullptr;
 }
 
-IFileManager* CPackLibLoader::CreateObject(const std::string& path, int type, int mode)
+IFileManager* CPackLibLoader::CreateObject(const std::string& path, int type, int mode, FileManagerCallback callback)
 {
     if (m_hModule == nullptr)
         return nullptr;
@@ -36,6 +36,8 @@ IFileManager* CPackLibLoader::CreateObject(const std::string& path, int type, in
     if (object == nullptr)
         return nullptr;
     ++m_nRef;
+    if (callback != nullptr)
+        object->SetCallback(callback);
     if (type == FM_TYPE_PACK && !object->Open(path.c_str(), 0, mode)) {
         Release(object);
         return nullptr;

@@ -17,8 +17,10 @@ public:
     // Refused while objects are alive.
     bool Load(const std::string& path);
     // A new object of the type; for type 1 (a pack) its Open (path, 0, mode)
-    // must succeed, else it is released again.  Null on any failure.
-    IFileManager* CreateObject(const std::string& path, int type, int mode);
+    // must succeed, else it is released again.  Null on any failure.  The
+    // callback, when given, hears the object's reports from the open on
+    // (why a pack did not open, in place of the library's box).
+    IFileManager* CreateObject(const std::string& path, int type, int mode, FileManagerCallback callback = nullptr);
     void Release(IFileManager* object);
     // Unloads the library; refused (with its box) while objects are alive.
     bool Free();

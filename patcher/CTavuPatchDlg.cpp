@@ -1,6 +1,10 @@
 #include "patcher/CTavuPatchDlg.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "platform/host/Module.h"
 #include "platform/host/RegistryStore.h"
 #include "platform/host/TerminationSignal.h"
+#include "platform/host/TextCodec.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/MessageBox.h"
 
@@ -31,11 +36,15 @@ std::string Host(const std::string& path) { return plat::HostPath::ResolveNoCase
 std::string g_libraryReport;
 std::string g_libraryReason;
 std::string g_pendingReason;
+// The reason is that another open holds the pack.
+bool g_libraryBusy = false;
+bool g_pendingBusy = false;
 
-int OnLibraryReport(int kind, const char* text, const char*)
+int OnLibraryReport(int kind, const char* text, const char* expr)
 {
     if (kind == FMCB_REASON) {
         g_pendingReason = text != nullptr ? text : "";
+        g_pendingBusy = expr != nullptr && std::strcmp(expr, "busy") == 0;
         return 0;
     }
     if (kind != FMCB_ERROR && kind != FMCB_USAGE)
@@ -44,9 +53,12 @@ int OnLibraryReport(int kind, const char* text, const char*)
     // ("폴더 생성 실패.") what could then not be done.
     if (g_libraryReport.empty())
         g_libraryReport = text != nullptr ? text : "";
-    if (g_libraryReason.empty())
+    if (g_libraryReason.empty()) {
         g_libraryReason = g_pendingReason;
+        g_libraryBusy = g_pendingBusy;
+    }
     g_pendingReason.clear();
+    g_pendingBusy = false;
     return 1;
 }
 
@@ -56,10 +68,44 @@ std::string TakeLibraryReport()
 {
     std::string why = std::exchange(g_libraryReason, std::string());
     std::string report = std::exchange(g_libraryReport, std::string());
+    const bool busy = std::exchange(g_libraryBusy, false);
     g_pendingReason.clear();
+    g_pendingBusy = false;
+    // A pack the game (or any other program) has open is held: the patcher
+    // opens each pack once.
+    if (busy)
+        return "another program holds it (the game, if it runs, must end first)";
     // The library's own words ("파일쓰기 실패! 파일이 손상 된듯하다.") only
     // when the system gave no reason: they would call a full disk damage.
     return why.empty() ? report : why;
+}
+
+// A line for the terminal or a box: every byte shown as TextCodec::ToShown
+// shows a name (a folder of the settings store may hold anything).
+std::string Shown(const std::string& text) { return plat::TextCodec::ToShown(text, plat::TextEncoding::Utf8); }
+
+void Say(const std::string& line) { std::fprintf(stderr, "TavuPatch: %s\n", Shown(line).c_str()); }
+
+// Every entry of the folder whose name is this one's but for case: the
+// patcher takes them for one name.
+std::vector<std::string> NamesAlike(const std::string& folder, const std::string& name)
+{
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    std::vector<std::string> alike;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (lower(entry) == lower(name))
+            alike.push_back(entry);
+    }
+    std::sort(alike.begin(), alike.end());
+    return alike;
 }
 
 // "TEXT" or "TEXT: WHY".
@@ -100,7 +146,9 @@ bool CTavuPatchDlg::OnInitDialog()
     SetRange(100);
     ReadInstallPath();
     GetOwnFolder();
-    ShowStatus(m_strStatus);
+    // The folder as the settings store names it, said once: the statuses
+    // after it name the files in it.
+    ShowStatus(m_strStatus, m_strInstall.empty() ? "" : "the installed game: " + m_strInstall);
     return true;
 }
 
@@ -120,11 +168,11 @@ void CTavuPatchDlg::ReadInstallPath()
 
 void CTavuPatchDlg::GetOwnFolder() { m_szOwnFolder = plat::HostPath::ProgramFolder(); }
 
-void CTavuPatchDlg::ShowStatus(const std::string& text)
+void CTavuPatchDlg::ShowStatus(const std::string& text, const std::string& said)
 {
     m_strStatus = text;
     if (m_pWindow != nullptr)
-        m_pWindow->SetStatus(text);
+        m_pWindow->SetStatus(text, said);
 }
 
 void CTavuPatchDlg::SetRange(int high)
@@ -143,7 +191,13 @@ void CTavuPatchDlg::SetPos(int pos)
 
 void CTavuPatchDlg::Box(const char* text, const std::string& detail)
 {
-    const std::string shown = detail.empty() ? std::string(text) : std::string(text) + "\n" + detail;
+    std::string shown = text;
+    for (std::size_t at = 0; at < detail.size();) {
+        const std::size_t end = std::min(detail.find('\n', at), detail.size());
+        shown += '\n';
+        shown += Shown(detail.substr(at, end - at));
+        at = end + 1;
+    }
     plat::MessageBox(m_pWindow != nullptr ? m_pWindow->Handle() : nullptr, shown.c_str(), "TavuPatch", plat::MB_OK);
 }
 
@@ -164,8 +218,31 @@ void CTavuPatchDlg::RemoveLeftovers()
         files.push_back("res\\" + std::to_string(i) + ".dat");
     for (const std::string& f : files)
         if (!plat::HostFileCopy::RemoveLeftover(InstalledPath(f)))
-            std::fprintf(stderr, "TavuPatch: cannot remove %s\n",
-                         plat::HostFileCopy::TempName(InstalledPath(f)).c_str());
+            Say("cannot remove " + plat::HostFileCopy::TempName(InstalledPath(f)));
+}
+
+std::string CTavuPatchDlg::NameClash(const std::string& base, const std::string& relative)
+{
+    std::string folder = plat::HostPath::ToHost(base);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string path = plat::HostPath::ToHost(relative);
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string name = path.substr(at, end - at);
+        at = end + 1;
+        if (name.empty())
+            continue;
+        const std::vector<std::string> alike = NamesAlike(folder, name);
+        if (alike.size() > 1)
+            return folder + " holds both " + alike[0] + " and " + alike[1] +
+                   ", which the patcher takes for one name (it matches names without regard to case), so one of "
+                   "them would be left out";
+        if (alike.empty())
+            break;
+        folder += "/" + alike[0];
+    }
+    return "";
 }
 
 bool CTavuPatchDlg::CheckUpdate()
@@ -174,24 +251,30 @@ bool CTavuPatchDlg::CheckUpdate()
     for (int i = 0; i < kDataFiles; ++i)
         required.push_back("res\\" + std::to_string(i) + ".dat");
     for (const std::string& f : required) {
-        std::string error;
+        std::string error = NameClash(m_szOwnFolder, "Updata\\" + f);
         if (Stopped())
             return false;
-        if (!plat::HostFileCopy::CheckReadable(UpdatePath(f), &error)) {
+        if (!error.empty() || !plat::HostFileCopy::CheckReadable(UpdatePath(f), &error)) {
             if (Stopped())
                 return false;
-            std::fprintf(stderr, "TavuPatch: the update is not complete: %s; nothing was changed\n", error.c_str());
+            Say("the update is not complete: " + error + "; nothing was changed");
             Box("파일 복사를 실패 하였습니다.", error);
             return false;
         }
     }
     for (const char* pack : {"Music.pk2", "Tavu.pk2"}) {
-        if (!plat::HostPath::FileExists(UpdatePath(pack)))
+        // Two update packs of one name, or two installed ones, would leave
+        // one of them out without a word.
+        const std::string clash = NameClash(m_szOwnFolder, std::string("Updata\\") + pack);
+        const std::string installedClash = NameClash(m_strInstall, std::string("res\\") + pack);
+        if (clash.empty() && !plat::HostPath::FileExists(UpdatePath(pack)))
             continue;
-        if (!CheckPack(pack)) {
+        m_strMerging = UpdatePath(pack);
+        m_strProblem = !clash.empty() ? clash : installedClash;
+        if (!m_strProblem.empty() || !CheckPack(pack)) {
             if (Stopped())
                 return false;
-            std::fprintf(stderr, "TavuPatch: %s; nothing was changed\n", m_strProblem.c_str());
+            Say(m_strProblem + "; nothing was changed");
             Box("파일 복사 실패!", m_strMerging + "\n" + m_strProblem);
             return false;
         }
@@ -210,13 +293,15 @@ bool CTavuPatchDlg::CheckPack(const char* name)
         return false;
     }
     const std::string destPath = InstalledPath(std::string("res\\") + name);
-    IFileManager* source = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0);
-    IFileManager* dest = source != nullptr ? loader.CreateObject(destPath, FM_TYPE_PACK, 1) : nullptr;
+    TakeLibraryReport();
+    IFileManager* source = loader.CreateObject(m_strMerging, FM_TYPE_PACK, 0, &OnLibraryReport);
+    const std::string sourceWhy = TakeLibraryReport();
+    IFileManager* dest = source != nullptr ? loader.CreateObject(destPath, FM_TYPE_PACK, 1, &OnLibraryReport) : nullptr;
     if (source == nullptr) {
-        m_strProblem = "the update pack " + m_strMerging + " cannot be opened";
+        m_strProblem = WithReason("the update pack " + m_strMerging + " cannot be opened", sourceWhy);
     } else if (dest == nullptr) {
-        m_strProblem = "the installed pack " + destPath + " cannot be opened for writing";
-        m_strMerging = destPath;
+        m_strProblem =
+            WithReason("the installed pack " + destPath + " cannot be opened for writing", TakeLibraryReport());
     } else {
         CUpdatePackCheck check(source, m_strMerging, dest, destPath);
         if (!check.Run())
@@ -236,10 +321,9 @@ bool CTavuPatchDlg::Stopped()
     if (sig == 0)
         return false;
     if (!m_bStopReported)
-        std::fprintf(stderr,
-                     "TavuPatch: signal %d: the update stops after the step under way; every installed file is "
-                     "old or new, and running the patcher again completes the update\n",
-                     sig);
+        Say("signal " + std::to_string(sig) +
+            ": the update stops after the step under way; every installed file is old or new, and running the "
+            "patcher again completes the update");
     m_bStopReported = true;
     return true;
 }
@@ -251,8 +335,8 @@ bool CTavuPatchDlg::CopyUpdateFile(const std::string& source, const std::string&
         SetPos(100);
         return true;
     }
-    std::fprintf(stderr, "TavuPatch: %s\n", error.c_str());
-    Box("파일 복사를 실패 하였습니다.");
+    Say(error);
+    Box("파일 복사를 실패 하였습니다.", error);
     return false;
 }
 
@@ -262,7 +346,7 @@ void CTavuPatchDlg::DoUpdate()
     if (!install.empty())
         ShowStatus(install + "/" + kGameProgram);
     if (!m_bInstalled) {
-        std::fprintf(stderr, "TavuPatch: %s\n", m_strInstallProblem.c_str());
+        Say(m_strInstallProblem);
         Box("Tavu 게임 경로를 찾을 수가 없습니다. 게임을 인스톨 해주십시오", m_strInstallProblem);
         m_bFailed = true;
         return;
@@ -278,7 +362,10 @@ void CTavuPatchDlg::DoUpdate()
     if (!CheckUpdate())
         return;
     SetPos(50);
-    if (Stopped() || !CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
+    if (Stopped())
+        return;
+    ShowStatus(m_strStatus, std::string("copying ") + kGameProgram);
+    if (!CopyUpdateFile(m_szOwnFolder + "Updata\\" + kGameProgram, install + "\\" + kGameProgram))
         return;
     for (int i = 0; i < kDataFiles; ++i) {
         if (Stopped())
@@ -287,20 +374,20 @@ void CTavuPatchDlg::DoUpdate()
         SetPos(50);
         char rel[32];
         std::snprintf(rel, sizeof rel, "res\\%d.dat", i);
-        ShowStatus(install + "/" + plat::HostPath::ToHost(rel));
+        ShowStatus(install + "/" + plat::HostPath::ToHost(rel), "copying " + plat::HostPath::ToHost(rel));
         if (!CopyUpdateFile(m_szOwnFolder + "Updata\\" + rel, install + "\\" + rel))
             return;
     }
     ShowStatus(install);
     for (const char* pack : {"Music.pk2", "Tavu.pk2"}) {
-        if (!plat::HostPath::FileExists(Host(m_szOwnFolder + "\\Updata\\" + pack)))
+        if (!plat::HostPath::FileExists(UpdatePath(pack)))
             continue;
         if (Stopped())
             return;
         SetPos(0);
         if (!MergePack(pack)) {
             if (!Stopped())
-                Box("파일 복사 실패!", m_strFailure.empty() ? m_strMerging : m_strMerging + "\n" + m_strFailure);
+                Box("파일 복사 실패!", FailureDetail());
             return;
         }
     }
@@ -312,25 +399,27 @@ void CTavuPatchDlg::DoUpdate()
 bool CTavuPatchDlg::MergePack(const char* name)
 {
     m_strFailure.clear();
+    // Every message of this merge names its update pack.
+    const std::string sourcePath = UpdatePath(name);
+    m_strMerging = sourcePath;
     CPackLibLoader loader;
     if (!loader.Load(m_szOwnFolder + plat::Module::LibraryFileName("VekFileManager"))) {
-        std::fprintf(stderr, "TavuPatch: %s\n", plat::Module::LastError().c_str());
+        Fail(plat::Module::LastError());
         loader.Free();
         return false;
     }
-    const std::string destPath = Host(m_strInstall + "\\res\\" + name);
-    ShowStatus(destPath);
-    m_pDest = loader.CreateObject(destPath, FM_TYPE_PACK, 1);
+    const std::string destPath = InstalledPath(std::string("res\\") + name);
+    ShowStatus(destPath, std::string("merging ") + name + " into " + Relative(destPath));
+    TakeLibraryReport();
+    m_pDest = loader.CreateObject(destPath, FM_TYPE_PACK, 1, &OnLibraryReport);
     if (m_pDest == nullptr) {
-        std::fprintf(stderr, "TavuPatch: the installed pack %s cannot be opened for writing\n", destPath.c_str());
+        Fail("the installed pack " + destPath + " cannot be opened for writing");
         loader.Free();
         return false;
     }
-    const std::string sourcePath = Host(m_szOwnFolder + "\\Updata\\" + name);
-    m_strMerging = sourcePath;
-    m_pSource = loader.CreateObject(sourcePath, FM_TYPE_PACK, 0);
+    m_pSource = loader.CreateObject(sourcePath, FM_TYPE_PACK, 0, &OnLibraryReport);
     if (m_pSource == nullptr) {
-        std::fprintf(stderr, "TavuPatch: the update pack %s cannot be opened\n", sourcePath.c_str());
+        Fail("the update pack " + sourcePath + " cannot be opened");
         loader.Release(m_pDest);
         m_pDest = nullptr;
         loader.Free();
@@ -353,8 +442,8 @@ bool CTavuPatchDlg::MergePack(const char* name)
     }
     if (!whole) {
         const std::string why = TakeLibraryReport();
-        std::fprintf(stderr, "TavuPatch: the update pack %s is damaged%s%s%s\n", sourcePath.c_str(),
-                     why.empty() ? "" : ": ", why.c_str(), m_nFileIndex == 0 ? "; nothing of it was merged" : "");
+        Say("the update pack " + sourcePath + " is damaged" + (why.empty() ? "" : ": " + why) +
+            (m_nFileIndex == 0 ? "; nothing of it was merged" : ""));
     }
     loader.Release(m_pDest);
     loader.Release(m_pSource);
@@ -449,15 +538,28 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
         ok = false;
     }
     if (const std::string said = TakeLibraryReport(); ok && !said.empty())
-        std::fprintf(stderr, "TavuPatch: %s: %s (from %s): the pack library reports: %s\n", m_strInstalledPack.c_str(),
-                     packPath.c_str(), m_strMerging.c_str(), said.c_str());
+        Say(m_strInstalledPack + ": " + packPath + " (from " + m_strMerging + "): the pack library reports: " + said);
     return ok;
 }
 
 void CTavuPatchDlg::Fail(const std::string& what)
 {
     const std::string line = WithReason(what, TakeLibraryReport());
-    std::fprintf(stderr, "TavuPatch: %s\n", line.c_str());
+    Say(line);
     if (m_strFailure.empty())
         m_strFailure = line;
+}
+
+std::string CTavuPatchDlg::FailureDetail() const
+{
+    return m_strFailure.empty() ? m_strMerging : m_strMerging + "\n" + m_strFailure;
+}
+
+std::string CTavuPatchDlg::Relative(const std::string& installed) const
+{
+    const std::string folder = plat::HostPath::ToHost(m_strInstall);
+    if (installed.size() > folder.size() + 1 && installed.compare(0, folder.size(), folder) == 0 &&
+        installed[folder.size()] == '/')
+        return installed.substr(folder.size() + 1);
+    return installed;
 }

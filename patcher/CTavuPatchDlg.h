@@ -33,6 +33,8 @@ public:
     // it goes into opens for writing and can take all of it (CUpdatePackCheck).
     // False (with its box) when not.
     bool CheckUpdate();
+    // What the box of a failed merge names: the update pack and what failed.
+    std::string FailureDetail() const;
 
     bool IsInstalled() const { return m_bInstalled; }
     bool IsDone() const { return m_bDone; }
@@ -63,7 +65,14 @@ private:
     void RemoveLeftovers();
     std::string UpdatePath(const std::string& relative) const;
     std::string InstalledPath(const std::string& relative) const;
-    void ShowStatus(const std::string& text);
+    // The status line; said: what a dialog without a window prints for it
+    // ("" for nothing).
+    void ShowStatus(const std::string& text, const std::string& said = "");
+    // An installed file's path within the installed folder.
+    std::string Relative(const std::string& installed) const;
+    // Two names the patcher takes for one on the way to base\relative (the
+    // folder that holds them and both names), "" when there are none.
+    static std::string NameClash(const std::string& base, const std::string& relative);
     void SetRange(int high);
     void SetPos(int pos);
     // The text as the system words it, and on a line of its own what it

@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"
+#include "platform/ui/Platform.h"
 #include "platform/ui/PlatformBackend.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Window.h"
@@ -88,6 +91,9 @@ void SdlAudioCallback(void* user, Uint8* stream, int len)
 
 bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
+// The thread that started the video.
+std::atomic<SDL_threadID> g_videoThread{0};
+
 // Starts SDL's video.  Where SDL reaches no display it falls back to drawing
 // off screen, and a window nobody can see would wait for ever for its user;
 // so that counts as no display, unless SDL_VIDEODRIVER asked for it.
@@ -95,19 +101,27 @@ bool StartVideo()
 {
     if (VideoRunning())
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // Said once: which display could not be used, and how to do without.
+    static bool told = false;
+    auto tell = [](const std::string& why) {
+        if (told)
+            return;
+        told = true;
+        const std::string named = Platform::DisplaySettings();
+        std::fprintf(stderr, "no display to show a window on: SDL %s %s; TAVU_PLATFORM=headless runs without one\n",
+                     named.empty() ? "finds no display" : ("cannot reach " + named).c_str(), why.c_str());
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        tell(std::string("(") + SDL_GetError() + ")");
         return false;
+    }
+    g_videoThread = SDL_ThreadID();
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     const bool unseen = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (!unseen || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0))
         return true;
-    static bool told = false;
-    if (!told) {
-        told = true;
-        std::fprintf(stderr, "no display to show a window on: SDL could only draw off screen (its \"%s\" driver)\n",
-                     driver);
-    }
+    tell(std::string("and could only draw off screen (its \"") + driver + "\" driver)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }
@@ -129,6 +143,8 @@ SdlBackend& SdlBackend::Get()
     static SdlBackend& b = *new (storage) SdlBackend;
     return b;
 }
+
+bool SdlBackend::OnVideoThread() { return VideoRunning() && g_videoThread == SDL_ThreadID(); }
 
 bool SdlBackend::CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native)
 {

@@ -13,6 +13,9 @@ namespace plat {
 class SdlBackend final : public IPlatformBackend {
 public:
     static SdlBackend& Get();
+    // The calling thread is the one that started SDL's video (the one its
+    // windows belong to).
+    static bool OnVideoThread();
 
     bool CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native) override;
     void ShowWindow(void* native) override;

@@ -2,10 +2,64 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/TerminationSignal.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/ui/BoxPlacement.h"
 
 namespace plat {
+
+namespace {
+
+// The window SDL is told owns a box (BoxPlacement): a stand-in, never shown,
+// that makes SDL put the box centred on its real owner and whole on the
+// owner's screen.  A full-screen owner is handed over itself (it covers its
+// screen, and a box must stay above it); so is none.  A stand-in is made
+// only on the thread that runs the windows: SDL's windows belong to it.
+class CBoxOwner {
+public:
+    CBoxOwner(SDL_Window* owner, const char* text, int buttons) : m_owner(owner)
+    {
+        if (owner == nullptr || (SDL_GetWindowFlags(owner) & SDL_WINDOW_FULLSCREEN) != 0)
+            return;
+        if (!SdlBackend::OnVideoThread()) {
+            m_owner = nullptr;
+            return;
+        }
+        Rect rc{}, screen{};
+        SDL_GetWindowPosition(owner, &rc.left, &rc.top);
+        SDL_GetWindowSize(owner, &rc.right, &rc.bottom);
+        rc.right += rc.left;
+        rc.bottom += rc.top;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(owner), 0), &usable) != 0)
+            return;
+        screen = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+        const Rect target = BoxPlacement::Place(rc, BoxPlacement::EstimateSdlBox(text, buttons), screen);
+        const Rect standIn = BoxPlacement::StandInOwner(target);
+        m_standIn = SDL_CreateWindow("", standIn.left, standIn.top, standIn.right - standIn.left,
+                                     standIn.bottom - standIn.top, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (m_standIn != nullptr)
+            SDL_SetWindowModalFor(m_standIn, owner);
+    }
+    ~CBoxOwner()
+    {
+        if (m_standIn != nullptr)
+            SDL_DestroyWindow(m_standIn);
+    }
+    CBoxOwner(const CBoxOwner&) = delete;
+    CBoxOwner& operator=(const CBoxOwner&) = delete;
+
+    SDL_Window* Get() const { return m_standIn != nullptr ? m_standIn : m_owner; }
+
+private:
+    SDL_Window* m_owner;
+    SDL_Window* m_standIn = nullptr;
+};
+
+}  // namespace
 
 int SdlMessageBox::Show(WindowHandle owner, const char* text, const char* caption, unsigned style)
 {
@@ -24,9 +78,10 @@ int SdlMessageBox::Show(WindowHandle owner, const char* text, const char* captio
         flags = SDL_MESSAGEBOX_ERROR;
     else if (icon == MB_ICONWARNING)
         flags = SDL_MESSAGEBOX_WARNING;
+    const CBoxOwner boxOwner(static_cast<SDL_Window*>(owner), text, isYesNo ? 2 : 1);
     SDL_MessageBoxData data{};
     data.flags = flags;
-    data.window = static_cast<SDL_Window*>(owner);
+    data.window = boxOwner.Get();
     data.title = caption;
     data.message = text;
     data.numbuttons = isYesNo ? 2 : 1;

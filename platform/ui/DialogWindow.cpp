@@ -40,13 +40,13 @@ void DialogWindow::SetProgressArea(Rect rc) { m_impl->progress = rc; }
 
 void DialogWindow::AddButton(int id, const std::string& text, Rect rc) { m_impl->buttons.push_back({id, text, rc}); }
 
-void DialogWindow::SetStatus(const std::string& text)
+void DialogWindow::SetStatus(const std::string& text, const std::string& said)
 {
+    if (Handle() == nullptr && !said.empty())
+        std::fprintf(stderr, "%s: %s\n", m_caption.c_str(), TextCodec::ToShown(said, TextEncoding::Utf8).c_str());
     if (text == m_status)
         return;
     m_status = text;
-    if (Handle() == nullptr)
-        std::fprintf(stderr, "%s: %s\n", m_caption.c_str(), text.c_str());
     Redraw();
 }
 

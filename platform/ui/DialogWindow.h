@@ -5,9 +5,9 @@
 //
 // SDL backend: a real window; buttons answer the mouse, Enter presses the
 // default button and Esc (or closing the window) the cancel button.
-// Headless backend: no window; status and progress changes are printed on
-// stderr, and Run presses the default button once by itself, then the cancel
-// button.
+// Headless backend: no window; what the caller says of a status and the
+// progress are printed on stderr (as TextCodec::ToShown shows names), and Run
+// presses the default button once by itself, then the cancel button.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +29,9 @@ public:
     void SetProgressArea(Rect rc);
     void AddButton(int id, const std::string& text, Rect rc);
 
-    // Both show at once, also while a command runs.
-    void SetStatus(const std::string& text);
+    // Both show at once, also while a command runs.  said: the line printed
+    // for the status without a window ("" for none).
+    void SetStatus(const std::string& text, const std::string& said = "");
     const std::string& Status() const { return m_status; }
     void SetProgressRange(int low, int high);
     void SetProgress(int position);

@@ -42,6 +42,18 @@ bool Platform::NoDisplay()
     return !Settings::Get("DISPLAY") && !Settings::Get("WAYLAND_DISPLAY");
 }
 
+std::string Platform::DisplaySettings()
+{
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = Settings::Get(name);
+        if (value == nullptr)
+            continue;
+        named += (named.empty() ? "" : " and ") + std::string(name) + "=" + value;
+    }
+    return named;
+}
+
 void Platform::Force(Backend b) { g_forced.store(static_cast<int>(b), std::memory_order_relaxed); }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 // memory, sound mixed into a buffer, message boxes answered from a setting).
 // The chosen backend's object is PlatformBackend::Current().
 
+#include <string>
+
 namespace plat {
 
 enum class Backend { Sdl, Headless };
@@ -21,6 +23,9 @@ public:
     // True when headless was chosen only because no display exists (no
     // setting asked for a backend, the program has the SDL backend).
     static bool NoDisplay();
+    // The settings that name the display, for a message: "DISPLAY=:0",
+    // "WAYLAND_DISPLAY=wayland-0", both joined by " and ", or "" for none.
+    static std::string DisplaySettings();
     // Tests force a backend for the rest of the process.
     static void Force(Backend b);
 };

@@ -62,8 +62,17 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TAVU_PLATFORM=sdl TAVU_MSGB
     timeout "${TAVU_TEST_DEADLINE:-180}" "$tavu" "$out/data" > "$out/sdl-nodisplay.log" 2>&1
 rc=$?
 [ $rc -eq 1 ] || fail "SDL without a display: exit $rc"
-grep -q '^Tavu: the main window cannot be made$' "$out/sdl-nodisplay.log" ||
-    fail "SDL without a display: $(cat "$out/sdl-nodisplay.log")"
+grep -q '^Tavu: the main window cannot be made; TAVU_PLATFORM=headless runs the game without one$' \
+    "$out/sdl-nodisplay.log" || fail "SDL without a display: $(cat "$out/sdl-nodisplay.log")"
+# A display named that cannot be reached: the messages name it and the way
+# to run without one.
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u TAVU_PLATFORM DISPLAY=:4093 TAVU_MSGBOX=ok \
+    timeout "${TAVU_TEST_DEADLINE:-180}" "$tavu" "$out/data" > "$out/sdl-unreachable.log" 2>&1
+rc=$?
+[ $rc -eq 1 ] || fail "an unreachable display: exit $rc"
+grep -q '^no display to show a window on: SDL cannot reach DISPLAY=:4093 .*TAVU_PLATFORM=headless' \
+    "$out/sdl-unreachable.log" && grep -q '^Tavu: the main window cannot be made on DISPLAY=:4093; TAVU_PLATFORM=headless' \
+    "$out/sdl-unreachable.log" || fail "an unreachable display: $(cat "$out/sdl-unreachable.log")"
 
 # A lock file that cannot be opened is no second instance.
 mkdir -p "$out/badrun/tavu-Tavu.lock"

@@ -38,7 +38,8 @@ int Run(int argc, char** argv)
         return rc;
     const std::vector<std::string>& words = args.Words();
     if (words.empty() || words.size() > 2)
-        return args.UsageError(words.empty() ? "" : "a pack or folder and one pattern at most");
+        return args.UsageError(words.empty() ? "PACK.pk2 or FOLDER is missing"
+                                             : "a pack or folder and one pattern at most");
     CFileManagerLoader library;
     if (!library.Load()) {
         std::fprintf(stderr, "browse: cannot load %s: %s\n", CFileManagerLoader::LibraryFileName().c_str(),
@@ -55,8 +56,13 @@ int Run(int argc, char** argv)
     fm->SetCallback(&BrowseReport);
     if (folder)
         fm->SetUserPath(target.c_str());
-    else if (!fm->Open(target.c_str(), 0, 0)) {
-        std::fprintf(stderr, "browse: %s: not a pack\n", target.c_str());
+    else if (LastLibraryReason().clear(), !fm->Open(target.c_str(), 0, 0)) {
+        // A file that cannot be opened gives the system's reason; one that
+        // opens is no pack (the library said what is wrong with it).
+        if (LastLibraryReason().empty())
+            std::fprintf(stderr, "browse: %s: not a pack\n", target.c_str());
+        else
+            std::fprintf(stderr, "browse: cannot open %s: %s\n", target.c_str(), LastLibraryReason().c_str());
         library.ReleaseObject(fm);
         return 1;
     }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ai/MirelAIScript/AIScriptFormat.h"
@@ -94,8 +95,9 @@ bool FindUnknownWord(const std::vector<std::string>& lines, std::string* word, s
 int Dump(const char* path)
 {
     CAIFileReader reader;
-    if (!reader.Open(path)) {
-        std::fprintf(stderr, "tavu-tool compile: cannot open %s\n", path);
+    if (const std::string why = WhyUnreadable(path); !why.empty() || !reader.Open(path)) {
+        std::fprintf(stderr, "tavu-tool compile: cannot open %s: %s\n", path,
+                     why.empty() ? "it does not open" : why.c_str());
         return 1;
     }
     CAICode code;
@@ -163,7 +165,7 @@ int RunCompile(int argc, char** argv)
         return Dump(dump.c_str());
     if (!args.Given("--dump") && args.Words().size() == 1)
         return Compile(args.Words()[0].c_str());
-    return args.UsageError(args.Words().empty() ? "" : "one file only");
+    return args.UsageError(args.Words().empty() ? "SOURCE.txt (or --dump CODE.dat) is missing" : "one file only");
 }
 
 ToolCommand s_compile{"compile", "compile an AI-script source, or dump a compiled code", &RunCompile};

@@ -455,7 +455,7 @@ int Run(int argc, char** argv)
         return 0;
     }
     if (args.Words().size() != 1)
-        return args.UsageError(args.Words().empty() ? "" : "one folder only");
+        return args.UsageError(args.Words().empty() ? "OUTDIR is missing" : "one folder only");
     const std::string outDir = args.Words()[0];
     // --only takes one list of names with nothing empty between its commas.
     for (std::size_t start = 0; args.Given("--only") && start <= onlyList.size();) {

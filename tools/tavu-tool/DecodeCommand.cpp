@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "platform/audio/WaveFileWriter.h"
@@ -55,6 +56,9 @@ private:
     std::string m_error;
 };
 
+// What a file that opens but holds no audio the decoder can play is.
+constexpr const char* kNoFrame = "it holds no playable frame of MPEG audio";
+
 const char USAGE[] =
     "usage: tavu-tool decode [--wav] IN OUT\n"
     "  Decodes the MPEG audio file IN (Layers I, II, III) with the game's decoder and\n"
@@ -69,7 +73,9 @@ int RunDecode(int argc, char** argv)
     if (const int rc = args.Parse(argc, argv); rc >= 0)
         return rc;
     if (args.Words().size() != 2)
-        return args.UsageError(args.Words().size() > 2 ? "one input and one output" : "");
+        return args.UsageError(args.Words().size() > 2 ? "one input and one output"
+                               : args.Words().empty()  ? "IN and OUT are missing"
+                                                       : "OUT is missing");
     const char* in = args.Words()[0].c_str();
     const char* out = args.Words()[1].c_str();
 
@@ -78,11 +84,15 @@ int RunDecode(int argc, char** argv)
         std::fprintf(stderr, "tavu-tool decode: %s: the output would overwrite the input\n", out);
         return 1;
     }
+    if (const std::string why = WhyUnreadable(in); !why.empty()) {
+        std::fprintf(stderr, "tavu-tool decode: cannot open %s: %s\n", in, why.c_str());
+        return 1;
+    }
     CMemoryFileManager files;
     files.AddHostFile("input", in);
     CMp3Decoder decoder;
     if (!decoder.Open(&files, "input")) {
-        std::fprintf(stderr, "tavu-tool decode: %s: cannot open the file or it holds no playable frame\n", in);
+        std::fprintf(stderr, "tavu-tool decode: %s: %s\n", in, kNoFrame);
         return 1;
     }
     COutputFile output(out);
@@ -128,7 +138,7 @@ int RunDecode(int argc, char** argv)
     }
     std::fprintf(stderr, "%s: %d Hz, %d channel%s, %ld frames\n", in, rate, channels, channels == 1 ? "" : "s", frames);
     if (frames == 0) {
-        std::fprintf(stderr, "tavu-tool decode: %s: no playable frame\n", in);
+        std::fprintf(stderr, "tavu-tool decode: %s: %s\n", in, kNoFrame);
         return 1;
     }
     if (!output.Commit()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "core/CMemory.h"
@@ -106,15 +107,15 @@ int Run(int argc, char** argv)
     if (const int rc = args.Parse(argc, argv); rc >= 0)
         return rc;
     if (args.Words().size() != 1)
-        return args.UsageError(args.Words().empty() ? "" : "one map only");
+        return args.UsageError(args.Words().empty() ? "FILE.syl is missing" : "one map only");
     if (args.Given("--view") && out.empty())
         return args.UsageError("--view draws a screen: it needs -o OUT.png");
     const std::string file = args.Words()[0];
     plat::Platform::Force(plat::Backend::Headless);
     g_Memory.Init();
     CBytesFileManager pack;
-    if (!pack.PutHostFile("map\\tool.syl", file)) {
-        std::fprintf(stderr, "map: cannot read %s\n", file.c_str());
+    if (const std::string why = WhyUnreadable(file); !why.empty() || !pack.PutHostFile("map\\tool.syl", file)) {
+        std::fprintf(stderr, "map: cannot read %s: %s\n", file.c_str(), why.empty() ? "a read failed" : why.c_str());
         return 1;
     }
     g_pPackFile = &pack;

@@ -109,9 +109,18 @@ bool PutStagedInPlace(const std::string& pack, plat::FileReplace::Writer& staged
 
 int RunPack(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[0], "--help") == 0) {
-        std::fputs(USAGE, argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? stdout : stderr);
-        return argc >= 1 && std::strcmp(argv[0], "--help") == 0 ? 0 : 2;
+    // --help and -h answer alone; what names no pack command, or one without
+    // its pack, is a usage error with its reason.
+    if (argc < 2 || std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0) {
+        CToolArgs usage("tavu-tool pack", USAGE);
+        if (const int rc = usage.Parse(argc, argv); rc >= 0)
+            return rc;
+        if (usage.Words().empty())
+            return usage.UsageError("a pack command is needed");
+        const std::string& sub = usage.Words()[0];
+        if (!CToolArgs::UsageNames(USAGE, "tavu-tool pack " + sub))
+            return usage.UsageError("unknown pack command " + sub);
+        return usage.UsageError(sub + ": PACK is missing");
     }
     std::string cmd = argv[0];
     // --force: create and extract may then write over what is there.

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "LibraryReport.h"
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/host/Clock.h"
-#include "platform/host/HostPath.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/Platform.h"
@@ -37,6 +37,23 @@ int Fail(const std::string& msg)
 {
     std::fprintf(stderr, "tavu-tool play: %s\n", msg.c_str());
     return 1;
+}
+
+// The player's last error in words, for a message.
+std::string PlayerError()
+{
+    switch (Mp3GetLastError()) {
+    case MP3_ERROR_EXCEPTION:
+        return "the player failed inside (out of memory)";
+    case MP3_ERROR_STATE:
+        return "the player was not ready for it";
+    case MP3_ERROR_FILE:
+        return "the file cannot be read whole, or a frame of it is damaged";
+    case MP3_ERROR_OUTPUT:
+        return "the sound output cannot be made, or it failed";
+    default:
+        return "the player gave no reason";
+    }
 }
 
 const char* StateName(int s)
@@ -69,7 +86,7 @@ int RunPlay(int argc, char** argv)
     if (const int rc = args.Parse(argc, argv); rc >= 0)
         return rc;
     if (args.Words().size() != 1)
-        return args.UsageError(args.Words().empty() ? "" : "one file only");
+        return args.UsageError(args.Words().empty() ? "FILE.mp3 or PACK.pk2:PATH is missing" : "one file only");
     const std::string source = args.Words()[0];
     // The playing loop looks for Ctrl-C and SIGTERM and leaves through the
     // player's own stop, so a recording is closed whole.
@@ -91,14 +108,19 @@ int RunPlay(int argc, char** argv)
         if (packObject == nullptr)
             return Fail("cannot create a pack object");
         packObject->SetCallback(&PrintLibraryReport);
+        LastLibraryReason().clear();
         if (packObject->Open(pack.c_str(), 0, 0) == 0) {
             library.ReleaseObject(packObject);
-            return Fail("cannot open " + pack);
+            return Fail("cannot open " + pack + (LastLibraryReason().empty() ? "" : ": " + LastLibraryReason()));
+        }
+        if (packObject->Access(name.c_str(), 0) != 0) {
+            library.ReleaseObject(packObject);
+            return Fail("cannot play " + source + ": the pack holds no file " + name);
         }
         files = packObject;
     } else {
-        if (!plat::HostPath::FileExists(source))
-            return Fail("no such file: " + source);
+        if (const std::string why = WhyUnreadable(source); !why.empty())
+            return Fail("cannot open " + source + ": " + why);
         single = std::make_unique<CMemoryFileManager>();
         name = "track.mp3";
         single->AddHostFile(name, source);
@@ -129,8 +151,9 @@ int RunPlay(int argc, char** argv)
     } else if (!Mp3Init(nullptr, device, files, false)) {
         rc = Fail("the player cannot start");
     } else if (!Mp3Open(name.c_str())) {
-        rc = Fail("cannot play " + source + ": no such file or no playable frame (error " +
-                  std::to_string(Mp3GetLastError()) + ")");
+        // The file is there and opens: what fails is its audio.
+        rc = Fail("cannot play " + source + ": " +
+                  (Mp3GetLastError() == MP3_ERROR_FILE ? "it holds no playable frame of MPEG audio" : PlayerError()));
     } else {
         const int length = Mp3GetLength();
         std::fprintf(stderr, "%s: layer %d, %d Hz, %d kbit/s, %d ms; mixing at %u Hz (%s)\n", source.c_str(),
@@ -138,7 +161,7 @@ int RunPlay(int argc, char** argv)
                      headless ? "headless" : "sound output");
         mixer.Pump();
         if (!Mp3Play(0, static_cast<uint32_t>(length))) {
-            rc = Fail("cannot play: the output cannot be created (error " + std::to_string(Mp3GetLastError()) + ")");
+            rc = Fail("cannot play " + source + ": " + PlayerError());
         } else {
             // Once through: the track's length plus the output's start-up
             // silence (three quarters of its buffer, well under a second).
@@ -159,8 +182,7 @@ int RunPlay(int argc, char** argv)
                     // The thread ends on its own only when the track cannot
                     // be played on (damaged data, a failed seek).
                     if (s == MP3_STATE_ENDED)
-                        rc = Fail("playback ended: the track is damaged (error " + std::to_string(Mp3GetLastError()) +
-                                  ")");
+                        rc = Fail("playback ended: the track is damaged: " + PlayerError());
                     else
                         std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
                     break;

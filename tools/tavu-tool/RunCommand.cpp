@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "ai/BossScript/CAITestUnit.h"
@@ -52,13 +53,16 @@ int RunRun(int argc, char** argv)
     if (const int rc = args.Parse(argc, argv); rc >= 0)
         return rc;
     if (args.Words().size() != 1 || steps < 0)
-        return args.UsageError(args.Words().size() > 1 ? "one code only" : steps < 0 ? "--steps N is needed" : "");
+        return args.UsageError(args.Words().size() > 1 ? "one code only"
+                               : args.Words().empty()  ? "CODE.dat is missing"
+                                                       : "--steps N is needed");
     const char* path = args.Words()[0].c_str();
 
     CAIFileReader reader;
     CAICode code;
-    if (!reader.Open(path)) {
-        std::fprintf(stderr, "tavu-tool run: cannot open %s\n", path);
+    if (const std::string why = WhyUnreadable(path); !why.empty() || !reader.Open(path)) {
+        std::fprintf(stderr, "tavu-tool run: cannot open %s: %s\n", path,
+                     why.empty() ? "it does not open" : why.c_str());
         return 1;
     }
     if (!code.Load(reader)) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ReadableFile.h"
 #include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "core/CMemory.h"
@@ -127,8 +128,13 @@ int Run(int argc, char** argv)
     uint32_t tintColor = 0;
     if (tint && !ParseTint(tintText, &tintColor))
         return args.UsageError("--tint takes a colour RRGGBB, not " + tintText);
+    if (pos.empty())
+        return args.UsageError("FILE.spr is missing");
+    if (pos.size() > 4)
+        return args.UsageError("a word too many: " + pos[4]);
     if (pos.size() != 1 && pos.size() != 4)
-        return args.UsageError();
+        return args.UsageError("a frame is named by ANIM SEQ FRAME, three numbers: " + std::to_string(pos.size() - 1) +
+                               " given");
     long long frame[3] = {0, 0, 0};
     for (int k = 0; k < 3 && pos.size() == 4; ++k)
         if (!CToolArgs::ReadNumber(pos[1 + k], 0, 65535, &frame[k]))
@@ -138,8 +144,9 @@ int Run(int argc, char** argv)
     plat::Platform::Force(plat::Backend::Headless);
     g_Memory.Init();
     CBytesFileManager pack;
-    if (!pack.PutHostFile("Spr\\tool.spr", pos[0])) {
-        std::fprintf(stderr, "sprite: cannot read %s\n", pos[0].c_str());
+    if (const std::string why = WhyUnreadable(pos[0]); !why.empty() || !pack.PutHostFile("Spr\\tool.spr", pos[0])) {
+        std::fprintf(stderr, "sprite: cannot read %s: %s\n", pos[0].c_str(),
+                     why.empty() ? "a read failed" : why.c_str());
         return 1;
     }
     g_pPackFile = &pack;

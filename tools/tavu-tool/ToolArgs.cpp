@@ -1,9 +1,11 @@
 #include "ToolArgs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 void CToolArgs::Flag(const char* name, bool* set)
 {
@@ -86,6 +88,8 @@ int CToolArgs::Parse(int argc, char** argv)
             continue;
         }
         if (a == "--help" || a == "-h") {
+            if (argc != 1)
+                return UsageError(NotAlone(a, i > 0 ? argv[0] : argv[i + 1]));
             std::fputs(m_usage, stdout);
             return 0;
         }
@@ -113,8 +117,37 @@ int CToolArgs::Parse(int argc, char** argv)
 
 int CToolArgs::UsageError(const std::string& reason) const
 {
-    if (!reason.empty())
-        std::fprintf(stderr, "%s: %s\n", m_command.c_str(), reason.c_str());
+    std::string why = reason;
+    if (why.empty() && m_words.empty()) {
+        why = "a word is missing: see the forms below";
+    } else if (why.empty()) {
+        why = m_words.size() == 1 ? "the word" : "the words";
+        for (const std::string& w : m_words)
+            why += " '" + w + "'";
+        why += m_words.size() == 1 ? " fits none of the forms below" : " fit none of the forms below";
+    }
+    std::fprintf(stderr, "%s: %s\n", m_command.c_str(), why.c_str());
     std::fputs(m_usage, stderr);
     return 2;
+}
+
+bool CToolArgs::UsageNames(const char* usage, const std::string& words)
+{
+    std::string_view rest(usage);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.substr(0, 7) == "usage: ")
+            line.remove_prefix(7);
+        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
+        if (line.substr(0, words.size()) == words && (line.size() == words.size() || line[words.size()] == ' '))
+            return true;
+    }
+    return false;
+}
+
+std::string CToolArgs::NotAlone(const std::string& option, const std::string& other)
+{
+    return option + " stands alone: no other argument may come with it (" + other + ")";
 }

@@ -9,11 +9,12 @@
 //     if (const int rc = args.Parse(argc, argv); rc >= 0)
 //         return rc;
 //
-// --help or -h prints the usage on stdout (exit 0).  A word starting with
-// "-" that is no declared option, an option given twice, an option without
-// its value and a value that is not what the option takes are usage errors: the reason, then the
-// usage on stderr, exit 2.  After "--" every argument is a plain word (a
-// file whose name starts with "-").
+// --help or -h, alone, prints the usage on stdout (exit 0); with any other
+// argument it is a usage error.  A word starting with "-" that is no
+// declared option, an option given twice, an option without its value and
+// a value that is not what the option takes are usage errors too: one line
+// with the reason, then the usage, on stderr, exit 2.  After "--" every
+// argument is a plain word (a file whose name starts with "-").
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -37,8 +38,14 @@ public:
     const std::vector<std::string>& Words() const { return m_words; }
 
     // A usage error the command finds itself (a word too many, an option
-    // that needs another): the reason when given, then the usage; 2.
+    // that needs another): the reason, then the usage; 2.  Without a reason
+    // of its own, the words read are said to fit none of the usage's forms.
     int UsageError(const std::string& reason = "") const;
+    // Whether a form of the usage begins with these words ("tavu-tool pack
+    // list"): a command or sub-command that the usage names.
+    static bool UsageNames(const char* usage, const std::string& words);
+    // The reason for a --help, -h or --version given with other arguments.
+    static std::string NotAlone(const std::string& option, const std::string& other);
     // A word that must be a whole number from min to max.
     static bool ReadNumber(const std::string& text, long long min, long long max, long long* value);
 

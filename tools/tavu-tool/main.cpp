@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "ToolArgs.h"
 #include "ToolCommand.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/ui/MessageBox.h"
@@ -54,24 +56,30 @@ int main(int argc, char** argv)
     // Run from a terminal or a script, a command reports on stderr and
     // never waits on a box.
     plat::MessageBoxService::SetTextOnly(true);
-    if (argc < 2) {
+    // --help, -h and --version stand alone; every usage error gives its
+    // reason, then the usage.
+    auto usageError = [](const std::string& reason) {
+        std::fprintf(stderr, "tavu-tool: %s\n", reason.c_str());
         Usage(stderr);
         return 2;
-    }
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "help") == 0) {
+    };
+    if (argc < 2)
+        return usageError("a command is needed");
+    const std::string first = argv[1];
+    const bool help = first == "--help" || first == "-h" || first == "help";
+    if ((help || first == "--version") && argc > 2)
+        return usageError(CToolArgs::NotAlone(first, argv[2]));
+    if (help) {
         Usage(stdout);
         return CheckOutput(0);
     }
-    if (std::strcmp(argv[1], "--version") == 0) {
+    if (first == "--version") {
         std::printf("tavu-tool %s\n", TAVU_VERSION);
         return CheckOutput(0);
     }
     const ToolCommand* cmd = ToolCommand::Find(argv[1]);
-    if (cmd == nullptr) {
-        std::fprintf(stderr, "tavu-tool: unknown command '%s'\n", argv[1]);
-        Usage(stderr);
-        return 2;
-    }
+    if (cmd == nullptr)
+        return usageError((first[0] == '-' ? "unknown option '" : "unknown command '") + first + "'");
     int rc = CheckOutput(cmd->run(argc - 2, argv + 2));
     if (const int sig = plat::TerminationSignal::Requested()) {
         std::fprintf(stderr, "tavu-tool: ended by signal %d\n", sig);
