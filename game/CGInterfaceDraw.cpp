@@ -64,8 +64,12 @@ void CGInterface::DrawBar(int column, int cap, int columns, float right, float y
         else
             PutSeq(column, SEQ_EMPTY, x, y);
     }
-    const int lit = static_cast<int>(static_cast<int64_t>(highlight) * columns / full);
-    const float left = right - static_cast<float>(empty > 0 ? empty - 1 : 0);
+    // The highlight lies over the empty part, from its leftmost column
+    // rightwards; a blow stronger than the whole life would run past the
+    // bar's right end, so it stops there.
+    const int room = std::max(empty, 1);
+    const int lit = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(highlight) * columns / full, room));
+    const float left = right - static_cast<float>(room - 1);
     for (int i = 0; i < lit; ++i)
         PutSeq(column, SEQ_DAMAGE, left + static_cast<float>(i), y);
 }

@@ -21,6 +21,7 @@
 #include "packfile/CNullFileManager.h"
 #include "platform/host/Clock.h"
 #include "platform/host/HostPath.h"
+#include "platform/host/SelfStop.h"
 #include "platform/host/Settings.h"
 #include "platform/window/MessageQueue.h"
 #include "sprites/CGSprManager.h"
@@ -237,8 +238,29 @@ void CGameProc::SwitchProcess()
     // One line per scene on the diagnostic output: scripted runs check the
     // order of scenes by it.
     std::fprintf(stderr, "Tavu: scene %s\n", next->szClassName);
+    m_nSceneStart = m_nLogicSteps;
+    m_bLookedAt = false;
     if (m_pProcess != nullptr)
         m_pProcess->Init();
+}
+
+void CGameProc::StopForALook()
+{
+    if (m_bLookedAt || m_pProcess == nullptr || m_pProcess->GetClass() == nullptr ||
+        m_nLogicSteps - m_nSceneStart < STOP_STEP)
+        return;
+    m_bLookedAt = true;
+    const char* scenes = plat::Settings::Get("TAVU_STOP_IN");
+    if (scenes == nullptr)
+        return;
+    const std::string name = m_pProcess->GetClass()->szClassName;
+    const std::string list = std::string(",") + scenes + ",";
+    if (list.find("," + name + ",") == std::string::npos)
+        return;
+    std::fprintf(stderr, "Tavu: stopped in scene %s at step %llu (TAVU_STOP_IN); SIGCONT goes on\n", name.c_str(),
+                 static_cast<unsigned long long>(m_nLogicSteps));
+    std::fflush(stderr);
+    plat::SelfStop::Now();
 }
 
 void CGameProc::OnIdle()
@@ -277,6 +299,7 @@ void CGameProc::OnIdle()
         std::string path, why;
         while (g_pSprManager != nullptr && g_pSprManager->TakeAnyFillError(&path, &why))
             CGSprManager::ReportDamage(path, why);
+        StopForALook();
     }
 
     if (!gm->m_bActive)

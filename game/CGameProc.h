@@ -61,12 +61,22 @@ public:
     // Logic steps run since the start.
     uint64_t LogicSteps() const { return m_nLogicSteps; }
 
+    // Test setting TAVU_STOP_IN=SCENE[,SCENE...]: in each scene named (by
+    // its class), once its STOP_STEP-th logic step has been drawn, the
+    // program stops itself until it is continued (plat::SelfStop), so that
+    // a screenshot from outside surely shows the scene.
+    static constexpr uint64_t STOP_STEP = 25;
+
 private:
+    void StopForALook();
+
     CProcess* m_pProcess = nullptr;
     SClassRecord* m_pNextProcess = nullptr;
     plat::WindowHandle m_hWnd = nullptr;
     CFrameTimer m_Timer;  // kept; the settings' timers pace the loop
     uint64_t m_nLogicSteps = 0;
+    uint64_t m_nSceneStart = 0;  // m_nLogicSteps when the scene began
+    bool m_bLookedAt = false;    // the scene has had its stop
     std::string m_strPackFailure;
     std::string m_strLibraryFailure;
     static SClassRecord* s_pFirstProcess;

@@ -416,6 +416,14 @@ bool CPMission::SaveProgress()
         cfg.m_dwProgress =
             (cfg.m_dwProgress & ~(0xFFu << shift)) | ((static_cast<uint32_t>(cfg.m_nChapter) & 0xFFu) << shift);
     }
+    // The stored progress as it is now: a file that cannot be read keeps
+    // its bytes, one that holds no number holds no progress.
+    uint32_t stored = 0;
+    if (CProgressFile::Load(ProgressPath(), stored) == CProgressFile::Result::Unusable)
+        return false;
+    cfg.m_dwProgress = CProgressFile::Merge(stored, cfg.m_dwProgress);
+    if (d >= 0 && d <= 2)
+        cfg.m_nChapter = std::max<int32_t>(cfg.m_nChapter, CProgressFile::Chapter(stored, d));
     // Replaced as a whole: a failed write keeps the old progress.
     return CProgressFile::Save(ProgressPath(), cfg.m_dwProgress);
 }

@@ -41,8 +41,10 @@ public:
     static std::string ProgressPath();
     // Raises the highest chapter unlocked at the difficulty by one and
     // writes the progress file (through a temporary file and a rename, so
-    // an interrupted write never leaves it empty).  False when it could not
-    // be written.
+    // an interrupted write never leaves it empty).  What the file holds is
+    // kept: no difficulty's chapter goes lower, whatever this run read (a
+    // stage entered without the chapter select reads nothing).  False when
+    // it could not be written, or the file is there but cannot be read.
     static bool SaveProgress();
 
     // CStage.

@@ -1,5 +1,6 @@
 #include "game/CPRanking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -72,6 +73,14 @@ bool CPRanking::Init()
     for (int i = 0; i < SLOTS; ++i)
         m_List[i] = SEntry{m_Record[i].m_nScore, &m_Record[i]};
     SortByScore(m_List, 0, SLOTS - 1);
+    if (onePlayer) {
+        // The absent player's placeholder stays below the table: scores are
+        // signed, and stored ones below it (a modded parameter file gives
+        // negative scores) would let it in.  The others keep their order.
+        SEntry* const absent =
+            std::find_if(m_List, m_List + SLOTS, [&](const SEntry& e) { return e.pRecord == &m_Record[SLOT_PLAYER1]; });
+        std::rotate(m_List, absent, absent + 1);
+    }
     m_bDone[0] = InTable(SLOT_PLAYER0) ? 0 : 1;
     m_bDone[1] = !onePlayer && InTable(SLOT_PLAYER1) ? 0 : 1;
 

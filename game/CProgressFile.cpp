@@ -1,5 +1,6 @@
 #include "game/CProgressFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -124,6 +125,14 @@ bool CProgressFile::Save(const std::string& hostPath, uint32_t value)
     char text[16];
     const int n = std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(value));
     return n > 0 && plat::FileReplace::Write(hostPath, text, static_cast<std::size_t>(n));
+}
+
+uint32_t CProgressFile::Merge(uint32_t a, uint32_t b)
+{
+    uint32_t out = 0;
+    for (uint32_t shift = 0; shift < 32; shift += 8)
+        out |= std::max((a >> shift) & 0xFFu, (b >> shift) & 0xFFu) << shift;
+    return out;
 }
 
 int CProgressFile::Chapter(uint32_t progress, int difficulty)

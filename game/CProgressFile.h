@@ -32,6 +32,10 @@ public:
     // Replaces the file with the value as "%d" text, no line end.
     static bool Save(const std::string& hostPath, uint32_t value);
 
+    // Two progress values as one: each byte the higher of the two, so no
+    // chapter reached is lost.
+    static uint32_t Merge(uint32_t a, uint32_t b);
+
     // The highest chapter unlocked at a difficulty, 0..LAST_CHAPTER; a
     // difficulty outside 0..2 has only the first chapter.
     static int Chapter(uint32_t progress, int difficulty);

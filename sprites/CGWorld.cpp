@@ -77,11 +77,68 @@ bool CGWorld::LoadFile(const std::string& name, SMapData* out, CSylReader::Keep 
             return true;
         why = reader.Error();
     }
+    Damaged(path, why);
+    return false;
+}
+
+void CGWorld::Damaged(const std::string& path, const std::string& why)
+{
     m_LoadError = why;
     // The stage goes on without what the file holds, and the run does not
     // end as a success.
     if (m_bReportDamage)
         CGSprManager::ReportDamage(g_MapFiles, path, why);
+}
+
+plat::Rect CGWorld::SpawnBounds() const
+{
+    // Across the object layer; a stage whose main map gave none spans the
+    // walkable stretch of its four areas.
+    const SMapGrid* o = m_Object.pGrid;
+    const int width = o != nullptr && o->width > 0 ? o->width * MAP_TILE_SIZE : AREA_SPAN * 4;
+    // Down to the ground's lowest line, as units walk (WalkBottom with the
+    // camera on the screen's height).
+    int bottom = SCREEN_LINES;
+    const SMapGrid* g = m_pGrid;
+    if (g != nullptr && g->height > 0 && g->pCells != nullptr && g->height * MAP_CELL_SIZE < SCREEN_LINES)
+        bottom = g->height * MAP_CELL_SIZE - 1;
+    return {0, 0, width - 1, bottom};
+}
+
+bool CGWorld::KeepSpawnsInside(SMapArea* area, int dx, const std::string& path)
+{
+    const plat::Rect b = SpawnBounds();
+    auto inside = [&](int32_t x, int32_t y) {
+        const int64_t wx = int64_t{x} + dx;
+        return wx >= b.left && wx <= b.right && y >= b.top && y <= b.bottom;
+    };
+    std::string first;
+    int outside = 0;
+    // Each list keeps its order; what lies outside is dropped.
+    auto sift = [&](auto* list, uint16_t* count, const char* kind) {
+        uint16_t kept = 0;
+        for (uint16_t i = 0; list != nullptr && i < *count; ++i) {
+            if (inside(list[i].x, list[i].y)) {
+                list[kept++] = list[i];
+                continue;
+            }
+            if (outside++ == 0)
+                first = std::string(kind) + " spawn " + std::to_string(i) + " (type " + std::to_string(list[i].type) +
+                        ") at (" + std::to_string(list[i].x) + ", " + std::to_string(list[i].y) + ")";
+        }
+        *count = kept;
+    };
+    sift(area->pEntities, &area->nEntities, "entity");
+    sift(area->pItems, &area->nItems, "item");
+    if (outside == 0)
+        return true;
+    // In the file's own terms: an area's x counts from the area's start.
+    std::string why = first + " lies outside the world (x " + std::to_string(b.left - dx) + " to " +
+                      std::to_string(b.right - dx) + ", y " + std::to_string(b.top) + " to " +
+                      std::to_string(b.bottom) + ")";
+    if (outside > 1)
+        why += " with " + std::to_string(outside - 1) + " more";
+    Damaged(path, why);
     return false;
 }
 
@@ -89,7 +146,8 @@ void CGWorld::ReadMap()
 {
     m_LoadError.clear();
     SMapData d;
-    LoadFile(GameLinks()->MakeMapName(0), &d, CSylReader::KEEP_ALL, true);
+    const std::string name = GameLinks()->MakeMapName(0);
+    const bool read = LoadFile(name, &d, CSylReader::KEEP_ALL, true);
     for (int i = 0; i < 3; ++i)
         m_Layers[i] = d.layers[i];
     m_Object = d.object;
@@ -101,19 +159,23 @@ void CGWorld::ReadMap()
     m_fSpeed[3] = m_Object.fSpeed;
     m_fSpeed[4] = m_Foreground.fSpeed;
     m_bTiles565 = true;
+    if (read)
+        KeepSpawnsInside(&m_Object, 0, "map\\" + name);
 }
 
 void CGWorld::ReadAreaMap(SMapArea* area, int index)
 {
     SMapData d;
     bool wantGrid = m_pGrid == nullptr;
-    if (!LoadFile(GameLinks()->MakeMapName(index), &d, CSylReader::KEEP_AREA, wantGrid)) {
+    const std::string name = GameLinks()->MakeMapName(index);
+    if (!LoadFile(name, &d, CSylReader::KEEP_AREA, wantGrid)) {
         *area = SMapArea{};
         return;
     }
     *area = d.object;
     if (wantGrid && d.pGrid != nullptr)
         m_pGrid = d.pGrid;
+    KeepSpawnsInside(area, AREA_SPAN * index, "map\\" + name);
 }
 
 void CGWorld::SpawnList(const SMapArea& area, int dx)
@@ -159,8 +221,8 @@ void CGWorld::SpawnArea(int16_t area)
 {
     if (area < 1 || area > 3)
         return;
-    g_rcArea.right = 1000 * (area + 1);
-    SpawnList(m_Areas[area - 1], 1000 * area);
+    g_rcArea.right = AREA_SPAN * (area + 1);
+    SpawnList(m_Areas[area - 1], AREA_SPAN * area);
 }
 
 void CGWorld::Act()

@@ -101,8 +101,21 @@ public:
     SMapLayer m_Foreground;
     SMapGrid* m_pGrid = nullptr;
 
+    // Where a spawn may stand, inclusive: across the object layer's width
+    // and from the world's top down to the ground's lowest line.
+    plat::Rect SpawnBounds() const;
+
+    // The width of the walkable stretch each area adds.
+    static constexpr int AREA_SPAN = 1000;
+    static constexpr int SCREEN_LINES = 480;
+
 protected:
     void SpawnList(const SMapArea& area, int dx);
+    // Drops the spawns of a list (its x counted from dx) that lie outside
+    // SpawnBounds; any there is damage of the file.  False when it dropped.
+    bool KeepSpawnsInside(SMapArea* area, int dx, const std::string& path);
+    // Notes a fault of the map file, shown once in the run while Init reads.
+    void Damaged(const std::string& path, const std::string& why);
     bool LoadFile(const std::string& name, SMapData* out, CSylReader::Keep keep, bool keepGrid);
     plat::Rect* LayerWindow(int layer);
     // The cell at column c, row r: 0 outside the grid.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <new>
+
+#include "platform/host/TerminationSignal.h"
 
 namespace plat {
 
@@ -66,6 +69,74 @@ void OnForkInChild()
     t_boxSlot = -1;
 }
 
+// A box may be shown by a copy of this code other than the one whose
+// handlers take Ctrl-C and SIGTERM (the program's): the pack library and the
+// SDL backend's module each link their own.  That copy's boxes are closed by
+// a handler of its own, which goes in front of the program's while one of
+// them is on screen and then hands the signal on.
+constexpr int kEndSignals[2] = {SIGINT, SIGTERM};
+constinit std::mutex g_chainLock;
+int g_showingHere = 0;            // boxes this copy shows (under the lock)
+struct sigaction g_next[2] = {};  // the handlers behind this copy's
+bool g_chained[2] = {false, false};
+
+void EndBoxesThenHandOn(int sig, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    BoxProcesses::EndAll();
+    errno = savedErrno;
+    const struct sigaction& next = g_next[sig == SIGINT ? 0 : 1];
+    if ((next.sa_flags & SA_SIGINFO) != 0) {
+        if (next.sa_sigaction != nullptr)
+            next.sa_sigaction(sig, info, context);
+    } else if (next.sa_handler != SIG_DFL && next.sa_handler != SIG_IGN && next.sa_handler != nullptr) {
+        next.sa_handler(sig);
+    }
+}
+
+bool IsEndBoxesHandler(const struct sigaction& sa)
+{
+    return (sa.sa_flags & SA_SIGINFO) != 0 && sa.sa_sigaction == &EndBoxesThenHandOn;
+}
+
+// The first box of this copy: its handler goes in front of a program's own
+// (not of the default action, which ends the program and so the box, nor
+// of an ignored signal, nor of this copy's own termination handlers, whose
+// watcher closes the boxes).
+void ChainHandlers()
+{
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction current {};
+        if (sigaction(kEndSignals[i], nullptr, &current) != 0 || IsEndBoxesHandler(current))
+            continue;
+        const bool function = (current.sa_flags & SA_SIGINFO) != 0
+                                  ? current.sa_sigaction != nullptr
+                                  : current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+        if (!function || ((current.sa_flags & SA_SIGINFO) == 0 && TerminationSignal::IsHandler(current.sa_handler)))
+            continue;
+        g_next[i] = current;
+        struct sigaction mine {};
+        mine.sa_sigaction = &EndBoxesThenHandOn;
+        mine.sa_mask = current.sa_mask;
+        mine.sa_flags = SA_SIGINFO | (current.sa_flags & SA_RESTART);
+        g_chained[i] = sigaction(kEndSignals[i], &mine, nullptr) == 0;
+    }
+}
+
+// The last box of this copy has gone: the program's handler is put back (a
+// library may be unloaded afterwards), unless another has replaced this one.
+void UnchainHandlers()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (!g_chained[i])
+            continue;
+        g_chained[i] = false;
+        struct sigaction current {};
+        if (sigaction(kEndSignals[i], nullptr, &current) == 0 && IsEndBoxesHandler(current))
+            sigaction(kEndSignals[i], &g_next[i], nullptr);
+    }
+}
+
 void SetUpBoxSlots()
 {
     void* p = mmap(nullptr, sizeof(SBoxSlots), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -79,6 +150,11 @@ void SetUpBoxSlots()
 BoxProcesses::Showing::Showing()
 {
     std::call_once(g_boxSetUp, &SetUpBoxSlots);
+    {
+        std::lock_guard<std::mutex> lock(g_chainLock);
+        if (g_showingHere++ == 0)
+            ChainHandlers();
+    }
     g_boxOwner.store(getpid());
     t_boxSlot = -1;
     if (SBoxSlots* slots = g_boxSlots.load()) {
@@ -100,6 +176,9 @@ BoxProcesses::Showing::~Showing()
     if (slots != nullptr && t_boxSlot >= 0)
         slots->pid[t_boxSlot].store(0);
     t_boxSlot = -2;
+    std::lock_guard<std::mutex> lock(g_chainLock);
+    if (--g_showingHere == 0)
+        UnchainHandlers();
 }
 
 void BoxProcesses::EndAll()

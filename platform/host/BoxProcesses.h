@@ -9,6 +9,10 @@
 //     handlers are not its business);
 //   - is noted, so that a program that is ending (a signal, ProcessExit)
 //     closes every box still on screen at once.
+// A library that links its own copy of this code (the pack library, the SDL
+// backend's module) keeps its own notes, which the program's handlers do not
+// see: while such a copy shows a box, a handler of its own goes in front of
+// the program's, closes that copy's boxes and hands the signal on.
 // The bookkeeping lives in memory shared with the children, so a child's
 // note is seen by its parent.
 namespace plat {

@@ -127,6 +127,8 @@ void TerminationSignal::IgnoreFileSizeLimit()
 
 void TerminationSignal::Raise(int signal) { OnSignal(signal); }
 
+bool TerminationSignal::IsHandler(void (*handler)(int)) { return handler == &OnSignal; }
+
 bool TerminationSignal::Sleep(uint32_t ms)
 {
     if (Requested() != 0)

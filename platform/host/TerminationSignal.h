@@ -39,6 +39,9 @@ public:
     // large" instead of ending the process with SIGXFSZ, so the program can
     // say which write failed.  Programs it starts inherit this.
     static void IgnoreFileSizeLimit();
+    // Whether the handler is the one Install puts in, in this copy of the
+    // code (a library linking its own copy has another).
+    static bool IsHandler(void (*handler)(int));
     // Tests: raise the request as a signal would.
     static void Raise(int signal);
 };

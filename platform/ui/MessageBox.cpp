@@ -36,6 +36,10 @@ int HeadlessAnswer(unsigned style)
 {
     if ((style & MB_TYPEMASK) != MB_YESNO)
         return IDOK;
+    // A program that is ending (Ctrl-C, SIGTERM) goes on to its end, which
+    // the signal chose: a NO would end it as a failure instead.
+    if (TerminationSignal::Requested() != 0)
+        return IDYES;
     if (g_forcedAnswer != 0)
         return g_forcedAnswer;
     const char* a = Settings::Get("TAVU_MSGBOX");

@@ -266,6 +266,58 @@ TEST_F(Interface, BossGaugesOnOneAndTwoBossStages)
     }
 }
 
+// A blow stronger than the whole life (attack power 500 on a thug of 100,
+// or a power read as 32,767) lights the bar's empty part and no more: every
+// column of every bar stays between the bar's two ends.
+TEST_F(Interface, AHighlightStaysWithinItsBar)
+{
+    struct Case {
+        int stage;
+        int16_t life, full, damage;
+        int column;  // the bar's column slot, at its height
+        float y;
+        std::vector<float> rights;  // the bars' right ends at that height
+        int columns;
+        size_t lit;  // highlight columns of each
+    } cases[] = {
+        {3, 0, 100, 500, 18, 113, {225, 568}, 160, 160},     // struck: the killing blow of power 500
+        {3, 0, 100, 32767, 18, 113, {225, 568}, 160, 160},   // the largest power
+        {3, 40, 100, 500, 18, 113, {225, 568}, 160, 96},     // a survivor: its lost part alone
+        {3, 100, 100, 50, 18, 113, {225, 568}, 160, 1},      // no life lost: the right end
+        {3, 0, 100, 32767, 12, 48, {265, 608}, 200, 200},    // the players' own bars
+        {5, 0, 100, 32767, 12, 454, {590}, 500, 500},        // the single boss gauge
+        {20, 0, 100, 32767, 45, 455, {265, 608}, 200, 200},  // the gauges of a two-boss stage
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + " " + std::to_string(c.life) + " " + std::to_string(c.damage) + " y " +
+                     std::to_string(c.y));
+        CPMission* m = Start(c.stage, false);
+        CGInterface* hud = m->Interface();
+        for (SPlayerInfo& p : g_pMissionCfg->m_Player) {
+            p.m_nLife = static_cast<uint16_t>(c.life);
+            p.m_nMaxLife = static_cast<uint16_t>(c.full);
+            p.m_nDamageShown = c.damage;
+        }
+        for (uint16_t p = 0; p < 2; ++p)
+            Confirm(hud, p, Target(10, EF_ENEMY | EF_COMMON, c.life, c.full), c.damage);
+        for (SBossGauge& g : hud->m_BossGauge)
+            g = SBossGauge{1, 2, 3, c.life, c.full, c.damage};
+        g_drawn.clear();
+        hud->Draw(0);
+        const std::vector<SDrawn> lit = Drawn(c.column, 2, c.y);
+        std::vector<SDrawn> all = Drawn(c.column, 0, c.y);
+        all.insert(all.end(), lit.begin(), lit.end());
+        for (const SDrawn& d : all) {
+            const bool within = std::any_of(c.rights.begin(), c.rights.end(), [&](float right) {
+                return d.x <= right && d.x > right - static_cast<float>(c.columns);
+            });
+            EXPECT_TRUE(within) << "a column at x " << d.x;
+        }
+        EXPECT_EQ(lit.size(), c.lit * c.rights.size());
+        g_GameProc.ReleaseProcess();
+    }
+}
+
 namespace {
 
 // What a drawing leaves in rows top to bottom of the screen (nothing is

@@ -392,4 +392,52 @@ TEST_F(Mission, ProgressFileHoldsTheValueAsDecimalText)
     EXPECT_FALSE(CPMission::SaveProgress());
 }
 
+// A save keeps what the file holds and only adds to it: each difficulty's
+// chapter is the higher of the file's and this run's, so a run that did not
+// read the file (a stage entered at once, as TAVU_STAGE enters it) loses no
+// chapter reached before.
+TEST_F(Mission, ASaveNeverLowersAChapterTheFileHolds)
+{
+    struct Case {
+        const char* stored;  // null: no file
+        int chapter, difficulty;
+        const char* file;
+        int chapterAfter;
+    } cases[] = {
+        {"1", 0, 1, "257", 1},            // Easy 1 kept beside Normal 1
+        {"328965", 0, 1, "328965", 5},    // chapter 5 on every difficulty: nothing lower
+        {"2", 2, 0, "3", 3},              // the file's own chapter, raised
+        {"no number", 0, 2, "65536", 1},  // no progress in it
+        {"-1", 0, 1, "-1", 8},            // every byte at its top stays so
+        {nullptr, 3, 1, "1024", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "no file");
+        std::filesystem::remove(folder / "Ovlt.ssv");
+        if (c.stored != nullptr)
+            std::ofstream(folder / "Ovlt.ssv", std::ios::binary) << c.stored;
+        g_pGameManager->m_nDifficulty = c.difficulty;
+        g_pMissionCfg->m_nChapter = c.chapter;
+        g_pMissionCfg->m_dwProgress = 0;
+        EXPECT_TRUE(CPMission::SaveProgress());
+        std::string text;
+        ASSERT_TRUE(ProgressFile(&text));
+        EXPECT_EQ(text, c.file);
+        EXPECT_EQ(g_pMissionCfg->m_nChapter, c.chapterAfter);
+    }
+
+    // Stage 1 played to its clear without the chapter select: the Easy
+    // chapter stays.
+    std::ofstream(folder / "Ovlt.ssv", std::ios::binary | std::ios::trunc) << "1";
+    g_pGameManager->m_nDifficulty = 1;
+    g_pMissionCfg->m_nChapter = 0;
+    g_pMissionCfg->m_dwProgress = 0;
+    CPMission* m = Start(1);
+    Clear(m);
+    EXPECT_GT(StepsToLeave(100), 0);
+    std::string text;
+    ASSERT_TRUE(ProgressFile(&text));
+    EXPECT_EQ(text, "257");
+}
+
 }  // namespace

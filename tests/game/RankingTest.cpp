@@ -318,6 +318,49 @@ TEST_F(Ranking, LowScoreOfOnePlayerLeavesTheTableAsItWasButForTheSlots)
     EXPECT_EQ(g_GameProc.GetNextProcess(), &CPMainPage::classCPMainPage);
 }
 
+// Scores are signed: with stored ones below the placeholder's -10, the
+// absent player of a one-player game is still never in the table, and the
+// file keeps the six real results, best first.
+TEST_F(Ranking, TheAbsentPlayerNeverEntersTheTable)
+{
+    struct Case {
+        std::vector<int32_t> stored;
+        int32_t score;
+        std::vector<int> rows;
+    } cases[] = {
+        {{600, 500, 400, 300, -20, -30}, 99, {0, 1, 2, 3, 6, 4}},
+        {{-11, -12, -13, -14, -15, -16}, -50, {0, 1, 2, 3, 4, 5}},
+        {{-11, -12, -13, -14, -15, -16}, -10, {6, 0, 1, 2, 3, 4}},  // the player's score is the placeholder's
+        {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, INT32_MIN, {6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        SRankRecord stored[CRankingFile::RECORDS] = {};
+        for (int i = 0; i < CRankingFile::RECORDS; ++i)
+            stored[i] = Rec(c.stored[i]);
+        const CRankingFile::Bytes bytes = CRankingFile::Encode(stored);
+        WriteAll(file, {bytes.begin(), bytes.end()});
+        Players(true, c.score);
+        CPRanking* r = StartRanking();
+        EXPECT_EQ(RowSlots(r), c.rows);
+        EXPECT_FALSE(r->InTable(CPRanking::SLOT_PLAYER1));
+        EXPECT_EQ(r->m_bDone[1], 1);
+        Keys({SCAN_ENTER});  // the showing ends, and the player's name is taken as it is
+        Steps(1);
+        Keys({P1_B});
+        Steps(1);
+        ASSERT_EQ(r->m_nState, CPRanking::ST_FINAL);
+        const std::vector<uint8_t> saved = ReadAll(file);
+        ASSERT_EQ(saved.size(), 96u);
+        for (int row = 0; row < CPRanking::TABLE; ++row) {
+            int32_t score = 0;
+            std::memcpy(&score, &saved[16 * row + 8], 4);
+            EXPECT_EQ(score, c.rows[row] == 6 ? c.score : c.stored[c.rows[row]]) << row;
+        }
+        g_GameProc.ReleaseProcess();
+    }
+}
+
 TEST_F(Ranking, NameEntryEndsAfterAThousandStepsWithTheNameAsItStands)
 {
     // A missing file: the table starts from zeros and the file is created.

@@ -3,13 +3,16 @@
 // can be jumped onto and off again, and stand in its lane at the walk-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "GeneratedStage.h"
+#include "core/RunFailure.h"
 #include "entities/EntityTypes.h"
 #include "game/CGEvent.h"
 #include "game/CGGameManager.h"
+#include "sprites/CGWorld.h"
 
 namespace {
 
@@ -245,6 +248,45 @@ TEST_F(StreetStage, APropInTheLaneDoesNotHoldTheWalkOut)
     EXPECT_TRUE(walked);
     ASSERT_NE(g_pMission, nullptr);
     EXPECT_EQ(g_pMission->StageIndex(), 1);
+}
+
+// Stage 5's first area map with its first spawn's x (byte 308) far outside
+// the world: one box names the file, the run is marked failed, and the
+// stage goes on without that thug: a hero who beats every enemy he can reach
+// beats the wave, and the next one comes.
+TEST_F(StreetStage, ASpawnOutsideTheWorldIsLeftOutAndItsWaveCanBeBeaten)
+{
+    const char* const file = "map\\Norrmal-One6-2.syl";
+    std::vector<uint8_t> bytes = SGeneratedStageFiles::Get().pack.Files().at(file);
+    const uint8_t far[4] = {0x00, 0x00, 0x00, 0x40};  // x = 0x40000000
+    std::copy(far, far + 4, bytes.begin() + 308);
+    pack.Put(file, bytes);
+    CGWorld::ForgetReports();
+    runfailure::Clear();
+    g_pGameManager->m_bInvincible = 1;
+    CPMission* m = Start(5);
+    ASSERT_NE(m, nullptr);
+    const auto boxes = plat::MessageBoxService::Record();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, file);
+    EXPECT_NE(boxes[0].text.find("lies outside the world"), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(runfailure::Noted());
+    plat::MessageBoxService::ClearRecord();
+    runfailure::Clear();
+    ASSERT_NE(m->Event(), nullptr);
+    for (int step = 0; step < 6000 && m->Event()->m_nWave < 2; ++step) {
+        // Every enemy a hero can reach falls: those in the walkable stretch.
+        ForEach(m->m_EnemyList, [](CIEntity* e) {
+            if (e->m_fX >= static_cast<float>(g_rcArea.left) - 200.0f &&
+                e->m_fX <= static_cast<float>(g_rcArea.right) + 200.0f)
+                static_cast<CIUnit*>(e)->m_Param.m_nHP = 0;
+        });
+        if (step % 10 == 0)
+            SkipPage();
+        Steps(1);
+    }
+    EXPECT_GE(m->Event()->m_nWave, 2);
+    EXPECT_EQ(g_pMission, m);
 }
 
 }  // namespace

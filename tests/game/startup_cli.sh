@@ -2,8 +2,9 @@
 # The program's start and end as a user meets them, on the real program:
 # usage and version (one folder at most), a missing data set (one line, one
 # box, failure code; the folder "." too), a lock file that cannot be used, a
-# missing pack library, a paced headless run that SIGTERM and SIGINT end at
-# once.
+# missing pack library, a run told to stop in scenes (TAVU_STOP_IN) that
+# stops in each until continued, a paced headless run that SIGTERM and
+# SIGINT end at once.
 #   startup_cli.sh TAVU TAVU_TOOL OUTPUT_FOLDER
 tavu=$1
 tool=$2
@@ -96,6 +97,27 @@ rc=$?
 grep -q "libVekFileManager.so must lie beside the program" "$out/boxes.log" &&
     grep -q "^$out/nolib\$" "$out/boxes.log" || fail "the box does not say where the library lies: $(cat "$out/boxes.log")"
 ! grep -q '^Tavu: scene ' "$out/nolib.log" || fail "no pack library: a scene started"
+
+# TAVU_STOP_IN: the run stops itself in each scene named, at its 25th step,
+# says so, and goes on where it stopped once continued.
+state() { awk '{ sub(/^.*\) /, ""); print $1 }' /proc/$1/stat 2>/dev/null; }
+TAVU_VIRTUAL_CLOCK=40 TAVU_MAX_STEPS=150 TAVU_STOP_IN=CPLoad,CPMainPage "$tavu" "$out/data" > "$out/stop.log" 2>&1 &
+pid=$!
+for at in "CPLoad at step 25" "CPMainPage at step 77"; do
+    end=$(($(date +%s) + ${TAVU_TEST_DEADLINE:-180}))
+    until [ "$(state $pid)" = T ]; do
+        [ "$(date +%s)" -lt $end ] && kill -0 $pid 2>/dev/null ||
+            { kill -KILL $pid; fail "no stop in $at: $(cat "$out/stop.log")"; }
+        sleep 0.05
+    done
+    [ "$(tail -n 1 "$out/stop.log")" = "Tavu: stopped in scene $at (TAVU_STOP_IN); SIGCONT goes on" ] ||
+        { kill -KILL $pid; fail "stopped, but not in $at: $(cat "$out/stop.log")"; }
+    kill -CONT $pid
+done
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || fail "TAVU_STOP_IN: exit $rc: $(cat "$out/stop.log")"
+[ "$(grep -c '^Tavu: stopped in scene' "$out/stop.log")" -eq 2 ] || fail "TAVU_STOP_IN: $(cat "$out/stop.log")"
 
 # A headless run with no script and no step limit is paced (no busy loop)
 # and a signal ends it at once with 128 + the signal.  Paced, the main

@@ -13,6 +13,7 @@
 #include "platform/image/PngFile.h"
 #include "tests/support/ScratchDir.h"
 #include "tools/lib/CSprBuilder.h"
+#include "tools/lib/CStageMapMaker.h"
 #include "tools/lib/CSylBuilder.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +139,26 @@ TEST_F(ToolRender, HugeMapsAreDrawnCut)
         EXPECT_EQ(p.w, c.pictureW);
         EXPECT_EQ(p.h, c.pictureH);
         EXPECT_GT(p.At(5, 0)[1], 200);  // the floor cell's green top line
+    }
+}
+
+// A spawn outside the world is damage the tool names, as the game's box
+// does: stage 5's first area map on Normal, its first spawn's x (byte 308)
+// set out of reach in either direction.
+TEST_F(ToolRender, ASpawnOutsideTheWorldIsNamed)
+{
+    const std::vector<uint8_t> good = CStageMapMaker::Make(5, 1, 1);
+    ASSERT_EQ(Tool("map " + Put("good.syl", good)), 0) << err;
+    for (const int32_t x : {0x40000000, -0x7FFFFFFF}) {
+        std::vector<uint8_t> bad = good;
+        for (int i = 0; i < 4; ++i)
+            bad[308 + i] = static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i));
+        const std::string syl = Put("bad.syl", bad);
+        EXPECT_EQ(Tool("map " + syl), 1);
+        EXPECT_EQ(err.rfind("map: " + syl + ": entity spawn 0 (type ", 0), 0u) << err;
+        EXPECT_NE(err.find(") at (" + std::to_string(x) + ", "), std::string::npos) << err;
+        EXPECT_NE(err.find("lies outside the world"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
 }
 

@@ -252,10 +252,11 @@ TEST_F(World, HandMadeMapGivesItsRecords)
     u8(2);
     u8(1);
     s16(0xABCD);
-    // Entity spawn: type 497 at (1234, -5), ambush 1.
+    // Entity spawn: type 497 at (61, 31), the world's far corner (its
+    // object grid is one tile wide, its collision grid one row high), ambush 1.
     u32(kTypeA);
-    u32(1234);
-    u32(static_cast<uint32_t>(-5));
+    u32(61);
+    u32(31);
     u8(9);
     u8(9);
     u8(9);
@@ -265,8 +266,8 @@ TEST_F(World, HandMadeMapGivesItsRecords)
     for (int i = 0; i < 16; ++i)
         u8(0x55);  // record A
     u32(kTypeB);   // item spawn
-    u32(77);
-    u32(88);
+    u32(7);
+    u32(8);
     u32(0);
     s16(1);  // object grid 1 x 1: tile 0
     s16(1);
@@ -297,17 +298,17 @@ TEST_F(World, HandMadeMapGivesItsRecords)
     EXPECT_EQ(world->m_Object.pTiles[0].dataSize, 9);
     ASSERT_EQ(world->m_Object.nEntities, 1);
     EXPECT_EQ(world->m_Object.pEntities[0].type, kTypeA);
-    EXPECT_EQ(world->m_Object.pEntities[0].x, 1234);
-    EXPECT_EQ(world->m_Object.pEntities[0].y, -5);
+    EXPECT_EQ(world->m_Object.pEntities[0].x, 61);
+    EXPECT_EQ(world->m_Object.pEntities[0].y, 31);
     EXPECT_EQ(world->m_Object.pEntities[0].ambush, 1);
     EXPECT_EQ(world->m_Object.pRecordsA[0], 0x55);
     ASSERT_EQ(world->m_Object.nItems, 1);
-    EXPECT_EQ(world->m_Object.pItems[0].y, 88);
+    EXPECT_EQ(world->m_Object.pItems[0].y, 8);
     ASSERT_NE(world->m_pGrid, nullptr);
     EXPECT_EQ(world->m_pGrid->At(1, 0), MAP_WALL | MAP_SLOPE);
     EXPECT_EQ(world->m_Layers[0].nTiles, 0);
     ASSERT_EQ(links.spawned.size(), 2u);
-    EXPECT_EQ(links.spawned[0].y, -5.0f);
+    EXPECT_EQ(links.spawned[0].y, 31.0f);
 }
 
 TEST_F(World, ObjectLayerWithoutTilesHasNoSpawnLists)
@@ -427,6 +428,129 @@ TEST_F(World, DamagedMapsAreNotLoaded)
     world->ReadMap();
     EXPECT_FALSE(world->LoadError().empty());
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+}
+
+// A spawn must stand in the world: across the object layer (63 tiles, x 0
+// to 4031; an area's x counts from its start, 1000 per area) and from the
+// top down to the ground's lowest line (the screen's 480, or the collision
+// grid's last line when it ends above it).  One outside is damage of its
+// file: one box naming it, and the stage goes on without that spawn.
+TEST_F(World, SpawnsOutsideTheWorldAreDamage)
+{
+    struct Case {
+        int file;   // 0 the main map, 1 to 3 an area map
+        bool item;  // the file's first item spawn, else its first entity
+        int32_t x, y;
+        int rows;  // of the collision grid
+        bool outside;
+    } cases[] = {
+        {0, false, 0x40000000, 400, 15, true},
+        {0, false, 300, 0x40000000, 15, true},
+        {0, false, -0x7FFFFFFF, 400, 15, true},
+        {0, true, 700, -1, 15, true},
+        {0, false, 4032, 400, 15, true},
+        {0, false, 4031, 400, 15, false},
+        {0, true, 0, 0, 15, false},
+        {0, false, 300, 480, 15, false},
+        {0, false, 300, 481, 15, true},
+        {0, false, 300, 416, 13, true},
+        {0, true, 300, 415, 13, false},
+        {1, false, 3100, 300, 15, true},
+        {1, true, 0x40000000, 300, 15, true},
+        {2, false, 2031, 300, 15, false},
+        {2, true, -2001, 300, 15, true},
+        {3, false, -3000, 0, 15, false},
+        {3, false, 100, 0x40000000, 15, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.file) + (c.item ? " item " : " entity ") + std::to_string(c.x) + ", " +
+                     std::to_string(c.y));
+        CSylBuilder main = MainMap();
+        main.grid.Resize(125, c.rows, 0);
+        main.object.entities[2].y = 410;  // on the lower ground too
+        CSylBuilder area = AreaMap(c.file, true);
+        CSylBuilder& m = c.file == 0 ? main : area;
+        if (c.item) {
+            m.object.items[0].x = c.x;
+            m.object.items[0].y = c.y;
+        } else {
+            m.object.entities[0].x = c.x;
+            m.object.entities[0].y = c.y;
+        }
+        PutMaps(main);
+        const std::string file = c.file == 0 ? "map\\main.syl" : "map\\a" + std::to_string(c.file) + ".syl";
+        if (c.file != 0)
+            pack->Put(file, area.Build());
+        CGWorld::ForgetReports();
+        plat::MessageBoxService::ClearRecord();
+        links.spawned.clear();
+        MakeWorld();
+        const auto boxes = plat::MessageBoxService::Record();
+        // The main map makes three (its unbound type is none), each area two.
+        const std::size_t made = c.file == 0 ? 3 : 2;
+        if (c.file != 0) {
+            links.spawned.clear();
+            world->SpawnArea(static_cast<int16_t>(c.file));
+        }
+        if (!c.outside) {
+            EXPECT_TRUE(world->LoadError().empty()) << world->LoadError();
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(links.spawned.size(), made);
+        } else {
+            const std::string at =
+                "at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") lies outside the world";
+            EXPECT_NE(world->LoadError().find(at), std::string::npos) << world->LoadError();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, file);
+            EXPECT_EQ(boxes[0].text, "파일읽기 실패! 파일이 손상 된듯하다. (" + world->LoadError() + ")");
+            // Without it, the rest of the list.
+            ASSERT_EQ(links.spawned.size(), made - 1);
+            for (const Spawned& sp : links.spawned)
+                EXPECT_TRUE(sp.entity != c.item || sp.x != static_cast<float>(int64_t{c.x} + 1000 * c.file));
+        }
+        for (const Spawned& sp : links.spawned) {
+            EXPECT_GE(sp.x, 0.0f);
+            EXPECT_LT(sp.x, 4032.0f);
+            EXPECT_GE(sp.y, 0.0f);
+            EXPECT_LE(sp.y, c.rows == 13 ? 415.0f : 480.0f);
+        }
+        delete world;
+        world = nullptr;
+        g_BlockMemory.Reset();
+    }
+
+    // The reason names the spawn and the world in the file's own terms, the
+    // first of several outside and how many more; a stage started again in
+    // the same run shows no second box.
+    CSylBuilder area = AreaMap(1, false);
+    area.object.entities = {{kTypeA, 3100, 300, 0}, {kTypeB, -1001, 300, 0}};
+    area.object.items = {{kTypeB, 10, -0x7FFFFFFF}};
+    PutMaps(MainMap());
+    pack->Put("map\\a1.syl", area.Build());
+    CGWorld::ForgetReports();
+    plat::MessageBoxService::ClearRecord();
+    MakeWorld();
+    EXPECT_EQ(
+        world->LoadError(),
+        "entity spawn 0 (type 497) at (3100, 300) lies outside the world (x -1000 to 3031, y 0 to 480) with 2 more");
+    EXPECT_EQ(world->m_Areas[0].nEntities, 0);
+    EXPECT_EQ(world->m_Areas[0].nItems, 0);
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
+    delete world;
+    world = nullptr;
+    g_BlockMemory.Reset();
+    plat::MessageBoxService::ClearRecord();
+    MakeWorld();
+    EXPECT_FALSE(world->LoadError().empty());
+    EXPECT_TRUE(plat::MessageBoxService::Record().empty());
+    // The tool reads a lone file as a main map; one without an object layer
+    // of its own (an area map) spans the four areas' stretch.
+    links.names[0] = "a1.syl";
+    delete world;
+    world = new CGWorld;
+    world->ReadMap();
+    EXPECT_EQ(world->LoadError(),
+              "entity spawn 1 (type 498) at (-1001, 300) lies outside the world (x 0 to 3999, y 0 to 480) with 1 more");
 }
 
 TEST_F(World, TilesWithBadRowsOrIndicesDrawNothing)

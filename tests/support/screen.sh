@@ -9,6 +9,8 @@
 #   shoot_until PID FILE CHECK... screenshots into FILE until the command
 #                                 CHECK... succeeds (it reads FILE)
 #   wait_for_line FILE TEXT PID   until the log FILE holds TEXT
+#   wait_for_stop PID             until the program has stopped itself
+#                                 (TAVU_STOP_IN); shoot_until continues it
 #   colours FILE                  the histogram of FILE, one colour a line
 #
 # No step waits a fixed time: each waits for the thing itself, for at most
@@ -58,13 +60,15 @@ shoot() {
 # waits for; between two shots it runs on.  Until then it is not stopped:
 # a stop and continue in the middle of its connection to the X server can
 # make that connection fail (and SDL then draws off screen), and a blank
-# screen has no frame to hold anyway.
+# screen has no frame to hold anyway.  A program that has stopped itself
+# (wait_for_stop) is held already: its first shot is checked.
 shoot_until() {
     _pid=$1
     _file=$2
     shift 2
     _end=$(_deadline)
     _drawn=0
+    [ "$(_state "$_pid")" = T ] && _drawn=1
     while kill -0 "$_pid" 2>/dev/null; do
         [ $_drawn -eq 0 ] || kill -STOP "$_pid" 2>/dev/null
         rm -f "$_file"
@@ -93,6 +97,21 @@ wait_for_line() {
         sleep 0.05
     done
 }
+
+# A program told to stop in a scene (TAVU_STOP_IN) stops itself there, its
+# picture on the screen: a screenshot then cannot come too late, however
+# busy the machine is.
+wait_for_stop() {
+    _end=$(_deadline)
+    until [ "$(_state "$1")" = T ]; do
+        kill -0 "$1" 2>/dev/null || { echo "the program ended before it stopped"; return 1; }
+        [ "$(date +%s)" -lt "$_end" ] || { echo "the program did not stop within ${TAVU_TEST_DEADLINE:-180} s"; return 1; }
+        sleep 0.05
+    done
+}
+
+# The state letter of process PID (T: stopped), empty once it is gone.
+_state() { awk '{ sub(/^.*\) /, ""); print $1 }' /proc/$1/stat 2>/dev/null; }
 
 colours() { convert "$1" -format %c histogram:info:-; }
 

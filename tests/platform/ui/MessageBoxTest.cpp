@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/host/TerminationSignal.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
@@ -54,6 +56,23 @@ TEST_F(HeadlessBoxes, AnswersFromSettingAndRecordsEveryBox)
     EXPECT_EQ(rec[2].caption, "Caption");
     EXPECT_EQ(rec[2].text, "본문");
     EXPECT_EQ(rec[2].answer, IDNO);
+}
+
+// Once Ctrl-C or SIGTERM has come, a question is answered YES whatever the
+// setting: a NO would end the program with 1 instead of the signal's code.
+// (In a child process: the request cannot be taken back.)
+TEST_F(HeadlessBoxes, AProgramThatIsEndingAnswersYes)
+{
+    EXPECT_EXIT(
+        {
+            setenv("TAVU_MSGBOX", "no", 1);
+            const bool before = MessageBox(nullptr, "질문", "Caption", MB_YESNO) == IDNO;
+            TerminationSignal::Raise(SIGTERM);
+            const bool after = MessageBox(nullptr, "질문", "Caption", MB_YESNO) == IDYES &&
+                               MessageBox(nullptr, "알림", "Caption", MB_OK) == IDOK;
+            std::exit(before && after ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(HeadlessBoxes, AppendsToRecordFileAndWorksFromAnotherThread)

@@ -1,0 +1,9 @@
+#include "platform/host/SelfStop.h"
+
+#include <signal.h>
+
+namespace plat {
+
+void SelfStop::Now() { raise(SIGSTOP); }
+
+}  // namespace plat
