@@ -250,6 +250,18 @@ TEST_F(PatchFixture, NamesThatDifferInATrailByteMergeAsTwo)
     EXPECT_TRUE(main == Merged(oldMain, newMain)) << main.size() << " files";
 }
 
+// A merge that fails names the file as the check does: in UTF-8, a control
+// byte as \xhh (the pack's own CP949 bytes are no text for a terminal).
+TEST_F(PatchFixture, AFailedMergeShowsTheFilesName)
+{
+    newMain = {{"Spr\\\xC7\xD1\xB1\xDB\x01.spr", std::string(300000, 'k')}};  // 한글
+    MakeUpdate();
+    const SRun r = RunPatcher(patch, {0, {}, fs::file_size(install / "res" / "Tavu.pk2") + 100000, {}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Tavu.pk2: cannot write \\Spr\\한글\\x01.spr (from "), std::string::npos) << r.err;
+    EXPECT_TRUE(plat::TextCodec::IsValidUtf8(r.err)) << r.err;
+}
+
 // Every file the update needs is looked at before the first copy: an
 // update that cannot be applied whole changes nothing.
 TEST_F(PatchFixture, RefusalsAndStops)
