@@ -3,10 +3,11 @@
 // a "." among its last four characters (never looking past a "\"); without
 // one the whole text is the base.  "*" is a wildcard when it is the whole
 // base and the extension is not empty, or the whole extension and the base
-// is not empty.  Letters compare without case, as TextCodec::EqualNoCase
-// has it (ASCII letters that stand as characters of their own: the trail
-// byte of a CP949 character is compared exactly).  So "*.*" matches every name, "*.spr" every .spr file, "abc.*"
-// abc with any extension, and "*" alone only a name "*".
+// is not empty.  Letters compare without case as TextCodec::EqualNoCase
+// has it (ASCII letters that stand as characters of their own; the trail
+// byte of a CP949 character is compared exactly).  So "*.*" matches every
+// name, "*.spr" every .spr file, "abc.*" abc with any extension, and "*"
+// alone only a name "*".
 #include <string>
 #include <string_view>
 
