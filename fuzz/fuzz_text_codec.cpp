@@ -2,7 +2,8 @@
 // the data) and as UTF-8: no crash, no read outside the input, at most one
 // character per byte, and every undecodable sequence ends where it should,
 // so that a byte that can start nothing else (a line feed) always comes out
-// as itself; and any bytes as a pack name written to the disk and read back.
+// as itself; any bytes as a pack name written to the disk and read back, and
+// folded to either case.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
     seeds.push_back("AB\xA2\xE8xz");                       // a pair the code page has no character for
     seeds.push_back("name\xA2\xE8");                       // the same at the end of a text
+    seeds.push_back("a\x81\x41\x81\x61z\x81");             // trail bytes that are letters, a lead at the end
     seeds.push_back("\xB1\xBC\xB8\xB2 \xC8\xBF\xB0\xFA");  // Korean syllables
     seeds.push_back("\xC2\xA5\xC2\xA1");                   // syllables that are also UTF-8
     seeds.push_back("\xA1 \x80\x41\xFF\xC9\xA1\xB0");      // a lead before a space, bytes that start nothing
@@ -94,5 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (TextCodec::DiskNameToCp949(bytes, &back) && TextCodec::IsValidUtf8(bytes) &&
         TextCodec::Cp949ToDiskName(back) != bytes)
         Fail("a disk name taken for a pack is written back as another", bytes);
+    // A name folded to either case is the same name, and folding changes
+    // only the ASCII letters that read as characters of their own: every
+    // CP949 character reads as before.
+    std::string upper, lower;
+    TextCodec::FoldCase(bytes, TextEncoding::Cp949, plat::LetterCase::Upper, &upper);
+    TextCodec::FoldCase(bytes, TextEncoding::Cp949, plat::LetterCase::Lower, &lower);
+    if (!TextCodec::EqualNoCase(bytes, upper) || !TextCodec::EqualNoCase(lower, upper))
+        Fail("a name folded is another name", bytes);
+    std::u32string read = TextCodec::Decode(bytes, TextEncoding::Cp949);
+    for (char32_t& c : read)
+        if (c >= U'a' && c <= U'z')
+            c = c - U'a' + U'A';
+    if (TextCodec::Decode(upper, TextEncoding::Cp949) != read)
+        Fail("folding changed a character that is no letter of its own", bytes);
     return 0;
 }

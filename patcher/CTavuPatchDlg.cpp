@@ -498,9 +498,12 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     ++m_nFileIndex;
     SetPos(m_nFileIndex);
     const std::string packPath = m_strFolderPath + "\\" + data->szName;
+    // The path as the check shows one: CP949 bytes are no text for a
+    // terminal or a box.
+    const std::string shown = CUpdatePackCheck::Shown(packPath);
     int src = m_pSource->OpenFile(data->szName, GENERIC_READ, 0);
     if (src == -1) {
-        Fail(m_strMerging + ": " + packPath + " cannot be read from the update");
+        Fail(m_strMerging + ": " + shown + " cannot be read from the update");
         return false;
     }
     const uint32_t size = m_pSource->GetFileSize(src, nullptr);
@@ -508,7 +511,7 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     // the write went to.
     int dst = m_pDest->CreateWriteFile(packPath.c_str(), size);
     if (dst <= 0) {
-        Fail(m_strInstalledPack + ": cannot make " + packPath + " (from " + m_strMerging + ")");
+        Fail(m_strInstalledPack + ": cannot make " + shown + " (from " + m_strMerging + ")");
         m_pSource->CloseFile(src);
         return false;
     }
@@ -520,10 +523,10 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
         if (plat::TerminationSignal::Requested() != 0) {
             ok = false;  // given up below: the installed file stays as it was
         } else if (!m_pSource->ReadFile(src, buffer.data(), want, &got) || got != want) {
-            Fail(m_strMerging + ": " + packPath + ": short read from the update");
+            Fail(m_strMerging + ": " + shown + ": short read from the update");
             ok = false;
         } else if (!m_pDest->WriteFile(dst, buffer.data(), got, &put) || put != got) {
-            Fail(m_strInstalledPack + ": cannot write " + packPath + " (from " + m_strMerging + ")");
+            Fail(m_strInstalledPack + ": cannot write " + shown + " (from " + m_strMerging + ")");
             ok = false;
         }
         done += got;
@@ -534,11 +537,11 @@ bool CTavuPatchDlg::CopyOneFile(const SPackFindData* data)
     if (!ok)
         m_pDest->WriteFile(dst, nullptr, 0, nullptr);
     if (!m_pDest->CloseFile(dst) && ok) {
-        Fail(m_strInstalledPack + ": cannot finish " + packPath + " (from " + m_strMerging + ")");
+        Fail(m_strInstalledPack + ": cannot finish " + shown + " (from " + m_strMerging + ")");
         ok = false;
     }
     if (const std::string said = TakeLibraryReport(); ok && !said.empty())
-        Say(m_strInstalledPack + ": " + packPath + " (from " + m_strMerging + "): the pack library reports: " + said);
+        Say(m_strInstalledPack + ": " + shown + " (from " + m_strMerging + "): the pack library reports: " + said);
     return ok;
 }
 

@@ -52,21 +52,6 @@ struct SCaptureReports {
     IFileManager* b;
 };
 
-bool EqualNoCase(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 }  // namespace
 
 CUpdatePackCheck::CUpdatePackCheck(IFileManager* update, const std::string& updatePath, IFileManager* installed,
@@ -163,7 +148,7 @@ std::string CUpdatePackCheck::NameProblem(const std::string& name, bool folder)
     if (name.find('*') != std::string::npos)
         return "a name with \"*\" in it, which the installed pack would take for a pattern (and replace another "
                "file)";
-    if (EqualNoCase(name, "Z:"))
+    if (plat::TextCodec::EqualNoCase(name, "Z:"))
         return std::string(folder ? "a folder" : "a file") +
                " named Z:, which the installed pack would take for its root";
     return "";

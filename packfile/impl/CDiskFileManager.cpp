@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "packfile/impl/FileTime.h"
-#include "packfile/impl/PackPattern.h"
 #include "platform/host/HostPath.h"
+#include "platform/host/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -39,15 +39,28 @@ std::string NormalFolder(const std::string& hostPath)
     return WithSlash(s);
 }
 
+// A disk name (or a pattern) in capitals, as TextCodec::FoldCase has it: the
+// host's names are UTF-8; a name that is not (one an older extraction wrote
+// with a pack's bytes) is read as CP949, whose trail bytes stay as they are.
+std::string Capitals(std::string_view text)
+{
+    std::string out;
+    plat::TextCodec::FoldCase(text,
+                              plat::TextCodec::IsValidUtf8(text) ? plat::TextEncoding::Utf8 : plat::TextEncoding::Cp949,
+                              plat::LetterCase::Upper, &out);
+    return out;
+}
+
 // Windows wildcards: "*" any run, "?" one character, letters without case;
 // "*.*" and "*" match every name.
-bool WildMatch(std::string_view pattern, std::string_view name)
+bool WildMatch(std::string_view patternText, std::string_view nameText)
 {
-    if (pattern == "*.*" || pattern == "*")
+    if (patternText == "*.*" || patternText == "*")
         return true;
+    const std::string pattern = Capitals(patternText), name = Capitals(nameText);
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || FoldUpper(pattern[p]) == FoldUpper(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "packfile/impl/CPackFileManager.h"
-#include "packfile/impl/PackPattern.h"
 #include "packfile/impl/SPackOpScope.h"
+#include "platform/host/TextCodec.h"
 
 namespace {
 
@@ -22,9 +22,11 @@ struct SLockWalk {
 
     std::string Fold(std::string_view name) const
     {
-        std::string out(name);
-        for (char& c : out)
-            c = caseMode == 1 ? FoldUpper(c) : caseMode == 2 ? FoldLower(c) : c;
+        if (caseMode != 1 && caseMode != 2)
+            return std::string(name);
+        std::string out;
+        plat::TextCodec::FoldCase(name, plat::TextEncoding::Cp949,
+                                  caseMode == 1 ? plat::LetterCase::Upper : plat::LetterCase::Lower, &out);
         return out;
     }
 

@@ -1,18 +1,8 @@
 #include "packfile/impl/PackPattern.h"
 
-char FoldUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+#include "platform/host/TextCodec.h"
 
-char FoldLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldUpper(a[i]) != FoldUpper(b[i]))
-            return false;
-    return true;
-}
+bool EqualNoCase(std::string_view a, std::string_view b) { return plat::TextCodec::EqualNoCase(a, b); }
 
 SPatternParts SplitPattern(std::string_view text)
 {
@@ -58,11 +48,9 @@ bool MatchPattern(std::string_view pattern, std::string_view name)
 void PartsKey(const SPatternParts& parts, std::string& key)
 {
     key.clear();
-    for (char c : parts.base)
-        key += FoldUpper(c);
+    plat::TextCodec::FoldCase(parts.base, plat::TextEncoding::Cp949, plat::LetterCase::Upper, &key);
     key += '\x01';
-    for (char c : parts.ext)
-        key += FoldUpper(c);
+    plat::TextCodec::FoldCase(parts.ext, plat::TextEncoding::Cp949, plat::LetterCase::Upper, &key);
 }
 
 std::string PartsKey(const SPatternParts& parts)

@@ -3,9 +3,11 @@
 // a "." among its last four characters (never looking past a "\"); without
 // one the whole text is the base.  "*" is a wildcard when it is the whole
 // base and the extension is not empty, or the whole extension and the base
-// is not empty.  Letters compare without case (ASCII letters only, byte by
-// byte).  So "*.*" matches every name, "*.spr" every .spr file, "abc.*"
-// abc with any extension, and "*" alone only a name "*".
+// is not empty.  Letters compare without case as TextCodec::EqualNoCase
+// has it (ASCII letters that stand as characters of their own; the trail
+// byte of a CP949 character is compared exactly).  So "*.*" matches every
+// name, "*.spr" every .spr file, "abc.*" abc with any extension, and "*"
+// alone only a name "*".
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,3 @@ bool HasWildPart(const SPatternParts& parts);
 std::string PartsKey(const SPatternParts& parts);
 void PartsKey(const SPatternParts& parts, std::string& key);
 bool EqualNoCase(std::string_view a, std::string_view b);
-char FoldUpper(char c);
-char FoldLower(char c);

@@ -231,9 +231,53 @@ std::u32string DecodeCp949(std::string_view s)
     return out;
 }
 
+// How many bytes the character at i takes, as far as case goes: two for a
+// CP949 lead byte with a byte after it, else one (in UTF-8 the bytes of a
+// longer character are all 80 or above, and none of them is a letter).
+std::size_t CaseUnit(std::string_view s, std::size_t i, TextEncoding encoding)
+{
+    return encoding == TextEncoding::Cp949 && IsCp949Lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+char FoldLetter(char c, LetterCase to)
+{
+    if (to == LetterCase::Upper)
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
 
 bool TextCodec::IsValidUtf8(std::string_view bytes) { return DecodeUtf8(bytes, nullptr); }
+
+void TextCodec::FoldCase(std::string_view bytes, TextEncoding encoding, LetterCase to, std::string* out)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = CaseUnit(bytes, i, encoding);
+        if (n == 1)
+            out->push_back(FoldLetter(bytes[i], to));
+        else
+            out->append(bytes.substr(i, n));
+        i += n;
+    }
+}
+
+bool TextCodec::EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    // A lead byte is never changed by folding, so where a has one b must
+    // have the same: both texts pair their bytes alike up to any point
+    // where they still agree.
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t n = CaseUnit(a, i, TextEncoding::Cp949);
+        if (n == 1 ? FoldLetter(a[i], LetterCase::Upper) != FoldLetter(b[i], LetterCase::Upper)
+                   : a.substr(i, n) != b.substr(i, n))
+            return false;
+        i += n;
+    }
+    return true;
+}
 
 std::u32string TextCodec::Decode(std::string_view bytes, TextEncoding encoding)
 {

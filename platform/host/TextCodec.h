@@ -11,6 +11,7 @@
 namespace plat {
 
 enum class TextEncoding : uint8_t { Utf8, Cp949 };
+enum class LetterCase : uint8_t { Upper, Lower };
 
 class TextCodec {
 public:
@@ -58,6 +59,17 @@ public:
     // byte for byte; any other name as NameToCp949 takes it.
     static bool DiskNameToCp949(std::string_view name, std::string* out, std::string* problem = nullptr);
     static bool IsValidUtf8(std::string_view bytes);
+    // Names without regard to letter case (a pack's names, compared, or
+    // folded into keys): an ASCII letter folds only where it stands as a
+    // character of its own.  In CP949 a lead byte (81-FE) and the byte after
+    // it are one character, kept exactly as they are: its trail byte may be
+    // a letter (갂 is 81 41, 갵 81 61), and folding it would take one name
+    // for another.  A lead byte that ends the text is kept as well.  In
+    // UTF-8 every byte below 80 is a character of its own.  FoldCase appends
+    // the folded text to out.
+    static void FoldCase(std::string_view bytes, TextEncoding encoding, LetterCase to, std::string* out);
+    // Whether two CP949 names are the same name without regard to case.
+    static bool EqualNoCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace plat

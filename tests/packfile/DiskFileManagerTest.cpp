@@ -133,4 +133,30 @@ TEST_F(DiskFileManagerTest, EnumerateAllDoesNotFollowLinkedFolders)
     EXPECT_EQ(std::string(path), (m_dir / "root").string() + "/");
 }
 
+// Letters fold where they stand as characters of their own: every ASCII
+// letter of a UTF-8 name (the host's), never the trail byte of a CP949
+// character in a name that is no UTF-8 (one an older extraction wrote with
+// a pack's bytes: 갂 is 81 41, 갵 81 61).
+TEST_F(DiskFileManagerTest, SearchesFoldOnlyLettersOfTheirOwn)
+{
+    IFileManager* fm = Disk();
+    std::filesystem::create_directories(m_dir / "root" / "Names");
+    const std::string utf8 =
+        "\xEA\xB0\x81"
+        "a.txt";  // 각a.txt, whose 81 61 would read as 갵 in CP949
+    for (const std::string& name : {std::string("\x81\x41.txt"), std::string("\x81\x61.txt"), utf8})
+        WriteHostFile(Path("root/Names/" + name), name);
+    ASSERT_TRUE(fm->SetCurrentDirectory("Names"));
+    const std::pair<std::string, std::vector<std::string>> searches[] = {
+        {"\x81\x61.TXT", {"\x81\x61.txt"}},
+        {"\x81\x41.*", {"\x81\x41.txt"}},
+        {"\xEA\xB0\x81"
+         "A.TXT",
+         {utf8}},
+        {"*.TXT", {"\x81\x41.txt", "\x81\x61.txt", utf8}},
+    };
+    for (const auto& [pattern, found] : searches)
+        EXPECT_EQ(List(fm, pattern.c_str()), found) << pattern;
+}
+
 }  // namespace

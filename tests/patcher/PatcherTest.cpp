@@ -219,6 +219,49 @@ TEST_F(PatchFixture, AnUpdateMadeByExtractingReplacesEachFileUnderItsName)
         EXPECT_EQ(expected.count(path), 1u) << plat::TextCodec::Cp949ToShown(path) << " was added";
 }
 
+// Names that differ only in the trail byte of a CP949 character (갂 is
+// 81 41, 갵 81 61) are two names: the check lets such an update through, and
+// the merge puts each file under its own name beside an installed one it
+// does not replace.
+TEST_F(PatchFixture, NamesThatDifferInATrailByteMergeAsTwo)
+{
+    oldMain["Spr\\\x81\x41.spr"] = "installed";
+    MakePack(install / "res" / "Tavu.pk2", oldMain);
+    newMain = {{"Spr\\\x81\x61.spr", "updated"},
+               {"Spr\\\x81\x5A\\f.txt", "one"},
+               {"Spr\\\x81\x7A\\f.txt", "other"},
+               {"Param1.txt", "new params"}};
+    MakeUpdate(30, false);
+    MakePack(patch / "Updata" / "Music.pk2", newMusic);
+    // The update pack made byte by byte: it holds both names whatever the
+    // library would take them for.
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
+    const uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+    img.AddFile(spr, "\x81\x61.spr", "updated");
+    img.AddFile(img.AddFolder(spr, "\x81\x5A"), "f.txt", "one");
+    img.AddFile(img.AddFolder(spr, "\x81\x7A"), "f.txt", "other");
+    ASSERT_TRUE(img.WriteTo((patch / "Updata" / "Tavu.pk2").string()));
+    CTavuPatchDlg dlg;
+    const std::string err = Update(dlg);
+    ASSERT_TRUE(dlg.IsDone()) << err;
+    PackFiles main;
+    ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+    EXPECT_TRUE(main == Merged(oldMain, newMain)) << main.size() << " files";
+}
+
+// A merge that fails names the file as the check does: in UTF-8, a control
+// byte as \xhh (the pack's own CP949 bytes are no text for a terminal).
+TEST_F(PatchFixture, AFailedMergeShowsTheFilesName)
+{
+    newMain = {{"Spr\\\xC7\xD1\xB1\xDB\x01.spr", std::string(300000, 'k')}};  // 한글
+    MakeUpdate();
+    const SRun r = RunPatcher(patch, {0, {}, fs::file_size(install / "res" / "Tavu.pk2") + 100000, {}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("Tavu.pk2: cannot write \\Spr\\한글\\x01.spr (from "), std::string::npos) << r.err;
+    EXPECT_TRUE(plat::TextCodec::IsValidUtf8(r.err)) << r.err;
+}
+
 // Every file the update needs is looked at before the first copy: an
 // update that cannot be applied whole changes nothing.
 TEST_F(PatchFixture, RefusalsAndStops)

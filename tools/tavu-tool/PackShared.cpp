@@ -246,19 +246,7 @@ std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
     return out;
 }
 
-bool SameName(const char* a, const std::string& b)
-{
-    std::size_t n = std::strlen(a);
-    if (n != b.size())
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+bool SameName(const char* a, const std::string& b) { return plat::TextCodec::EqualNoCase(a, b); }
 
 // The entry of exactly this name in the current folder (letters without
 // case), never another one the name would match as a pattern.
