@@ -86,6 +86,8 @@ TEST(ToolUsage, BadOptionsAndValuesAreUsageErrors)
         {"data", f, "--only", ","},
         {"data", f, "--only", "params,"},
         {"data", f, "--only", "params", "--only", "patterns"},
+        {"data", "--list", f},
+        {"data", "--list", "--only", "params"},
         {"map", f + ".syl", "-o", f + ".png", "-o", f + "2.png"},
         {"pack", "list", f + ".pk2", "--bogus"},
         {"pack", "add", "--force", f + ".pk2", f},

@@ -41,7 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char USAGE[] =
-    "usage: tavu-tool data OUTDIR [--only NAME[,NAME...]] [--list]\n"
+    "usage: tavu-tool data OUTDIR [--only NAME[,NAME...]]\n"
+    "       tavu-tool data --list\n"
     "Generates the game's data set into OUTDIR: res/Tavu.pk2, res/music.pk2 and\n"
     "the plain files, one module per kind of file.  --list names the modules;\n"
     "--only runs just the named ones: their files replace those of the same\n"
@@ -450,6 +451,10 @@ int Run(int argc, char** argv)
     if (const int rc = args.Parse(argc, argv); rc >= 0)
         return rc;
     if (list) {
+        // --list names the modules and does nothing more: a folder or
+        // --only beside it would be ignored without a word.
+        if (!args.Words().empty() || args.Given("--only"))
+            return args.UsageError("--list stands alone");
         for (const DataSetModule* m = DataSetModule::First(); m != nullptr; m = m->Next())
             std::printf("%-12s order %d\n", m->name, m->order);
         return 0;
