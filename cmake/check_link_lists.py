@@ -5,25 +5,44 @@ what its files include.
 usage: python3 cmake/check_link_lists.py [--direct] SOURCE_DIR WORK_DIR [CMAKE_ARG...]
 
 Configures SOURCE_DIR afresh into WORK_DIR, a build tree of the check's own
-(CMAKE_ARGs go to that configure: generator, compilers, options), and reads
-its targets through CMake's file API and its link graph (cmake --graphviz).
-It writes nothing outside WORK_DIR, and empties WORK_DIR only when an earlier
-run of the check made it.  Exit 1 on any of:
+(CMAKE_ARGs go to that configure: compilers and options).  Its generator is
+Ninja Multi-Config with the configurations of CONFIGURATIONS, the README's
+build (Release) first.  The check reads the targets through CMake's file API,
+their links in every configuration (cmake --graphviz), and what the compiler
+reads: it makes the sources and headers the build generates (each with only
+the steps it stands on), then runs every compile command of the README's
+build as the preprocessor alone (-M -H), and the nesting the compiler prints
+gives what each file includes.  It writes nothing outside WORK_DIR, and
+empties WORK_DIR only when an earlier run of the check made it.  Exit 1 on
+any of:
 
 - the layer table against docs/architecture.md: each unit of LAYERS stands
   in the page's table and each unit there in LAYERS, and a row names only
   units of rows above its own on the page (or of its own row, where the
   page says "`A/` uses `B/`");
+- a file in no unit of the table, or in a row that holds no code (NO_CODE:
+  a unit inside platform/ needs its own row);
 - an include against the layer table (LAYERS below): a file of one unit
-  includes a project file of a unit its row does not name.  An include is
-  the project's when it resolves under the root, quoted ("X" beside the
-  file, then from the root) or in angle brackets (<X> from the root), and
-  every file an include reaches is read, whatever its ending;
-- a foreign header (FOREIGN below: SDL, FFmpeg, the image and font
-  libraries, the POSIX and Linux system headers) included outside the units
-  its row allows;
-- a link against it: a target links (or depends on) a library of such a
-  unit;
+  includes a project file of a unit its row does not name.  What a file
+  includes is what the compiler read from it, whatever led it there (a
+  macro, #include_next, a target's include folders, a forced include, which
+  counts as the source's own), together with every include directive of
+  its text, found as the compiler finds it (a quoted name beside the file
+  first, then along the include path of each compile command that read the
+  file; a file no command read, along every command's).  Every code file of
+  the tree is read, and every file an include reaches, whatever its ending;
+  a file generated into the build tree counts in the unit of its folder
+  there (build:core/X.h stands in core);
+- a header from outside the project: outside BEYOND_STANDARD (platform,
+  tests, benchmarks, fuzz targets) only the C++ standard library's
+  (STANDARD); a foreign one (FOREIGN below: SDL, FFmpeg, the image and font
+  libraries, the POSIX and Linux system headers) only in the units its row
+  allows;
+- an include the check cannot resolve: through a macro (but for those of
+  MACRO_INCLUDES), or a name on no include path that the tables do not know;
+  and a compile command the preprocessor fails on;
+- a link against the table: a target links (or depends on) a library of
+  such a unit, in any configuration;
 - a cycle between libraries;
 - an include not covered by the target's link list.  For each target: its
   sources and the headers it owns.  A header belongs to the target that lists
@@ -34,19 +53,31 @@ run of the check made it.  Exit 1 on any of:
   Every project header a target's files include ("folder/.../X.h" from the
   repository root) must belong to the target itself or to a library it
   links, directly or through what those link (add_dependencies edges do not
-  count).  With --direct a static library must name the owner in its own
-  link list (not only reach it through another library).
+  count), in some configuration.  With --direct a static library must name
+  the owner in its own link list (not only reach it through another
+  library).
 
 Prints each fault and, for every library and test program, the project
 libraries it links.
+
+A new unit is a row of LAYERS (its folder, and the units its files may use),
+in the order of the page's layer table, and a row of that table; a unit
+that only the programs may name is set APART too, and a foreign library a
+row of FOREIGN.
 """
 import glob
 import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
+
+# The check writes nothing outside its build tree: no cache of its own module.
+sys.dont_write_bytecode = True
+from compiled_includes import (BUILD, CODE_EXTENSIONS, UNITY_BATCH, CompileCommand, Includes, Tree,  # noqa: E402
+                               preprocess)
 
 # The layers, lowest first.  A unit is a folder, or a file that stands apart
 # from its folder; each row names the units whose files its own files may
@@ -122,7 +153,8 @@ APART = ("platform/sdl", "platform/movie")
 # The foreign headers: what they are, the units that may include them (and
 # the units inside those), and the include names, whole.  Only the platform
 # layer knows the host and the libraries behind it: SDL only its backend,
-# FFmpeg only the movie player.  Tests, benchmarks and fuzz targets may
+# FFmpeg only the movie player; the test and benchmark libraries stay with
+# the tests and the benchmarks.  Tests, benchmarks and fuzz targets may
 # include any.  The standard C headers stand apart even where they declare
 # POSIX names too (<signal.h>, <stdlib.h>): the header alone cannot tell.
 FOREIGN = [
@@ -139,15 +171,56 @@ FOREIGN = [
     ("Linux", ("platform",),
      r"(linux|asm|asm-generic|bits|gnu)/.+|(alloca|byteswap|elf|endian|error|execinfo|features|link|malloc|"
      r"mcheck|mntent|paths|shadow|utmp)\.h"),
+    ("GoogleTest", ("tests",), r"(gtest|gmock)/.+"),
+    ("Google Benchmark", ("bench",), r"benchmark/.+"),
 ]
 FOREIGN_ANYWHERE = ("tests", "bench", "fuzz")
 
-CODE_EXTENSIONS = (".cpp", ".h", ".c", ".cc", ".hpp")
+# Rows that hold no code of their own: a file that falls in one of them (in
+# no unit inside it) is a fault, so a new unit inside the folder gets a row.
+NO_CODE = ("platform",)
+
+# The C++20 standard library's headers: the C++ library headers, the C++
+# headers for the C library's facilities and the C headers the standard
+# names.  Outside BEYOND_STANDARD, an include from outside the project is
+# one of these.
+STANDARD = frozenset("""
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts
+    condition_variable coroutine deque exception execution filesystem format forward_list fstream functional
+    future initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map memory
+    memory_resource mutex new numbers numeric optional ostream queue random ranges ratio regex scoped_allocator
+    semaphore set shared_mutex source_location span sstream stack stdexcept stop_token streambuf string
+    string_view strstream syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map
+    unordered_set utility valarray variant vector version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg cstddef cstdint
+    cstdio cstdlib cstring ctime cuchar cwchar cwctype
+    assert.h complex.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h locale.h math.h setjmp.h
+    signal.h stdalign.h stdarg.h stdbool.h stddef.h stdint.h stdio.h stdlib.h string.h tgmath.h time.h uchar.h
+    wchar.h wctype.h
+""".split())
+# The units (and those inside them) that may include headers from outside
+# the project beyond the standard library's: the platform layer (the foreign
+# ones only as FOREIGN allows), tests, benchmarks and fuzz targets.
+BEYOND_STANDARD = ("platform",) + FOREIGN_ANYWHERE
+
+# Includes through a macro that the check lets stand: the unit (and those
+# inside it) and the macro's name.  FreeType names its headers by macros.
+MACRO_INCLUDES = [
+    ("platform/image", r"FT_\w+_H"),
+]
+
+# The configurations of the check's build tree.  The first is the README's
+# build, whose compile commands the compiler reads; the links of every one
+# count.
+CONFIGURATIONS = ("Release", "Debug", "RelWithDebInfo", "MinSizeRel")
+
 MARK = ".made-by-check_link_lists"
 
 
 def unit_of(path):
-    """The unit of a repository-relative path: its longest key in LAYERS."""
+    """The unit of a file's name (see Tree): its longest key in LAYERS."""
+    if path.startswith(BUILD):
+        path = path[len(BUILD):]
     best = None
     for key in LAYERS:
         if (path == key or path.startswith(key + "/")) and (best is None or len(key) > len(best)):
@@ -285,17 +358,25 @@ def check_page(source):
 
 
 def configure(source, work, cmake_args):
+    """Configures SOURCE_DIR into WORK_DIR, with the queries of the file API
+    and the link graph; returns the graph's file."""
     if os.path.exists(work):
         if os.listdir(work) and not os.path.exists(os.path.join(work, MARK)):
             sys.exit(f"{work}: not empty and not made by this check; name a folder of its own")
         shutil.rmtree(work)
-    os.makedirs(os.path.join(work, ".cmake/api/v1/query"))
+    query = os.path.join(work, ".cmake/api/v1/query")
+    os.makedirs(query)
     open(os.path.join(work, MARK), "w").close()
-    open(os.path.join(work, ".cmake/api/v1/query/codemodel-v2"), "w").close()
+    for kind in ("codemodel-v2", "toolchains-v1"):
+        open(os.path.join(query, kind), "w").close()
     with open(os.path.join(work, "CMakeGraphVizOptions.cmake"), "w") as f:
         f.write("set(GRAPHVIZ_GENERATE_PER_TARGET FALSE)\nset(GRAPHVIZ_GENERATE_DEPENDERS FALSE)\n")
     dot = os.path.join(work, "link-graph.dot")
-    run = subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + cmake_args,
+    # A multi-config tree: the graph holds the links of every configuration.
+    generator = ["-G", "Ninja Multi-Config", "-DCMAKE_CONFIGURATION_TYPES=" + ";".join(CONFIGURATIONS),
+                 "-DCMAKE_DEFAULT_BUILD_TYPE=" + CONFIGURATIONS[0], "-DCMAKE_BUILD_TYPE=" + CONFIGURATIONS[0],
+                 "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"]
+    run = subprocess.run(["cmake", "-S", source, "-B", work, "--graphviz=" + dot] + generator + cmake_args,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if run.returncode != 0:
         sys.stdout.write(run.stdout)
@@ -303,179 +384,201 @@ def configure(source, work, cmake_args):
     return dot
 
 
-def main(argv):
-    direct = "--direct" in argv
-    rest = [a for a in argv if a != "--direct"]
-    if len(rest) < 2 or rest[0].startswith("-") or rest[1].startswith("-"):
-        sys.exit(__doc__.split("\n\n")[1])
-    source, work, cmake_args = os.path.abspath(rest[0]), os.path.abspath(rest[1]), rest[2:]
+class Model:
+    """The check's build tree as the file API shows it: each target's kind
+    and sources (in every configuration), the generated sources of the first
+    configuration and each compiler's own include folders."""
 
-    faults = check_table() + check_page(source)
-    dot = configure(source, work, cmake_args)
+    def __init__(self, work):
+        reply = os.path.join(work, ".cmake/api/v1/reply")
+        index = json.load(open(sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]))
+        codemodel = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
+        toolchains = json.load(open(os.path.join(reply, index["reply"]["toolchains-v1"]["jsonFile"])))
+        self.tree = Tree(codemodel["paths"]["source"], codemodel["paths"]["build"])
+        self.build = self.tree.build
+        self.kinds, self.sources, self.generated = {}, {}, []
+        for config in codemodel["configurations"]:
+            for t in config["targets"]:
+                tj = json.load(open(os.path.join(reply, t["jsonFile"])))
+                self.kinds[t["name"]] = tj["type"]
+                keys = self.sources.setdefault(t["name"], [])
+                for s in tj.get("sources", []):
+                    full = os.path.join(self.tree.root, s["path"])
+                    key = self.tree.key(full)
+                    if key is None or UNITY_BATCH.search(full) or (
+                            key.startswith(BUILD) and not key.endswith(CODE_EXTENSIONS)):
+                        continue
+                    if key not in keys:
+                        keys.append(key)
+                    if s.get("isGenerated") and config["name"] == CONFIGURATIONS[0] and key.startswith(BUILD):
+                        self.generated.append(full)
+        # The compilers' own include folders, by compiler and by language.
+        self.implicit = {}
+        for tc in toolchains["toolchains"]:
+            dirs = tuple(tc["compiler"].get("implicit", {}).get("includeDirectories", []))
+            self.implicit[tc["compiler"].get("path")] = dirs
+            self.implicit[tc["language"]] = dirs
+        self.make_program = cache_entry(work, "CMAKE_MAKE_PROGRAM") or "ninja"
 
-    reply = os.path.join(work, ".cmake/api/v1/reply")
-    index = json.load(open(sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]))
-    codemodel = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
-    root = codemodel["paths"]["source"]
-    build = codemodel["paths"]["build"]
+    def implicit_dirs(self, compiler, source):
+        if compiler in self.implicit:
+            return self.implicit[compiler]
+        return self.implicit.get("C" if source.endswith(".c") else "CXX", ())
 
-    def in_build_tree(path):
-        full = os.path.normpath(os.path.join(root, path))
-        return full == build or full.startswith(build + os.sep)
 
-    sources = {}  # target -> repository-relative source paths
-    kinds = {}
-    for t in codemodel["configurations"][0]["targets"]:
-        tj = json.load(open(os.path.join(reply, t["jsonFile"])))
-        kinds[t["name"]] = tj["type"]
-        paths = []
-        for s in tj.get("sources", []):
-            p = s["path"]
-            if os.path.isabs(p):
-                p = os.path.relpath(p, root)
-            if p.startswith("..") or in_build_tree(p):
+def cache_entry(work, name):
+    try:
+        for line in open(os.path.join(work, "CMakeCache.txt")):
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return None
+
+
+def make_generated(model):
+    """Makes the code files the build generates, as the build would, each
+    with only the steps it stands on (ninja -t query, -t commands -s), not
+    the libraries its target waits for.  Returns the faults."""
+    ninja = [model.make_program, "-C", model.build, "-f", f"build-{CONFIGURATIONS[0]}.ninja", "-t"]
+    faults, tried = [], set()
+
+    def make(path):
+        rel = os.path.relpath(path, model.build)
+        if os.path.exists(path) or rel in tried:
+            return
+        tried.add(rel)
+        query = subprocess.run(ninja + ["query", rel], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if query.returncode != 0:
+            faults.append(f"{BUILD}{rel}: the build generates it, and ninja cannot say how: {query.stdout.strip()}")
+            return
+        section = None
+        for line in query.stdout.splitlines():
+            if not line.startswith("    "):
+                section = line.strip().split(":")[0]
+            elif section == "input" and not line.strip().startswith("||"):
+                make(os.path.join(model.build, line.strip().lstrip("| ")))
+        step = subprocess.run(ninja + ["commands", "-s", rel], stdout=subprocess.PIPE, text=True).stdout.strip()
+        run = subprocess.run(step, shell=True, cwd=model.build, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             text=True)
+        if run.returncode != 0 or not os.path.exists(path):
+            faults.append(f"{BUILD}{rel}: the build generates it, and its step failed:\n    {step}\n" +
+                          "\n".join("    " + line for line in run.stdout.splitlines()[-5:]))
+
+    for path in model.generated:
+        make(path)
+    return faults
+
+
+def read_compile_commands(model):
+    """The compile commands of the first configuration (a multi-config tree
+    puts each configuration's objects in a folder of its name)."""
+    object_of = re.compile(r"\.dir/" + re.escape(CONFIGURATIONS[0]) + "/")
+    out, seen = [], set()
+    for e in json.load(open(os.path.join(model.build, "compile_commands.json"))):
+        args = e["arguments"] if "arguments" in e else shlex.split(e["command"])
+        if "-o" not in args or not object_of.search(args[args.index("-o") + 1]):
+            continue
+        command = CompileCommand(e["directory"], args, e["file"], model.implicit_dirs(args[0], e["file"]))
+        same = (command.source, tuple(command.preprocessor()))
+        if same not in seen:
+            seen.add(same)
+            out.append(command)
+    return out
+
+
+def read_includes(model):
+    """Runs the README's build's compile commands as the preprocessor and
+    returns the Includes of the tree."""
+    includes = Includes(model.tree)
+    for reading in preprocess(read_compile_commands(model)):
+        includes.add(*reading)
+    return includes
+
+
+def listing(what, where):
+    """A fault and the first five places it stands."""
+    return what + ("" if not where else ":\n" + "\n".join("    " + w for w in where[:5])) + (
+        f"\n    ... {len(where) - 5} more" if len(where) > 5 else "")
+
+
+def check_includes(includes, files):
+    """The layers of the includes, from the given files on through every
+    file they reach."""
+    against = {}
+    todo, read = sorted(set(files), reverse=True), set()
+    while todo:
+        key = todo.pop()
+        if key in read:
+            continue
+        read.add(key)
+        a = unit_of(key)
+        if a is None:
+            against.setdefault(f"{key}: in no unit of the layer table", [])
+            continue
+        if a in NO_CODE:
+            against.setdefault(f"{key}: in {a}, whose row holds no code: a unit inside it needs its own row", [])
+            continue
+        project, outside, macros = includes.of(key)
+        unresolved = [f"#{kind} {operand}" for kind, operand in macros
+                      if not any(within(a, u) and re.fullmatch(m, operand) for u, m in MACRO_INCLUDES)]
+        for inc in project:
+            b = unit_of(inc)
+            if b is None or not may_use(a, b):
+                against.setdefault(f"{a} may not include {b or inc}", []).append(f"{key} includes {inc}")
+            todo.append(inc)
+        for shown, name, found in outside:
+            row = foreign(name)
+            if row:
+                if not may_include_foreign(a, row):
+                    against.setdefault(f"{a} may not include {row[0]} headers (only {', '.join(row[1])} may)",
+                                       []).append(f"{key} includes {shown}")
+            elif name in STANDARD:
                 continue
-            paths.append(p)
-        sources[t["name"]] = paths
+            elif not found:
+                unresolved.append(f"#include {shown}, on no include path")
+            elif not any(within(a, u) for u in BEYOND_STANDARD):
+                against.setdefault(f"{a} may include from outside the project only the C++ standard library's "
+                                   f"headers, not {shown}", []).append(f"{key} includes {shown}")
+        for what in unresolved:
+            against.setdefault(f"{a}: includes the check cannot resolve", []).append(f"{key}: {what}")
+    return [listing(what, where) for what, where in sorted(against.items())]
 
-    # Edges: the "A -> B" comments of the graph, between the project's own
-    # targets.  The graph also shows add_dependencies, which link nothing;
-    # libraries linked by file (lib/libNAME.a) count as the target NAME.
-    # `depends` keeps every edge to a library (the layers and the cycles);
-    # `edges` only those to libraries a program links (the includes'
-    # coverage).
-    linkable = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY")
-    libraries = linkable + ("SHARED_LIBRARY", "MODULE_LIBRARY")
+
+def read_links(dot, kinds, sources):
+    """The links between the project's own targets: the "A -> B" comments
+    of the graph.  The graph also shows add_dependencies, which link
+    nothing; libraries linked by file (lib/libNAME.a) count as the target
+    NAME.  Returns every edge to a library (`depends`: the layers and the
+    cycles) and those to libraries a program links (`edges`: the includes'
+    coverage)."""
     edges, depends = {}, {}
     for line in open(dot):
-        m = re.search(r'// (.+) -> (.+)$', line)
+        m = re.search(r"// (.+) -> (.+)$", line)
         if not m:
             continue
         a, b = m.group(1).strip(), m.group(2).strip()
-        fm = re.search(r'/lib(\w+)\.a$', b)
+        fm = re.search(r"/lib(\w+)\.a$", b)
         if fm and fm.group(1) in sources:
             b = fm.group(1)
         if a not in kinds or b not in kinds:
             continue
-        if kinds[b] in libraries:
+        if kinds[b] in LIBRARIES:
             depends.setdefault(a, set()).add(b)
-        if kinds[b] in linkable:
+        if kinds[b] in LINKABLE:
             edges.setdefault(a, set()).add(b)
+    return edges, depends
 
-    def closure(t):
-        seen, todo = set(), [t]
-        while todo:
-            x = todo.pop()
-            for y in edges.get(x, ()):
-                if y not in seen:
-                    seen.add(y)
-                    todo.append(y)
-        return seen
 
-    # Who owns a header: the target that lists it, else the one that
-    # compiles its .cpp, else (a header-only one) the static library of its
-    # folder, or its interface library where it has no other; none for the
-    # header-only helpers of programs
-    # and object libraries, whose includes count as their includer's.
-    owner_kinds = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "SHARED_LIBRARY")
-    by_file, by_stem, by_folder = {}, {}, {}
-    for t, paths in sources.items():
-        if kinds[t] == "UTILITY":
-            continue
-        for p in paths:
-            by_file.setdefault(p, set()).add(t)
-            if p.endswith(".cpp"):
-                by_stem.setdefault(os.path.splitext(p)[0], set()).add(t)
-            if kinds[t] in owner_kinds:
-                by_folder.setdefault(os.path.dirname(p), set()).add(t)
+LINKABLE = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "OBJECT_LIBRARY")
+LIBRARIES = LINKABLE + ("SHARED_LIBRARY", "MODULE_LIBRARY")
 
-    def owners(header):
-        if header in by_file:
-            return by_file[header]
-        stem = os.path.splitext(header)[0]
-        if stem in by_stem:
-            return by_stem[stem]
-        # A header-only target owns the headers it lists; the folder's other
-        # headers are the compiled library's where the folder has one.
-        folder = by_folder.get(os.path.dirname(header), set())
-        return {t for t in folder if kinds[t] != "INTERFACE_LIBRARY"} or folder
 
-    include_re = re.compile(r'^\s*#\s*include\s*("([^"]+)"|<([^>]+)>)', re.M)
-    include_cache = {}
-
-    def in_tree(rel):
-        return not rel.startswith("..") and os.path.isfile(os.path.join(root, rel))
-
-    def read_includes(path):
-        """What a file includes: the project files (repository-relative; a
-        quoted name beside the file first, then from the repository root,
-        one in angle brackets from the root, as the compiler finds them with
-        the root on its include path), and the rest as written."""
-        if path in include_cache:
-            return include_cache[path]
-        try:
-            text = open(os.path.join(root, path), errors="replace").read()
-        except OSError:
-            text = ""
-        here = os.path.dirname(path)
-        project, outside = [], []
-        for written, quoted, angled in include_re.findall(text):
-            inc = quoted or angled
-            beside = os.path.normpath(os.path.join(here, inc))
-            from_root = os.path.normpath(inc)
-            if quoted and in_tree(beside):
-                project.append(beside)
-            elif in_tree(from_root):
-                project.append(from_root)
-            else:
-                outside.append(written)
-        include_cache[path] = (project, outside)
-        return include_cache[path]
-
-    def includes_of(path):
-        return read_includes(path)[0]
-
-    # The layers of the includes: every code file of the tree (build trees
-    # and hidden folders left out), whether a target names it or not, and
-    # every file those include, whatever its ending.
-    todo = []
-    for folder, dirs, files in os.walk(root):
-        rel_folder = os.path.relpath(folder, root)
-        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and
-                         not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")) and
-                         os.path.join(folder, d) != build)
-        todo += [os.path.normpath(os.path.join(rel_folder, name)) for name in sorted(files)
-                 if name.endswith(CODE_EXTENSIONS)]
-    against, read = {}, set()
-    todo.reverse()
-    while todo:
-        path = todo.pop()
-        if path in read:
-            continue
-        read.add(path)
-        a = unit_of(path)
-        if a is None:
-            against.setdefault(f"{path}: in no unit of the layer table", [])
-            continue
-        project, outside = read_includes(path)
-        for inc in project:
-            b = unit_of(inc)
-            if b is None or not may_use(a, b):
-                against.setdefault(f"{a} may not include {b or inc}", []).append(f"{path} includes {inc}")
-            todo.append(inc)
-        for inc in outside:
-            row = foreign(inc[1:-1])
-            if row and not may_include_foreign(a, row):
-                against.setdefault(f"{a} may not include {row[0]} headers (only {', '.join(row[1])} may)",
-                                   []).append(f"{path} includes {inc}")
-    for what, where in sorted(against.items()):
-        faults.append(what + ("" if not where else ":\n" + "\n".join("    " + w for w in where[:5])) +
-                      (f"\n    ... {len(where) - 5} more" if len(where) > 5 else ""))
-
-    # The layers of the links.
-    unit_of_target = {}
-    for t, paths in sources.items():
-        units = sorted({unit_of(p) or p for p in paths})
+def check_links(model, depends):
+    """The layers of the links, and each target's sources in one unit."""
+    faults, unit_of_target = [], {}
+    for t, keys in model.sources.items():
+        units = sorted({unit_of(k) or k for k in keys})
         if len(units) > 1:
             faults.append(f"{t}: its sources lie in more than one unit ({', '.join(units)})")
         if units:
@@ -485,39 +588,84 @@ def main(argv):
             ua, ub = unit_of_target.get(a), unit_of_target.get(b)
             if ua and ub and ua in LAYERS and not may_use(ua, ub):
                 faults.append(f"{a} ({ua}) may not link {b} ({ub})")
+    return faults
 
-    # Cycles between libraries.
-    libs = {t for t, k in kinds.items() if k in libraries}
-    for comp in strongly_connected(libs, depends):
-        if len(comp) > 1 or comp[0] in depends.get(comp[0], ()):
-            faults.append("a cycle between libraries: " + " -> ".join(comp + [comp[0]]))
 
-    # The includes' coverage by the link lists.
-    report = []
-    for t in sorted(sources):
-        if kinds[t] in ("UTILITY",):
+def check_cycles(kinds, depends):
+    libs = {t for t, k in kinds.items() if k in LIBRARIES}
+    return ["a cycle between libraries: " + " -> ".join(comp + [comp[0]])
+            for comp in strongly_connected(libs, depends)
+            if len(comp) > 1 or comp[0] in depends.get(comp[0], ())]
+
+
+class Owners:
+    """Who owns a header: the target that lists it, else the one that
+    compiles its .cpp, else (a header-only one) the static library of its
+    folder, or its interface library where it has no other; none for the
+    header-only helpers of programs and object libraries, whose includes
+    count as their includer's."""
+
+    OWNER_KINDS = ("STATIC_LIBRARY", "INTERFACE_LIBRARY", "SHARED_LIBRARY")
+
+    def __init__(self, model):
+        self.kinds = model.kinds
+        self.by_file, self.by_stem, self.by_folder = {}, {}, {}
+        for t, keys in model.sources.items():
+            if model.kinds[t] == "UTILITY":
+                continue
+            for k in keys:
+                self.by_file.setdefault(k, set()).add(t)
+                if k.endswith(".cpp"):
+                    self.by_stem.setdefault(os.path.splitext(k)[0], set()).add(t)
+                if model.kinds[t] in self.OWNER_KINDS:
+                    self.by_folder.setdefault(os.path.dirname(k), set()).add(t)
+
+    def __call__(self, header):
+        if header in self.by_file:
+            return self.by_file[header]
+        stem = os.path.splitext(header)[0]
+        if stem in self.by_stem:
+            return self.by_stem[stem]
+        # A header-only target owns the headers it lists; the folder's other
+        # headers are the compiled library's where the folder has one.
+        folder = self.by_folder.get(os.path.dirname(header), set())
+        return {t for t in folder if self.kinds[t] != "INTERFACE_LIBRARY"} or folder
+
+
+def check_coverage(model, edges, includes, direct):
+    """The includes' coverage by the link lists; returns the faults and,
+    for every library and test program, the project libraries it links."""
+    owners = Owners(model)
+
+    def closure(t):
+        seen, todo = set(), [t]
+        while todo:
+            for y in edges.get(todo.pop(), ()):
+                if y not in seen:
+                    seen.add(y)
+                    todo.append(y)
+        return seen
+
+    faults, report = [], []
+    for t in sorted(model.sources):
+        if model.kinds[t] == "UTILITY":
             continue
-        files = list(sources[t])
+        files = list(model.sources[t])
         # The headers the target owns: those in its source folders that it
         # owns alone or by their .cpp.
-        for folder in {os.path.dirname(p) for p in sources[t]}:
-            for h in glob.glob(os.path.join(root, folder, "*.h")):
-                rel = os.path.relpath(h, root)
+        for folder in {os.path.dirname(k) for k in model.sources[t] if not k.startswith(BUILD)}:
+            for h in glob.glob(os.path.join(model.tree.root, folder, "*.h")):
+                rel = os.path.relpath(h, model.tree.root)
                 if t in owners(rel) and rel not in files:
                     files.append(rel)
-        if direct and kinds[t] == "STATIC_LIBRARY":
-            linked = edges.get(t, set()) | {t}
-        else:
-            linked = closure(t) | {t}
-        missing = {}
-        seen = set()
-        todo = list(files)
+        linked = (edges.get(t, set()) if direct and model.kinds[t] == "STATIC_LIBRARY" else closure(t)) | {t}
+        missing, seen, todo = {}, set(), list(files)
         while todo:
             f = todo.pop()
             if f in seen:
                 continue
             seen.add(f)
-            for inc in includes_of(f):
+            for inc in includes.of(f)[0]:
                 own = owners(inc)
                 if not own or t in own:
                     # A header-only helper, whose includes are the includer's,
@@ -525,14 +673,36 @@ def main(argv):
                     todo.append(inc)
                 if own and not own & linked:
                     missing.setdefault(" or ".join(sorted(own)), []).append(f"{f} includes {inc}")
-        for lib, where in sorted(missing.items()):
-            lines = [f"{t}: does not link {lib}:"] + [f"    {w}" for w in where[:5]]
-            if len(where) > 5:
-                lines.append(f"    ... {len(where) - 5} more")
-            faults.append("\n".join(lines))
+        faults += [listing(f"{t}: does not link {lib}", where) for lib, where in sorted(missing.items())]
         if t.startswith("tavu_") or t.endswith("_tests"):
             libs_linked = sorted(x for x in closure(t) if x.startswith("tavu_") or x == "VekFileManager")
             report.append(f"{t}: {' '.join(libs_linked)}")
+    return faults, report
+
+
+def parse_args(argv):
+    direct = "--direct" in argv
+    rest = [a for a in argv if a != "--direct"]
+    if len(rest) < 2 or rest[0].startswith("-") or rest[1].startswith("-") or any(
+            a == "-G" or a.startswith("-G") for a in rest[2:]):
+        sys.exit(__doc__.split("\n\n")[1] + "\n(the check chooses its generator itself: no -G)")
+    return direct, os.path.abspath(rest[0]), os.path.abspath(rest[1]), rest[2:]
+
+
+def main(argv):
+    direct, source, work, cmake_args = parse_args(argv)
+    faults = check_table() + check_page(source)
+    dot = configure(source, work, cmake_args)
+    model = Model(work)
+    faults += make_generated(model)
+    includes = read_includes(model)
+    faults += includes.faults
+    sources = {k for keys in model.sources.values() for k in keys}
+    faults += check_includes(includes, set(model.tree.code_files()) | includes.entered() | sources)
+    edges, depends = read_links(dot, model.kinds, model.sources)
+    faults += check_links(model, depends) + check_cycles(model.kinds, depends)
+    coverage, report = check_coverage(model, edges, includes, direct)
+    faults += coverage
 
     print("Link closures (project libraries):")
     print("\n".join(report))

@@ -18,15 +18,21 @@ CHECKER, WORK, CMAKE_ARGS = None, None, []
 # The sound tree: the bottom layers, the pack interface and a library above
 # it, the AI and the game on top of them.
 # The foreign headers stand where they may: the host's anywhere in the
-# platform layer, SDL's in its backend.  The layer page is the tree's own
-# (docs/architecture.md, read beside the checker).
+# platform layer, SDL's in its backend, FreeType's (through its macros) in
+# the image unit, X11's in the window unit, GoogleTest's in the tests.  The
+# layer page is the tree's own (docs/architecture.md, read beside the
+# checker).  Files no target lists are read as they stand.
 HEADER = "#pragma once\n"
 PAGE = "docs/architecture.md"
 SOUND_TREE = {
     "platform/host/Clock.h": HEADER,
-    "platform/host/Clock.cpp": '#include "platform/host/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n',
+    "platform/host/Clock.cpp": '#include "platform/host/Clock.h"\n#include <unistd.h>\n#include <sys/stat.h>\n'
+                               '#include <cstdio>\n#include <stdio.h>\n',
     "platform/sdl/Window.cpp": '#include "platform/host/Clock.h"\n#include <SDL.h>\n#include <unistd.h>\n',
     "platform/sdl/SdlScreen.h": '#pragma once\n#include <SDL.h>\n',
+    "platform/image/Font.cpp": "#include <ft2build.h>\n#include FT_FREETYPE_H\n",
+    "platform/window/X11Window.cpp": "#include <X11/Xlib.h>\n",
+    "tests/core/RegistryTest.cpp": '#include <gtest/gtest.h>\n#include "core/Registry.h"\n',
     "packfile/IFileManager.h": HEADER,
     "packfile/Loader.h": '#pragma once\n#include "packfile/IFileManager.h"\n',
     "packfile/Loader.cpp": '#include "packfile/Loader.h"\n#include "core/Registry.h"\n',
@@ -38,6 +44,7 @@ SOUND_TREE = {
     "game/Mission.cpp": '#include "game/Mission.h"\n#include "ai/Script.h"\n#include "packfile/Loader.h"\n',
     "CMakeLists.txt": """cmake_minimum_required(VERSION 3.20)
 project(MadeUp LANGUAGES CXX)
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/../outside)
 add_library(tavu_platform STATIC platform/host/Clock.cpp)
 target_include_directories(tavu_platform PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(tavu_platform_sdl STATIC platform/sdl/Window.cpp)
@@ -53,6 +60,10 @@ add_library(tavu_game STATIC game/Mission.cpp)
 target_link_libraries(tavu_game PUBLIC tavu_ai tavu_packfile tavu_core)
 """,
 }
+# Headers from outside the project, in a folder beside the tree that every
+# target searches: stand-ins for the libraries' own.
+OUTSIDE = {name: HEADER for name in ("SDL.h", "SDL2/SDL.h", "X11/Xlib.h", "alsa/asoundlib.h", "GL/gl.h",
+                                     "gtest/gtest.h")}
 
 
 def swap_rows(first, second):
@@ -74,6 +85,10 @@ def replace(old, new):
     return change
 
 
+REGISTRY = '#include "core/Registry.h"\n'
+MISSION = "${PROJECT_SOURCE_DIR}/game/Mission.h"
+GAME_IN_CORE = "core may not include game:\n    "
+BEYOND_THE_STANDARD = ("X11/Xlib.h", "alsa/asoundlib.h", "GL/gl.h", "threads.h", "getopt.h", "err.h")
 DISPLAY = "add_library(tavu_display STATIC display/CScreen.cpp)\ntarget_link_libraries(tavu_display PUBLIC tavu_core)\n"
 
 # Each case: what it changes (a file's new text or a change of its text, or
@@ -150,6 +165,71 @@ CASES = [
     ("the_page_does_not_say_the_edge_within_a_row",
      {PAGE: replace("- `sprites/` uses `display/`,", "- The sprites use the display,")}, "", 1,
      [f"{PAGE}: LAYERS lets sprites use display, of its own row, and the page does not say"]),
+    # What the compiler reads, where the text does not name it.
+    ("an_include_through_a_macro",
+     {"core/Registry.cpp": REGISTRY + '#define MISSION "game/Mission.h"\n#include MISSION\n'}, "", 1,
+     [GAME_IN_CORE + "core/Registry.cpp includes game/Mission.h",
+      "core: includes the check cannot resolve:\n    core/Registry.cpp: #include MISSION",
+      "tavu_core: does not link tavu_game:\n    core/Registry.cpp includes game/Mission.h"]),
+    ("an_include_next",
+     {"core/Registry.cpp": REGISTRY + '#include "RegistryNext.h"\n',
+      "core/RegistryNext.h": "#pragma once\n#include_next <game/Mission.h>\n"}, "", 1,
+     [GAME_IN_CORE + "core/RegistryNext.h includes game/Mission.h"]),
+    ("an_include_folder_of_the_target", {"core/Registry.cpp": REGISTRY + '#include "Mission.h"\n'},
+     "target_include_directories(tavu_core PRIVATE ${PROJECT_SOURCE_DIR}/game)\n", 1,
+     [GAME_IN_CORE + "core/Registry.cpp includes game/Mission.h",
+      "tavu_core: does not link tavu_game:\n    core/Registry.cpp includes game/Mission.h"]),
+    # A forced include, of the README's build (Release) whose compile
+    # commands the check runs, in a unity batch: each source's.
+    ("a_forced_include", {},
+     f'set_target_properties(tavu_core PROPERTIES UNITY_BUILD ON)\n'
+     f'target_compile_options(tavu_core PRIVATE "$<$<CONFIG:Release>:SHELL:-include {MISSION}>")\n', 1,
+     [GAME_IN_CORE + "core/Registry.cpp includes game/Mission.h",
+      "tavu_core: does not link tavu_game:\n    core/Registry.cpp includes game/Mission.h"]),
+    # A source made by a step of the build, a header made when it is
+    # configured.
+    ("a_source_and_a_header_generated_into_the_build_tree",
+     {"core/Generated.cpp.in": '#include "game/Mission.h"\n',
+      "core/Settings.h.in": '#pragma once\n#include "game/Mission.h"\n',
+      "core/Registry.cpp": REGISTRY + '#include "core/Settings.h"\n'},
+     "add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/core/Generated.cpp\n"
+     "  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/core/Generated.cpp.in core/Generated.cpp\n"
+     "  DEPENDS ${PROJECT_SOURCE_DIR}/core/Generated.cpp.in)\n"
+     "target_sources(tavu_core PRIVATE ${CMAKE_BINARY_DIR}/core/Generated.cpp)\n"
+     "configure_file(core/Settings.h.in core/Settings.h COPYONLY)\n"
+     "target_include_directories(tavu_core PRIVATE ${CMAKE_BINARY_DIR})\n", 1,
+     [GAME_IN_CORE + "build:core/Generated.cpp includes game/Mission.h\n    build:core/Settings.h includes game/Mission.h",
+      "tavu_core: does not link tavu_game:\n",
+      "    build:core/Generated.cpp includes game/Mission.h\n", "    build:core/Settings.h includes game/Mission.h\n"]),
+    # The links of every configuration, and the README's build type.
+    ("links_of_another_configuration_and_of_the_release_build_type", {},
+     "target_link_libraries(tavu_core PUBLIC $<$<CONFIG:Debug>:tavu_game>)\n"
+     'if(CMAKE_BUILD_TYPE STREQUAL "Release")\n  target_link_libraries(tavu_ai PUBLIC tavu_game)\nendif()\n', 1,
+     ["tavu_core (core) may not link tavu_game (game)", "tavu_ai (ai) may not link tavu_game (game)"]),
+    # The platform folder holds no code: a new unit in it needs its row.
+    ("units_of_the_platform_without_rows",
+     {"platform/net/Socket.cpp": '#include "platform/host/Clock.h"\n', "platform/Common.h": HEADER}, "", 1,
+     ["platform/net/Socket.cpp: in platform, whose row holds no code: a unit inside it needs its own row",
+      "platform/Common.h: in platform, whose row holds no code: a unit inside it needs its own row"]),
+    # Outside the platform layer, tests, benchmarks and fuzz targets a header
+    # from outside the project is the standard library's.
+    ("product_code_includes_headers_beyond_the_standard_library",
+     {"core/Extras.cpp": "".join(f"#include <{h}>\n" for h in BEYOND_THE_STANDARD),
+      "ai/ScriptTest.cpp": "#include <gtest/gtest.h>\n"}, "", 1,
+     [f"core may include from outside the project only the C++ standard library's headers, not <{h}>:\n"
+      f"    core/Extras.cpp includes <{h}>" for h in BEYOND_THE_STANDARD] +
+     ["ai may not include GoogleTest headers (only tests may):\n    ai/ScriptTest.cpp includes <gtest/gtest.h>"]),
+    # A macro (but FreeType's in the image unit), a name on no include path,
+    # a source the compiler cannot read.
+    ("includes_the_check_cannot_resolve",
+     {"platform/host/Legacy.cpp": "#include <windows.h>\n#include WINDOWS_H\n#include FT_FREETYPE_H\n",
+      "platform/host/Broken.cpp": '#include "platform/host/Missing.h"\n'},
+     "add_library(tavu_broken STATIC platform/host/Broken.cpp)\n", 1,
+     ["platform/host: includes the check cannot resolve:\n",
+      "    platform/host/Legacy.cpp: #include <windows.h>, on no include path\n",
+      "    platform/host/Legacy.cpp: #include WINDOWS_H\n", "    platform/host/Legacy.cpp: #include FT_FREETYPE_H\n",
+      '    platform/host/Broken.cpp: #include "platform/host/Missing.h", on no include path\n',
+      "the preprocessor cannot read platform/host/Broken.cpp:"]),
 ]
 
 
@@ -160,10 +240,15 @@ def make_tree(name, files, cmake_lines):
         texts = {**SOUND_TREE, PAGE: f.read()}
     for path, change in files.items():
         texts[path] = change(texts[path]) if callable(change) else change
-    for path, text in texts.items():
-        os.makedirs(os.path.dirname(os.path.join(tree, path)), exist_ok=True)
-        with open(os.path.join(tree, path), "w", encoding="utf-8") as f:
-            f.write(text + (cmake_lines if path == "CMakeLists.txt" else ""))
+    # Each code file ends with its name: g++ takes two files of the same
+    # bytes and time for one under #pragma once.
+    outside = os.path.join(WORK, name, "outside")
+    for full, text in [(os.path.join(tree, p), t) for p, t in texts.items()] + [
+            (os.path.join(outside, p), t) for p, t in OUTSIDE.items()]:
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text + (cmake_lines if full.endswith("CMakeLists.txt") else "") +
+                    (f"// {full}\n" if full.endswith((".h", ".cpp")) else ""))
     return tree
 
 
@@ -173,6 +258,45 @@ def run_case(case):
     run = subprocess.run([sys.executable, CHECKER, "--direct", tree, os.path.join(WORK, name, "build")] + CMAKE_ARGS,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
     return run.returncode, run.stdout
+
+
+class CompilerReadings(unittest.TestCase):
+    """What the preprocessor prints, read into each file's includes, without
+    a compiler: a unity batch of two sources with a forced include, as g++
+    and clang print them (clang names its sanitizers' list too)."""
+
+    def test_each_file_gets_what_the_compiler_read_from_it(self):
+        sys.path.insert(0, os.path.dirname(CHECKER))
+        import compiled_includes as ci
+        base = os.path.join(WORK, "readings")
+        tree, build = os.path.join(base, "tree"), os.path.join(base, "build")
+        batch = os.path.join(build, "CMakeFiles/tavu_core.dir/Unity/unity_0_cxx.cxx")
+        texts = {os.path.join(tree, "core/A.cpp"): '#include "core/A.h"\n',
+                 os.path.join(tree, "core/B.cpp"): "",
+                 os.path.join(tree, "core/A.h"): HEADER,
+                 os.path.join(tree, "core/Forced.h"): '#define GAME "game/G.h"\n#include GAME\n',
+                 os.path.join(tree, "game/G.h"): HEADER,
+                 batch: f'#include "{tree}/core/A.cpp"\n#include "{tree}/core/B.cpp"\n'}
+        for path, text in texts.items():
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        command = ci.CompileCommand(build, ["c++", "-I" + tree, "-include", "core/Forced.h", "-o", "x.o", "-c", batch],
+                                    batch, ())
+        ignored = "/usr/lib/clang/share/asan_ignorelist.txt"
+        nesting = f". {ignored}\n. {tree}/core/A.cpp\n.. {tree}/core/A.h\n. {tree}/core/B.cpp\n"
+        rule = f"x.o: {ignored} {batch} \\\n {tree}/core/Forced.h {tree}/game/G.h {tree}/core/A.cpp \\\n" \
+               f" {tree}/core/A.h {tree}/core/B.cpp\n"
+        includes = ci.Includes(ci.Tree(tree, build))
+        includes.add(command, 0, rule, nesting)
+        for key, project, outside, macros in [
+                ("core/A.cpp", ["core/A.h", "core/Forced.h"], [], []),
+                ("core/B.cpp", ["core/Forced.h"], [], []),
+                # What a forced include reads, the nesting does not show.
+                ("core/Forced.h", ["game/G.h"], [], [("include", "GAME")])]:
+            with self.subTest(key):
+                self.assertEqual(includes.of(key), (project, outside, macros))
+        self.assertEqual(includes.entered(), {"core/A.cpp", "core/A.h", "core/B.cpp", "core/Forced.h", "game/G.h"})
 
 
 class MadeUpTrees(unittest.TestCase):
