@@ -40,10 +40,12 @@ void CMp3Thread::CleanUp(bool tellOutputToStop)
     m_pRight.reset();
 }
 
-void CMp3Thread::EndUnplayable()
+void CMp3Thread::EndUnplayable(const char* why)
 {
     CleanUp(false);
     g_nMp3Error = MP3_ERROR_FILE;
+    // The reason before the state: the game thread reads it once it sees 2.
+    m_player.m_pszDamage = why;
     m_player.m_nState = MP3_STATE_ENDED;
 }
 
@@ -101,7 +103,7 @@ void CMp3Thread::Run()
         int index = stream.GetFrameIndex();
         if (static_cast<uint32_t>(index) > p.m_nEndFrame || !lastReadGood) {
             if (!passProduced) {
-                EndUnplayable();
+                EndUnplayable("no frame of it can be decoded");
                 return;
             }
             passProduced = false;
@@ -121,9 +123,11 @@ void CMp3Thread::Run()
         if (p.m_bSeekRequest.load()) {
             if (m_pOutput)
                 m_pOutput->Clear();
-            if (!Seek(p.m_nSeekTarget.load())) {
-                CleanUp(false);
-                p.m_nState = MP3_STATE_ENDED;
+            const int target = p.m_nSeekTarget.load();
+            if (!Seek(target)) {
+                EndUnplayable(static_cast<uint32_t>(target) == p.m_nStartFrame
+                                  ? "it cannot be read from its start again"
+                                  : "it cannot be read from the frame asked for");
                 return;
             }
             p.m_bSeekRequest = false;
@@ -186,7 +190,7 @@ void CMp3Thread::Run()
         lastReadGood = header.Read(stream, &m_pCrc);
         p.m_nCurrentFrame = stream.GetFrameIndex();
         if (stream.GetBytesRead() - quietFrom > MAX_INPUT_WITHOUT_OUTPUT) {
-            EndUnplayable();
+            EndUnplayable("256 KiB of it were read with nothing to play");
             return;
         }
     }

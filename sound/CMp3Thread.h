@@ -38,8 +38,9 @@ private:
     bool Seek(int frame);
     // The clean-up of every way out of Run.
     void CleanUp(bool tellOutputToStop);
-    // Ends playback of a track that cannot be played (state 2, error 3).
-    void EndUnplayable();
+    // Ends playback of a track that cannot be played on (state 2, error 3),
+    // leaving why for the game thread, which says it.
+    void EndUnplayable(const char* why);
 
     CMp3Player& m_player;
     int m_nSelection;

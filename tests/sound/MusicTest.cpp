@@ -10,6 +10,7 @@
 #include "MusicFixture.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
+#include "core/RunFailure.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
 #include "sound/CMp3Thread.h"
@@ -329,6 +330,35 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     EXPECT_LT(read, 4L << 20);
 }
 
+// A track given up before its output ever waited for the device (every
+// frame fails its CRC) ends at once, however far the game's clock ran ahead
+// meanwhile: the headless mix, which gives a busy consumer time at each of
+// its buffer's notifications, must not wait so in the thread's own stop for
+// the consumer that thread never became (a second at each quarter).
+TEST_F(Music, ATrackGivenUpBeforeItsFirstWaitEndsAtOnce)
+{
+    CMp3FrameWriter::Header h;
+    CMp3FrameWriter::Body bad;
+    bad.corruptCrc = true;
+    std::string bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes += CMp3FrameWriter::Layer12Frame(h, bad);
+    pack.AddFile("Bgm\\x.mp3", bytes);
+    ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
+    const long slept = sleeps.Count();
+    ASSERT_TRUE(Mp3Play(0, 0));
+    // The thread paces its frames without output (a sleep each); meanwhile
+    // ten seconds go by, unmixed.
+    ASSERT_TRUE(WaitUntil([&] { return sleeps.Count() > slept || Mp3GetState() != MP3_STATE_PLAYING; }));
+    clock->Advance(10000);
+    EXPECT_TRUE(WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; },
+                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, std::chrono::seconds(20)))
+        << "still in its stop";
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+    EXPECT_STREQ(Mp3GetDamage(), "no frame of it can be decoded");
+    EXPECT_TRUE(Mp3Stop());
+}
+
 // Damaged music must never hang the game: a track whose data reaches the
 // device with nothing (random data behind a good first frame, a first
 // header that no later frame matches, a pass too short to fill the output)
@@ -369,6 +399,54 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
         EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
         EXPECT_TRUE(Mp3Close());
     }
+}
+
+// A track the decoding thread gives up (random data behind a good start, as
+// a damaged copy has it) is said by the music object on the game thread, in
+// one box naming the track, at the step after; the music stays off until the
+// next track, and the run is marked as failed.  The track asked for again
+// ends again without a second box.
+TEST_F(Music, ADamagedTrackIsSaidOnceOnTheGameThread)
+{
+    const std::string good = Track(44100, 2, 2.0);
+    std::mt19937 rng(14);
+    std::string damaged = good.substr(0, 4 * 418);
+    while (damaged.size() < 300000)
+        damaged += static_cast<char>(rng());
+    pack.AddFile("Bgm\\B-14.mp3", damaged);
+    pack.AddFile("Bgm\\B-4.mp3", good);
+    Mp3Shutdown();
+    g_pMusicPackFile = &pack;
+    CGBgmMp3::ForgetReports();
+    runfailure::Clear();
+    auto* bgm = new CGBgmMp3;
+    bgm->Init();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bgm->PlayBgm("Bgm\\B-14.mp3");
+        ASSERT_TRUE(WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; }, [&] { Run(10); }));
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+        // The decoding thread has ended and said nothing itself.
+        EXPECT_EQ(plat::MessageBoxService::Record().size(), static_cast<size_t>(round));
+        bgm->Act();
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+        bgm->Act();
+        const auto boxes = plat::MessageBoxService::Record();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Bgm\\B-14.mp3");
+        EXPECT_EQ(boxes[0].text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << boxes[0].text;
+        EXPECT_EQ(boxes[0].style & plat::MB_TYPEMASK, plat::MB_OK);
+    }
+    EXPECT_TRUE(runfailure::Noted());
+    bgm->PlayBgm("Bgm\\B-4.mp3");
+    Run(1500);
+    bgm->Act();
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
+    delete bgm;
+    g_pMusicPackFile = nullptr;
+    runfailure::Clear();
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
 }
 
 TEST_F(Music, NoticesCarryThePositionAndTheWrap)
