@@ -112,15 +112,16 @@ void CMp3Thread::Run()
             p.m_bSeekRequest = true;
             p.Notify(MP3_NOTIFY_WRAP, 0);
         }
-        if (p.m_bPauseRequest.load()) {
+        // A request is taken (cleared) before it is carried out: one raised
+        // meanwhile, seeing the state it changed, is the next one, not lost.
+        if (p.m_bPauseRequest.exchange(false)) {
             int s = p.m_nState.load();
             if (s == MP3_STATE_PLAYING)
                 p.m_nState = MP3_STATE_PAUSED;
             else if (s == MP3_STATE_PAUSED)
                 p.m_nState = MP3_STATE_PLAYING;
-            p.m_bPauseRequest = false;
         }
-        if (p.m_bSeekRequest.load()) {
+        if (p.m_bSeekRequest.exchange(false)) {
             if (m_pOutput)
                 m_pOutput->Clear();
             const int target = p.m_nSeekTarget.load();
@@ -130,7 +131,6 @@ void CMp3Thread::Run()
                                   : "it cannot be read from the frame asked for");
                 return;
             }
-            p.m_bSeekRequest = false;
             lastReadGood = true;
             if (!wrapping)
                 quietFrom = stream.GetBytesRead();

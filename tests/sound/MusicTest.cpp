@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "MusicFixture.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "core/RunFailure.h"
+#include "packfile/CNullFileManager.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
 #include "sound/CMp3Thread.h"
@@ -295,6 +298,69 @@ TEST_F(Music, PauseKeepsThePositionAndStopWhilePausedEnds)
     EXPECT_TRUE(WaitUntil(paused, [&] { Run(10, 10, 2); })) << Mp3GetState();
     EXPECT_TRUE(Mp3Stop());
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+}
+
+// The music pack, with a call made at the next reposition of the stream
+// (a seek: the decoding thread reads on without one otherwise).
+class CSeekHookFiles final : public CNullFileManager {
+public:
+    explicit CSeekHookFiles(CMemoryFileManager& files) : m_files(files) {}
+    bool OpenFileStream(SPackStream* s, const char* path, uint32_t access, uint32_t size) override
+    {
+        return m_files.OpenFileStream(s, path, access, size);
+    }
+    uint32_t GetFileSize(int id, uint32_t* high) override { return m_files.GetFileSize(id, high); }
+    int CloseFile(int id) override { return m_files.CloseFile(id); }
+    int SetFilePointer(int id, int distance, int method) override
+    {
+        if (std::function<void()> call = std::exchange(m_call, nullptr))
+            call();
+        return m_files.SetFilePointer(id, distance, method);
+    }
+    std::function<void()> m_call;  // set while the thread waits
+
+private:
+    CMemoryFileManager& m_files;
+};
+
+// A request raised while the thread carries out the one before it is not
+// lost: the thread takes a request before it acts on it.  A seek asked for
+// while the thread seeks is carried out after it; a resume asked for the
+// moment the state says paused is taken (a race, so tried many times; a
+// resume lost so leaves the music paused for good).
+TEST_F(Music, ARequestRaisedWhileTheThreadCarriesOneOutIsNotLost)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 4.0));
+    CSeekHookFiles hooked(pack);
+    Mp3Shutdown();
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &hooked, false));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(300);  // the thread waits for the device, past its first quarter
+    // The device calls back (the thread takes requests between quarters).
+    auto callBack = [] { mixer().WakeNotification(g_pMp3Player->m_nOutputBuffer.load()); };
+    hooked.m_call = [] { Mp3Seek(1500); };
+    ASSERT_TRUE(Mp3Seek(200));
+    callBack();
+    auto yield = [] { std::this_thread::yield(); };
+    EXPECT_TRUE(WaitUntil([] { return Mp3GetPosition() >= 1400; }, yield)) << "the second seek was lost";
+    // Two quarters on at most (a call-back the thread had not waited for
+    // yet lets it on once more); the track is far from its end.
+    EXPECT_LT(Mp3GetPosition(), 2000);
+    EXPECT_EQ(hooked.m_call, nullptr);
+
+    auto state = [](int s) { return [s] { return Mp3GetState() == s; }; };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Mp3Pause(false));
+        callBack();
+        ASSERT_TRUE(WaitUntil(state(MP3_STATE_PAUSED), yield)) << Mp3GetState();
+        ASSERT_TRUE(Mp3Pause(true));
+        ASSERT_TRUE(WaitUntil(state(MP3_STATE_PLAYING), yield)) << "the resume was lost";
+    }
+    EXPECT_TRUE(Mp3Stop());
+    Mp3Shutdown();  // before the hooked pack goes
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
 }
 
 // A file whose frames give no output (every Layer II frame fails its CRC)
