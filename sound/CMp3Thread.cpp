@@ -93,6 +93,13 @@ void CMp3Thread::Run()
     uint64_t deliveries = 0;
     bool passProduced = false;
     bool wrapping = false;
+    // Every pass from the start frame decodes what the one before it did
+    // (the filters, the decoder and the output start afresh at each seek):
+    // one that handed nothing to the device never will, however often it
+    // is played again.  A pass from another frame (a requested seek) is not
+    // judged.
+    bool fromStart = false;
+    uint64_t passDeliveries = 0;
     for (;;) {
         if (p.m_bStop.load()) {
             CleanUp(true);
@@ -102,8 +109,13 @@ void CMp3Thread::Run()
         }
         int index = stream.GetFrameIndex();
         if (static_cast<uint32_t>(index) > p.m_nEndFrame || !lastReadGood) {
+            const bool passDelivered = m_pOutput && m_pOutput->Deliveries() != passDeliveries;
             if (!passProduced) {
                 EndUnplayable("no frame of it can be decoded");
+                return;
+            }
+            if (fromStart && !passDelivered) {
+                EndUnplayable("a whole pass through it gives nothing to play");
                 return;
             }
             passProduced = false;
@@ -134,6 +146,8 @@ void CMp3Thread::Run()
             lastReadGood = true;
             if (!wrapping)
                 quietFrom = stream.GetBytesRead();
+            fromStart = static_cast<uint32_t>(target) == p.m_nStartFrame;
+            passDeliveries = m_pOutput ? m_pOutput->Deliveries() : 0;
             wrapping = false;
             if (m_pLeft)
                 m_pLeft->Reset();

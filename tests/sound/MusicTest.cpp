@@ -467,6 +467,52 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
     }
 }
 
+// A played range too short for the output to hand anything to the device
+// (8 frames for the looping buffer, 64 for the block queue) plays the same
+// nothing at every pass: it ends after its first pass, having read a few
+// kilobytes, not the 256 KiB that end other damage.  One just long enough
+// plays on.
+TEST_F(Music, ARangeThatNeverFillsTheOutputEndsAfterOnePass)
+{
+    const std::string bytes = Track(44100, 2, 2.0);  // 26.12 ms frames
+    const struct {
+        int kind;
+        int frames;
+        bool ends;
+    } kCases[] = {
+        {MP3_OUTPUT_DSOUND, 1, true},   {MP3_OUTPUT_DSOUND, 7, true},    {MP3_OUTPUT_DSOUND, 12, false},
+        {MP3_OUTPUT_WAVEOUT, 40, true}, {MP3_OUTPUT_WAVEOUT, 70, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.kind) + ": " + std::to_string(c.frames) + " frames");
+        CMemoryFileManager counted;
+        counted.AddFile("Bgm\\x.mp3", bytes);
+        ASSERT_TRUE(CollectNotices(&counted));
+        ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
+        g_pMp3Player->m_nOutputKind = c.kind;
+        // The end frame is the last one played: frames 0 .. frames - 1.
+        ASSERT_TRUE(Mp3Play(0, static_cast<uint32_t>(c.frames * 26)));
+        auto ended = [] { return Mp3GetState() != MP3_STATE_PLAYING; };
+        if (c.ends) {
+            ASSERT_TRUE(WaitUntil(ended, [&] { Run(10); })) << Mp3GetState();
+            EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+            EXPECT_STREQ(Mp3GetDamage(), "a whole pass through it gives nothing to play");
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return NoticeCount(MP3_NOTIFY_WRAP) >= 3 || ended(); }, [&] { Run(10); }));
+            EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+            EXPECT_EQ(Mp3GetDamage(), nullptr);
+        }
+        EXPECT_TRUE(Mp3Stop());
+        const long read = counted.BytesRead();  // the thread has ended
+        Mp3Shutdown();                          // before the file manager goes
+        if (c.ends) {
+            EXPECT_LT(read, 32L << 10);
+        }
+    }
+    CMp3Player::SetPoster(nullptr);
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
+}
+
 // A track the decoding thread gives up (random data behind a good start, as
 // a damaged copy has it) is said by the music object on the game thread, in
 // one box naming the track, at the step after; the music stays off until the
