@@ -1,6 +1,21 @@
 #include "core/CDataFileLog.h"
 
+#include "core/Verify.h"
 #include "packfile/IFileManager.h"
+#include "platform/ui/MessageBox.h"
+
+bool CDataFileLog::ReportDamage(const std::string& path, const std::string& why)
+{
+    std::string key = path;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (!FirstReport(key))
+        return false;
+    const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
+    MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
+    return true;
+}
 
 int CDataFileLog::OpenRead(IFileManager* pack, const char* path)
 {

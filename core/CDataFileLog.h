@@ -17,6 +17,12 @@ public:
     // True the first time for the file (which counts as told from then on).
     bool FirstReport(const std::string& file) { return m_told.insert(file).second; }
 
+    // The one box of a damaged data file, "파일읽기 실패! 파일이 손상
+    // 된듯하다. (why)" captioned with its pack path, once per file in this
+    // log (in small letters: the pack does not tell case apart); it marks
+    // the run as failed.  False when the file has said it before.
+    bool ReportDamage(const std::string& path, const std::string& why);
+
     // The file opened for reading (-1: no pack, or not there).  One the pack
     // did not have before is only looked for (IFileManager::Access, which
     // says nothing) and opened once it is there.

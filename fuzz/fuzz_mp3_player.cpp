@@ -1,8 +1,9 @@
 // Fuzz target of the music player's decoding thread: arbitrary bytes as a
 // music file, opened and played through the headless mixer on the virtual
-// clock, with a wrap, a seek, a pause and a stop-and-replay at steps the
-// input chooses.  Each input must finish within a bounded real time: a
-// decoding loop that spins on damaged data aborts the run.
+// clock, with a wrap, a seek, a pause (resumed, or held to the stop) and a
+// stop-and-replay at steps the input chooses.  Each input must finish within
+// a bounded real time: a decoding loop that spins on damaged data aborts the
+// run.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +26,7 @@ namespace {
 constexpr size_t kControlBytes = 4;
 constexpr int kSteps = 8;            // 10 ms of virtual time each
 constexpr int kRealLimitMs = 20000;  // far beyond a healthy run (a few ms)
-// A track that ends is played again this often at most.  A short track that
-// the player cannot make sound of ends only once the thread has read its
-// limit of input without output, at full speed: replaying it each time
-// would make one input of two frames cost seconds.
+// A track that ends is played again this often at most.
 constexpr int kMaxRestarts = 1;
 
 plat::VirtualClock* Clock()
@@ -51,6 +49,39 @@ plat::AudioDeviceId Device()
     return device;
 }
 
+// Waits (yielding) until done holds: a thread that never gets there is
+// stuck, and the run aborts.
+template <class Done>
+void WaitFor(Done done, const char* what)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRealLimitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            std::fprintf(stderr, "fuzz_mp3_player: the thread did not %s (a stuck thread?)\n", what);
+            std::abort();
+        }
+        std::this_thread::yield();
+    }
+}
+
+// The decoding thread takes a seek or pause request at its next pass, and
+// between passes it waits for the device to call back at the end of the
+// playing quarter: 209 ms away at 44.1 kHz, more than the steps ever let
+// pass, so it used to see neither.  The device calls back now (as a stop
+// wakes the thread), and the target waits until the thread has taken the
+// request or ended (its output gone).
+template <class Taken>
+void CallBack(Taken taken)
+{
+    CMp3Player* p = g_pMp3Player;
+    if (p == nullptr)
+        return;
+    if (plat::AudioBufferId b = p->m_nOutputBuffer.load())
+        plat::AudioMixer::Get().WakeNotification(b);
+    WaitFor([&] { return taken() || Mp3GetState() != MP3_STATE_PLAYING || p->m_nOutputBuffer.load() == 0; },
+            "take a request");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -62,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const plat::AudioDeviceId device = Device();
     const uint8_t range = data[0], seekStep = data[1] % kSteps, pauseStep = data[2] % kSteps,
                   replayStep = data[3] % kSteps;
+    // The pause byte's high bit holds the pause to the stop.
+    const bool holdPause = (data[2] & 0x80) != 0;
     CMemoryFileManager files;
     files.AddData("Bgm\\fuzz.mp3",
                   std::string(reinterpret_cast<const char*>(data + kControlBytes), size - kControlBytes));
@@ -75,19 +108,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint32_t from = (range & 2) ? to / 2 : 0;
         Mp3Play(from, to);
         int restarts = 0;
+        // While a pause is held the mix stands still: pumped, it would wait at
+        // each notification for a thread that does not come.
+        bool held = false;
         for (int step = 0; step < kSteps; ++step) {
-            clock->Advance(10);
-            mixer.Pump();
-            if (step == seekStep)
-                Mp3Seek(length * (range % 7) / 8);
-            if (step == pauseStep && Mp3Pause(false)) {
-                // The thread takes the request at its next pass.
-                for (int i = 0; i < 50 && Mp3GetState() == MP3_STATE_PLAYING; ++i)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                Mp3Pause(true);
+            if (!held) {
+                clock->Advance(10);
+                mixer.Pump();
             }
-            if (step == replayStep && Mp3Stop())
+            if (step == seekStep && Mp3Seek(length * (range % 7) / 8))
+                CallBack([] { return !g_pMp3Player->m_bSeekRequest.load(); });
+            if (step == pauseStep && Mp3Pause(false)) {
+                Mp3Pause(true);  // not paused yet: nothing to resume
+                CallBack([] { return false; });
+                if (Mp3GetState() == MP3_STATE_PAUSED) {
+                    // Held, later steps and the stop find it paused; else
+                    // resumed (paused, the thread goes round with a sleep).
+                    held = holdPause;
+                    if (!held) {
+                        Mp3Pause(true);
+                        WaitFor([] { return Mp3GetState() != MP3_STATE_PAUSED; }, "resume");
+                    }
+                }
+            }
+            if (step == replayStep && Mp3Stop()) {
                 Mp3Replay();
+                held = false;
+            }
             if (Mp3GetState() == MP3_STATE_ENDED) {
                 if (restarts++ == kMaxRestarts)
                     break;
@@ -135,4 +182,7 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
         seeds.push_back(file);
         ++n;
     }
+    // The first again, its pause held from step 1: it seeks (step 5) and
+    // stops for the replay (step 6) while paused.
+    seeds.push_back(std::string("\x00\x05\x89\x06", kControlBytes) + seeds.front().substr(kControlBytes));
 }

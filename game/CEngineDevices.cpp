@@ -71,6 +71,9 @@ void CEngineDevices::WaveAct()
 {
     if (g_pWave != nullptr)
         g_pWave->Act();
+    // A track the music thread gave up is said here, on the main thread.
+    if (g_pBgmMp3 != nullptr)
+        g_pBgmMp3->Act();
 }
 
 void CEngineDevices::PlayEffect(int id, int volume)

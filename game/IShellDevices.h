@@ -34,6 +34,8 @@ public:
 
     // Sound.
     virtual void InitSound(plat::WindowHandle hwnd) = 0;
+    // The sound step: the effects of the step are played, and damage the
+    // music thread found is said.
     virtual void WaveAct() = 0;
     virtual void PlayEffect(int id, int volume) = 0;
     virtual void PlayBgm(const char* name) = 0;

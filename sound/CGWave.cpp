@@ -1,7 +1,9 @@
 #include "sound/CGWave.h"
 
 #include <cstdio>
+#include <string>
 
+#include "core/CDataFileLog.h"
 #include "core/GamePackFiles.h"
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
@@ -11,6 +13,15 @@ IMPLEMENT_RTCLASS(CGWave, CGObj)
 
 CGWave* g_pWave = nullptr;
 CGWave::EffectSwitch CGWave::s_pfnEffectOff = nullptr;
+
+namespace {
+
+// The effect files that have shown their damage box in this run.
+CDataFileLog g_EffectFiles;
+
+std::string EffectPath(const SEffectRow& row) { return std::string("Effect\\") + row.szName + ".sss"; }
+
+}  // namespace
 
 CGWave::CGWave()
 {
@@ -22,8 +33,8 @@ CGWave::CGWave()
     int missing = 0;
     bool reported = false;
     for (const SEffectRow& row : EFFECT_TABLE) {
-        char path[64];
-        std::snprintf(path, sizeof path, "Effect\\%s.sss", row.szName);
+        const std::string file = EffectPath(row);
+        const char* path = file.c_str();
         int id = g_pPackFile != nullptr ? g_pPackFile->OpenFile(path, GENERIC_READ, 0) : -1;
         m_nFileId[row.nId] = id;
         if (id == -1) {
@@ -105,16 +116,29 @@ void CGWave::PlayOnChannel(int id, int channel, int volume)
     int v = static_cast<int>(static_cast<double>(volume) * m_fVolume);
     if (v < 1)
         return;
-    if (!m_bMute)
+    if (!m_bMute) {
         g_SoundChannels.PlayOnChannel(m_nFileId[id], v - 5000, channel);
+        SayDamage(id);
+    }
 }
+
+void CGWave::SayDamage(int id)
+{
+    // The request is dropped either way; a damaged file says so once.
+    if (const char* why = g_SoundChannels.TakeDamage())
+        g_EffectFiles.ReportDamage(EffectPath(EFFECT_TABLE[id - 1]), why);
+}
+
+void CGWave::ForgetReports() { g_EffectFiles.Forget(); }
 
 void CGWave::Act()
 {
     g_SoundChannels.ReleaseFinished();
     if (!m_bMute)
-        for (int i = 0; i < m_nQueue; ++i)
+        for (int i = 0; i < m_nQueue; ++i) {
             g_SoundChannels.PlayEffectFree(m_nFileId[m_Queue[i].nId], m_Queue[i].nVolume - 5000);
+            SayDamage(m_Queue[i].nId);
+        }
     m_nQueue = 0;
     for (uint16_t& c : m_wCooldown)
         if (c != 0)

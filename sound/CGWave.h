@@ -39,6 +39,9 @@ public:
     // installs it.  Without one, effects are on.
     using EffectSwitch = bool (*)();
     static void SetEffectSwitch(EffectSwitch isOff);
+    // Forgets which effect files have shown their damage box (tests: each a
+    // run of its own).
+    static void ForgetReports();
 
     struct SRequest {
         int32_t nId;
@@ -53,5 +56,8 @@ public:
     int32_t m_nFileId[SOUND_COUNT] = {};
 
 private:
+    // A file the channels refused as damaged gives its box, once in the run.
+    static void SayDamage(int id);
+
     static EffectSwitch s_pfnEffectOff;
 };

@@ -31,6 +31,11 @@ CMp3DSoundOutput::~CMp3DSoundOutput()
 {
     m_player.m_nOutputBuffer.store(0);
     if (m_buffer != 0) {
+        // The notifications go first (the event is closed): the headless mix
+        // gives an armed buffer's consumer time at each of them, and a
+        // thread that gives up before its first wait would otherwise wait
+        // in its own stop, as the consumer it never became.
+        Mixer().SetNotifications(m_buffer, {});
         Mixer().Stop(m_buffer);
         Mixer().ReleaseBuffer(m_buffer);
     }

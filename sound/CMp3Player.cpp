@@ -92,6 +92,7 @@ bool CMp3Player::StartPlayback()
         g_nMp3Error = MP3_ERROR_EXCEPTION;
         return false;
     }
+    m_pszDamage = nullptr;
     m_nState = MP3_STATE_PLAYING;
     if (!m_thread.Start(&CMp3Thread::Entry, m_pThread.get(), plat::ThreadPriority::TimeCritical)) {
         m_pThread.reset();

@@ -69,6 +69,10 @@ public:
     std::atomic<plat::AudioBufferId> m_nOutputBuffer{0};
     // A decoding thread that would not stop was given up.
     std::atomic<bool> m_bUnusable{false};
+    // Why the decoding thread gave the track up (state 2), written before
+    // the state: the game thread, not the decoding thread, tells the user.
+    // Null while playback goes on.
+    std::atomic<const char*> m_pszDamage{nullptr};
 
     // Game thread only (the decoding thread reads them while it runs).
     std::unique_ptr<CMp3Stream> m_pStream;

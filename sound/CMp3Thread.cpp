@@ -40,10 +40,12 @@ void CMp3Thread::CleanUp(bool tellOutputToStop)
     m_pRight.reset();
 }
 
-void CMp3Thread::EndUnplayable()
+void CMp3Thread::EndUnplayable(const char* why)
 {
     CleanUp(false);
     g_nMp3Error = MP3_ERROR_FILE;
+    // The reason before the state: the game thread reads it once it sees 2.
+    m_player.m_pszDamage = why;
     m_player.m_nState = MP3_STATE_ENDED;
 }
 
@@ -91,6 +93,13 @@ void CMp3Thread::Run()
     uint64_t deliveries = 0;
     bool passProduced = false;
     bool wrapping = false;
+    // Every pass from the start frame decodes what the one before it did
+    // (the filters, the decoder and the output start afresh at each seek):
+    // one that handed nothing to the device never will, however often it
+    // is played again.  A pass from another frame (a requested seek) is not
+    // judged.
+    bool fromStart = false;
+    uint64_t passDeliveries = 0;
     for (;;) {
         if (p.m_bStop.load()) {
             CleanUp(true);
@@ -100,8 +109,13 @@ void CMp3Thread::Run()
         }
         int index = stream.GetFrameIndex();
         if (static_cast<uint32_t>(index) > p.m_nEndFrame || !lastReadGood) {
+            const bool passDelivered = m_pOutput && m_pOutput->Deliveries() != passDeliveries;
             if (!passProduced) {
-                EndUnplayable();
+                EndUnplayable("no frame of it can be decoded");
+                return;
+            }
+            if (fromStart && !passDelivered) {
+                EndUnplayable("a whole pass through it gives nothing to play");
                 return;
             }
             passProduced = false;
@@ -110,26 +124,30 @@ void CMp3Thread::Run()
             p.m_bSeekRequest = true;
             p.Notify(MP3_NOTIFY_WRAP, 0);
         }
-        if (p.m_bPauseRequest.load()) {
+        // A request is taken (cleared) before it is carried out: one raised
+        // meanwhile, seeing the state it changed, is the next one, not lost.
+        if (p.m_bPauseRequest.exchange(false)) {
             int s = p.m_nState.load();
             if (s == MP3_STATE_PLAYING)
                 p.m_nState = MP3_STATE_PAUSED;
             else if (s == MP3_STATE_PAUSED)
                 p.m_nState = MP3_STATE_PLAYING;
-            p.m_bPauseRequest = false;
         }
-        if (p.m_bSeekRequest.load()) {
+        if (p.m_bSeekRequest.exchange(false)) {
             if (m_pOutput)
                 m_pOutput->Clear();
-            if (!Seek(p.m_nSeekTarget.load())) {
-                CleanUp(false);
-                p.m_nState = MP3_STATE_ENDED;
+            const int target = p.m_nSeekTarget.load();
+            if (!Seek(target)) {
+                EndUnplayable(static_cast<uint32_t>(target) == p.m_nStartFrame
+                                  ? "it cannot be read from its start again"
+                                  : "it cannot be read from the frame asked for");
                 return;
             }
-            p.m_bSeekRequest = false;
             lastReadGood = true;
             if (!wrapping)
                 quietFrom = stream.GetBytesRead();
+            fromStart = static_cast<uint32_t>(target) == p.m_nStartFrame;
+            passDeliveries = m_pOutput ? m_pOutput->Deliveries() : 0;
             wrapping = false;
             if (m_pLeft)
                 m_pLeft->Reset();
@@ -186,7 +204,7 @@ void CMp3Thread::Run()
         lastReadGood = header.Read(stream, &m_pCrc);
         p.m_nCurrentFrame = stream.GetFrameIndex();
         if (stream.GetBytesRead() - quietFrom > MAX_INPUT_WITHOUT_OUTPUT) {
-            EndUnplayable();
+            EndUnplayable("256 KiB of it were read with nothing to play");
             return;
         }
     }

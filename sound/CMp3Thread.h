@@ -19,9 +19,10 @@ public:
     static constexpr uint32_t PAUSE_SLEEP_MS = 10;
     // A track that reads this many bytes without the output handing anything
     // to the device (counted from the start, from a requested seek or from
-    // the last hand-over), or that decodes no frame in a whole pass from the
-    // start frame to a wrap, is damaged: playback ends as when the stream
-    // cannot be repositioned.
+    // the last hand-over), that decodes no frame in a pass up to a wrap, or
+    // whose pass from the start frame to a wrap hands the device nothing (a
+    // played range shorter than the output's quarter), is damaged: playback
+    // ends as when the stream cannot be repositioned.
     static constexpr uint64_t MAX_INPUT_WITHOUT_OUTPUT = 256 * 1024;
 
     CMp3Thread(CMp3Player& player, int selection, std::unique_ptr<CMp3Synth> left, std::unique_ptr<CMp3Synth> right,
@@ -38,8 +39,9 @@ private:
     bool Seek(int frame);
     // The clean-up of every way out of Run.
     void CleanUp(bool tellOutputToStop);
-    // Ends playback of a track that cannot be played (state 2, error 3).
-    void EndUnplayable();
+    // Ends playback of a track that cannot be played on (state 2, error 3),
+    // leaving why for the game thread, which says it.
+    void EndUnplayable(const char* why);
 
     CMp3Player& m_player;
     int m_nSelection;

@@ -106,15 +106,15 @@ bool CSoundChannels::LoadWave(int slot, int fileId)
     if (fileId == -1 || pack == nullptr || slot < 0 || slot >= SLOT_COUNT)
         return false;
     if (pack->SetFilePointer(fileId, 0, FILE_BEGIN) == -1)
-        return false;
+        return Damaged("the file cannot be read");
     uint8_t header[CSssHeader::SIZE];
     uint32_t got = 0;
-    if (!pack->ReadFile(fileId, header, sizeof header, &got) || got != sizeof header)
-        return false;
+    if (!pack->ReadFile(fileId, header, sizeof header, &got))
+        return Damaged("the file cannot be read");
     CSssHeader h;
     uint32_t high = 0;
     if (!h.Parse(header, got, pack->GetFileSize(fileId, &high)))
-        return false;
+        return Damaged(h.m_pszWhy);
     SSoundSlot& s = m_Slot[slot];
     s.nDataBytes = h.m_nDataBytes;
     s.format = h.m_Format;
@@ -129,12 +129,28 @@ bool CSoundChannels::LoadWave(int slot, int fileId)
         return false;
     }
     got = 0;
-    if (!pack->ReadFile(fileId, data.data(), s.nDataBytes, &got) || got < s.nDataBytes ||
-        !Mixer().Write(s.buffer, 0, data.data(), s.nDataBytes)) {
+    if (!pack->ReadFile(fileId, data.data(), s.nDataBytes, &got) || got < s.nDataBytes) {
+        ReleaseSlot(slot);
+        return Damaged("the file cannot be read whole");
+    }
+    if (!Mixer().Write(s.buffer, 0, data.data(), s.nDataBytes)) {
         ReleaseSlot(slot);
         return false;
     }
     return true;
+}
+
+bool CSoundChannels::Damaged(const char* why)
+{
+    m_pszDamage = why;
+    return false;
+}
+
+const char* CSoundChannels::TakeDamage()
+{
+    const char* why = m_pszDamage;
+    m_pszDamage = nullptr;
+    return why;
 }
 
 bool CSoundChannels::PlaySlot(int slot) { return Mixer().Play(m_Slot[slot].buffer, false); }

@@ -44,6 +44,11 @@ public:
     int GetSpare() const { return m_nSpare; }
     void SetSpare(int v) { m_nSpare = v; }
     void Unused(int) {}
+    // Why the last load refused its file as damaged (a wrong tag, a cut
+    // file, a format that cannot be played), handed out once; null when no
+    // file was refused since.  A load that fails for want of a device, a
+    // slot or a buffer is no damage.
+    const char* TakeDamage();
     // The pack the effect files are read from (the main pack unless set).
     void SetPack(IFileManager* pack) { m_pPack = pack; }
     const SSoundSlot& Slot(int slot) const { return m_Slot[slot]; }
@@ -53,12 +58,14 @@ public:
 private:
     bool CreateBuffer(int slot);
     IFileManager* Pack() const;
+    bool Damaged(const char* why);
 
     int m_nSpare = 0;
     SSoundSlot m_Slot[SLOT_COUNT];
     plat::AudioBufferId m_pPrimary = 0;
     plat::AudioDeviceId m_pDS = 0;
     IFileManager* m_pPack = nullptr;
+    const char* m_pszDamage = nullptr;
 };
 
 extern CSoundChannels g_SoundChannels;

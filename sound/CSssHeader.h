@@ -21,4 +21,6 @@ public:
 
     uint32_t m_nDataBytes = 0;
     SWaveFormat m_Format;
+    // Why Parse refused the header, in a few words; null when it did not.
+    const char* m_pszWhy = nullptr;
 };

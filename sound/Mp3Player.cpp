@@ -45,6 +45,7 @@ void DropFile(CMp3Player* p)
         p->m_pHeader.reset();
         p->m_pStream.reset();
     }
+    p->m_pszDamage = nullptr;
     p->TakeHeaderFields();
 }
 
@@ -290,6 +291,12 @@ int Mp3GetState()
 }
 
 int Mp3GetLastError() { return g_nMp3Error.exchange(MP3_ERROR_NONE); }
+
+const char* Mp3GetDamage()
+{
+    CMp3Player* p = Player();
+    return p != nullptr && p->m_nState.load() == MP3_STATE_ENDED ? p->m_pszDamage.load() : nullptr;
+}
 
 namespace {
 int FileField(int CMp3Player::*field)

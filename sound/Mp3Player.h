@@ -26,6 +26,10 @@ int Mp3GetVolume();
 int Mp3GetLength();
 int Mp3GetState();
 int Mp3GetLastError();
+// Why the decoding thread gave up the open track, in a few words ("no frame
+// of it can be decoded"), while the player is in state 2; null otherwise.
+// The error code says only that it was the file.
+const char* Mp3GetDamage();
 int Mp3GetLayer();
 int Mp3GetBitrate();
 int Mp3GetSampleRate();

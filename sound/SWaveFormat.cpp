@@ -15,19 +15,21 @@ SWaveFormat SWaveFormat::Parse(const uint8_t* p, bool withExtra)
     return f;
 }
 
-bool SWaveFormat::IsPlayablePcm() const
+const char* SWaveFormat::WhyNotPlayable() const
 {
     if (wFormatTag != FORMAT_PCM)
-        return false;
+        return "the sound is not PCM";
     if (nChannels < 1 || nChannels > 2)
-        return false;
+        return "the sound has neither one channel nor two";
     if (wBitsPerSample != 8 && wBitsPerSample != 16)
-        return false;
+        return "the sound has neither 8 nor 16 bits a sample";
     if (nSamplesPerSec < 100 || nSamplesPerSec > 200000)
-        return false;
+        return "the sound's sample rate is outside 100 to 200000 Hz";
     if (nBlockAlign != nChannels * (wBitsPerSample / 8))
-        return false;
-    return nAvgBytesPerSec == nSamplesPerSec * nBlockAlign;
+        return "the sound's block size does not fit its channels and bits";
+    if (nAvgBytesPerSec != nSamplesPerSec * nBlockAlign)
+        return "the sound's byte rate does not fit its sample rate";
+    return nullptr;
 }
 
 plat::AudioFormat SWaveFormat::ToAudio() const

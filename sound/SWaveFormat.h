@@ -22,6 +22,8 @@ struct SWaveFormat {
     static SWaveFormat Parse(const uint8_t* p, bool withExtra);
     // PCM the mixer can play: 1-2 channels, 8 or 16 bits, 100-200000 Hz,
     // block align and byte rate consistent with them.
-    bool IsPlayablePcm() const;
+    bool IsPlayablePcm() const { return WhyNotPlayable() == nullptr; }
+    // What keeps it from being played, in a few words; null when nothing.
+    const char* WhyNotPlayable() const;
     plat::AudioFormat ToAudio() const;
 };

@@ -13,9 +13,7 @@
 #include "core/GamePackFiles.h"
 #include "core/LittleEndian.h"
 #include "core/RuntimeClass.h"
-#include "core/Verify.h"
 #include "display/SurfaceOps.h"
-#include "platform/ui/MessageBox.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
 #include "sprites/RleRows.h"
@@ -479,14 +477,7 @@ void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 
 void CGSprManager::ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why)
 {
-    std::string key = path;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (!log.FirstReport(key))
-        return;
-    const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";
-    MsgBox(text.c_str(), path.c_str(), plat::MB_OK);
+    log.ReportDamage(path, why);
 }
 
 SSprSet* CGSprManager::SetOf(uint32_t id)

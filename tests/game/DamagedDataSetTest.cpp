@@ -1,15 +1,18 @@
 // The real program on a data set of our own that was damaged afterwards, as
 // a player meets it: a pack cut short, missing or not a pack says so in one
 // line and one box naming the file and the command that makes the data set,
-// and the program ends with 1; a damaged sprite file, stage map or movie met
-// later gives its one box, and the run does not end as a success.
+// and the program ends with 1; a damaged sprite file, stage map, movie,
+// music track or sound effect met later gives its one box, and the run does
+// not end as a success.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/image/PngFile.h"
@@ -29,6 +32,15 @@ std::string ReadWholeFile(const fs::path& p)
 }
 
 int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// How often what stands in text.
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
 
 struct SDamagedRun {
     int code = -1;
@@ -86,8 +98,7 @@ protected:
         r.code = ExitCodeOf(std::system(cmd.c_str()));
         r.log = ReadWholeFile(log);
         r.boxes = ReadWholeFile(boxes);
-        for (std::size_t at = r.boxes.find("[answer"); at != std::string::npos; at = r.boxes.find("[answer", at + 1))
-            ++r.boxCount;
+        r.boxCount = Occurrences(r.boxes, "[answer");
         return r;
     }
     static int Tool(const std::string& args)
@@ -97,11 +108,7 @@ protected:
     // How many boxes carry the caption.
     static int BoxesNamed(const SDamagedRun& r, const std::string& caption)
     {
-        int n = 0;
-        const std::string key = "[" + caption + "]";
-        for (std::size_t at = r.boxes.find(key); at != std::string::npos; at = r.boxes.find(key, at + 1))
-            ++n;
-        return n;
+        return Occurrences(r.boxes, "[" + caption + "]");
     }
 
     static ScratchDir* s_scratch;
@@ -159,11 +166,7 @@ TEST_F(DamagedDataSet, ADamagedHeroSetGivesOneBoxAndTheRunFails)
     // YES to every question: the missing music does not end the run.
     const SDamagedRun r = RunGame(folder, "yes", 120);
     EXPECT_NE(r.log.find("Tavu: scene CPMainPage"), std::string::npos) << r.log;  // the sets were loaded
-    int named = 0;
-    for (std::size_t at = r.boxes.find("[Spr\\Player\\Brask.spr]"); at != std::string::npos;
-         at = r.boxes.find("[Spr\\Player\\Brask.spr]", at + 1))
-        ++named;
-    EXPECT_EQ(named, 1) << r.boxes;
+    EXPECT_EQ(BoxesNamed(r, "Spr\\Player\\Brask.spr"), 1) << r.boxes;
     EXPECT_NE(r.boxes.find("파일읽기 실패! 파일이 손상 된듯하다."), std::string::npos) << r.boxes;
     EXPECT_EQ(r.code, 1) << r.log;
     EXPECT_NE(r.log.find("Tavu: ends with exit code 1: the run reported a failure"), std::string::npos) << r.log;
@@ -200,8 +203,9 @@ protected:
         ASSERT_TRUE(s_wholeMade) << "no data set in " << s_whole;
     }
     // A program folder of its own on the whole data set: the packs linked
-    // (ownMain: a copy of the main pack, to damage), every other file copied.
-    static fs::path Folder(const std::string& name, bool ownMain)
+    // (ownMain, ownMusic: a copy of that pack, to damage), every other file
+    // copied.
+    static fs::path Folder(const std::string& name, bool ownMain, bool ownMusic = false)
     {
         const fs::path to = s_stageScratch->path / name;
         fs::remove_all(to);
@@ -210,7 +214,8 @@ protected:
             const fs::path rel = fs::relative(e.path(), s_whole);
             if (e.is_directory())
                 fs::create_directories(to / rel);
-            else if (rel.extension() == ".pk2" && !(ownMain && rel.filename() == "Tavu.pk2"))
+            else if (rel.extension() == ".pk2" && !(ownMain && rel.filename() == "Tavu.pk2") &&
+                     !(ownMusic && rel.filename() == "music.pk2"))
                 fs::create_symlink(e.path(), to / rel);
             else if (rel.filename() != ".made-by")
                 fs::copy_file(e.path(), to / rel);
@@ -269,11 +274,7 @@ TEST_F(DamagedStageData, ADamagedMapGivesOneBoxPerFileAndTheFramesDoNotTrail)
                             "@660 key RETURN tap\n@800 key RETURN tap\n";
     const SDamagedRun r = RunGame(
         folder, "yes", 900, "TAVU_STAGE=0 TAVU_INPUT='" + input.string() + "' TAVU_CAPTURE='" + caps.string() + "'");
-    int starts = 0;
-    for (std::size_t at = r.log.find("Tavu: stage 0 at step"); at != std::string::npos;
-         at = r.log.find("Tavu: stage 0 at step", at + 1))
-        ++starts;
-    EXPECT_EQ(starts, 2) << r.log;
+    EXPECT_EQ(Occurrences(r.log, "Tavu: stage 0 at step"), 2) << r.log;
     EXPECT_EQ(BoxesNamed(r, mainMap), 1) << r.boxes;
     EXPECT_EQ(BoxesNamed(r, areaMap), 1) << r.boxes;
     EXPECT_EQ(r.boxCount, 2) << r.boxes;
@@ -304,6 +305,76 @@ TEST_F(DamagedStageData, ADamagedMapGivesOneBoxPerFileAndTheFramesDoNotTrail)
         }
     EXPECT_GT(lit, 500);    // the hero is there
     EXPECT_LT(lit, 10000);  // and only once
+}
+
+// The title's music replaced by a damaged copy (its first frames, then
+// random bytes, 300,000 in all) and four effects of the title damaged: cut,
+// of no bytes, with a flipped bit in the tag, and cut inside the header.  The
+// track gives its box while the title plays on, each effect its own when
+// first asked for (the menu tick twice, the title twice), and nothing more;
+// the game goes on to the hero choice, and the run ends with 1.
+TEST_F(DamagedStageData, DamagedMusicAndEffectsGiveOneBoxPerFile)
+{
+    const fs::path folder = Folder("sound", true, true);
+    const fs::path x = folder / "x";
+    const std::string main = "'" + (folder / "res" / "Tavu.pk2").string() + "'";
+    const std::string music = "'" + (folder / "res" / "music.pk2").string() + "'";
+    const char* const track = "Bgm\\b-1.mp3";
+    ASSERT_EQ(Tool("pack extract " + music + " '" + track + "' '" + x.string() + "'"), 0);
+    std::string bytes = ReadWholeFile(x / "b-1.mp3").substr(0, 4 * 418);
+    std::mt19937 rng(14);
+    while (bytes.size() < 300000)
+        bytes += static_cast<char>(rng());
+    std::ofstream(x / "b-1.mp3", std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_EQ(Tool("pack add " + music + " '" + (x / "b-1.mp3").string() + "' '" + track + "'"), 0);
+
+    struct Effect {
+        const char* name;
+        std::uintmax_t keep;  // bytes kept, when no bit is flipped
+        long flip;            // the byte with a flipped bit, or -1
+        const char* why;
+    } effects[] = {
+        {"E-003", 3000, -1, "the sound runs past the end of the file"},
+        {"E-002", 0, -1, "the file is shorter than its header"},
+        {"ETC-2", 0, 1, "the file does not start with the sound-effect tag"},
+        {"ETC-1", 20, -1, "the file is shorter than its header"},
+    };
+    for (const Effect& e : effects) {
+        const std::string path = std::string("Effect\\") + e.name + ".sss";
+        ASSERT_EQ(Tool("pack extract " + main + " '" + path + "' '" + x.string() + "'"), 0) << path;
+        const fs::path file = x / (std::string(e.name) + ".sss");
+        if (e.flip >= 0) {
+            std::string b = ReadWholeFile(file);
+            b[static_cast<size_t>(e.flip)] ^= 0x10;
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << b;
+        } else {
+            fs::resize_file(file, e.keep);
+        }
+        ASSERT_EQ(Tool("pack add " + main + " '" + file.string() + "' '" + path + "'"), 0) << path;
+    }
+
+    // The title from about step 55: the menu moved down and up (the tick
+    // twice), then its first item; at the hero choice Esc, back to the title
+    // and its music.
+    const fs::path input = folder / "input.txt";
+    std::ofstream(input) << "@250 key DOWN tap\n@260 key UP tap\n@300 key RETURN tap\n@380 key ESCAPE tap\n";
+    const SDamagedRun r = RunGame(folder, "no", 450, "TAVU_INPUT='" + input.string() + "'");
+    EXPECT_EQ(Occurrences(r.log, "Tavu: scene CPMainPage"), 2) << r.log;
+    EXPECT_NE(r.log.find("Tavu: scene CPCharacter"), std::string::npos) << r.log;
+    EXPECT_EQ(BoxesNamed(r, track), 1) << r.boxes;
+    const std::size_t trackBox = r.boxes.find(std::string("[") + track + "]");
+    EXPECT_EQ(r.boxes.find("파일읽기 실패! 파일이 손상 된듯하다. (", trackBox), trackBox + std::strlen(track) + 3)
+        << r.boxes;
+    for (const Effect& e : effects) {
+        const std::string path = std::string("Effect\\") + e.name + ".sss";
+        EXPECT_EQ(BoxesNamed(r, path), 1) << path << "\n" << r.boxes;
+        EXPECT_NE(r.boxes.find("[" + path + "]\n파일읽기 실패! 파일이 손상 된듯하다. (" + e.why + ")"),
+                  std::string::npos)
+            << r.boxes;
+    }
+    EXPECT_EQ(r.boxCount, 5) << r.boxes;
+    EXPECT_EQ(r.code, 1) << r.log;
+    EXPECT_NE(r.log.find("Tavu: ends with exit code 1: the run reported a failure"), std::string::npos) << r.log;
 }
 
 }  // namespace

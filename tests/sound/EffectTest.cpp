@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
+#include "core/RunFailure.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/MessageBox.h"
@@ -34,6 +36,8 @@ protected:
     {
         plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::ClearRecord();
+        CGWave::ForgetReports();
+        runfailure::Clear();
         g_Memory.Init();
         pack = std::make_unique<CMemoryFileManager>();
         for (int id = 1; id <= EFFECT_COUNT; ++id)
@@ -51,6 +55,7 @@ protected:
         delete wave;
         g_pPackFile = nullptr;
         CGWave::SetEffectSwitch(nullptr);
+        runfailure::Clear();
     }
     // A new CGWave over the pack as it is now (files are taken when opened).
     void Reopen()
@@ -307,6 +312,70 @@ TEST_F(Effects, BrokenFileIsDroppedAndTheSlotStaysEmpty)
     wave->Act();
     EXPECT_EQ(BusyFreeSlots(), 1);  // only the 8-bit stereo sound plays
     EXPECT_EQ(g_SoundChannels.Slot(0).nDataBytes, 2000u);
+}
+
+// A damaged effect file met in play: the request is dropped as before, and
+// the file says so in one box naming it, however often it is asked for
+// again; the run is marked as failed.  Damage the header cannot show (the
+// samples themselves) plays.
+TEST_F(Effects, ADamagedFileIsSaidOnceAndItsRequestsDropped)
+{
+    const std::vector<uint8_t> good = CEffectSynth::MakeEffect(1);
+    std::mt19937 rng(11);
+    auto flipped = [&](size_t at, uint8_t bit) {
+        std::vector<uint8_t> f = good;
+        f[at] ^= bit;
+        return f;
+    };
+    std::vector<uint8_t> random(good.size());
+    for (uint8_t& b : random)
+        b = static_cast<uint8_t>(rng());
+    struct Case {
+        int id;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        {1, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         "the sound runs past the end of the file"},
+        {2, std::vector<uint8_t>(good.begin(), good.begin() + 30), "the file is shorter than its header"},
+        {3, {}, "the file is shorter than its header"},
+        {4, random, "the file does not start with the sound-effect tag"},
+        {5, flipped(1, 0x10), "the file does not start with the sound-effect tag"},
+        {6, flipped(14, 0x02), "the sound has neither one channel nor two"},
+        {7, flipped(20, 0x01), "the sound's byte rate does not fit its sample rate"},
+        {8, flipped(7, 0x80), "the sound runs past the end of the file"},
+    };
+    for (const Case& c : cases)
+        pack->AddFile(std::string("Effect\\") + EFFECT_TABLE[c.id - 1].szName + ".sss", Str(c.bytes));
+    pack->AddFile("Effect\\E-009.sss", Str(flipped(good.size() - 1, 0x40)));  // a sample
+    Reopen();
+    plat::MessageBoxService::ClearRecord();
+    runfailure::Clear();
+    // Each asked for twice, steps apart, and once on a channel.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases)
+            wave->PlayEffect(c.id, 5000);
+        Step();
+        EXPECT_EQ(BusyFreeSlots(), 0) << "round " << round;
+        for (int i = 0; i < CGWave::COOLDOWN_STEPS; ++i)
+            Step();
+    }
+    wave->PlayOnChannel(cases[0].id, 1, 5000);
+    EXPECT_FALSE(g_SoundChannels.IsChannelBusy(1));
+
+    const auto boxes = plat::MessageBoxService::Record();
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        EXPECT_EQ(boxes[i].caption, std::string("Effect\\") + EFFECT_TABLE[cases[i].id - 1].szName + ".sss");
+        EXPECT_EQ(boxes[i].text, std::string("파일읽기 실패! 파일이 손상 된듯하다. (") + cases[i].why + ")");
+    }
+    EXPECT_TRUE(runfailure::Noted());
+    // Sound data the header does not vouch for plays without a word.
+    wave->PlayEffect(9, 5000);
+    Step();
+    EXPECT_EQ(BusyFreeSlots(), 1);
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), std::size(cases));
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "MusicFixture.h"
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
+#include "core/RunFailure.h"
+#include "packfile/CNullFileManager.h"
 #include "sound/CGBgmMp3.h"
 #include "sound/CMp3DSoundOutput.h"
 #include "sound/CMp3Thread.h"
@@ -296,6 +300,69 @@ TEST_F(Music, PauseKeepsThePositionAndStopWhilePausedEnds)
     EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
 }
 
+// The music pack, with a call made at the next reposition of the stream
+// (a seek: the decoding thread reads on without one otherwise).
+class CSeekHookFiles final : public CNullFileManager {
+public:
+    explicit CSeekHookFiles(CMemoryFileManager& files) : m_files(files) {}
+    bool OpenFileStream(SPackStream* s, const char* path, uint32_t access, uint32_t size) override
+    {
+        return m_files.OpenFileStream(s, path, access, size);
+    }
+    uint32_t GetFileSize(int id, uint32_t* high) override { return m_files.GetFileSize(id, high); }
+    int CloseFile(int id) override { return m_files.CloseFile(id); }
+    int SetFilePointer(int id, int distance, int method) override
+    {
+        if (std::function<void()> call = std::exchange(m_call, nullptr))
+            call();
+        return m_files.SetFilePointer(id, distance, method);
+    }
+    std::function<void()> m_call;  // set while the thread waits
+
+private:
+    CMemoryFileManager& m_files;
+};
+
+// A request raised while the thread carries out the one before it is not
+// lost: the thread takes a request before it acts on it.  A seek asked for
+// while the thread seeks is carried out after it; a resume asked for the
+// moment the state says paused is taken (a race, so tried many times; a
+// resume lost so leaves the music paused for good).
+TEST_F(Music, ARequestRaisedWhileTheThreadCarriesOneOutIsNotLost)
+{
+    pack.AddFile("Bgm\\B-4.mp3", Track(44100, 2, 4.0));
+    CSeekHookFiles hooked(pack);
+    Mp3Shutdown();
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &hooked, false));
+    ASSERT_TRUE(Mp3Open("Bgm\\B-4.mp3"));
+    ASSERT_TRUE(Mp3Play(0, 0));
+    Run(300);  // the thread waits for the device, past its first quarter
+    // The device calls back (the thread takes requests between quarters).
+    auto callBack = [] { mixer().WakeNotification(g_pMp3Player->m_nOutputBuffer.load()); };
+    hooked.m_call = [] { Mp3Seek(1500); };
+    ASSERT_TRUE(Mp3Seek(200));
+    callBack();
+    auto yield = [] { std::this_thread::yield(); };
+    EXPECT_TRUE(WaitUntil([] { return Mp3GetPosition() >= 1400; }, yield)) << "the second seek was lost";
+    // Two quarters on at most (a call-back the thread had not waited for
+    // yet lets it on once more); the track is far from its end.
+    EXPECT_LT(Mp3GetPosition(), 2000);
+    EXPECT_EQ(hooked.m_call, nullptr);
+
+    auto state = [](int s) { return [s] { return Mp3GetState() == s; }; };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(Mp3Pause(false));
+        callBack();
+        ASSERT_TRUE(WaitUntil(state(MP3_STATE_PAUSED), yield)) << Mp3GetState();
+        ASSERT_TRUE(Mp3Pause(true));
+        ASSERT_TRUE(WaitUntil(state(MP3_STATE_PLAYING), yield)) << "the resume was lost";
+    }
+    EXPECT_TRUE(Mp3Stop());
+    Mp3Shutdown();  // before the hooked pack goes
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
+}
+
 // A file whose frames give no output (every Layer II frame fails its CRC)
 // must not spin the thread: it is paced by frame duration.
 TEST_F(Music, FramesWithoutOutputArePaced)
@@ -327,6 +394,35 @@ TEST_F(Music, FramesWithoutOutputArePaced)
     // waits a frame's time (a sleep of the thread's); unpaced it never sleeps.
     EXPECT_GE(slept, kFrames - CMp3Thread::IDLE_FRAMES - 1);
     EXPECT_LT(read, 4L << 20);
+}
+
+// A track given up before its output ever waited for the device (every
+// frame fails its CRC) ends at once, however far the game's clock ran ahead
+// meanwhile: the headless mix, which gives a busy consumer time at each of
+// its buffer's notifications, must not wait so in the thread's own stop for
+// the consumer that thread never became (a second at each quarter).
+TEST_F(Music, ATrackGivenUpBeforeItsFirstWaitEndsAtOnce)
+{
+    CMp3FrameWriter::Header h;
+    CMp3FrameWriter::Body bad;
+    bad.corruptCrc = true;
+    std::string bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes += CMp3FrameWriter::Layer12Frame(h, bad);
+    pack.AddFile("Bgm\\x.mp3", bytes);
+    ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
+    const long slept = sleeps.Count();
+    ASSERT_TRUE(Mp3Play(0, 0));
+    // The thread paces its frames without output (a sleep each); meanwhile
+    // ten seconds go by, unmixed.
+    ASSERT_TRUE(WaitUntil([&] { return sleeps.Count() > slept || Mp3GetState() != MP3_STATE_PLAYING; }));
+    clock->Advance(10000);
+    EXPECT_TRUE(WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; },
+                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, std::chrono::seconds(20)))
+        << "still in its stop";
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+    EXPECT_STREQ(Mp3GetDamage(), "no frame of it can be decoded");
+    EXPECT_TRUE(Mp3Stop());
 }
 
 // Damaged music must never hang the game: a track whose data reaches the
@@ -369,6 +465,100 @@ TEST_F(Music, DamagedTracksEndInsteadOfSpinning)
         EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
         EXPECT_TRUE(Mp3Close());
     }
+}
+
+// A played range too short for the output to hand anything to the device
+// (8 frames for the looping buffer, 64 for the block queue) plays the same
+// nothing at every pass: it ends after its first pass, having read a few
+// kilobytes, not the 256 KiB that end other damage.  One just long enough
+// plays on.
+TEST_F(Music, ARangeThatNeverFillsTheOutputEndsAfterOnePass)
+{
+    const std::string bytes = Track(44100, 2, 2.0);  // 26.12 ms frames
+    const struct {
+        int kind;
+        int frames;
+        bool ends;
+    } kCases[] = {
+        {MP3_OUTPUT_DSOUND, 1, true},   {MP3_OUTPUT_DSOUND, 7, true},    {MP3_OUTPUT_DSOUND, 12, false},
+        {MP3_OUTPUT_WAVEOUT, 40, true}, {MP3_OUTPUT_WAVEOUT, 70, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.kind) + ": " + std::to_string(c.frames) + " frames");
+        CMemoryFileManager counted;
+        counted.AddFile("Bgm\\x.mp3", bytes);
+        ASSERT_TRUE(CollectNotices(&counted));
+        ASSERT_TRUE(Mp3Open("Bgm\\x.mp3"));
+        g_pMp3Player->m_nOutputKind = c.kind;
+        // The end frame is the last one played: frames 0 .. frames - 1.
+        ASSERT_TRUE(Mp3Play(0, static_cast<uint32_t>(c.frames * 26)));
+        auto ended = [] { return Mp3GetState() != MP3_STATE_PLAYING; };
+        if (c.ends) {
+            ASSERT_TRUE(WaitUntil(ended, [&] { Run(10); })) << Mp3GetState();
+            EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+            EXPECT_STREQ(Mp3GetDamage(), "a whole pass through it gives nothing to play");
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return NoticeCount(MP3_NOTIFY_WRAP) >= 3 || ended(); }, [&] { Run(10); }));
+            EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+            EXPECT_EQ(Mp3GetDamage(), nullptr);
+        }
+        EXPECT_TRUE(Mp3Stop());
+        const long read = counted.BytesRead();  // the thread has ended
+        Mp3Shutdown();                          // before the file manager goes
+        if (c.ends) {
+            EXPECT_LT(read, 32L << 10);
+        }
+    }
+    CMp3Player::SetPoster(nullptr);
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
+}
+
+// A track the decoding thread gives up (random data behind a good start, as
+// a damaged copy has it) is said by the music object on the game thread, in
+// one box naming the track, at the step after; the music stays off until the
+// next track, and the run is marked as failed.  The track asked for again
+// ends again without a second box.
+TEST_F(Music, ADamagedTrackIsSaidOnceOnTheGameThread)
+{
+    const std::string good = Track(44100, 2, 2.0);
+    std::mt19937 rng(14);
+    std::string damaged = good.substr(0, 4 * 418);
+    while (damaged.size() < 300000)
+        damaged += static_cast<char>(rng());
+    pack.AddFile("Bgm\\B-14.mp3", damaged);
+    pack.AddFile("Bgm\\B-4.mp3", good);
+    Mp3Shutdown();
+    g_pMusicPackFile = &pack;
+    CGBgmMp3::ForgetReports();
+    runfailure::Clear();
+    auto* bgm = new CGBgmMp3;
+    bgm->Init();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bgm->PlayBgm("Bgm\\B-14.mp3");
+        ASSERT_TRUE(WaitUntil([] { return Mp3GetState() != MP3_STATE_PLAYING; }, [&] { Run(10); }));
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_ENDED);
+        // The decoding thread has ended and said nothing itself.
+        EXPECT_EQ(plat::MessageBoxService::Record().size(), static_cast<size_t>(round));
+        bgm->Act();
+        EXPECT_EQ(Mp3GetState(), MP3_STATE_STOPPED);
+        bgm->Act();
+        const auto boxes = plat::MessageBoxService::Record();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Bgm\\B-14.mp3");
+        EXPECT_EQ(boxes[0].text.rfind("파일읽기 실패! 파일이 손상 된듯하다. (", 0), 0u) << boxes[0].text;
+        EXPECT_EQ(boxes[0].style & plat::MB_TYPEMASK, plat::MB_OK);
+    }
+    EXPECT_TRUE(runfailure::Noted());
+    bgm->PlayBgm("Bgm\\B-4.mp3");
+    Run(1500);
+    bgm->Act();
+    EXPECT_EQ(Mp3GetState(), MP3_STATE_PLAYING);
+    EXPECT_EQ(plat::MessageBoxService::Record().size(), 1u);
+    delete bgm;
+    g_pMusicPackFile = nullptr;
+    runfailure::Clear();
+    ASSERT_TRUE(Mp3Init(nullptr, g_SoundChannels.GetDirectSound(), &pack, false));
 }
 
 TEST_F(Music, NoticesCarryThePositionAndTheWrap)

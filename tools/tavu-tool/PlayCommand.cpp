@@ -181,10 +181,13 @@ int RunPlay(int argc, char** argv)
                 if (s != MP3_STATE_PLAYING && s != MP3_STATE_PAUSED) {
                     // The thread ends on its own only when the track cannot
                     // be played on (damaged data, a failed seek).
-                    if (s == MP3_STATE_ENDED)
-                        rc = Fail("playback ended: the track is damaged: " + PlayerError());
-                    else
+                    if (s == MP3_STATE_ENDED) {
+                        const char* why = Mp3GetDamage();
+                        rc = Fail(std::string("playback ended: the track is damaged (") +
+                                  (why != nullptr ? why : PlayerError().c_str()) + ")");
+                    } else {
                         std::fprintf(stderr, "tavu-tool play: playback ended (%s)\n", StateName(s));
+                    }
                     break;
                 }
             }
