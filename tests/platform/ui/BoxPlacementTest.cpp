@@ -194,6 +194,10 @@ TEST(BoxPlacement, SdlBoxesLieWholeOnTheScreenCentredOnTheirOwner)
         GTEST_SKIP() << display.Why();
     Display* x = XOpenDisplay(display.Name().c_str());
     ASSERT_NE(x, nullptr);
+    // A window the search looks at may be gone by the time its title is
+    // asked for (a box closing, SDL's own helper windows): Xlib's default
+    // handler would end the test there.  Such a window just is not found.
+    const XErrorHandler before = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Rect screen{0, 0, 800, 600};
     std::string many;
     for (int i = 1; i <= 20; ++i)
@@ -264,6 +268,7 @@ TEST(BoxPlacement, SdlBoxesLieWholeOnTheScreenCentredOnTheirOwner)
             << "the box outlived its program";
     }
     XCloseDisplay(x);
+    XSetErrorHandler(before);
 }
 
 #endif
