@@ -138,11 +138,11 @@ TEST(BossMaps, MapsPlaceTheirBosses)
 
 // Every boss stage, 5,000 logic steps through the main loop against the
 // scripted hero, with no box.  The bosses fight with their scripts (each
-// shows its own attack; Tessalo throws a hero right through).  Once the
-// bosses are in, the stage is not
+// shows its own attack; Tessalo's grab seizes no hero who ignores every
+// blow, so none is thrown).  Once the bosses are in, the stage is not
 // cleared while one of them stands; from step 4,400 on the hero lands its
-// last blows, the game runs at 18 steps a second while a boss
-// dies and at 25 again once it is gone, and the stage clears.
+// last blows, the game runs at 18 steps a second while a boss dies and at
+// 25 again once it is gone, and the stage clears.
 TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
 {
     struct Case {
@@ -203,13 +203,13 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
             left = g_GameProc.GetNextProcess() != nullptr;
         }
         // Each boss's own attack shows: the shoulder charge, the flying
-        // kick, the grab (thrown right through), the dash, the dive, the fan.
+        // kick, the grab, the dash, the dive, the fan.
         const std::map<int, int> own = {{22, MSG_ATTACK_S1}, {23, MSG_ATTACK_S1}, {24, MSG_ATTACK_JA2},
                                         {25, MSG_ATTACK_S2}, {26, MSG_ATTACK_DA}, {27, MSG_ATTACK_JA1},
                                         {73, MSG_ATTACK_S2}, {72, MSG_ATTACK_S2}};
         for (int t : c.bosses)
             EXPECT_TRUE(states[t].count(own.at(t))) << t;
-        EXPECT_EQ(throwStage, c.bosses.count(25) ? 5 : 0);
+        EXPECT_EQ(throwStage, 0);
         EXPECT_EQ(seen, c.bosses);
         EXPECT_TRUE(attacked);  // the bosses' scripts run
         EXPECT_EQ(clearedWithBoss, 0);
