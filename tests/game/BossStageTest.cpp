@@ -16,6 +16,7 @@
 
 #include "GeneratedStage.h"
 #include "display/SSurfaceDesc.h"
+#include "entities/EntityTypes.h"
 #include "entities/bosses/CIEBTessalo.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/heroes/CIPlayer.h"
@@ -29,20 +30,27 @@
 
 namespace {
 
-// The boss types a stage's map of an area places (difficulty 1).
-std::multiset<int> BossesOnMap(int stage, int area)
+// What a stage's map of an area places (difficulty 1).
+std::vector<SMapSpawn> SpawnsOnMap(int stage, int area)
 {
-    std::multiset<int> out;
     const std::vector<uint8_t> bytes = CStageMapMaker::Make(stage, area, 1);
     SMapData d;
     CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
     EXPECT_TRUE(reader.Read(&d, area == 0 ? CSylReader::KEEP_ALL : CSylReader::KEEP_AREA, false)) << reader.Error();
-    for (int i = 0; i < d.object.nEntities; ++i) {
-        const int type = static_cast<int>(d.object.pEntities[i].type);
+    std::vector<SMapSpawn> out(d.object.pEntities, d.object.pEntities + d.object.nEntities);
+    g_BlockMemory.Reset();
+    return out;
+}
+
+// The boss types a stage's map of an area places.
+std::multiset<int> BossesOnMap(int stage, int area)
+{
+    std::multiset<int> out;
+    for (const SMapSpawn& e : SpawnsOnMap(stage, area)) {
+        const int type = static_cast<int>(e.type);
         if ((type >= 22 && type <= 27) || (type >= 71 && type <= 73))
             out.insert(type);
     }
-    g_BlockMemory.Reset();
     return out;
 }
 
@@ -134,6 +142,24 @@ TEST(BossMaps, MapsPlaceTheirBosses)
     for (int stage : {0, 2, 4, 6, 8, 10})
         for (int area = 0; area < 4; ++area)
             EXPECT_TRUE(BossesOnMap(stage, area).empty()) << stage << " " << area;
+}
+
+// The boss's street keeps its prop by the back wall, where it stops only
+// fighters on the street's back lines (a prop stops those whose line is up
+// to 34 above its own): a boss walks straight at its goal, and one in the
+// street's middle stopped the boss on its way to the heroes again and again.
+TEST(BossMaps, BossStreetsKeepTheirPropsByTheBackWall)
+{
+    g_Memory.Init();
+    int props = 0;
+    for (int stage : {1, 3, 5, 7, 9, 11, 12})
+        for (const SMapSpawn& e : SpawnsOnMap(stage, 3)) {
+            if (e.type < ETT_FIRST_PROP || e.type > ETT_LAST_PROP)
+                continue;
+            EXPECT_LE(e.y, 318) << stage;
+            ++props;
+        }
+    EXPECT_GT(props, 0);
 }
 
 // Every boss stage, 5,000 logic steps through the main loop against the
