@@ -73,11 +73,7 @@ protected:
         });
         int held = 0;
         if (near != nullptr) {
-            const float dx = near->m_fX - h->m_fX, dz = near->m_fFloorY - h->m_fFloorY;
-            if (std::fabs(dx) > 55.0f)
-                held |= 1 << (dx < 0 ? BTN_LEFT : BTN_RIGHT);
-            if (std::fabs(dz) > 6.0f)
-                held |= 1 << (dz < 0 ? BTN_UP : BTN_DOWN);
+            held = KeysToward(h, near, 55.0f, 6.0f);
         } else if (step % 400 < 300) {
             held |= 1 << BTN_RIGHT;  // on through the street
         }
