@@ -53,6 +53,13 @@ bool CIEBTessalo::IsAttackEnd()
     switch (stage) {
     case 0:
         KnockDown(t, 20);
+        if (t->m_nState != MSG_DAMAGE_D) {
+            // The knock-down did not reach it (a hero who ignores every
+            // blow): there is nothing to lift, and a hero lifted on his
+            // feet would stand where he is let go, above the street.
+            SendSelf(MSG_STAND);
+            return IsBackToStand();
+        }
         place(80.0f, 0.0f);
         t->m_fFloorY = Whole(m_fFloorY);
         t->m_bFlying = 1;

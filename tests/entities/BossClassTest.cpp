@@ -32,6 +32,20 @@ SMessage FromSender(int32_t id, CIEntity* sender = nullptr)
     return m;
 }
 
+// A hero who ignores every blow, as the heroes of a stage run with
+// invincible heroes do.
+class CBlowProofHero : public CTestHero {
+    DECLARE_RTCLASS(CBlowProofHero)
+
+public:
+    void OnMessage(SMessage* msg) override
+    {
+        if (msg == nullptr || msg->m_nMsg < MSG_DAMAGE_N1 || msg->m_nMsg > MSG_DAMAGE_SD2)
+            CTestHero::OnMessage(msg);
+    }
+};
+IMPLEMENT_RTCLASS(CBlowProofHero, CTestHero)
+
 bool HasBox(const std::vector<std::string>& boxes, const std::string& text)
 {
     return std::any_of(boxes.begin(), boxes.end(),
@@ -313,21 +327,25 @@ TEST_F(BossClass, AttackNumbersAndTheirFollowUps)
 
 // The grab reaches 100 pixels in x and 16 in depth: the hero is seized on
 // frame 5, lifted over the boss's head and thrown behind it on frame 9; a
-// hero 101 pixels away (or off the line) ends the attack on frame 5.
+// hero 101 pixels away (or off the line) ends the attack on frame 5, and so
+// does one who ignores the blow that seizes him (he was lifted all the same
+// and left on a line above the street for good).
 TEST_F(BossClass, TessaloGrabsWithinReachAndThrowsBehindItself)
 {
     PutQuietCodes();
     struct Case {
         float dx, dz;
         bool grab;
-    } cases[] = {{100, 0, true},   {-100, 16, true}, {90, -16, true},  {101, 0, false},
-                 {-101, 0, false}, {90, 17, false},  {-90, -17, false}};
+        bool blowProof = false;
+    } cases[] = {{100, 0, true},  {-100, 16, true},  {90, -16, true},       {101, 0, false},       {-101, 0, false},
+                 {90, 17, false}, {-90, -17, false}, {100, 0, false, true}, {-90, 16, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dz));
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dz) + (c.blowProof ? ", blow-proof" : ""));
         const float bx = 500, by = 400;
         auto* b = static_cast<CIEBTessalo*>(SpawnBoss(25, bx, by, c.dx > 0 ? 1 : 0));
         ASSERT_NE(b, nullptr);
-        CTestHero* h = MakeHero(bx + c.dx, by + c.dz, c.dx > 0 ? 0 : 1, 1000);
+        CTestHero* h = MakeHero(bx + c.dx, by + c.dz, c.dx > 0 ? 0 : 1, 1000,
+                                c.blowProof ? &CBlowProofHero::classCBlowProofHero : &CTestHero::classCTestHero);
         ASSERT_NE(h, nullptr);
         b->SetTarget(h);
         Step();
@@ -346,9 +364,16 @@ TEST_F(BossClass, TessaloGrabsWithinReachAndThrowsBehindItself)
         }
         if (!c.grab) {
             EXPECT_EQ(endFrame, 5);
-            EXPECT_EQ(h->m_nState, MSG_STAND);
             EXPECT_EQ(h->m_Param.m_nHP, 1000);
             EXPECT_EQ(b->m_nThrowStage, 0);
+            // He stays where he stood, on his line.
+            for (int i = 0; i < 100; ++i)
+                Step();
+            EXPECT_EQ(h->m_nState, MSG_STAND);
+            EXPECT_EQ(h->m_fX, bx + c.dx);
+            EXPECT_EQ(h->m_fY, by + c.dz);
+            EXPECT_EQ(h->m_fFloorY, by + c.dz);
+            EXPECT_FALSE(h->m_bFlying);
         } else {
             EXPECT_EQ(b->m_nThrowStage, 5);
             EXPECT_EQ(h->m_Param.m_nHP, 980);

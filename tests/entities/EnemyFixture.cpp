@@ -175,9 +175,9 @@ CIEntity* EnemyTest::Spawn(int type, float x, float y, uint8_t ambush)
     return e;
 }
 
-CTestHero* EnemyTest::MakeHero(float x, float y, int facing, int life)
+CTestHero* EnemyTest::MakeHero(float x, float y, int facing, int life, SClassRecord* cls)
 {
-    auto* h = static_cast<CTestHero*>(em->CreateEntity(&CTestHero::classCTestHero, 0));
+    auto* h = static_cast<CTestHero*>(em->CreateEntity(cls, 0));
     if (h == nullptr)
         return nullptr;
     h->SetType(HERO);

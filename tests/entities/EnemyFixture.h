@@ -41,7 +41,9 @@ protected:
     {
         return static_cast<CIEnemy*>(Spawn(type, x, y, ambush));
     }
-    CTestHero* MakeHero(float x, float y, int facing, int life);
+    // A test hero (of the class given, one derived from it) placed on its
+    // floor line.
+    CTestHero* MakeHero(float x, float y, int facing, int life, SClassRecord* cls = &CTestHero::classCTestHero);
     // The entity under the handle, null once it is gone.
     CIEntity* Alive(HENTITY h) const { return em->GetEntity(h); }
     // The data set's own sprite set of a type in place of the harness's

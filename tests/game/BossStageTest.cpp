@@ -16,6 +16,7 @@
 
 #include "GeneratedStage.h"
 #include "display/SSurfaceDesc.h"
+#include "entities/EntityTypes.h"
 #include "entities/bosses/CIEBTessalo.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/heroes/CIPlayer.h"
@@ -29,20 +30,27 @@
 
 namespace {
 
-// The boss types a stage's map of an area places (difficulty 1).
-std::multiset<int> BossesOnMap(int stage, int area)
+// What a stage's map of an area places (difficulty 1).
+std::vector<SMapSpawn> SpawnsOnMap(int stage, int area)
 {
-    std::multiset<int> out;
     const std::vector<uint8_t> bytes = CStageMapMaker::Make(stage, area, 1);
     SMapData d;
     CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
     EXPECT_TRUE(reader.Read(&d, area == 0 ? CSylReader::KEEP_ALL : CSylReader::KEEP_AREA, false)) << reader.Error();
-    for (int i = 0; i < d.object.nEntities; ++i) {
-        const int type = static_cast<int>(d.object.pEntities[i].type);
+    std::vector<SMapSpawn> out(d.object.pEntities, d.object.pEntities + d.object.nEntities);
+    g_BlockMemory.Reset();
+    return out;
+}
+
+// The boss types a stage's map of an area places.
+std::multiset<int> BossesOnMap(int stage, int area)
+{
+    std::multiset<int> out;
+    for (const SMapSpawn& e : SpawnsOnMap(stage, area)) {
+        const int type = static_cast<int>(e.type);
         if ((type >= 22 && type <= 27) || (type >= 71 && type <= 73))
             out.insert(type);
     }
-    g_BlockMemory.Reset();
     return out;
 }
 
@@ -65,11 +73,7 @@ protected:
         });
         int held = 0;
         if (near != nullptr) {
-            const float dx = near->m_fX - h->m_fX, dz = near->m_fFloorY - h->m_fFloorY;
-            if (std::fabs(dx) > 55.0f)
-                held |= 1 << (dx < 0 ? BTN_LEFT : BTN_RIGHT);
-            if (std::fabs(dz) > 6.0f)
-                held |= 1 << (dz < 0 ? BTN_UP : BTN_DOWN);
+            held = KeysToward(h, near, 55.0f, 6.0f);
         } else if (step % 400 < 300) {
             held |= 1 << BTN_RIGHT;  // on through the street
         }
@@ -136,13 +140,31 @@ TEST(BossMaps, MapsPlaceTheirBosses)
             EXPECT_TRUE(BossesOnMap(stage, area).empty()) << stage << " " << area;
 }
 
+// The boss's street keeps its prop by the back wall, where it stops only
+// fighters on the street's back lines (a prop stops those whose line is up
+// to 34 above its own): a boss walks straight at its goal, and one in the
+// street's middle stopped the boss on its way to the heroes again and again.
+TEST(BossMaps, BossStreetsKeepTheirPropsByTheBackWall)
+{
+    g_Memory.Init();
+    int props = 0;
+    for (int stage : {1, 3, 5, 7, 9, 11, 12})
+        for (const SMapSpawn& e : SpawnsOnMap(stage, 3)) {
+            if (e.type < ETT_FIRST_PROP || e.type > ETT_LAST_PROP)
+                continue;
+            EXPECT_LE(e.y, 318) << stage;
+            ++props;
+        }
+    EXPECT_GT(props, 0);
+}
+
 // Every boss stage, 5,000 logic steps through the main loop against the
 // scripted hero, with no box.  The bosses fight with their scripts (each
-// shows its own attack; Tessalo throws a hero right through).  Once the
-// bosses are in, the stage is not
+// shows its own attack; Tessalo's grab seizes no hero who ignores every
+// blow, so none is thrown).  Once the bosses are in, the stage is not
 // cleared while one of them stands; from step 4,400 on the hero lands its
-// last blows, the game runs at 18 steps a second while a boss
-// dies and at 25 again once it is gone, and the stage clears.
+// last blows, the game runs at 18 steps a second while a boss dies and at
+// 25 again once it is gone, and the stage clears.
 TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
 {
     struct Case {
@@ -203,13 +225,13 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
             left = g_GameProc.GetNextProcess() != nullptr;
         }
         // Each boss's own attack shows: the shoulder charge, the flying
-        // kick, the grab (thrown right through), the dash, the dive, the fan.
+        // kick, the grab, the dash, the dive, the fan.
         const std::map<int, int> own = {{22, MSG_ATTACK_S1}, {23, MSG_ATTACK_S1}, {24, MSG_ATTACK_JA2},
                                         {25, MSG_ATTACK_S2}, {26, MSG_ATTACK_DA}, {27, MSG_ATTACK_JA1},
                                         {73, MSG_ATTACK_S2}, {72, MSG_ATTACK_S2}};
         for (int t : c.bosses)
             EXPECT_TRUE(states[t].count(own.at(t))) << t;
-        EXPECT_EQ(throwStage, c.bosses.count(25) ? 5 : 0);
+        EXPECT_EQ(throwStage, 0);
         EXPECT_EQ(seen, c.bosses);
         EXPECT_TRUE(attacked);  // the bosses' scripts run
         EXPECT_EQ(clearedWithBoss, 0);

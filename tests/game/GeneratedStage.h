@@ -5,6 +5,7 @@
 // scripts) in a scratch folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -128,6 +129,19 @@ protected:
         CHandleNode* n = g_pMission != nullptr ? g_pMission->m_PlayerList.Head() : nullptr;
         CIEntity* e = n != nullptr ? g_pEntityManager->GetEntity(n->value) : nullptr;
         return e != nullptr && e->GetClass()->IsKindOf(&CIPlayer::classCIPlayer) ? static_cast<CIPlayer*>(e) : nullptr;
+    }
+    // The walking keys (a bit for each button) that take a hero toward
+    // another fighter: sideways while more than reach pixels from it, up
+    // or down while more than lines off its floor line.
+    static int KeysToward(const CIEntity* h, const CIEntity* to, float reach, float lines)
+    {
+        const float dx = to->m_fX - h->m_fX, dz = to->m_fFloorY - h->m_fFloorY;
+        int held = 0;
+        if (std::fabs(dx) > reach)
+            held |= 1 << (dx < 0 ? BTN_LEFT : BTN_RIGHT);
+        if (std::fabs(dz) > lines)
+            held |= 1 << (dz < 0 ? BTN_UP : BTN_DOWN);
+        return held;
     }
     // A button as the interface hands it on: the key message, and the held
     // key the hero's walking reads.

@@ -93,6 +93,10 @@ constexpr uint32_t kMiddles = ETT_GANGSTER - ETT_PIPE + 1;
 // The middle enemy of a stage's last areas.
 uint32_t Middle(int stage) { return ETT_PIPE + static_cast<uint32_t>(stage / 2) % kMiddles; }
 
+// A prop stops a fighter whose floor line is up to 34 lines above its
+// bottom: one standing here stops only those on the street's back lines.
+constexpr int BOSS_AREA_PROP_Y = 318;
+
 uint32_t Hash(uint32_t a) { return a * 2654435761u >> 7; }
 
 // A thug's depth: 310 to 459, those below the ground's lowest line on it.
@@ -134,8 +138,12 @@ void AreaSpawns(CSylBuilder::ObjectLayer& o, int stage, int area, int difficulty
         const uint8_t ambush = k % 3 == 2 ? 1 : 0;
         o.entities.push_back({Common(stage, k + area), 150 + 750 * k / n, Lane(stage * 31 + area * 7 + k), ambush});
     }
-    o.entities.push_back({ETT_FIRST_PROP + static_cast<uint32_t>(stage + area) % kProps, 450, 300 + 20 * area, 0});
     const uint32_t boss = CStageMapMaker::BossOf(stage);
+    // The boss's street keeps its prop by the back wall: a boss walks
+    // straight at its goal, and a prop in the street's middle stopped it on
+    // its way to the heroes again and again.
+    const int propY = area == 3 && boss != 0 ? BOSS_AREA_PROP_Y : 300 + 20 * area;
+    o.entities.push_back({ETT_FIRST_PROP + static_cast<uint32_t>(stage + area) % kProps, 450, propY, 0});
     if (area == 3)
         o.entities.push_back({boss != 0 ? boss : Middle(stage), 820, 390, 0});
     else if (area == 2 && boss != 0)
