@@ -101,7 +101,7 @@ void SetUpOnce()
     new CGSprManager;
     g_pSprManager->ResetSprList();
     uint32_t slot = 210;
-    for (int t = 1; t <= ETT_GANGSTER; ++t) {
+    for (int t = ETT_FIRST_HERO; t <= ETT_GANGSTER; ++t) {
         if (g_pSprManager->SetOf(static_cast<uint32_t>(t)) == nullptr)
             g_pSprManager->MapSet(static_cast<uint32_t>(t), slot++);
         g_pSprManager->LoadSpr(g_pSprManager->SetOf(static_cast<uint32_t>(t)), "Spr\\fighter.spr");
@@ -123,7 +123,7 @@ void Populate(bool enemies)
             e->DeleteSelf();
     g_pEntityManager->FlushDeleted();
     auto* hero = static_cast<CIUnit*>(g_pEntityManager->CreateEntity(&CBenchHero::classCBenchHero, 0));
-    hero->SetType(1);
+    hero->SetType(ETT_BRASK);
     hero->m_fX = 320;
     hero->m_fY = hero->m_fFloorY = 400;
     hero->m_dwFlags |= EF_PLAYER;

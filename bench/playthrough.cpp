@@ -145,7 +145,7 @@ CPMission* BusyStage()
     CGMissionCfg& cfg = *g_pMissionCfg;
     cfg.m_bOnePlayer = 0;
     for (int i = 0; i < 2; ++i) {
-        cfg.m_Player[i].m_nType = static_cast<int16_t>(i + 1);
+        cfg.m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
         cfg.ResetPlayerInfo(i);
     }
     cfg.m_nStage = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CMemory.h"
+#include "core/EntityTypeTable.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/ui/Platform.h"
@@ -58,7 +59,7 @@ struct Env {
         s.frames[0].pieces.push_back({0, 0});
         b.anims.push_back({"Stand", {s}});
         pack.Put("Spr\\bench.spr", b.Build());
-        pack.Put("Spr\\unit.spr", CSpriteSetMaker::Make(3, "unit"));
+        pack.Put("Spr\\unit.spr", CSpriteSetMaker::Make(ETT_KNIFE_A, "unit"));
         pack.Put("map\\bench.syl", CStageMapMaker::Make(0, 0, 1));
         DefaultGameLinks().m_szMapNames[0] = "bench.syl";
         DefaultGameLinks().m_szMapNames[1] = DefaultGameLinks().m_szMapNames[2] = DefaultGameLinks().m_szMapNames[3] =
@@ -66,7 +67,7 @@ struct Env {
         manager->LoadSpr(manager->Slot(manager->NextSlot()), "Spr\\bench.spr");
         manager->MapSet(SCENE_SPR_SET, manager->NextSlot());
         manager->LoadSpr(manager->Slot(manager->NextSlot() + 1), "Spr\\unit.spr");
-        manager->MapSet(3, manager->NextSlot() + 1);
+        manager->MapSet(ETT_KNIFE_A, manager->NextSlot() + 1);
         g_pCanvas = canvas.data();
         g_nCanvasPitch = 640 * 2;
     }

@@ -78,7 +78,7 @@ CPMission* Stage()
     g_pSprManager->ResetSprList();
     g_pSprManager->Init();
     new CGEntityManager;
-    g_pMissionCfg->m_Player[0].m_nType = 1;
+    g_pMissionCfg->m_Player[0].m_nType = ETT_BRASK;
     g_pMissionCfg->ResetPlayerInfo(0);
     g_pMissionCfg->m_nStage = 3;
     g_GameProc.ChangeProcess(&CPMission::classCPMission);
@@ -86,7 +86,7 @@ CPMission* Stage()
     mission = g_pMission;
     for (int i = 0; i < 300; ++i) {
         auto* u = static_cast<CIUnit*>(g_pEntityManager->CreateEntity(&CBenchUnit::classCBenchUnit, 0));
-        u->SetType(3);
+        u->SetType(ETT_KNIFE_A);
         u->m_fX = static_cast<float>(40 + (i * 37) % 560);
         u->m_fY = u->m_fFloorY = static_cast<float>(200 + (i * 13) % 250);
     }

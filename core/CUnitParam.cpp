@@ -103,14 +103,7 @@ constexpr SUnitParam UnitDefault(int type)
     return p;
 }
 
-// The fighters' types: heroes, common and middle enemies, bosses.
-constexpr bool IsUnitType(int type)
-{
-    const EEntityKind kind = EntityTypeKind(type);
-    return kind == EK_HERO || kind == EK_COMMON || kind == EK_MIDDLE || kind == EK_BOSS;
-}
-
-constexpr SUnitParam DefaultFor(int type) { return IsUnitType(type) ? UnitDefault(type) : SUnitParam{}; }
+constexpr SUnitParam DefaultFor(int type) { return IsFighterType(type) ? UnitDefault(type) : SUnitParam{}; }
 
 bool SameNameNoCase(const char* a, const char* b)
 {
@@ -317,7 +310,7 @@ void ReadParam(IFileManager* files, const char* fileName)
 const SUnitParam* GetParamForUnit(int type)
 {
     SUnitParam* p = GetParam(type);
-    if (p == nullptr || !IsUnitType(type) || !g_ParamRead.anyFileRead || g_ParamRead.named[type] ||
+    if (p == nullptr || !IsFighterType(type) || !g_ParamRead.anyFileRead || g_ParamRead.named[type] ||
         g_ParamRead.told[type])
         return p;
     // A fighter that no parameter file names keeps the built-in record: it

@@ -229,6 +229,14 @@ constexpr bool IsBossType(int type)
            (type >= ETT_FIRST_LATE_BOSS && type <= ETT_LAST_LATE_BOSS);
 }
 
+// Whether a type number is a fighter's, one with a row of the unit
+// parameter files: a hero, a common or middle enemy, a boss.
+constexpr bool IsFighterType(int type)
+{
+    const EEntityKind kind = EntityTypeKind(type);
+    return kind == EK_HERO || kind == EK_COMMON || kind == EK_MIDDLE || kind == EK_BOSS;
+}
+
 // Whether the numbers of a table's rows are all different and above 0: a
 // number written twice would bind two classes, two type names or two sprite
 // sets to one type.

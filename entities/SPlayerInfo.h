@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct SPlayerInfo {
-    int32_t m_nType;  // character type, 1 or 2 (the hero's entity type)
+    int32_t m_nType;  // the hero's entity type, ETT_BRASK or ETT_VELMARON
     uint16_t m_nLives;
     int32_t m_nScore;
     uint8_t m_bAbsent;  // out of lives

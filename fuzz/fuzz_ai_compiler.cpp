@@ -14,7 +14,6 @@
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "fuzz/driver/AICodeChecks.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {
@@ -38,7 +37,6 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_init = [] {
-        plat::Platform::Force(plat::Backend::Headless);
         plat::MessageBoxService::SetHeadlessAnswer(plat::IDYES);
         return true;
     }();

@@ -16,7 +16,6 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMp3FrameWriter.h"
@@ -42,7 +41,6 @@ plat::VirtualClock* Clock()
 plat::AudioDeviceId Device()
 {
     static plat::AudioDeviceId device = [] {
-        plat::Platform::Force(plat::Backend::Headless);
         plat::AudioMixer::Get().SetHeadlessRate(44100);
         return plat::AudioMixer::Get().CreateDevice();
     }();

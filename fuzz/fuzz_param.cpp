@@ -10,6 +10,7 @@
 #include "core/CMemory.h"
 #include "core/CObjChild.h"
 #include "core/CUnitParam.h"
+#include "core/EntityTypeTable.h"
 #include "core/RuntimeClass.h"
 #include "core/SClassRecord.h"
 #include "packfile/CFileManagerLoader.h"
@@ -28,25 +29,11 @@ IMPLEMENT_RTCLASS(CParamFuzzUnit, CObjChild)
 
 namespace {
 
-const struct {
-    int type;
-    const char* name;
-} kUnitTypes[] = {
-    {1, "ETT_Brask"},        {2, "ETT_Velmaron"},      {3, "ETT_KnifeAE"},      {4, "ETT_KnifeBE"},
-    {5, "ETT_KnifeCE"},      {6, "ETT_BalkAE"},        {7, "ETT_BalkBE"},       {8, "ETT_BalkCE"},
-    {9, "ETT_JudoAE"},       {10, "ETT_JudoBE"},       {11, "ETT_JudoCE"},      {12, "ETT_JapanAE"},
-    {13, "ETT_JapanBE"},     {14, "ETT_JapanCE"},      {15, "ETT_ScampAE"},     {16, "ETT_ScampBE"},
-    {17, "ETT_ScampCE"},     {18, "ETT_PipeEE"},       {19, "ETT_FighterEE"},   {20, "ETT_JudoEE"},
-    {21, "ETT_GangsterEE"},  {22, "ETT_PelvadrunEEE"}, {23, "ETT_OrdavenkEEE"}, {24, "ETT_DravikEEE"},
-    {25, "ETT_TessaloEEE"},  {26, "ETT_ToskarelEEE"},  {27, "ETT_KorrinEEE"},   {71, "ETT_BraskEEE"},
-    {72, "ETT_VelmaronEEE"}, {73, "ETT_QuenEEE"},
-};
-
 void RegisterUnitTypes()
 {
-    for (const auto& t : kUnitTypes)
-        if (GetClassByType(t.type, true) == nullptr)
-            RegisterType(&CParamFuzzUnit::classCParamFuzzUnit, t.type, t.name, false);
+    for (const SEntityTypeRow& row : kEntityTypeRows)
+        if (IsFighterType(row.number) && GetClassByType(row.number, true) == nullptr)
+            RegisterType(&CParamFuzzUnit::classCParamFuzzUnit, row.number, row.typeName, false);
 }
 
 struct SState {

@@ -20,7 +20,6 @@
 #include "patcher/CUpdatePackCheck.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/Module.h"
-#include "platform/ui/Platform.h"
 #include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
 
@@ -58,7 +57,6 @@ std::string InstalledPack()
 struct State {
     State()
     {
-        plat::Platform::Force(plat::Backend::Headless);
         setenv("TAVU_MSGBOX", "ok", 1);
         checker = CreateQuietPackFromBuildTree(loader, "fuzz_patcher");
         root = ScratchName("fuzz_patcher_");

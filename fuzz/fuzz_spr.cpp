@@ -6,7 +6,6 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
@@ -18,7 +17,6 @@ namespace {
 struct State {
     State()
     {
-        plat::Platform::Force(plat::Backend::Headless);
         g_Memory.Init();
         g_pPackFile = &pack;
         m565 = new CGSprManager;

@@ -12,7 +12,6 @@
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
@@ -60,7 +59,6 @@ std::vector<std::string> ResidentPaths()
 struct State {
     State()
     {
-        plat::Platform::Force(plat::Backend::Headless);
         g_Memory.Init();
         g_pPackFile = &pack;
         paths = ResidentPaths();

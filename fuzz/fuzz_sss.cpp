@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Platform.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
 #include "tools/lib/CEffectSynth.h"
@@ -22,7 +21,6 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool s_init = [] {
-        plat::Platform::Force(plat::Backend::Headless);
         g_SoundChannels.Create(nullptr, 59);
         return true;
     }();

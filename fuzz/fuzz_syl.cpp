@@ -7,7 +7,6 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
@@ -32,7 +31,6 @@ public:
 struct State {
     State()
     {
-        plat::Platform::Force(plat::Backend::Headless);
         g_Memory.Init();
         g_pPackFile = &pack;
         manager = new CGSprManager;

@@ -81,7 +81,7 @@ bool CGInterface::OnePlayer() { return g_pMissionCfg == nullptr || g_pMissionCfg
 uint16_t CGInterface::ByCharacter(int p)
 {
     const SPlayerInfo* info = Info(p);
-    return info != nullptr && info->m_nType == 1 ? 0 : 1;
+    return info != nullptr && info->m_nType == ETT_BRASK ? 0 : 1;
 }
 
 void CGInterface::SetSlot(int slot, uint16_t anim, uint16_t seq, float x, float y)

@@ -2,6 +2,7 @@
 
 #include "display/CGMessage.h"
 #include "entities/CGEntityManager.h"
+#include "entities/EntityTypes.h"
 #include "entities/heroes/CIUShow.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
@@ -20,6 +21,8 @@ constexpr float SHOW_X[2] = {95, 548}, SHOW_Y[2] = {457, 456};
 constexpr float JUMP_FLOOR = 457;
 constexpr int16_t JUMP_ATTACK_STEP = 10, JUMP_ATTACK_SECOND_STEP = 17;
 constexpr int SOUND_MOVE = 46, SOUND_LEFT_HERO = 6, SOUND_RIGHT_HERO = 15;
+// The hero each side shows.
+constexpr int SIDE_HERO[2] = {ETT_BRASK, ETT_VELMARON};
 }  // namespace
 
 CPCharacter::~CPCharacter()
@@ -62,7 +65,7 @@ void CPCharacter::CreateShow(int side)
     // only its class, its hero type and a handle of its own are given.
     DeleteShow(side);
     g_hNewEntity = 1;
-    g_nNewEntityType = side + 1;
+    g_nNewEntityType = SIDE_HERO[side];
     auto* s = static_cast<CIUShow*>(CIUShow::classCIUShow.CreateObject());
     g_hNewEntity = 0;
     if (s == nullptr)
@@ -139,10 +142,10 @@ void CPCharacter::Confirm()
 {
     if (g_pMissionCfg != nullptr) {
         if (m_bOnePlayer) {
-            g_pMissionCfg->m_Player[0].m_nType = m_nChoice + 1;
+            g_pMissionCfg->m_Player[0].m_nType = SIDE_HERO[m_nChoice];
         } else {
-            g_pMissionCfg->m_Player[m_nChoice].m_nType = 1;
-            g_pMissionCfg->m_Player[1 - m_nChoice].m_nType = 2;
+            g_pMissionCfg->m_Player[m_nChoice].m_nType = ETT_BRASK;
+            g_pMissionCfg->m_Player[1 - m_nChoice].m_nType = ETT_VELMARON;
         }
     }
     for (int side = LEFT; side <= RIGHT; ++side) {

@@ -1,6 +1,7 @@
 #include "game/CPGameOver.h"
 
 #include "display/CGMessage.h"
+#include "entities/EntityTypes.h"
 #include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
 
@@ -42,10 +43,10 @@ void CPGameOver::Leave()
 
 void CPGameOver::Draw(int)
 {
-    // Hero type 1 or 2 of a one-player game, or both players.
+    // The hero of a one-player game, or both players.
     uint16_t anim = 2;
     if (g_pMissionCfg == nullptr || g_pMissionCfg->m_bOnePlayer != 0)
-        anim = g_pMissionCfg != nullptr && g_pMissionCfg->m_Player[0].m_nType == 2 ? 1 : 0;
+        anim = g_pMissionCfg != nullptr && g_pMissionCfg->m_Player[0].m_nType == ETT_VELMARON ? 1 : 0;
     m_Picture.SetAction(anim, 0, 0);
     scene::Draw(m_Picture, m_fX, m_fY);
 }

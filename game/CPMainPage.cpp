@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "display/CGMessage.h"
+#include "entities/EntityTypes.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/SceneSprites.h"
@@ -132,7 +133,7 @@ bool CPMainPage::EnterStageAtOnce()
     }
     CGMissionCfg& cfg = *g_pMissionCfg;
     for (int i = 0; i < 2; ++i) {
-        cfg.m_Player[i].m_nType = i + 1;
+        cfg.m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
         cfg.ResetPlayerInfo(i);
     }
     cfg.m_nStage = static_cast<int16_t>(*n);

@@ -6,6 +6,7 @@
 
 #include "display/CGMessage.h"
 #include "display/SSurfaceDesc.h"
+#include "entities/EntityTypes.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CRankingFile.h"
@@ -117,7 +118,7 @@ void CPRanking::NewResult(int slot, int player)
     const SPlayerInfo& info = g_pMissionCfg->m_Player[player];
     r.m_nScore = info.m_nScore;
     r.m_nStage = static_cast<uint16_t>(g_pMissionCfg->m_nStage);
-    r.m_nHero = info.m_nType == 2 ? 1 : 0;
+    r.m_nHero = info.m_nType == ETT_VELMARON ? 1 : 0;
 }
 
 void CPRanking::SortByScore(SEntry* list, int first, int last)

@@ -1,5 +1,5 @@
 #pragma once
-// The first hero fought as a boss (type 71): one script "Brask.txt", compiled
+// The first hero fought as a boss (ETT_BOSS_BRASK): one script "Brask.txt", compiled
 // file 28, slot 7, whatever the difficulty.  Its attacks are the usual ones.
 #include "entities/bosses/CIEBossClass.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 24: scripts "Dravik1..4.txt", compiled files 8 to 11, slot 2.
+// The boss ETT_DRAVIK: scripts "Dravik1..4.txt", compiled files 8 to 11, slot 2.
 // Its attacks are the usual ones.
 #include "entities/bosses/CIEBossClass.h"
 

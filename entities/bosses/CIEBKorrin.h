@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 27: scripts "Korrin1..4.txt", compiled files 20 to 23,
+// The boss ETT_KORRIN: scripts "Korrin1..4.txt", compiled files 20 to 23,
 // slot 5.  Its attack 1 is a dive: it crouches ("Jump-N"), leaps straight
 // up out of sight, and on the way down reappears 100 pixels behind a
 // random hero, falling on it with "Attack-JA1"; it lands into "Stand-Up".

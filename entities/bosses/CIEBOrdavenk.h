@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 23: scripts "Ordavenk1..4.txt", compiled files 4 to 7,
+// The boss ETT_ORDAVENK: scripts "Ordavenk1..4.txt", compiled files 4 to 7,
 // slot 1.  Its attack 2 plays every sequence of its animation.
 #include "entities/bosses/CIEBossClass.h"
 

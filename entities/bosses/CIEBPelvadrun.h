@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 22: scripts "Pelvadrun1..4.txt", compiled files 0 to 3,
+// The boss ETT_PELVADRUN: scripts "Pelvadrun1..4.txt", compiled files 0 to 3,
 // slot 0.  Every attack asks for all the sequences of its animation.
 #include "entities/bosses/CIEBossClass.h"
 

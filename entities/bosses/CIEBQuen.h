@@ -1,7 +1,7 @@
 #pragma once
-// The boss of type 73: scripts "Quen1..4.txt", compiled files 24 to 27,
+// The boss ETT_QUEN: scripts "Quen1..4.txt", compiled files 24 to 27,
 // slot 6.  Every attack asks for all the sequences of its animation.  It
-// throws blades (the weapon of type 74) from its hand, anchor point 1:
+// throws blades (the weapon ETT_QUEN_WEAPON) from its hand, anchor point 1:
 // "Attack-S1" one straight across the arena, "Attack-S2" a fan that grows
 // as its life runs out (one blade at full life, five below a quarter).
 #include "entities/bosses/CIEBossClass.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 25: scripts "Tessalo1..4.txt", compiled files 12 to 15,
+// The boss ETT_TESSALO: scripts "Tessalo1..4.txt", compiled files 12 to 15,
 // slot 3.  Its attack 3 ("Attack-S2") is a grab and throw: on frame 5 it
 // seizes a target close in front, lifts it over its head on frames 6 to 8
 // and throws it behind itself on frame 9.  A frame reached without the

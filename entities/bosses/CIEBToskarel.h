@@ -1,5 +1,5 @@
 #pragma once
-// The boss of type 26: scripts "Toskarel1..4.txt", compiled files 16 to 19,
+// The boss ETT_TOSKAREL: scripts "Toskarel1..4.txt", compiled files 16 to 19,
 // slot 4.  Its attacks are the usual ones.
 #include "entities/bosses/CIEBossClass.h"
 

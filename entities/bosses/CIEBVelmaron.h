@@ -1,5 +1,5 @@
 #pragma once
-// The second hero fought as a boss (type 72): one script "Velmaron.txt",
+// The second hero fought as a boss (ETT_BOSS_VELMARON): one script "Velmaron.txt",
 // compiled file 29, slot 8, whatever the difficulty.  Its attack 7, the
 // command attack, is entered at once instead of by message, so it costs the
 // boss no life.

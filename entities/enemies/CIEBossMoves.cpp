@@ -5,6 +5,7 @@
 
 #include "ai/StdRandom.h"
 #include "core/CClassRegistry.h"
+#include "core/EntityTypeTable.h"
 #include "entities/CGEntityManager.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/heroes/CIPBrask.h"
@@ -344,9 +345,10 @@ void CIEBoss::SummonMinions()
         float x = AreaLeft() - 100.0f;
         if (!leftOnly && (StdRand() & 1) != 0)
             x = AreaLeft() + 1100.0f;
-        // Only the common and middle enemies come as minions: a kind whose
-        // type has no class, or a boss or non-enemy class, is skipped.
-        const int64_t type = static_cast<int64_t>(kind) + 3;
+        // A kind counts the types from the first common thug.  Only the
+        // common and middle enemies come as minions: a kind whose type has
+        // no class, or a boss or non-enemy class, is skipped.
+        const int64_t type = static_cast<int64_t>(kind) + ETT_FIRST_COMMON;
         SClassRecord* record = type > 0 && type <= 0x7FFF ? GetClassByType(static_cast<int>(type)) : nullptr;
         if (record == nullptr || !record->IsKindOf(&CIEnemy::classCIEnemy) || record->IsKindOf(&CIEBoss::classCIEBoss))
             continue;

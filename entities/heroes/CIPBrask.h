@@ -1,5 +1,5 @@
 #pragma once
-// The first hero (type 1); all its behaviour is CIPlayer's.
+// The first hero (ETT_BRASK); all its behaviour is CIPlayer's.
 #include "entities/heroes/CIPlayer.h"
 
 class CIPBrask : public CIPlayer {

@@ -1,5 +1,5 @@
 #pragma once
-// The second hero (type 2); all its behaviour is CIPlayer's.
+// The second hero (ETT_VELMARON); all its behaviour is CIPlayer's.
 #include "entities/heroes/CIPlayer.h"
 
 class CIPVelmaron : public CIPlayer {

@@ -4,7 +4,8 @@
 // Runs every seed (files given, files in folders given, and the seeds the
 // target makes itself through TavuFuzzSeeds), then N deterministic
 // mutations of them: bit flips, byte changes, cuts, insertions, splices.
-// The message boxes are answered quietly (QuietBoxes.h).
+// The platform is set up for fuzzing: headless, the boxes quiet
+// (FuzzPlatform.h).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/driver/QuietBoxes.h"
+#include "fuzz/driver/FuzzPlatform.h"
 #include "fuzz/driver/SeedWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
     std::string seedDir = tavu_fuzz::SeedFolderArg(argc, argv);
     if (!seedDir.empty())
         return tavu_fuzz::WriteSeeds(seedDir);
-    tavu_fuzz::QuietBoxes();
+    tavu_fuzz::SetUpPlatform();
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     long runs = 1000;

@@ -135,7 +135,7 @@ TEST_F(BossScripts, PhasesAreTunedForTheLifeTheParameterFilesGive)
     };
     for (const CBossScriptSources::SFile& f : CBossScriptSources::Files()) {
         SCOPED_TRACE(f.source);
-        bool numbered = f.type < 71;
+        bool numbered = f.type != ETT_BOSS_BRASK && f.type != ETT_BOSS_VELMARON;
         if (numbered) {
             // Script n is loaded by one player at difficulty n - 1 (and by
             // two players one difficulty lower).

@@ -9,6 +9,7 @@
 #include "core/CMemory.h"
 #include "core/CObjChild.h"
 #include "core/CUnitParam.h"
+#include "core/EntityTypeTable.h"
 #include "core/RunFailure.h"
 #include "core/RuntimeClass.h"
 #include "packfile/IFileManager.h"
@@ -19,12 +20,13 @@
 class CParamTestKnife : public CObjChild {
     DECLARE_RTCLASS(CParamTestKnife)
 };
-IMPLEMENT_RTCLASS_TYPE(CParamTestKnife, CObjChild, 3, "ETT_KnifeAE")
+IMPLEMENT_RTCLASS_TYPE(CParamTestKnife, CObjChild, ETT_KNIFE_A, "ETT_KnifeAE")
 
 class CParamTestBoss : public CObjChild {
     DECLARE_RTCLASS(CParamTestBoss)
 };
-IMPLEMENT_RTCLASS_TYPE(CParamTestBoss, CObjChild, 71, "ETT_BossK")
+// A boss of its own name on the first hero fought as a boss.
+IMPLEMENT_RTCLASS_TYPE(CParamTestBoss, CObjChild, ETT_BOSS_BRASK, "ETT_BossK")
 
 namespace {
 
@@ -118,13 +120,13 @@ protected:
 
 TEST_F(UnitParamTest, DefaultsAndLookup)
 {
-    EXPECT_EQ(GetParam(75), nullptr);
+    EXPECT_EQ(GetParam(MAX_UNIT_PARAM), nullptr);
     EXPECT_EQ(GetParam(-1), nullptr);
     const SUnitParam* zero = GetParam(0);
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->m_nUnitType, 0);
     EXPECT_EQ(zero->m_nHP, 0);
-    for (int t : {1, 27, 71, 73}) {
+    for (int t : {ETT_BRASK, ETT_KORRIN, ETT_BOSS_BRASK, ETT_QUEN}) {
         const SUnitParam* p = GetParam(t);
         EXPECT_EQ(p->m_nUnitType, t);
         EXPECT_EQ(p->m_wReserved1, 100);
@@ -133,8 +135,8 @@ TEST_F(UnitParamTest, DefaultsAndLookup)
         EXPECT_EQ(p->m_nReserved3, 10);
         EXPECT_EQ(p->m_Attack[13].m_wAttack, 0);
     }
-    EXPECT_EQ(GetParam(28)->m_nHP, 0);
-    EXPECT_EQ(GetParam(74)->m_nUnitType, 0);
+    EXPECT_EQ(GetParam(28)->m_nHP, 0);  // a number without a row
+    EXPECT_EQ(GetParam(ETT_QUEN_WEAPON)->m_nUnitType, 0);
 }
 
 TEST_F(UnitParamTest, ParameterTextFillsTheTable)
@@ -153,7 +155,7 @@ TEST_F(UnitParamTest, ParameterTextFillsTheTable)
             Groups(600));
     ReadParam("Param1.txt");
     EXPECT_TRUE(Boxes().empty());
-    const SUnitParam* k = GetParam(3);
+    const SUnitParam* k = GetParam(ETT_KNIFE_A);
     EXPECT_EQ(k->m_nHP, 350);
     EXPECT_EQ(k->m_Attack[0].m_wAttack, 100);
     EXPECT_EQ(k->m_Attack[13].m_wAttack, 113);
@@ -166,18 +168,18 @@ TEST_F(UnitParamTest, ParameterTextFillsTheTable)
     EXPECT_EQ(k->m_rcLastBox.bottom, -80);
     EXPECT_EQ(k->m_nLastSpeed, 9);
     // The later line of a type named twice wins.
-    EXPECT_EQ(GetParam(71)->m_nHP, 901);
-    EXPECT_EQ(GetParam(71)->m_Attack[0].m_wAttack, 600);
+    EXPECT_EQ(GetParam(ETT_BOSS_BRASK)->m_nHP, 901);
+    EXPECT_EQ(GetParam(ETT_BOSS_BRASK)->m_Attack[0].m_wAttack, 600);
 
     // A second file keeps what it does not name.
     Put("Param2.txt", "ETT_BossK = 5," + Groups(1));
     ReadParam("Param2.txt");
-    EXPECT_EQ(GetParam(3)->m_nHP, 350);
-    EXPECT_EQ(GetParam(71)->m_nHP, 5);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 350);
+    EXPECT_EQ(GetParam(ETT_BOSS_BRASK)->m_nHP, 5);
     // A file that does not open leaves the table as it was.
     ReadParam("Param3.txt");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
-    EXPECT_EQ(GetParam(71)->m_nHP, 5);
+    EXPECT_EQ(GetParam(ETT_BOSS_BRASK)->m_nHP, 5);
 }
 
 TEST_F(UnitParamTest, ADamagedLineNamesItsFirstMissingPiece)
@@ -216,16 +218,16 @@ TEST_F(UnitParamTest, ADamagedLineNamesItsFirstMissingPiece)
     m_pack->DeleteFile("P.txt");
     Put("P.txt", cases[4].line);
     ReadParam("P.txt");
-    EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 1);
-    EXPECT_EQ(GetParam(3)->m_Attack[1].m_wAttack, 4);
-    EXPECT_EQ(GetParam(3)->m_Attack[1].m_nScore, 0);
-    EXPECT_EQ(GetParam(3)->m_Attack[1].m_nDamageType, 6);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[0].m_wAttack, 1);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[1].m_wAttack, 4);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[1].m_nScore, 0);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[1].m_nDamageType, 6);
     ResetUnitParams();
     m_pack->DeleteFile("P.txt");
     Put("P.txt", cases[3].line);
     ReadParam("P.txt");
-    EXPECT_EQ(GetParam(3)->m_nHP, 77);
-    EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, 0);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 77);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[0].m_wAttack, 0);
 }
 
 // A number that no int holds is damage, told as a word in its place is (a
@@ -256,9 +258,9 @@ TEST_F(UnitParamTest, NumbersNoIntHoldsAreDamage)
         m_pack->DeleteFile("Param2.txt");
         Put("Param2.txt", "// normal\r\n" + c.line);
         ReadParam("Param2.txt");
-        EXPECT_EQ(GetParam(3)->m_nHP, c.hp) << c.line;
-        EXPECT_EQ(GetParam(3)->m_Attack[0].m_wAttack, c.attack0) << c.line;
-        EXPECT_EQ(GetParam(3)->m_Attack[13].m_wAttack, 113) << c.line;  // the rest of the line is read
+        EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, c.hp) << c.line;
+        EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[0].m_wAttack, c.attack0) << c.line;
+        EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[13].m_wAttack, 113) << c.line;  // the rest of the line is read
         if (c.box.empty()) {
             EXPECT_TRUE(Boxes().empty()) << c.line;
             EXPECT_FALSE(runfailure::Noted()) << c.line;
@@ -299,9 +301,9 @@ TEST_F(UnitParamTest, ADamagedFileGivesOneBoxInTheRun)
     EXPECT_TRUE(runfailure::Noted());
     runfailure::Clear();
     // Every line was read as far as it holds: the last good ones stand.
-    EXPECT_EQ(GetParam(3)->m_nHP, 228);
-    EXPECT_EQ(GetParam(3)->m_Attack[13].m_wAttack, 113);
-    EXPECT_EQ(GetParam(71)->m_nHP, 229);  // read before the cut
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 228);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_Attack[13].m_wAttack, 113);
+    EXPECT_EQ(GetParam(ETT_BOSS_BRASK)->m_nHP, 229);  // read before the cut
 
     // Another damaged file has its own box.
     plat::MessageBoxService::ClearRecord();
@@ -318,7 +320,7 @@ TEST_F(UnitParamTest, ADamagedFileGivesOneBoxInTheRun)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
     Put("Param1.txt", "ETT_KnifeAE = 61," + g);
     ReadParam("Param1.txt");
-    EXPECT_EQ(GetParam(3)->m_nHP, 61);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 61);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"0 @153"});
 }
 
@@ -331,7 +333,7 @@ TEST_F(UnitParamTest, UnsafeInputIsRefused)
     std::vector<std::string> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "(\\xFE\\xFF" + std::string(30, 'N') + "...) 이라는 이름은 없습니다. @221");
-    EXPECT_EQ(GetParam(3)->m_nHP, 6);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 6);
     EXPECT_EQ(GetParam(0)->m_nHP, 0);  // nothing was stored anywhere
 
     // A text too big for a parameter file.
@@ -339,16 +341,16 @@ TEST_F(UnitParamTest, UnsafeInputIsRefused)
     Put("Big.txt", "ETT_KnifeAE = 9," + Groups(1) + std::string(MAX_PARAM_FILE, ' '));
     ReadParam("Big.txt");
     EXPECT_EQ(Boxes(), std::vector<std::string>{"size <= MAX_PARAM_FILE @157"});
-    EXPECT_EQ(GetParam(3)->m_nHP, 6);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nHP, 6);
 
     // The most negative box edges: negated without overflow, kept to 16 bits.
     std::string groups = Groups(1);
     groups.resize(groups.rfind('{'));
     Put("Edge.txt", "ETT_KnifeAE = 9," + groups + "{7, 1, 2, -2147483648, -2147483647, 9}");
     ReadParam("Edge.txt");
-    EXPECT_EQ(GetParam(3)->m_rcLastBox.top, 0);
-    EXPECT_EQ(GetParam(3)->m_rcLastBox.bottom, -1);  // 0x7FFFFFFF
-    EXPECT_EQ(GetParam(3)->m_nLastSpeed, 9);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_rcLastBox.top, 0);
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_rcLastBox.bottom, -1);  // 0x7FFFFFFF
+    EXPECT_EQ(GetParam(ETT_KNIFE_A)->m_nLastSpeed, 9);
 }
 
 // A fighter that no file read names keeps the built-in record (attacks of
@@ -364,7 +366,7 @@ TEST_F(UnitParamTest, AFighterNoFileNamesSaysSoOnce)
         return out;
     };
     runfailure::Clear();
-    EXPECT_EQ(GetParamForUnit(3), GetParam(3));
+    EXPECT_EQ(GetParamForUnit(ETT_KNIFE_A), GetParam(ETT_KNIFE_A));
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 
     Put("Named.txt", "ETT_KnifeAE = 42," + Groups(1));
@@ -373,21 +375,21 @@ TEST_F(UnitParamTest, AFighterNoFileNamesSaysSoOnce)
     ReadParam("Cut.txt");
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());  // a file of comments is no damaged file
     // Named by the earlier file: its values stand, nothing to say.
-    EXPECT_EQ(GetParamForUnit(3)->m_nHP, 42);
+    EXPECT_EQ(GetParamForUnit(ETT_KNIFE_A)->m_nHP, 42);
     EXPECT_TRUE(plainBoxes().empty());
     EXPECT_FALSE(runfailure::Noted());
 
     for (int i = 0; i < 3; ++i) {
-        const SUnitParam* boss = GetParamForUnit(71);
+        const SUnitParam* boss = GetParamForUnit(ETT_BOSS_BRASK);
         ASSERT_NE(boss, nullptr);
         EXPECT_EQ(boss->m_nHP, 100);
         EXPECT_EQ(boss->m_Attack[0].m_wAttack, 0);
     }
-    GetParamForUnit(40);  // no fighter: it has no parameters to miss
-    GetParamForUnit(75);
+    GetParamForUnit(ETT_GENTLE3);  // no fighter: it has no parameters to miss
+    GetParamForUnit(MAX_UNIT_PARAM);
     std::vector<std::string> boxes = plainBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("ETT_BossK (type 71)"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("ETT_BossK (type " + std::to_string(ETT_BOSS_BRASK) + ")"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("Named.txt, Cut.txt"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("100 HP"), std::string::npos) << boxes[0];
     EXPECT_EQ(plat::MessageBoxService::Record().back().caption, "RParam");
@@ -397,7 +399,7 @@ TEST_F(UnitParamTest, AFighterNoFileNamesSaysSoOnce)
 
 TEST_F(UnitParamTest, GetAttackEntries)
 {
-    SUnitParam* p = GetParam(3);
+    SUnitParam* p = GetParam(ETT_KNIFE_A);
     for (int i = 0; i < 14; ++i)
         p->m_Attack[i] = SAttackParam{static_cast<uint16_t>(100 + i), static_cast<int16_t>(-i), 1};
     p->m_Attack[4].m_nDamageType = 4;
@@ -412,7 +414,7 @@ TEST_F(UnitParamTest, GetAttackEntries)
     for (const Case& c : cases) {
         int score = 12345;
         unsigned short attack = 999;
-        int type = GetAttack(3, c.state, c.step, &score, &attack);
+        int type = GetAttack(ETT_KNIFE_A, c.state, c.step, &score, &attack);
         if (c.entry < 0) {
             EXPECT_EQ(type, 0) << c.state << "/" << c.step;
             EXPECT_EQ(score, 12345);
@@ -425,7 +427,7 @@ TEST_F(UnitParamTest, GetAttackEntries)
         }
     }
     int score = 1;
-    EXPECT_EQ(GetAttack(75, 25, 0, &score, nullptr), 0);
+    EXPECT_EQ(GetAttack(MAX_UNIT_PARAM, 25, 0, &score, nullptr), 0);
     EXPECT_EQ(score, 1);
 }
 

@@ -10,8 +10,8 @@
 #include "entities/enemies/CIEBoss.h"
 #include "tests/support/ScratchDir.h"
 
-constexpr int BOSS_TYPE = 22;      // the sprite set and parameter row the test boss uses
-constexpr uint16_t BOSS_SLOT = 9;  // a script slot no boss class uses
+constexpr int BOSS_TYPE = ETT_PELVADRUN;  // the sprite set and parameter row the test boss uses
+constexpr uint16_t BOSS_SLOT = 9;         // a script slot no boss class uses
 
 class CTestBoss : public CIEBoss {
     DECLARE_RTCLASS(CTestBoss)

@@ -490,7 +490,7 @@ TEST_F(BossBaseTest, SummonsMinionWaves)
         {"either side elsewhere", 0, {0, 1, 2}, 9, 6, 6, false},
         {"the maximum stops the wave", 1, {4}, 2, 5, 2, false},
         {"no class for the type", 1, {200, -50}, 9, 3, 0, false},
-        {"a boss type", 1, {87, 19}, 9, 3, 0, false},
+        {"a boss type", 1, {87, ETT_PELVADRUN - ETT_FIRST_COMMON}, 9, 3, 0, false},
     };
     for (const Row& r : rows) {
         stage->stage = r.stage;
@@ -504,8 +504,8 @@ TEST_F(BossBaseTest, SummonsMinionWaves)
             if (e == nullptr || e == b)
                 continue;
             ++n;
-            EXPECT_GE(e->Type(), 3u) << r.name;
-            EXPECT_LE(e->Type(), 17u) << r.name;
+            EXPECT_GE(e->Type(), static_cast<uint32_t>(ETT_FIRST_COMMON)) << r.name;
+            EXPECT_LE(e->Type(), static_cast<uint32_t>(ETT_LAST_COMMON)) << r.name;
             EXPECT_GE(e->m_fY, 335.0f) << r.name;
             EXPECT_LT(e->m_fY, 475.0f) << r.name;
             EXPECT_EQ(e->m_fFloorY, e->m_fY) << r.name;

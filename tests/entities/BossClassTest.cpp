@@ -133,7 +133,7 @@ TEST_F(BossClass, FileNamesFollowTheDifficultyAndThePlayers)
     folder.swap(stage->folder);
     Put("res\\25.dat", CompiledBytes(kQuietScript));
     folder.swap(stage->folder);
-    CIEBoss* quen = SpawnBoss(73, 500, 400);
+    CIEBoss* quen = SpawnBoss(ETT_QUEN, 500, 400);
     ASSERT_NE(quen, nullptr);
     EXPECT_NE(CodeOf(6), nullptr);
     Destroy(quen);
@@ -209,7 +209,7 @@ TEST_F(BossClass, SourceIsCompiledAtTheFirstInitElseTheCompiledFileLoads)
     const std::string source = "#MirelAIScriptFilesVer1--\n#PatternData--\n0:(wait:30000)\n7:(defense:50)(return:)\n";
     Put("Dravik2.txt", source);
     Put("res\\9.dat", "not a code at all");
-    CIEBoss* b = SpawnBoss(24, 300, 400);
+    CIEBoss* b = SpawnBoss(ETT_DRAVIK, 300, 400);
     ASSERT_NE(b, nullptr);
     ASSERT_NE(CodeOf(2), nullptr);
     EXPECT_NE(CodeOf(2)->FindPattern(7), nullptr);
@@ -221,7 +221,7 @@ TEST_F(BossClass, SourceIsCompiledAtTheFirstInitElseTheCompiledFileLoads)
 
     // No source: the compiled file, and no ".out" for Quen.
     Put("res\\25.dat", CompiledBytes(source));
-    CIEBoss* q = SpawnBoss(73, 300, 400);
+    CIEBoss* q = SpawnBoss(ETT_QUEN, 300, 400);
     ASSERT_NE(q, nullptr);
     ASSERT_NE(CodeOf(6), nullptr);
     EXPECT_NE(CodeOf(6)->FindPattern(7), nullptr);
@@ -261,7 +261,7 @@ TEST_F(BossClass, DamagedScriptsGiveTheirBoxAndTheBossStillStands)
             Put("Toskarel2.txt", c.source);
         if (!c.compiled.empty())
             Put("res\\17.dat", c.compiled);
-        CIEBoss* b = SpawnBoss(26, 400, 400);
+        CIEBoss* b = SpawnBoss(ETT_TOSKAREL, 400, 400);
         ASSERT_NE(b, nullptr);
         const std::vector<std::string> boxes = TakeBoxes();
         EXPECT_EQ(CodeOf(4) != nullptr, c.code);
@@ -342,7 +342,7 @@ TEST_F(BossClass, TessaloGrabsWithinReachAndThrowsBehindItself)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dz) + (c.blowProof ? ", blow-proof" : ""));
         const float bx = 500, by = 400;
-        auto* b = static_cast<CIEBTessalo*>(SpawnBoss(25, bx, by, c.dx > 0 ? 1 : 0));
+        auto* b = static_cast<CIEBTessalo*>(SpawnBoss(ETT_TESSALO, bx, by, c.dx > 0 ? 1 : 0));
         ASSERT_NE(b, nullptr);
         CTestHero* h = MakeHero(bx + c.dx, by + c.dz, c.dx > 0 ? 0 : 1, 1000,
                                 c.blowProof ? &CBlowProofHero::classCBlowProofHero : &CTestHero::classCTestHero);
@@ -406,7 +406,7 @@ TEST_F(BossClass, QuenThrowsMoreBladesAsItsLifeRunsOut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.attack) + ": " + std::to_string(c.life) + " of " + std::to_string(c.max));
-        auto* q = static_cast<CIEBQuen*>(SpawnBoss(73, 500, 400, 1));
+        auto* q = static_cast<CIEBQuen*>(SpawnBoss(ETT_QUEN, 500, 400, 1));
         ASSERT_NE(q, nullptr);
         Step();
         q->m_Param.m_nHP = c.life;
@@ -444,7 +444,7 @@ TEST_F(BossClass, QuenThrowsNothingWhenNoBladeCanBeMade)
     PutQuietCodes();
     for (int attack : {2, 3}) {
         SCOPED_TRACE(attack);
-        auto* q = static_cast<CIEBQuen*>(SpawnBoss(73, 500, 400, 1));
+        auto* q = static_cast<CIEBQuen*>(SpawnBoss(ETT_QUEN, 500, 400, 1));
         ASSERT_NE(q, nullptr);
         Step();
         q->m_Param.m_nHP = 1;  // five blades in the fan
@@ -469,7 +469,7 @@ TEST_F(BossClass, QuenThrowsNothingWhenNoBladeCanBeMade)
 TEST_F(BossClass, QuenFanDrawsSpeedAngleAndSequenceInTurn)
 {
     PutQuietCodes();
-    auto* q = static_cast<CIEBQuen*>(SpawnBoss(73, 500, 400, 0));
+    auto* q = static_cast<CIEBQuen*>(SpawnBoss(ETT_QUEN, 500, 400, 0));
     ASSERT_NE(q, nullptr);
     Step();
     q->m_Param.m_nHP = 1;
@@ -505,7 +505,7 @@ TEST_F(BossClass, KorrinDivesOntoAHeroOrBackWhereItRose)
     for (bool hero : {true, false})
         for (int facing : {0, 1}) {
             SCOPED_TRACE(std::string(hero ? "a hero" : "no hero") + ", facing " + std::to_string(facing));
-            auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, facing));
+            auto* k = static_cast<CIEBKorrin*>(SpawnBoss(ETT_KORRIN, 300, 400, facing));
             ASSERT_NE(k, nullptr);
             CTestHero* h = hero ? MakeHero(700, 440, 0, 1000) : nullptr;
             Step();
@@ -549,7 +549,7 @@ TEST_F(BossClass, KorrinDivesOntoAHeroOrBackWhereItRose)
 TEST_F(BossClass, KorrinKnocksDownWhatItStrikesWhileRunning)
 {
     PutQuietCodes();
-    auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, 1));
+    auto* k = static_cast<CIEBKorrin*>(SpawnBoss(ETT_KORRIN, 300, 400, 1));
     ASSERT_NE(k, nullptr);
     CTestHero* h = MakeHero(360, 400, 0, 1000);
     ASSERT_NE(h, nullptr);
@@ -605,8 +605,8 @@ TEST_F(BossClass, KorrinLeapsFromAShortCrouch)
     CTestFighterSet shortSet;
     shortSet.frames = 2;
     pack->Put("Spr\\short.spr", shortSet.Build());
-    spr->LoadSpr(spr->SetOf(27), "Spr\\short.spr");
-    auto* k = static_cast<CIEBKorrin*>(SpawnBoss(27, 300, 400, 1));
+    spr->LoadSpr(spr->SetOf(ETT_KORRIN), "Spr\\short.spr");
+    auto* k = static_cast<CIEBKorrin*>(SpawnBoss(ETT_KORRIN, 300, 400, 1));
     ASSERT_NE(k, nullptr);
     Step();
     k->AttackStart(1);

@@ -157,11 +157,15 @@ TEST_F(BossFight, EveryClassFightsWithItsScriptAndDies)
         int type, own;
         bool jumps, summons, aurora, trail, blades;
     } cases[] = {
-        {22, MSG_ATTACK_JA2, true, true, true, true, false},  {23, MSG_ATTACK_S1, false, true, false, false, false},
-        {24, MSG_ATTACK_JA2, true, true, false, true, false}, {25, MSG_ATTACK_S2, false, true, false, false, false},
-        {26, MSG_ATTACK_DA, false, true, true, true, false},  {27, MSG_ATTACK_JA1, true, true, true, true, false},
-        {73, MSG_ATTACK_S2, false, false, true, true, true},  {71, MSG_ATTACK_DA, true, false, false, true, false},
-        {72, MSG_ATTACK_CA, true, false, true, true, false},
+        {ETT_PELVADRUN, MSG_ATTACK_JA2, true, true, true, true, false},
+        {ETT_ORDAVENK, MSG_ATTACK_S1, false, true, false, false, false},
+        {ETT_DRAVIK, MSG_ATTACK_JA2, true, true, false, true, false},
+        {ETT_TESSALO, MSG_ATTACK_S2, false, true, false, false, false},
+        {ETT_TOSKAREL, MSG_ATTACK_DA, false, true, true, true, false},
+        {ETT_KORRIN, MSG_ATTACK_JA1, true, true, true, true, false},
+        {ETT_QUEN, MSG_ATTACK_S2, false, false, true, true, true},
+        {ETT_BOSS_BRASK, MSG_ATTACK_DA, true, false, false, true, false},
+        {ETT_BOSS_VELMARON, MSG_ATTACK_CA, true, false, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -221,7 +225,7 @@ TEST_F(BossFight, KorrinKnocksDownOnlyWithTheStrikesOfItsRuns)
         bool striking = false;
         size_t seen = 0;
         StdSrand(12345);
-        Fight(27, 4000, 100, 4000, [&](CIEBoss* k, CTirelessHero* h) {
+        Fight(ETT_KORRIN, 4000, 100, 4000, [&](CIEBoss* k, CTirelessHero* h) {
             const int s = k->m_nState;
             if (s == MSG_STAND && (k->m_Ani.m_nAction == ACT_MoveN || k->m_Ani.m_nAction == ACT_MoveD))
                 lastMove = k->m_Ani.m_nAction;
@@ -264,7 +268,7 @@ TEST_F(BossFight, QuenRunsPastAHeroWhoHangsBack)
         stage->difficulty = difficulty;
         stage->onePlayer = onePlayer;
         StdSrand(12345);
-        CIEBoss* q = SpawnBoss(73, 300, 420, 1);
+        CIEBoss* q = SpawnBoss(ETT_QUEN, 300, 420, 1);
         ASSERT_NE(q, nullptr);
         auto* h = static_cast<CTirelessHero*>(em->CreateEntity(&CTirelessHero::classCTirelessHero, 0));
         ASSERT_NE(h, nullptr);

@@ -18,9 +18,15 @@
 namespace fs = std::filesystem;
 
 const SBossClassRow kBossClasses[9] = {
-    {22, 0, "Pelvadrun", 0, true}, {23, 1, "Ordavenk", 4, true},  {24, 2, "Dravik", 8, true},
-    {25, 3, "Tessalo", 12, true},  {26, 4, "Toskarel", 16, true}, {27, 5, "Korrin", 20, true},
-    {73, 6, "Quen", 24, true},     {71, 7, "Brask", 28, false},   {72, 8, "Velmaron", 29, false},
+    {ETT_PELVADRUN, 0, "Pelvadrun", 0, true},
+    {ETT_ORDAVENK, 1, "Ordavenk", 4, true},
+    {ETT_DRAVIK, 2, "Dravik", 8, true},
+    {ETT_TESSALO, 3, "Tessalo", 12, true},
+    {ETT_TOSKAREL, 4, "Toskarel", 16, true},
+    {ETT_KORRIN, 5, "Korrin", 20, true},
+    {ETT_QUEN, 6, "Quen", 24, true},
+    {ETT_BOSS_BRASK, 7, "Brask", 28, false},
+    {ETT_BOSS_VELMARON, 8, "Velmaron", 29, false},
 };
 
 const char* const kQuietScript = "#MirelAIScriptFilesVer1--\n#PatternData--\n0:(wait:30000)\n";

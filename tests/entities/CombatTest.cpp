@@ -270,10 +270,10 @@ TEST_F(CombatTest, BossGaugesByStageAndTypeWithClampedLife)
         int hp;
         int16_t life, portrait;
     } cases[] = {
-        {20, 24, 1, 500, 500, 1},
-        {20, 25, 2, 40000, 32767, 2},
-        {3, 22, 0, 70000, 32767, 0},
-        {20, 22, -1, 500, 0, 0},  // another boss on a two-boss stage: no gauge
+        {20, ETT_DRAVIK, 1, 500, 500, 1},
+        {20, ETT_TESSALO, 2, 40000, 32767, 2},
+        {3, ETT_PELVADRUN, 0, 70000, 32767, 0},
+        {20, ETT_PELVADRUN, -1, 500, 0, 0},  // another boss on a two-boss stage: no gauge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

@@ -33,7 +33,7 @@ using EnemyBase = EnemyTest;
 // in a stand.  The follow-up request plays every sequence without a hit.
 TEST_F(EnemyBase, AttackSequencesGoOnOnlyAfterAHitOrWhenAsked)
 {
-    CIEnemy* e = SpawnEnemy(3, 500, 400);
+    CIEnemy* e = SpawnEnemy(ETT_KNIFE_A, 500, 400);
     ASSERT_NE(e, nullptr);
     Send(e, MSG_ATTACK_N1);
     EXPECT_EQ(e->m_nState, MSG_ATTACK_N1);
@@ -67,7 +67,7 @@ TEST_F(EnemyBase, AttackSequencesGoOnOnlyAfterAHitOrWhenAsked)
 
 TEST_F(EnemyBase, AttacksAreRefusedWhileHurtAttackingOrInTheWrongPlace)
 {
-    CIEnemy* e = SpawnEnemy(4, 500, 400);
+    CIEnemy* e = SpawnEnemy(ETT_KNIFE_B, 500, 400);
     ASSERT_NE(e, nullptr);
     e->m_bFlying = 1;
     Send(e, MSG_ATTACK_JA1);  // a common enemy does not jump-attack in the air
@@ -79,7 +79,7 @@ TEST_F(EnemyBase, AttacksAreRefusedWhileHurtAttackingOrInTheWrongPlace)
     Send(e, MSG_ATTACK_N2);  // already attacking
     EXPECT_EQ(e->m_nState, MSG_ATTACK_JA1);
 
-    CIEnemy* hurt = SpawnEnemy(5, 600, 400);
+    CIEnemy* hurt = SpawnEnemy(ETT_KNIFE_C, 600, 400);
     ASSERT_NE(hurt, nullptr);
     hurt->m_bHurt = 1;
     Send(hurt, MSG_ATTACK_N1);
@@ -92,7 +92,7 @@ TEST_F(EnemyBase, AttacksAreRefusedWhileHurtAttackingOrInTheWrongPlace)
 
 TEST_F(EnemyBase, AHidingEnemyCannotBeDamaged)
 {
-    CIEnemy* e = SpawnEnemy(6, 900, 400, 1);
+    CIEnemy* e = SpawnEnemy(ETT_BALK_A, 900, 400, 1);
     ASSERT_NE(e, nullptr);
     const int life = e->m_Param.m_nHP;
     SMessage m{};
@@ -107,7 +107,7 @@ TEST_F(EnemyBase, AHidingEnemyCannotBeDamaged)
 // animation and sequence of the ornament until the enemy's action ends.
 TEST_F(EnemyBase, OrnamentsKnockEnemiesDownOncePerSequence)
 {
-    CIEnemy* e = SpawnEnemy(7, 500, 400);
+    CIEnemy* e = SpawnEnemy(ETT_BALK_B, 500, 400);
     ASSERT_NE(e, nullptr);
     auto* w = static_cast<CIOQuenWeapon*>(Spawn(WEAPON, 500, 400));
     ASSERT_NE(w, nullptr);

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         EnemyTest::SetUp();
-        for (int t = 1; t <= ETT_GANGSTER; ++t)
+        for (int t = ETT_FIRST_HERO; t <= ETT_GANGSTER; ++t)
             LoadGeneratedSet(t);
         for (int t = ETT_WOODBOX; t <= ETT_TRAINTABLE; ++t)
             LoadGeneratedSet(t);
@@ -55,11 +55,11 @@ protected:
             Step();
         }
     }
-    // A fighter of the type: a test hero for 1 and 2, the real enemy class
-    // otherwise, held from deciding for itself.
+    // A fighter of the type: a test hero for a hero's type, the real enemy
+    // class otherwise, held from deciding for itself.
     CIUnit* Fighter(int type, float x, float y, int facing)
     {
-        if (type <= 2)
+        if (type <= ETT_LAST_HERO)
             return Make(type, true, x, y, facing);
         auto* e = static_cast<CIUnit*>(Spawn(type, x, y));
         if (e != nullptr)
@@ -154,10 +154,10 @@ int Sign(float v) { return (v > 0.0f) - (v < 0.0f); }
 
 TEST_F(GeneratedArtTest, EveryFighterWalksEveryWayItsMessagesAsk)
 {
-    for (int type = 1; type <= ETT_GANGSTER; ++type)
-        for (int run = 0; run < (type <= 2 ? 2 : 1); ++run) {
+    for (int type = ETT_FIRST_HERO; type <= ETT_GANGSTER; ++type)
+        for (int run = 0; run < (type <= ETT_LAST_HERO ? 2 : 1); ++run) {
             std::vector<SWalk> walks(std::begin(kUnitWalks), std::end(kUnitWalks));
-            if (type > 2)
+            if (type > ETT_LAST_HERO)
                 walks.insert(walks.end(), std::begin(kEnemyWalks), std::end(kEnemyWalks));
             for (const SWalk& w : walks) {
                 CIUnit* u = Fighter(type, 320, 352, 1);  // room to walk 64 pixels up or down
@@ -223,7 +223,7 @@ TEST_F(GeneratedArtTest, EveryEnemyAttackLandsOnAHeroInFrontAndChainsOnAHit)
 
 TEST_F(GeneratedArtTest, EveryHeroBlowReachesAnEnemyInFront)
 {
-    for (int type : {1, 2})
+    for (int type : {ETT_BRASK, ETT_VELMARON})
         for (int32_t attack : {MSG_ATTACK_N1, MSG_ATTACK_N2, MSG_ATTACK_S1, MSG_ATTACK_S2}) {
             g_UnitParam[type].m_Attack[0] = {9, 150, DAMAGE_N1};
             CTestFighter* hero = Make(type, true, 400, 400, 1);
@@ -306,7 +306,7 @@ TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
     } const walks[] = {{U, 0, -1}, {U, 0, -1}, {R, 1, 0},      {U, 0, -1},
                        {L, -1, 0}, {D, 0, 1},  {R | U, 1, -1}, {L | D, -1, 1}};
     for (int player : {0, 1}) {
-        const int type = player + 1;
+        const int type = player == 0 ? ETT_BRASK : ETT_VELMARON;
         const float y = player == 0 ? 120.0f : 230.0f;
         g_UnitParam[type].m_nHP = 500;
         stage->m_nNewPlayer = static_cast<int16_t>(player);

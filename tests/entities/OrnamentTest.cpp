@@ -221,7 +221,7 @@ TEST_F(Ornament, TownspeopleOnlyAnimateAndPlainOrnamentsVanish)
         EXPECT_FLOAT_EQ(t->m_fFloorY, 0.0f);
         EXPECT_EQ(t->m_dwFlags & EF_DEPTH_SORTED, 0u);
     }
-    CIEntity* girl = Spawn(44, 340, 400);
+    CIEntity* girl = Spawn(ETT_GIRL1, 340, 400);
     girl->m_fFloorY = 400;
     ASSERT_NE(Striker(300, 400, 1), nullptr);
     SMessage dying{};

@@ -30,7 +30,9 @@ TEST(ParamData, EveryFighterTypeReadsWithLifeAndAllAttackGroups)
         files.Put("Param.txt", std::vector<uint8_t>(text.begin(), text.end()));
         ReadParam(&files, "Param.txt");
         EXPECT_TRUE(plat::MessageBoxService::Record().empty());
-        for (int t : {1, 2, 3, 17, 18, 21, 22, 27, 71, 72, 73}) {
+        for (int t = 1; t < ENTITY_TYPE_COUNT; ++t) {
+            if (!IsFighterType(t))
+                continue;
             EXPECT_GT(g_UnitParam[t].m_nHP, 0) << t;
             for (int e = 0; e < UNIT_ATTACK_COUNT; ++e) {
                 EXPECT_GT(g_UnitParam[t].m_Attack[e].m_wAttack, 0) << t << " " << e;
@@ -38,7 +40,7 @@ TEST(ParamData, EveryFighterTypeReadsWithLifeAndAllAttackGroups)
                 EXPECT_LE(g_UnitParam[t].m_Attack[e].m_nDamageType, 3);
             }
         }
-        EXPECT_EQ(g_UnitParam[28].m_nHP, 0);
+        EXPECT_EQ(g_UnitParam[28].m_nHP, 0);  // a number without a row
     }
     ResetUnitParams();
 }

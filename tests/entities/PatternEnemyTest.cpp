@@ -26,11 +26,13 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         uint32_t seed;
     };
     const Case cases[] = {
-        {3, "KnifeA", 300, 400, 2, 1},     {3, "KnifeA", 450, 400, 8, 77},      {6, "BalkA", 700, 400, 3, 5},
-        {9, "JudoA", 500, 400, 8, 123},    {9, "JudoA", 300, 470, 5, 9},        {12, "JapanA", 700, 340, 6, 31},
-        {15, "ScampA", 520, 460, 1, 2024}, {17, "ScampC", 480, 330, 0, 4242},   {11, "JudoC", 100, 400, 2, 99},
-        {14, "JapanC", 560, 400, 3, 7},    {18, "M_Pipe", 460, 400, 2, 11},     {19, "M_Fighter", 540, 400, 3, 13},
-        {20, "M_Judo", 200, 450, 5, 17},   {21, "M_Gangster", 800, 330, 6, 19},
+        {ETT_KNIFE_A, "KnifeA", 300, 400, 2, 1},    {ETT_KNIFE_A, "KnifeA", 450, 400, 8, 77},
+        {ETT_BALK_A, "BalkA", 700, 400, 3, 5},      {ETT_JUDO_A, "JudoA", 500, 400, 8, 123},
+        {ETT_JUDO_A, "JudoA", 300, 470, 5, 9},      {ETT_JAPAN_A, "JapanA", 700, 340, 6, 31},
+        {ETT_SCAMP_A, "ScampA", 520, 460, 1, 2024}, {ETT_SCAMP_C, "ScampC", 480, 330, 0, 4242},
+        {ETT_JUDO_C, "JudoC", 100, 400, 2, 99},     {ETT_JAPAN_C, "JapanC", 560, 400, 3, 7},
+        {ETT_PIPE, "M_Pipe", 460, 400, 2, 11},      {ETT_FIGHTER, "M_Fighter", 540, 400, 3, 13},
+        {ETT_JUDO, "M_Judo", 200, 450, 5, 17},      {ETT_GANGSTER, "M_Gangster", 800, 330, 6, 19},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern + std::string(" seed ") + std::to_string(c.seed));
@@ -38,7 +40,7 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         CIEnemy* e = SpawnEnemy(c.type, 500, 400);
         ASSERT_NE(e, nullptr);
         ASSERT_NE(hero, nullptr);
-        const bool middle = c.type >= 18;
+        const bool middle = c.type >= ETT_FIRST_MIDDLE;
         g_nRandSeed = c.seed;
         e->Act();
         const uint32_t after = g_nRandSeed;
@@ -49,7 +51,7 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
         CUnitPatternAX comTwin;
         CUnitPatternAX& twin = middle ? static_cast<CUnitPatternAX&>(midTwin) : comTwin;
         if (middle)
-            midTwin.Load(c.pattern, c.type == 18 ? 4 : c.type == 19 ? 3 : c.type == 20 ? 2 : 1, 1);
+            midTwin.Load(c.pattern, c.type == ETT_PIPE ? 4 : c.type == ETT_FIGHTER ? 3 : c.type == ETT_JUDO ? 2 : 1, 1);
         else
             comTwin.Load(c.pattern, 1);
         g_nRandSeed = c.seed;
@@ -83,7 +85,7 @@ TEST_F(PatternEnemy, DecisionsAreThePatternObjectsFromFixedSeeds)
 TEST_F(PatternEnemy, DecidesOncePerFinishedAction)
 {
     MakeHero(300, 400, 1, 1000);
-    auto* e = static_cast<CIECommon*>(SpawnEnemy(3, 500, 400));
+    auto* e = static_cast<CIECommon*>(SpawnEnemy(ETT_KNIFE_A, 500, 400));
     ASSERT_NE(e, nullptr);
     g_nRandSeed = 5;
     int decisions = 0, steps = 0;
@@ -140,7 +142,7 @@ TEST_F(PatternEnemy, AreaAndFloorLimitComeBeforeThePattern)
 TEST_F(PatternEnemy, AHidingEnemyStepsInBehindThePlayersWhenTheCameraComes)
 {
     MakeHero(300, 400, 1, 1000);
-    auto* e = static_cast<CIECommon*>(SpawnEnemy(8, 900, 400, 1));
+    auto* e = static_cast<CIECommon*>(SpawnEnemy(ETT_BALK_C, 900, 400, 1));
     ASSERT_NE(e, nullptr);
     const float r1x = e->m_Pattern.m_fBox[0].x;
     g_rcCamera = {0, 0, 640, 480};
@@ -170,7 +172,7 @@ TEST_F(PatternEnemy, AStandIsSentOnlyToEndAnOrdinaryWalk)
     for (const Case& c : {Case{MSG_MOVE_LEFT, true}, Case{MSG_MOVE_DOWN_RIGHT, true}, Case{MSG_MOVE_D6_RIGHT, false},
                           Case{MSG_MOVE_D5_LEFT, false}, Case{MSG_ATTACK_N1, false}}) {
         SCOPED_TRACE(c.last);
-        auto* e = static_cast<CIECommon*>(SpawnEnemy(3, 500, 400));
+        auto* e = static_cast<CIECommon*>(SpawnEnemy(ETT_KNIFE_A, 500, 400));
         ASSERT_NE(e, nullptr);
         // Routines outside 0 to 9 decide a stand.
         for (int r = 0; r < 3; ++r)
@@ -197,7 +199,7 @@ TEST_F(PatternEnemy, EnemyWalksTakeTheirFacingAndSequenceAndAreRefusedWhileHurt)
                           {17, 1, 7}, {18, 1, 5}, {19, 0, 7}, {20, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msg);
-        auto* e = static_cast<CIECommon*>(SpawnEnemy(3, 500, 400));
+        auto* e = static_cast<CIECommon*>(SpawnEnemy(ETT_KNIFE_A, 500, 400));
         ASSERT_NE(e, nullptr);
         e->m_Ani.m_bFlip = static_cast<uint8_t>(1 - c.right);
         Send(e, c.msg);
@@ -209,7 +211,7 @@ TEST_F(PatternEnemy, EnemyWalksTakeTheirFacingAndSequenceAndAreRefusedWhileHurt)
         e->DeleteSelf();
         em->FlushDeleted();
     }
-    auto* e = static_cast<CIECommon*>(SpawnEnemy(3, 500, 400));
+    auto* e = static_cast<CIECommon*>(SpawnEnemy(ETT_KNIFE_A, 500, 400));
     ASSERT_NE(e, nullptr);
     e->m_bHurt = 1;
     Send(e, MSG_MOVE_D6_LEFT);
@@ -225,12 +227,12 @@ TEST_F(PatternEnemy, TheSecondPlayerIsFollowedOnlyAfterARepick)
     stage->onePlayer = false;
     MakeHero(100, 400, 1, 1000);
     MakeHero(560, 400, 0, 1000);
-    for (int type : {3, 19}) {
+    for (int type : {ETT_KNIFE_A, ETT_FIGHTER}) {
         SCOPED_TRACE(type);
         CIEnemy* e = SpawnEnemy(type, 500, 400);
         ASSERT_NE(e, nullptr);
-        CUnitPatternAX& p = type == 3 ? static_cast<CUnitPatternAX&>(static_cast<CIECommon*>(e)->m_Pattern)
-                                      : static_cast<CIEMiddle*>(e)->m_Pattern;
+        CUnitPatternAX& p = type == ETT_KNIFE_A ? static_cast<CUnitPatternAX&>(static_cast<CIECommon*>(e)->m_Pattern)
+                                                : static_cast<CIEMiddle*>(e)->m_Pattern;
         e->Act();
         EXPECT_FALSE(p.m_bTrackSecond);
         EXPECT_FLOAT_EQ(p.m_ptTarget.x, 100.0f);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         EnemyTest::SetUp();
-        for (int t = 1; t <= ETT_GANGSTER; ++t)
+        for (int t = ETT_FIRST_HERO; t <= ETT_GANGSTER; ++t)
             LoadGeneratedSet(t);
         for (int t = ETT_FIRST_PROP; t <= ETT_LAST_PROP; ++t)
             LoadGeneratedSet(t);

@@ -48,7 +48,7 @@ void UnitTest::SetUp()
     spr->ResetSprList();
     const std::vector<uint8_t> fighter = fighterSet.Build();
     const std::vector<uint8_t> effects = BuildTestEffectSet(3);
-    for (int t : {HERO, 2, FIGHTER, FIGHTER2, 22, 24, 25}) {
+    for (int t : {HERO, int{ETT_VELMARON}, FIGHTER, FIGHTER2, int{ETT_PELVADRUN}, int{ETT_DRAVIK}, int{ETT_TESSALO}}) {
         pack->Put("Spr\\fighter.spr", fighter);
         spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(t)), "Spr\\fighter.spr");
     }

@@ -23,9 +23,9 @@
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CTestFighterSet.h"
 
-constexpr int FIGHTER = 3;  // the enemy type the tests fight with
-constexpr int FIGHTER2 = 4;
-constexpr int HERO = 1;
+constexpr int FIGHTER = ETT_KNIFE_A;  // the enemy type the tests fight with
+constexpr int FIGHTER2 = ETT_KNIFE_B;
+constexpr int HERO = ETT_BRASK;
 
 // A fighter of a test: files itself as a player (hero) or an enemy and, as
 // an enemy, takes the heroes' blows after moving, as enemies do.

@@ -48,7 +48,7 @@ std::multiset<int> BossesOnMap(int stage, int area)
     std::multiset<int> out;
     for (const SMapSpawn& e : SpawnsOnMap(stage, area)) {
         const int type = static_cast<int>(e.type);
-        if ((type >= 22 && type <= 27) || (type >= 71 && type <= 73))
+        if (IsBossType(type))
             out.insert(type);
     }
     return out;
@@ -123,7 +123,8 @@ TEST(BossMaps, MapsPlaceTheirBosses)
 {
     g_Memory.Init();
     const std::map<int, std::multiset<int>> bosses = {
-        {1, {22}}, {3, {23}}, {5, {24}}, {7, {25}}, {9, {26}}, {11, {27}}, {12, {73}},
+        {1, {ETT_PELVADRUN}}, {3, {ETT_ORDAVENK}}, {5, {ETT_DRAVIK}}, {7, {ETT_TESSALO}},
+        {9, {ETT_TOSKAREL}},  {11, {ETT_KORRIN}},  {12, {ETT_QUEN}},
     };
     for (const auto& [stage, types] : bosses) {
         SCOPED_TRACE(stage);
@@ -131,9 +132,9 @@ TEST(BossMaps, MapsPlaceTheirBosses)
             EXPECT_TRUE(BossesOnMap(stage, area).empty()) << area;
         EXPECT_EQ(BossesOnMap(stage, 3), types);
     }
-    EXPECT_EQ(BossesOnMap(19, 0), (std::multiset<int>{22, 23}));
-    EXPECT_EQ(BossesOnMap(20, 0), (std::multiset<int>{24, 25}));
-    EXPECT_EQ(BossesOnMap(21, 0), (std::multiset<int>{26, 27}));
+    EXPECT_EQ(BossesOnMap(19, 0), (std::multiset<int>{ETT_PELVADRUN, ETT_ORDAVENK}));
+    EXPECT_EQ(BossesOnMap(20, 0), (std::multiset<int>{ETT_DRAVIK, ETT_TESSALO}));
+    EXPECT_EQ(BossesOnMap(21, 0), (std::multiset<int>{ETT_TOSKAREL, ETT_KORRIN}));
     EXPECT_TRUE(BossesOnMap(22, 0).empty());
     for (int stage : {0, 2, 4, 6, 8, 10})
         for (int area = 0; area < 4; ++area)
@@ -171,8 +172,17 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
         int stage;
         std::multiset<int> bosses;
     } cases[] = {
-        {1, {22}},  {3, {23}},      {5, {24}},      {7, {25}},      {9, {26}},  {11, {27}},
-        {12, {73}}, {19, {22, 23}}, {20, {24, 25}}, {21, {26, 27}}, {22, {72}},
+        {1, {ETT_PELVADRUN}},
+        {3, {ETT_ORDAVENK}},
+        {5, {ETT_DRAVIK}},
+        {7, {ETT_TESSALO}},
+        {9, {ETT_TOSKAREL}},
+        {11, {ETT_KORRIN}},
+        {12, {ETT_QUEN}},
+        {19, {ETT_PELVADRUN, ETT_ORDAVENK}},
+        {20, {ETT_DRAVIK, ETT_TESSALO}},
+        {21, {ETT_TOSKAREL, ETT_KORRIN}},
+        {22, {ETT_BOSS_VELMARON}},
     };
     g_pGameManager->m_bInvincible = 1;  // the hero lasts the whole run
     for (const Case& c : cases) {
@@ -226,9 +236,10 @@ TEST_F(BossStage, EveryBossStageRunsWithItsBosses)
         }
         // Each boss's own attack shows: the shoulder charge, the flying
         // kick, the grab, the dash, the dive, the fan.
-        const std::map<int, int> own = {{22, MSG_ATTACK_S1}, {23, MSG_ATTACK_S1}, {24, MSG_ATTACK_JA2},
-                                        {25, MSG_ATTACK_S2}, {26, MSG_ATTACK_DA}, {27, MSG_ATTACK_JA1},
-                                        {73, MSG_ATTACK_S2}, {72, MSG_ATTACK_S2}};
+        const std::map<int, int> own = {{ETT_PELVADRUN, MSG_ATTACK_S1}, {ETT_ORDAVENK, MSG_ATTACK_S1},
+                                        {ETT_DRAVIK, MSG_ATTACK_JA2},   {ETT_TESSALO, MSG_ATTACK_S2},
+                                        {ETT_TOSKAREL, MSG_ATTACK_DA},  {ETT_KORRIN, MSG_ATTACK_JA1},
+                                        {ETT_QUEN, MSG_ATTACK_S2},      {ETT_BOSS_VELMARON, MSG_ATTACK_S2}};
         for (int t : c.bosses)
             EXPECT_TRUE(states[t].count(own.at(t))) << t;
         EXPECT_EQ(throwStage, 0);

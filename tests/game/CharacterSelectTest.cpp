@@ -10,6 +10,7 @@
 #include "core/CMemory.h"
 #include "display/CGMessage.h"
 #include "entities/CGEntityManager.h"
+#include "entities/EntityTypes.h"
 #include "entities/heroes/CIUShow.h"
 #include "game/CPCharacter.h"
 #include "game/CPMainPage.h"
@@ -98,28 +99,52 @@ TEST_F(CharacterSelect, TheFirstPlayerChoosesAndConfirmsTheHeroes)
         bool unattended;  // nobody confirms: the scene does
     };
     const Case cases[] = {
-        {"one player, nothing pressed", true, {}, 0, {1, 0}, {1, 4}, {1, 2}, {1, 0}, true},
-        {"one player, right, Enter", true, {{P0, BTN_RIGHT}, {P0, -1}}, 1, {2, 0}, {4, 1}, {0, 3}, {0, 1}, false},
+        {"one player, nothing pressed", true, {}, 0, {ETT_BRASK, 0}, {1, 4}, {1, 2}, {1, 0}, true},
+        {"one player, right, Enter",
+         true,
+         {{P0, BTN_RIGHT}, {P0, -1}},
+         1,
+         {ETT_VELMARON, 0},
+         {4, 1},
+         {0, 3},
+         {0, 1},
+         false},
         {"one player, right, left, B",
          true,
          {{P0, BTN_RIGHT}, {P0, BTN_LEFT}, {P0, BTN_B}},
          0,
-         {1, 0},
+         {ETT_BRASK, 0},
          {1, 4},
          {1, 2},
          {1, 0},
          false},
-        {"two players, right, A", false, {{P0, BTN_RIGHT}, {P0, BTN_A}}, 1, {2, 1}, {3, 1}, {1, 3}, {1, 1}, false},
+        {"two players, right, A",
+         false,
+         {{P0, BTN_RIGHT}, {P0, BTN_A}},
+         1,
+         {ETT_VELMARON, ETT_BRASK},
+         {3, 1},
+         {1, 3},
+         {1, 1},
+         false},
         {"two players, the second cannot choose",
          false,
          {{P1, BTN_RIGHT}, {P1, BTN_A}, {P0, BTN_A}},
          0,
-         {1, 2},
+         {ETT_BRASK, ETT_VELMARON},
          {1, 3},
          {1, 3},
          {1, 1},
          false},
-        {"two players, the second cannot confirm", false, {{P1, BTN_B}}, 0, {1, 2}, {1, 3}, {1, 3}, {1, 1}, true},
+        {"two players, the second cannot confirm",
+         false,
+         {{P1, BTN_B}},
+         0,
+         {ETT_BRASK, ETT_VELMARON},
+         {1, 3},
+         {1, 3},
+         {1, 1},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

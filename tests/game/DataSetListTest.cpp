@@ -20,6 +20,7 @@
 #include "core/CMemory.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/EntityTypes.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "packfile/CFileManagerLoader.h"
@@ -91,24 +92,25 @@ const SNeed kNeeds[] = {
     {"SPR\\Event\\Iif-2.spr", 0, 17, 0, 3, 1, 0}, {"SPR\\Event\\Iif-2.spr", 0, 18, 0, 3, 1, 0},
     {"SPR\\Event\\Iif-2.spr", 0, 19, 0, 6, 1, 0},
     // Resident sets: sparks, items, the thrown fan, a prop's stand and break.
-    {nullptr, 64, 4, 0, 1, 1, 0}, {nullptr, 65, 8, 0, 1, 1, 0}, {nullptr, 74, 0, 0, 6, 2, 0},
-    {nullptr, 29, 0, 0, 3, 1, 0}, {nullptr, 33, 1, 0, 1, 2, 0}, {nullptr, 58, 0, 0, 1, 1, 0},
+    {nullptr, ETT_EFFECT_DAMAGE, 4, 0, 1, 1, 0}, {nullptr, ETT_ITEM, 8, 0, 1, 1, 0},
+    {nullptr, ETT_QUEN_WEAPON, 0, 0, 6, 2, 0}, {nullptr, ETT_WOODBOX, 0, 0, 3, 1, 0},
+    {nullptr, ETT_TRAINTABLE, 1, 0, 1, 2, 0}, {nullptr, ETT_UNCLE2, 0, 0, 1, 1, 0},
     // The heroes: walking out to the right, the combo and the select scene's show.
-    {nullptr, 1, A, ACT_MoveN, 8, 2, 0}, {nullptr, 2, A, ACT_MoveD, 8, 2, 0},
-    {nullptr, 1, A, ACT_AttackN1, 6, 2, 0}, {nullptr, 2, A, ACT_AttackN1, 6, 2, 0},
-    {nullptr, 1, A, ACT_AttackJA2, 2, 2, 0}, {nullptr, 2, A, ACT_AttackJA2, 2, 2, 0},
-    {nullptr, 1, A, ACT_JumpM, 1, 2, 0}, {nullptr, 2, A, ACT_AttackCA, 1, 2, 0},
-    {nullptr, 1, A, ACT_Victory, 1, 1, 0}, {nullptr, 2, A, ACT_Appear, 1, 1, 0},
+    {nullptr, ETT_BRASK, A, ACT_MoveN, 8, 2, 0}, {nullptr, ETT_VELMARON, A, ACT_MoveD, 8, 2, 0},
+    {nullptr, ETT_BRASK, A, ACT_AttackN1, 6, 2, 0}, {nullptr, ETT_VELMARON, A, ACT_AttackN1, 6, 2, 0},
+    {nullptr, ETT_BRASK, A, ACT_AttackJA2, 2, 2, 0}, {nullptr, ETT_VELMARON, A, ACT_AttackJA2, 2, 2, 0},
+    {nullptr, ETT_BRASK, A, ACT_JumpM, 1, 2, 0}, {nullptr, ETT_VELMARON, A, ACT_AttackCA, 1, 2, 0},
+    {nullptr, ETT_BRASK, A, ACT_Victory, 1, 1, 0}, {nullptr, ETT_VELMARON, A, ACT_Appear, 1, 1, 0},
     // Enemies back off in walking sequences 5 to 7 and chain their combo.
-    {nullptr, 3, A, ACT_MoveN, 8, 2, 0}, {nullptr, 17, A, ACT_AttackN1, 2, 2, 0},
-    {nullptr, 18, A, ACT_AttackN1, 3, 2, 0},
+    {nullptr, ETT_KNIFE_A, A, ACT_MoveN, 8, 2, 0}, {nullptr, ETT_SCAMP_C, A, ACT_AttackN1, 2, 2, 0},
+    {nullptr, ETT_PIPE, A, ACT_AttackN1, 3, 2, 0},
     // Bosses: Tessalo's throw runs to frame 9, Korrin's dive holds frame 4
     // of "Attack-JA1" and lands in sequence 1 of "Stand-Up", Quen's fans
     // leave from the frames with two points.
-    {nullptr, 25, A, ACT_AttackS2, 1, 10, 0}, {nullptr, 27, A, ACT_JumpN, 1, 3, 0},
-    {nullptr, 27, A, ACT_AttackJA1, 1, 5, 0}, {nullptr, 27, A, ACT_StandUp, 2, 1, 0},
-    {nullptr, 73, A, ACT_AttackS1, 1, 1, 1}, {nullptr, 73, A, ACT_AttackS2, 1, 1, 1},
-    {nullptr, 72, A, ACT_AttackCA, 1, 2, 0}, {nullptr, 22, A, ACT_AttackN1, 3, 2, 0},
+    {nullptr, ETT_TESSALO, A, ACT_AttackS2, 1, 10, 0}, {nullptr, ETT_KORRIN, A, ACT_JumpN, 1, 3, 0},
+    {nullptr, ETT_KORRIN, A, ACT_AttackJA1, 1, 5, 0}, {nullptr, ETT_KORRIN, A, ACT_StandUp, 2, 1, 0},
+    {nullptr, ETT_QUEN, A, ACT_AttackS1, 1, 1, 1}, {nullptr, ETT_QUEN, A, ACT_AttackS2, 1, 1, 1},
+    {nullptr, ETT_BOSS_VELMARON, A, ACT_AttackCA, 1, 2, 0}, {nullptr, ETT_PELVADRUN, A, ACT_AttackN1, 3, 2, 0},
 };
 // clang-format on
 
@@ -129,8 +131,6 @@ const char* const kMusic[] = {"b-1",  "B-2",  "B-3",  "b-3",  "B-4",  "B-5",  "B
 const char* const kBossScripts[] = {"Pelvadrun", "Ordavenk", "Dravik", "Tessalo", "Toskarel", "Korrin", "Quen"};
 
 const char* const kMovies[] = {"nalvex.mpg", "opening.mpg", "ending.mpg", "credit.mpg"};
-
-bool IsFighter(uint32_t id) { return (id >= 1 && id <= 27) || (id >= 71 && id <= 73); }
 
 std::vector<uint8_t> ReadAll(IFileManager* pack, const std::string& path)
 {
@@ -364,15 +364,15 @@ TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
         EXPECT_GT(set->nAnims, 0u) << row->folder << row->name;
         // Every fighter has every action; its shadow carries the point the
         // shadow is drawn at.
-        if (IsFighter(row->id))
+        if (IsFighterType(static_cast<int>(row->id)))
             for (int a = 1; a < ACTION_NAME_COUNT; ++a)
                 CheckNeed(m_manager, row->id, {nullptr, row->id, A, a, 1, 1, 0}, row->name);
     }
-    SSprSet* iif = m_manager->SetOf(66);
+    SSprSet* iif = m_manager->SetOf(ETT_INTERFACE);
     ASSERT_NE(iif, nullptr);
     ASSERT_GE(iif->nAnims, std::size(kInterfaceSeqs));
     for (int a = 0; a < static_cast<int>(std::size(kInterfaceSeqs)); ++a)
-        CheckNeed(m_manager, 66, {nullptr, 66, a, 0, kInterfaceSeqs[a], 1, 0}, "Iif.spr");
+        CheckNeed(m_manager, ETT_INTERFACE, {nullptr, ETT_INTERFACE, a, 0, kInterfaceSeqs[a], 1, 0}, "Iif.spr");
 
     // The table: resident sets, then each scene's own set as its scene loads it.
     for (const SNeed& n : kNeeds) {
@@ -420,12 +420,12 @@ TEST_F(DataSetList, EveryFileTheGameOpensIsThereWithWhatItPlays)
 
     // Parameters: every fighter type has its line, with hit points.
     for (const char* name : {"Param1.txt", "Param2.txt", "Param3.txt"}) {
-        for (int t = 1; t <= 73; ++t)
+        for (int t = 1; t < ENTITY_TYPE_COUNT; ++t)
             g_UnitParam[t].m_nHP = 0;
         ReadParam(m_main, name);
         g_BlockMemory.Reset();
-        for (int t = 1; t <= 73; ++t)
-            if (IsFighter(static_cast<uint32_t>(t))) {
+        for (int t = 1; t < ENTITY_TYPE_COUNT; ++t)
+            if (IsFighterType(t)) {
                 EXPECT_GT(g_UnitParam[t].m_nHP, 0) << name << " type " << t;
             }
     }

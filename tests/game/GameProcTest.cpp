@@ -9,6 +9,7 @@
 #include "display/SurfaceOps.h"
 #include "entities/CGEntityManager.h"
 #include "entities/CIOrnament.h"
+#include "entities/EntityTypes.h"
 #include "game/CProcess.h"
 #include "game/GamePacks.h"
 #include "packfile/CNullFileManager.h"
@@ -143,7 +144,7 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     CGSprManager spr;
     spr.MapSet(75, 69);
     spr.MapSet(200, 70);
-    spr.MapSet(66, 66);
+    spr.MapSet(ETT_INTERFACE, 66);
 
     g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
     clock->Advance(40);
@@ -160,11 +161,11 @@ TEST_F(GameProc, SwitchEmptiesArenasAndRebindsSceneTypes)
     EXPECT_EQ(r, &CIOrnament::classCIOrnament);
     EXPECT_EQ(r->nTypeId, 200);
     EXPECT_EQ(GetClassByType(75), &CIOrnament::classCIOrnament);
-    EXPECT_NE(GetClassByType(74), &CIOrnament::classCIOrnament);
+    EXPECT_NE(GetClassByType(ETT_QUEN_WEAPON), &CIOrnament::classCIOrnament);
     // The old scene's sprite sets are gone; the resident ones stay.
     EXPECT_EQ(spr.SlotOf(75), 0u);
     EXPECT_EQ(spr.SlotOf(200), 0u);
-    EXPECT_EQ(spr.SlotOf(66), 66u);
+    EXPECT_EQ(spr.SlotOf(ETT_INTERFACE), 66u);
 
     // A type 200 entity of the new scene is an ornament of type 200.
     CGEntityManager em;
@@ -240,7 +241,7 @@ TEST_F(GameProc, CanvasLockFailureStillPresents)
 TEST_F(GameProc, PixelFormatProbeAndConditionalPictureConversion)
 {
     ASSERT_NE(new CGSprManager, nullptr);
-    g_pSprManager->MapSet(66, 66);
+    g_pSprManager->MapSet(ETT_INTERFACE, 66);
     EXPECT_EQ(g_pMissionCfg->m_b565, 1);
     g_GameProc.ChangeProcess(&CSceneB::classCSceneB);
     Run(1, 1);
@@ -311,7 +312,7 @@ public:
     void Draw(int) override
     {
         if (g_pSprManager != nullptr)
-            g_pSprManager->GetImage(g_pSprManager->SetOf(4), 0);
+            g_pSprManager->GetImage(g_pSprManager->SetOf(ETT_KNIFE_B), 0);
     }
 };
 IMPLEMENT_RTCLASS(CSceneDrawsKnife, CProcess)
@@ -332,8 +333,8 @@ TEST_F(GameProc, ResidentPictureDamagedAtDrawingIsReportedOnce)
     CBytesFileManager pack;
     pack.Put("Spr\\Common Unit\\KnifeBE.spr", b.Build());
     IFileManager* before = MakeStageServices(&pack);
-    ASSERT_NE(g_pSprManager->SetOf(4), nullptr);
-    ASSERT_EQ(g_pSprManager->SetOf(4)->nImages, 1u);
+    ASSERT_NE(g_pSprManager->SetOf(ETT_KNIFE_B), nullptr);
+    ASSERT_EQ(g_pSprManager->SetOf(ETT_KNIFE_B)->nImages, 1u);
     EXPECT_TRUE(plat::MessageBoxService::Record().empty());
 
     g_GameProc.ChangeProcess(&CSceneDrawsKnife::classCSceneDrawsKnife);

@@ -15,6 +15,7 @@
 #include "ShellFixture.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/EntityTypes.h"
 #include "entities/heroes/CIPlayer.h"
 #include "game/CPMission.h"
 #include "tests/support/ScratchDir.h"
@@ -93,7 +94,7 @@ protected:
         g_pGameManager->m_szPath = folder;
         g_pMissionCfg->m_nChapter = 8;  // no progress is saved
         for (int i = 0; i < 2; ++i) {
-            g_pMissionCfg->m_Player[i].m_nType = i + 1;
+            g_pMissionCfg->m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
             g_pMissionCfg->ResetPlayerInfo(i);
         }
         plat::MessageBoxService::ClearRecord();

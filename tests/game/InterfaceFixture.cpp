@@ -2,6 +2,7 @@
 
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/EntityTypes.h"
 #include "game/WinMain.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Joystick.h"
@@ -81,7 +82,7 @@ void Interface::SetUp()
     Pump();
     g_Message.ClearEvents();
     for (int i = 0; i < 2; ++i) {
-        g_pMissionCfg->m_Player[i].m_nType = i + 1;
+        g_pMissionCfg->m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
         g_pMissionCfg->ResetPlayerInfo(i);
         g_pMissionCfg->m_Player[i].m_nLife = 300;
         g_pMissionCfg->m_Player[i].m_nMaxLife = 300;

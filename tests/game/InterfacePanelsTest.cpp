@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CInterfaceSetMaker.h"
 
@@ -36,7 +37,7 @@ TEST_F(Interface, StatusPanelShowsPortraitLivesBarsAndScore)
     };
     EXPECT_EQ(at(2), (std::vector<float>{143, 40, 0}));
     EXPECT_EQ(at(3), (std::vector<float>{103, 28, 0}));
-    EXPECT_EQ(at(5), (std::vector<float>{42, 41, 0}));  // hurt face of hero type 1
+    EXPECT_EQ(at(5), (std::vector<float>{42, 41, 0}));  // hurt face of ETT_BRASK
     EXPECT_TRUE(Drawn(4).empty());
     EXPECT_EQ(at(11), (std::vector<float>{143, 40, 0}));
     // Lives: the label, then the count 19 pixels to the right.
@@ -122,7 +123,7 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
 {
     CPMission* m = Start(3, false);
     CGInterface* hud = m->Interface();
-    CTarget* thug = Target(10, EF_ENEMY | EF_COMMON, 70, 100);
+    CTarget* thug = Target(ETT_JUDO_B, EF_ENEMY | EF_COMMON, 70, 100);
     Confirm(hud, 0, thug, 30);
     const SHitDisplay& h = hud->m_Hit[0];
     EXPECT_TRUE(h.m_bShown);
@@ -152,7 +153,7 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
     EXPECT_EQ(counter[1].x, 10.0f);
 
     // Player 1's blows on a middle enemy: its own panel, 343 to the right.
-    CTarget* middle = Target(19, EF_ENEMY | EF_MIDDLE, 10, 0);
+    CTarget* middle = Target(ETT_FIGHTER, EF_ENEMY | EF_MIDDLE, 10, 0);
     Confirm(hud, 1, middle, 5);
     EXPECT_TRUE(hud->m_Hit[1].m_bMiddle);
     EXPECT_EQ(hud->m_Hit[1].m_nPortrait, 8);
@@ -165,9 +166,9 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
 
     // A boss or a hero raises no panel; a boss not even the counter; an
     // unlisted type keeps the pictures; a player index past 1 is ignored.
-    CTarget* boss = Target(30, EF_ENEMY | EF_BOSS, 500, 500);
-    CTarget* hero = Target(2, EF_PLAYER, 500, 500);
-    CTarget* other = Target(25, EF_ENEMY | EF_COMMON, 5, 50);
+    CTarget* boss = Target(ETT_POSTBOX, EF_ENEMY | EF_BOSS, 500, 500);
+    CTarget* hero = Target(ETT_VELMARON, EF_PLAYER, 500, 500);
+    CTarget* other = Target(ETT_TESSALO, EF_ENEMY | EF_COMMON, 5, 50);
     const SHitDisplay before = hud->m_Hit[0];
     Confirm(hud, 0, boss, 9);
     EXPECT_EQ(hud->m_Hit[0].m_nCombo, 1);
@@ -180,7 +181,7 @@ TEST_F(Interface, StruckEnemyPanelAndHitCounter)
     EXPECT_EQ(hud->m_Hit[0].m_nPortrait, before.m_nPortrait);
     EXPECT_EQ(hud->m_Hit[0].m_nName, before.m_nName);
     // A killing blow leaves the life below 0: an empty bar, no cap.
-    CTarget* dead = Target(4, EF_ENEMY | EF_COMMON, -5, 50);
+    CTarget* dead = Target(ETT_KNIFE_B, EF_ENEMY | EF_COMMON, -5, 50);
     Confirm(hud, 0, dead, 9);
     EXPECT_EQ(hud->m_Hit[0].m_nLife, 0);
     g_drawn.clear();
@@ -206,7 +207,7 @@ TEST_F(Interface, HitCounterPhasesAndPanelTimeOnTheLogicSteps)
 {
     CPMission* m = Start(3, true);
     CGInterface* hud = m->Interface();
-    Confirm(hud, 0, Target(3, EF_ENEMY | EF_COMMON, 10, 20), 1);
+    Confirm(hud, 0, Target(ETT_KNIFE_A, EF_ENEMY | EF_COMMON, 10, 20), 1);
     const SHitDisplay& h = hud->m_Hit[0];
     int phase1 = -1, phase2 = -1, gone = -1, hidden = -1;
     for (int step = 1; step <= 80; ++step) {
@@ -299,7 +300,7 @@ TEST_F(Interface, AHighlightStaysWithinItsBar)
             p.m_nDamageShown = c.damage;
         }
         for (uint16_t p = 0; p < 2; ++p)
-            Confirm(hud, p, Target(10, EF_ENEMY | EF_COMMON, c.life, c.full), c.damage);
+            Confirm(hud, p, Target(ETT_JUDO_B, EF_ENEMY | EF_COMMON, c.life, c.full), c.damage);
         for (SBossGauge& g : hud->m_BossGauge)
             g = SBossGauge{1, 2, 3, c.life, c.full, c.damage};
         g_drawn.clear();
@@ -434,10 +435,11 @@ TEST_F(Interface, EveryNameShowsWholeOnItsPanelBesideItsPortrait)
     {
         CPMission* m = Start(3, false);
         CGInterface* hud = m->Interface();
-        for (int first : {1, 2})
+        for (int first : {ETT_BRASK, ETT_VELMARON})
             for (uint16_t face : {0, 1, 2}) {
+                const int other = first == ETT_BRASK ? ETT_VELMARON : ETT_BRASK;
                 for (int p = 0; p < 2; ++p) {
-                    g_pMissionCfg->m_Player[p].m_nType = p == 0 ? first : 3 - first;
+                    g_pMissionCfg->m_Player[p].m_nType = p == 0 ? first : other;
                     g_pMissionCfg->m_Player[p].m_nFace = face;
                 }
                 check(hud, "heroes " + std::to_string(first) + " face " + std::to_string(face));

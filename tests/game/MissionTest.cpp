@@ -12,6 +12,7 @@
 #include "core/GamePackFiles.h"
 #include "display/CGMessage.h"
 #include "entities/CGEntityManager.h"
+#include "entities/EntityTypes.h"
 #include "entities/heroes/CIPBrask.h"
 #include "entities/heroes/CIPVelmaron.h"
 #include "entities/units/CIUnit.h"
@@ -78,7 +79,7 @@ protected:
         g_pGameManager->m_szPath = folder.string() + "/";
         g_pGameManager->m_nDifficulty = 1;
         for (int i = 0; i < 2; ++i) {
-            g_pMissionCfg->m_Player[i].m_nType = i + 1;
+            g_pMissionCfg->m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
             g_pMissionCfg->ResetPlayerInfo(i);
             g_pMissionCfg->m_Player[i].m_nLife = 77;
             g_pMissionCfg->m_Player[i].m_nMaxLife = 500;
@@ -175,7 +176,7 @@ TEST_F(Mission, SetsUpWorldInterfaceAndPlayers)
     EXPECT_FLOAT_EQ(Player(0)->m_fY, 120.0f);
     EXPECT_FLOAT_EQ(Player(1)->m_fY, 230.0f);
     EXPECT_FLOAT_EQ(Player(0)->m_fX, 50.0f);
-    EXPECT_EQ(Player(0)->Type(), 1u);  // the first hero
+    EXPECT_EQ(Player(0)->Type(), static_cast<uint32_t>(ETT_BRASK));  // the first hero
     EXPECT_TRUE(Player(0)->GetClass()->IsKindOf(&CIPBrask::classCIPBrask));
     EXPECT_TRUE(Player(1)->GetClass()->IsKindOf(&CIPVelmaron::classCIPVelmaron));
     EXPECT_EQ(m->Interface()->m_hPlayer[1], Player(1)->m_nId);
@@ -191,7 +192,7 @@ TEST_F(Mission, StepOrderStartFreezeAndPause)
     EXPECT_TRUE(m->m_bStarting);
     auto* e = static_cast<CLogEnemy*>(g_pEntityManager->CreateEntity(&CLogEnemy::classCLogEnemy, 0));
     ASSERT_NE(e, nullptr);
-    e->SetType(3);
+    e->SetType(ETT_KNIFE_A);
     for (int i = 1; i <= 16; ++i)
         m->Act();
     EXPECT_EQ(g_log.size(), 32u);
@@ -244,7 +245,7 @@ TEST_F(Mission, PausedPictureIsDimmedAndKnockDownsReachEveryEnemy)
 {
     CPMission* m = Start(3);
     auto* e = static_cast<CLogEnemy*>(g_pEntityManager->CreateEntity(&CLogEnemy::classCLogEnemy, 0));
-    e->SetType(3);
+    e->SetType(ETT_KNIFE_A);
     m->KnockDownEnemies();
     ASSERT_EQ(e->received.size(), 1u);
     EXPECT_EQ(e->received[0].m_nMsg, MSG_DAMAGE_D);

@@ -10,6 +10,7 @@
 
 #include "ShellFixture.h"
 #include "display/CGMessage.h"
+#include "entities/EntityTypes.h"
 #include "game/CPGameOver.h"
 #include "game/CPMainPage.h"
 #include "game/CPRanking.h"
@@ -204,9 +205,9 @@ protected:
     void Players(bool one, int32_t score0, int32_t score1 = 0)
     {
         g_pMissionCfg->m_bOnePlayer = one ? 1 : 0;
-        g_pMissionCfg->m_Player[0].m_nType = 1;
+        g_pMissionCfg->m_Player[0].m_nType = ETT_BRASK;
         g_pMissionCfg->m_Player[0].m_nScore = score0;
-        g_pMissionCfg->m_Player[1].m_nType = 2;
+        g_pMissionCfg->m_Player[1].m_nType = ETT_VELMARON;
         g_pMissionCfg->m_Player[1].m_nScore = score1;
     }
     std::vector<int> RowSlots(const CPRanking* r) const

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CMemory.h"
+#include "entities/EntityTypes.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
 #include "game/CPMission.h"
@@ -68,13 +69,13 @@ TEST_F(Settings, ResetPlayerKeepsTypeAndTakesLivesFromDifficulty)
     for (int d = 0; d < 3; ++d) {
         gm->m_nDifficulty = static_cast<int16_t>(d);
         SPlayerInfo& p = cfg->m_Player[1];
-        p.m_nType = 2;
+        p.m_nType = ETT_VELMARON;
         p.m_nScore = 1234;
         p.m_nPower = 5;
         p.m_fStartX = 300.0f;
         p.m_bOut = 1;
         cfg->ResetPlayerInfo(1);
-        EXPECT_EQ(p.m_nType, 2);
+        EXPECT_EQ(p.m_nType, ETT_VELMARON);
         EXPECT_EQ(p.m_nLives, lives[d]);
         EXPECT_EQ(p.m_nScore, 0);
         EXPECT_EQ(p.m_nPower, 0);

@@ -11,6 +11,7 @@
 #include "StageEventFile.h"
 #include "core/CUnitParam.h"
 #include "core/GamePackFiles.h"
+#include "entities/EntityTypes.h"
 #include "entities/enemies/CIEBoss.h"
 #include "entities/units/CIUnit.h"
 #include "game/CGStageScript.h"
@@ -65,7 +66,7 @@ protected:
         g_pGameManager->m_szPath = scratch.folder();
         g_pMissionCfg->m_nChapter = 8;  // no progress is saved
         for (int i = 0; i < 2; ++i) {
-            g_pMissionCfg->m_Player[i].m_nType = i + 1;
+            g_pMissionCfg->m_Player[i].m_nType = i == 0 ? ETT_BRASK : ETT_VELMARON;
             g_pMissionCfg->ResetPlayerInfo(i);
         }
     }
@@ -96,7 +97,7 @@ protected:
     {
         auto* e = static_cast<CWaveEnemy*>(g_pEntityManager->CreateEntity(&CWaveEnemy::classCWaveEnemy, 0));
         if (e != nullptr) {
-            e->SetType(3);
+            e->SetType(ETT_KNIFE_A);
             if (boss)
                 e->m_dwFlags |= EF_BOSS;
         }
@@ -401,7 +402,7 @@ TEST_F(StageEvent, ADyingBossSlowsTheGameUntilItIsRemoved)
     CPMission* m = Start(1);
     auto* boss = static_cast<CStillBoss*>(g_pEntityManager->CreateEntity(&CStillBoss::classCStillBoss, 0));
     ASSERT_NE(boss, nullptr);
-    boss->SetType(3);
+    boss->SetType(ETT_KNIFE_A);
     boss->Init(0);
     m->Act();
     EXPECT_FALSE(m->IsBossAllDead());

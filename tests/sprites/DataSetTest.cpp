@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "SpriteFixture.h"
+#include "core/EntityTypeTable.h"
 #include "sprites/ActionName.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CSylReader.h"
@@ -122,8 +123,9 @@ TEST_F(DataSet, FighterSetsCarryEveryActionWithTheirGeometry)
 // motion in their frames would carry them off it.
 TEST_F(DataSet, WalkingFramesCarryTheirMotion)
 {
-    for (uint32_t id : {1u, 2u, 3u, 18u, 22u, 27u, 71u, 73u}) {
-        const bool boss = id >= 22;
+    for (uint32_t id :
+         {ETT_BRASK, ETT_VELMARON, ETT_KNIFE_A, ETT_PIPE, ETT_PELVADRUN, ETT_KORRIN, ETT_BOSS_BRASK, ETT_QUEN}) {
+        const bool boss = IsBossType(static_cast<int>(id));
         SSprSet* set = LoadScene(CSpriteSetMaker::Make(id, "x.spr"), "Spr\\walk" + std::to_string(id) + ".spr");
         ASSERT_EQ(set->nAnims, 27u);
         CSprAni ani;
@@ -218,7 +220,7 @@ TEST_F(DataSet, PropsItemsSparksAndTownspeople)
 
 TEST_F(DataSet, SetsAreTheSameBytesOnEveryRun)
 {
-    EXPECT_EQ(CSpriteSetMaker::Make(9, "JudoAE.spr"), CSpriteSetMaker::Make(9, "JudoAE.spr"));
+    EXPECT_EQ(CSpriteSetMaker::Make(ETT_JUDO_A, "JudoAE.spr"), CSpriteSetMaker::Make(ETT_JUDO_A, "JudoAE.spr"));
 }
 
 TEST_F(DataSet, EveryStageMapNameLoads)
@@ -301,9 +303,9 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
                 EXPECT_GE(e.x, 0) << n.name;
                 EXPECT_LT(e.x, 1000) << n.name;
             }
-            if (e.type >= 3 && e.type <= 17 && e.ambush == 0 && e.x < 1000)
+            if (e.type >= ETT_FIRST_COMMON && e.type <= ETT_LAST_COMMON && e.ambush == 0 && e.x < 1000)
                 ++live;
-            if ((e.type >= 22 && e.type <= 27) || (e.type >= 71 && e.type <= 73))
+            if (IsBossType(static_cast<int>(e.type)))
                 ++bosses;
         }
         for (int i = 0; i < o.nItems; ++i)
@@ -365,7 +367,7 @@ TEST_F(DataSet, EveryMapHoldsItsLayersAndWaves)
 // them, each column one solid colour.
 TEST_F(DataSet, InterfaceSetLinesItsBarsUpWithItsColumns)
 {
-    LoadScene(CSpriteSetMaker::Make(66, "Iif.spr"), "Spr\\IIF\\Iif.spr");
+    LoadScene(CSpriteSetMaker::Make(ETT_INTERFACE, "Iif.spr"), "Spr\\IIF\\Iif.spr");
     const int seqs[CInterfaceSetMaker::ANIMS] = {1,  1, 2, 3, 2, 2,  1, 1, 11, 10, 2, 9, 4,
                                                  19, 1, 1, 9, 1, 11, 9, 1, 2,  9,  1, 1};
     CSprAni ani;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "SpriteFixture.h"
+#include "core/EntityTypeTable.h"
 #include "core/RunFailure.h"
 #include "sprites/ActionName.h"
 
@@ -308,20 +309,20 @@ TEST_F(SprFile, DamagedResidentSetsAreReportedOnceByName)
         EXPECT_EQ(b.style & plat::MB_TYPEMASK, plat::MB_OK);
     }
     EXPECT_TRUE(runfailure::Noted());
-    EXPECT_EQ(manager->SetOf(1)->nAnims, 0u);
-    EXPECT_EQ(manager->SetOf(3)->nAnims, 0u);
-    EXPECT_EQ(manager->SetOf(2)->nAnims, 1u);
-    ASSERT_EQ(manager->SetOf(4)->nAnims, 1u);
+    EXPECT_EQ(manager->SetOf(ETT_BRASK)->nAnims, 0u);
+    EXPECT_EQ(manager->SetOf(ETT_KNIFE_A)->nAnims, 0u);
+    EXPECT_EQ(manager->SetOf(ETT_VELMARON)->nAnims, 1u);
+    ASSERT_EQ(manager->SetOf(ETT_KNIFE_B)->nAnims, 1u);
 
     std::string path, why;
     EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
-    EXPECT_EQ(manager->GetImage(manager->SetOf(4), 0), nullptr);
-    EXPECT_EQ(manager->GetImage(manager->SetOf(4), 0), nullptr);
+    EXPECT_EQ(manager->GetImage(manager->SetOf(ETT_KNIFE_B), 0), nullptr);
+    EXPECT_EQ(manager->GetImage(manager->SetOf(ETT_KNIFE_B), 0), nullptr);
     ASSERT_TRUE(manager->TakeAnyFillError(&path, &why));
     EXPECT_EQ(path, "Spr\\Common Unit\\KnifeBE.spr");
     EXPECT_FALSE(why.empty());
     EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
-    EXPECT_NE(manager->GetImage(manager->SetOf(2), 0), nullptr);
+    EXPECT_NE(manager->GetImage(manager->SetOf(ETT_VELMARON), 0), nullptr);
     EXPECT_FALSE(manager->TakeAnyFillError(&path, &why));
     runfailure::Clear();
 }

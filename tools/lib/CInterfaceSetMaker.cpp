@@ -1,6 +1,7 @@
 #include "tools/lib/CInterfaceSetMaker.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "entities/EntityTypes.h"
@@ -83,6 +84,75 @@ constexpr int kNameSize = 16, kNameSizeMin = 10, kNamePad = 2;
 constexpr int kGaugeTop = 418;
 static_assert(kGaugeTop > CStageMapMaker::WALK_BOTTOM + 1, "a fighter's feet would touch a boss gauge");
 
+// The type each sequence of a portrait or name animation is made for, in
+// the sequences' order (type 0: a sequence no type shows), and a name's
+// text.  The interface picks a type's sequence by its row's portrait or
+// name; where types share a sequence, the one listed draws it.
+struct SShown {
+    int type;
+    const char* text = nullptr;  // a portrait's: none
+};
+
+constexpr SShown kBossFaces[] = {{ETT_PELVADRUN}, {ETT_DRAVIK},     {ETT_TESSALO},       {ETT_TOSKAREL}, {ETT_KORRIN},
+                                 {ETT_ORDAVENK},  {ETT_BOSS_BRASK}, {ETT_BOSS_VELMARON}, {ETT_QUEN}};
+constexpr SShown kFoeFaces[] = {{ETT_PIPE},    {ETT_JAPAN_A}, {ETT_GANGSTER}, {ETT_BALK_A}, {ETT_JUDO},
+                                {ETT_SCAMP_A}, {ETT_KNIFE_A}, {ETT_JUDO_A},   {ETT_FIGHTER}};
+constexpr SShown kBossNames[] = {{ETT_ORDAVENK, "ORDAVENK"}, {ETT_PELVADRUN, "PELVADRUN"},    {ETT_DRAVIK, "DRAVIK"},
+                                 {ETT_TESSALO, "TESSALO"},   {ETT_TOSKAREL, "TOSKAREL"},      {ETT_KORRIN, "KORRIN"},
+                                 {ETT_BOSS_BRASK, "BRASK"},  {ETT_BOSS_VELMARON, "VELMARON"}, {ETT_QUEN, "QUEN"}};
+constexpr SShown kMiddleNames[] = {
+    {ETT_PIPE, "PIPE"}, {ETT_FIGHTER, "FIGHTER"}, {ETT_JUDO, "JUDO MASTER"}, {ETT_GANGSTER, "GANGSTER"}};
+// clang-format off
+constexpr SShown kCommonNames[] = {
+    {ETT_KNIFE_A, "KNIFE"}, {ETT_BALK_A, "BALK"}, {ETT_JUDO_A, "JUDO"}, {ETT_JAPAN_A, "JAPEN"}, {ETT_SCAMP_A, "SCAMP"},
+    {ETT_KNIFE_B, "KNIFE"}, {ETT_BALK_B, "BALK"}, {ETT_JUDO_B, "JUDO"}, {ETT_JAPAN_B, "JAPEN"}, {ETT_SCAMP_B, "SCAMP"},
+    {ETT_KNIFE_C, "KNIFE"}, {ETT_BALK_C, "BALK"}, {ETT_JUDO_C, "JUDO"}, {0, "THUG"},           {0, "THUG"},
+    {0, "THUG"},            {0, "THUG"},          {ETT_JAPAN_C, "JAPEN"}, {ETT_SCAMP_C, "SCAMP"}};
+// clang-format on
+
+// Whether a list's sequences are those the type table gives in `column`
+// (a row's portrait or name): each type listed stands at its row's
+// sequence and is of the kinds the animation shows, and every type of those
+// kinds finds its sequence made for a type.
+template <std::size_t N>
+consteval bool FollowsTable(const SShown (&list)[N], int SEntityTypeRow::*column, EEntityKind kind,
+                            EEntityKind other = EK_NONE)
+{
+    auto shown = [&](EEntityKind k) { return k == kind || (other != EK_NONE && k == other); };
+    for (std::size_t i = 0; i < N; ++i) {
+        if (list[i].type == 0)
+            continue;
+        const SEntityTypeRow* row = EntityTypeRow(list[i].type);
+        if (row == nullptr || !shown(row->kind) || row->*column != static_cast<int>(i))
+            return false;
+    }
+    for (const SEntityTypeRow& row : kEntityTypeRows)
+        if (shown(row.kind) && (row.*column < 0 || row.*column >= static_cast<int>(N) ||
+                                list[static_cast<std::size_t>(row.*column)].type == 0))
+            return false;
+    return true;
+}
+
+static_assert(FollowsTable(kBossFaces, &SEntityTypeRow::portrait, EK_BOSS),
+              "the boss portraits are not in the order of the type table's portraits");
+static_assert(FollowsTable(kFoeFaces, &SEntityTypeRow::portrait, EK_COMMON, EK_MIDDLE),
+              "the struck enemies' portraits are not in the order of the type table's portraits");
+static_assert(FollowsTable(kBossNames, &SEntityTypeRow::name, EK_BOSS),
+              "the boss names are not in the order of the type table's names");
+static_assert(FollowsTable(kMiddleNames, &SEntityTypeRow::name, EK_MIDDLE),
+              "the middle enemies' names are not in the order of the type table's names");
+static_assert(FollowsTable(kCommonNames, &SEntityTypeRow::name, EK_COMMON),
+              "the common thugs' names are not in the order of the type table's names");
+
+template <std::size_t N>
+std::vector<const char*> Texts(const SShown (&list)[N])
+{
+    std::vector<const char*> texts;
+    for (const SShown& s : list)
+        texts.push_back(s.text);
+    return texts;
+}
+
 }  // namespace
 
 uint16_t CInterfaceSetMaker::BarEmpty() { return C(40, 16, 24); }
@@ -92,7 +162,7 @@ uint16_t CInterfaceSetMaker::PowerEmpty() { return C(16, 24, 48); }
 std::vector<uint8_t> CInterfaceSetMaker::Make()
 {
     CSprBuilder b;
-    b.header2 = 66;
+    b.header2 = ETT_INTERFACE;
     std::vector<CSprBuilder::Anim> anims(ANIMS);
     CTextPainter small(14), name(kNameSize), digits(16), big(40), menu(26);
 
@@ -194,40 +264,18 @@ std::vector<uint8_t> CInterfaceSetMaker::Make()
         return a;
     };
     anims[10] = names("Name", {"BRASK", "VELMARON"}, kPlateRoom);
-    anims[11] = names("BossName",
-                      {"ORDAVENK", "PELVADRUN", "DRAVIK", "TESSALO", "TOSKAREL", "KORRIN", "BRASK", "VELMARON", "QUEN"},
-                      kBossNameRoom);
-    anims[12] = names("MiddleName", {"PIPE", "FIGHTER", "JUDO MASTER", "GANGSTER"}, kFoeNameRoom);
-    // Common names by the sequences the interface picks for each type.
-    {
-        const char* common[19] = {};
-        const struct {
-            int type, seq;
-            const char* text;
-        } rows[] = {{ETT_KNIFE_A, 0, "KNIFE"}, {ETT_KNIFE_B, 5, "KNIFE"}, {ETT_KNIFE_C, 10, "KNIFE"},
-                    {ETT_BALK_A, 1, "BALK"},   {ETT_BALK_B, 6, "BALK"},   {ETT_BALK_C, 11, "BALK"},
-                    {ETT_JUDO_A, 2, "JUDO"},   {ETT_JUDO_B, 7, "JUDO"},   {ETT_JUDO_C, 12, "JUDO"},
-                    {ETT_JAPAN_A, 3, "JAPEN"}, {ETT_JAPAN_B, 8, "JAPEN"}, {ETT_JAPAN_C, 17, "JAPEN"},
-                    {ETT_SCAMP_A, 4, "SCAMP"}, {ETT_SCAMP_B, 9, "SCAMP"}, {ETT_SCAMP_C, 18, "SCAMP"}};
-        for (const auto& r : rows)
-            common[r.seq] = r.text;
-        std::vector<const char*> list;
-        for (const char* c : common)
-            list.push_back(c != nullptr ? c : "THUG");
-        anims[13] = names("CommonName", list, kFoeNameRoom);
-    }
-    // 16: boss portraits; 19: struck enemies' portraits (by the sequence
-    // numbers the interface uses for each type).
+    anims[11] = names("BossName", Texts(kBossNames), kBossNameRoom);
+    anims[12] = names("MiddleName", Texts(kMiddleNames), kFoeNameRoom);
+    anims[13] = names("CommonName", Texts(kCommonNames), kFoeNameRoom);
+    // 16: boss portraits; 19: struck enemies' portraits.
     {
         CSprBuilder::Anim bosses{"BossFace", {}}, foes{"EnemyFace", {}};
         // Drawn at 440 and 441 on their gauges: a portrait hangs from
         // 22 rows above its drawing point, inside the gauge.
-        for (uint32_t t : {ETT_PELVADRUN, ETT_DRAVIK, ETT_TESSALO, ETT_TOSKAREL, ETT_KORRIN, ETT_ORDAVENK,
-                           ETT_BOSS_BRASK, ETT_BOSS_VELMARON, ETT_QUEN})
-            bosses.seqs.push_back(One(b.AddImage(Portrait(t, 0), 26, 440 - kGaugeTop)));
-        for (uint32_t t : {ETT_PIPE, ETT_JAPAN_A, ETT_GANGSTER, ETT_BALK_A, ETT_JUDO, ETT_SCAMP_A, ETT_KNIFE_A,
-                           ETT_JUDO_A, ETT_FIGHTER})
-            foes.seqs.push_back(One(Centred(b, Portrait(t, 0))));
+        for (const SShown& s : kBossFaces)
+            bosses.seqs.push_back(One(b.AddImage(Portrait(static_cast<uint32_t>(s.type), 0), 26, 440 - kGaugeTop)));
+        for (const SShown& s : kFoeFaces)
+            foes.seqs.push_back(One(Centred(b, Portrait(static_cast<uint32_t>(s.type), 0))));
         anims[16] = bosses;
         anims[19] = foes;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The in-game interface set ("Spr\IIF\Iif.spr", set 66): status panels
+// The in-game interface set ("Spr\IIF\Iif.spr", set ETT_INTERFACE): status panels
 // with portraits, name plates and digits, the bars drawn one column at a
 // time (1-pixel columns whose hot spot is the drawing point, one solid
 // colour each), the struck-enemy and boss panels, the hit counter and the

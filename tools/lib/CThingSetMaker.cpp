@@ -173,7 +173,7 @@ std::vector<uint8_t> CThingSetMaker::Prop(uint32_t id)
 std::vector<uint8_t> CThingSetMaker::ThrownFan()
 {
     CSprBuilder b;
-    b.header2 = 74;
+    b.header2 = ETT_QUEN_WEAPON;
     // Frame 0: the fan spinning open; frame 1: stuck in the ground, tilted.
     auto fan = [](float angle, bool stuck) {
         P p(40, 40);
@@ -215,7 +215,7 @@ std::vector<uint8_t> CThingSetMaker::ThrownFan()
 std::vector<uint8_t> CThingSetMaker::Items()
 {
     CSprBuilder b;
-    b.header2 = 65;
+    b.header2 = ETT_ITEM;
     const int shadow = Shadow(b, 30);
     for (int a = 0; a < ITEM_ANIMS; ++a) {
         P p(34, 30);
@@ -292,7 +292,7 @@ std::vector<uint8_t> CThingSetMaker::Items()
 std::vector<uint8_t> CThingSetMaker::Sparks()
 {
     CSprBuilder b;
-    b.header2 = 64;
+    b.header2 = ETT_EFFECT_DAMAGE;
     // Bright on black: the glow draw lets black through.
     const uint16_t cores[SPARK_ANIMS] = {C(255, 240, 150), C(170, 220, 255), C(255, 170, 60), C(230, 230, 230),
                                          C(255, 120, 120)};
