@@ -103,12 +103,17 @@ TEST_F(BossClass, FileNamesFollowTheDifficultyAndThePlayers)
         bool onePlayer;
         const char *source, *compiled;
     } cases[] = {
-        {22, 0, true, "Pelvadrun1.txt", "res/0.dat"}, {22, 2, false, "Pelvadrun4.txt", "res/3.dat"},
-        {23, 1, true, "Ordavenk2.txt", "res/5.dat"},  {24, 1, false, "Dravik3.txt", "res/10.dat"},
-        {25, 2, true, "Tessalo3.txt", "res/14.dat"},  {26, 0, false, "Toskarel2.txt", "res/17.dat"},
-        {27, 2, false, "Korrin4.txt", "res/23.dat"},  {73, 0, true, "Quen1.txt", "res/24.dat"},
-        {73, 2, false, "Quen4.txt", "res/27.dat"},    {71, 2, false, "Brask.txt", "res/28.dat"},
-        {72, 0, true, "Velmaron.txt", "res/29.dat"},
+        {ETT_PELVADRUN, 0, true, "Pelvadrun1.txt", "res/0.dat"},
+        {ETT_PELVADRUN, 2, false, "Pelvadrun4.txt", "res/3.dat"},
+        {ETT_ORDAVENK, 1, true, "Ordavenk2.txt", "res/5.dat"},
+        {ETT_DRAVIK, 1, false, "Dravik3.txt", "res/10.dat"},
+        {ETT_TESSALO, 2, true, "Tessalo3.txt", "res/14.dat"},
+        {ETT_TOSKAREL, 0, false, "Toskarel2.txt", "res/17.dat"},
+        {ETT_KORRIN, 2, false, "Korrin4.txt", "res/23.dat"},
+        {ETT_QUEN, 0, true, "Quen1.txt", "res/24.dat"},
+        {ETT_QUEN, 2, false, "Quen4.txt", "res/27.dat"},
+        {ETT_BOSS_BRASK, 2, false, "Brask.txt", "res/28.dat"},
+        {ETT_BOSS_VELMARON, 0, true, "Velmaron.txt", "res/29.dat"},
     };
     const std::string deep = folder + std::string(200, 'd') + "/" + std::string(200, 'e') + "/";
     for (const std::string& dir : {folder, deep})
@@ -297,9 +302,12 @@ TEST_F(BossClass, AttackNumbersAndTheirFollowUps)
         int type, attack, state;
         size_t seqs;
     } cases[] = {
-        {22, 0, MSG_ATTACK_N1, 3}, {22, 3, MSG_ATTACK_S2, 3}, {73, 1, MSG_ATTACK_N2, 3}, {23, 2, MSG_ATTACK_S1, 3},
-        {23, 0, MSG_ATTACK_N1, 1}, {24, 1, MSG_ATTACK_N2, 1}, {26, 6, MSG_ATTACK_DA, 1}, {71, 3, MSG_ATTACK_S2, 1},
-        {72, 2, MSG_ATTACK_S1, 1}, {72, 7, MSG_ATTACK_CA, 1}, {25, 0, MSG_ATTACK_N1, 1}, {27, 2, MSG_ATTACK_S1, 1},
+        {ETT_PELVADRUN, 0, MSG_ATTACK_N1, 3},     {ETT_PELVADRUN, 3, MSG_ATTACK_S2, 3},
+        {ETT_QUEN, 1, MSG_ATTACK_N2, 3},          {ETT_ORDAVENK, 2, MSG_ATTACK_S1, 3},
+        {ETT_ORDAVENK, 0, MSG_ATTACK_N1, 1},      {ETT_DRAVIK, 1, MSG_ATTACK_N2, 1},
+        {ETT_TOSKAREL, 6, MSG_ATTACK_DA, 1},      {ETT_BOSS_BRASK, 3, MSG_ATTACK_S2, 1},
+        {ETT_BOSS_VELMARON, 2, MSG_ATTACK_S1, 1}, {ETT_BOSS_VELMARON, 7, MSG_ATTACK_CA, 1},
+        {ETT_TESSALO, 0, MSG_ATTACK_N1, 1},       {ETT_KORRIN, 2, MSG_ATTACK_S1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " attack " + std::to_string(c.attack));
