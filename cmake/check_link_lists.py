@@ -61,15 +61,15 @@ LAYERS = {
     "platform/host": [],
     # The backend seam (its interface and choice, the headless backend),
     # message boxes and the dialogs.
-    "platform/ui": ["platform/host"],
+    "platform/dialog": ["platform/host"],
     # Images and fonts: PNG files, bitmaps, fonts and font files.
-    "platform/image": ["platform/ui", "platform/host"],
+    "platform/image": ["platform/dialog", "platform/host"],
     # Windows and messages, input, device contexts, frame capture.
-    "platform/window": ["platform/image", "platform/ui", "platform/host"],
+    "platform/window": ["platform/image", "platform/dialog", "platform/host"],
     # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
-    "platform/audio": ["platform/ui", "platform/host"],
+    "platform/audio": ["platform/dialog", "platform/host"],
     # The folder itself holds no code: naming it names the units above.
-    "platform": ["platform/audio", "platform/window", "platform/image", "platform/ui", "platform/host"],
+    "platform": ["platform/audio", "platform/window", "platform/image", "platform/dialog", "platform/host"],
     # The SDL backend and the movie player: only the programs link them (the
     # rest of the platform layer reaches them through PlatformBackend and
     # MovieBackend), so they stand APART: naming platform does not name them.
@@ -89,16 +89,16 @@ LAYERS = {
     # core's parameter defaults, the sprite list and the entities take the
     # type numbers from it.
     "core/EntityTypeTable.h": [],
-    "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/ui", "platform/host"],
-    "packfile": ["core", "platform/sdl/module", "platform/ui", "platform/host"],
-    "display": ["packfile", "core", "platform/window", "platform/image", "platform/ui", "platform/host"],
-    "sound": ["packfile", "core", "platform/audio", "platform/ui", "platform/host"],
+    "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/dialog", "platform/host"],
+    "packfile": ["core", "platform/sdl/module", "platform/dialog", "platform/host"],
+    "display": ["packfile", "core", "platform/window", "platform/image", "platform/dialog", "platform/host"],
+    "sound": ["packfile", "core", "platform/audio", "platform/dialog", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/ui", "platform/host"],
-    "ai": ["packfile", "core", "platform/ui", "platform/host"],
+    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/dialog", "platform/host"],
+    "ai": ["packfile", "core", "platform/dialog", "platform/host"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
-                 "platform/image", "platform/ui", "platform/host"],
+                 "platform/image", "platform/dialog", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
              "platform"],
     "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",

@@ -7,7 +7,7 @@
 
 #include "display/SDrawText.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/WindowMessages.h"
 #include "platform/window/DeviceContext.h"
 
 class CDisplayBase {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
+#include "platform/dialog/PixelFormat.h"
+#include "platform/dialog/Rect.h"
 
 namespace plat {
 class Font;

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 #include "tools/lib/CMp3FrameWriter.h"

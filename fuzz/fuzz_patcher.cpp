@@ -18,9 +18,9 @@
 #include "packfile/IFileManager.h"
 #include "patcher/CTavuPatchDlg.h"
 #include "patcher/CUpdatePackCheck.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/Module.h"
-#include "platform/ui/Platform.h"
 #include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
 #include "tools/lib/CEffectSynth.h"

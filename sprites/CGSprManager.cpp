@@ -15,7 +15,7 @@
 #include "core/RuntimeClass.h"
 #include "core/Verify.h"
 #include "display/SurfaceOps.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
 #include "sprites/RleRows.h"

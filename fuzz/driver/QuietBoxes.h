@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 namespace tavu_fuzz {
 

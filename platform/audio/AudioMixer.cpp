@@ -16,9 +16,9 @@
 #include "platform/audio/SampleRateConverter.h"
 #include "platform/audio/SoftLimiter.h"
 #include "platform/audio/WaveFileWriter.h"
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
-#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

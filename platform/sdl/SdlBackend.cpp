@@ -9,11 +9,11 @@
 #include <string>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/sdl/SdlColorKeyBlit.h"
 #include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlToolCanvas.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Window.h"
 

@@ -4,9 +4,9 @@
 // device, modal message boxes (SdlMessageBox) and the dialogs' tool windows
 // (SdlToolCanvas).  Its library registers it (PlatformBackend) when linked
 // into a program; Platform::Current() decides whether the program runs on it.
+#include "platform/dialog/IPlatformBackend.h"
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlScreen.h"
-#include "platform/ui/IPlatformBackend.h"
 
 namespace plat {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/dialog/BoxPlacement.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/ui/BoxPlacement.h"
 
 namespace plat {
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/PixelFormat.h"
+#include "platform/dialog/Rect.h"
+#include "platform/dialog/WindowMessages.h"
 
 namespace plat {
 

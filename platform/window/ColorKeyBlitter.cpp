@@ -1,6 +1,6 @@
 #include "platform/window/ColorKeyBlitter.h"
 
-#include "platform/ui/PlatformBackend.h"
+#include "platform/dialog/PlatformBackend.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/dialog/PixelFormat.h"
+#include "platform/dialog/Rect.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
 
 namespace plat {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/PixelFormat.h"
+#include "platform/dialog/WindowMessages.h"
 #include "platform/window/DeviceContext.h"
 
 namespace plat {

@@ -1,7 +1,7 @@
 #include "platform/window/HostInput.h"
 
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Clock.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/ScriptedInput.h"
 

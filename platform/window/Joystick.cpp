@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Clock.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ScriptedInput.h"
 

@@ -10,7 +10,7 @@
 // Tests make any call fail with InjectFailure.
 #include <cstdint>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/WindowMessages.h"
 #include "platform/window/HResult.h"
 
 namespace plat {

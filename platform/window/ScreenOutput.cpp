@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/ui/PlatformBackend.h"
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/window/FrameCapture.h"
 #include "platform/window/Window.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Settings.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/ScreenOutput.h"
 
 namespace plat {

@@ -2,8 +2,8 @@
 // library that must not load SDL with itself (the pack library) loads this
 // the first time it needs a window or a box (PlatformBackend::UseSdlModule).
 // Its one export hands out the backend; everything else in it stays hidden.
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/ui/PlatformBackend.h"
 
 extern "C" __attribute__((visibility("default"))) plat::IPlatformBackend* TavuSdlModuleBackend(int interfaceVersion)
 {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/BrowseWindow.h"
-#include "platform/ui/DialogWindow.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/PlatformBackend.h"
-#include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/dialog/BrowseWindow.h"
+#include "platform/dialog/DialogWindow.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/headless/HeadlessBackend.h"
 #include "platform/window/HostInput.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/MessageQueue.h"

@@ -1,11 +1,11 @@
-#include "platform/ui/DialogWindow.h"
+#include "platform/dialog/DialogWindow.h"
 
 #include <cstdio>
 #include <vector>
 
+#include "platform/dialog/ToolWindow.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

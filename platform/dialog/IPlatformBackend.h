@@ -2,18 +2,18 @@
 // What the host's window system, sound device and joysticks do for this
 // layer.  Two backends implement it: SDL (platform/sdl, its own library,
 // registered through PlatformBackend when a program links it) and headless
-// (platform/ui/headless: no native window, no device; every call answers
+// (platform/dialog/headless: no native window, no device; every call answers
 // "nothing here" and the callers keep their in-memory behaviour).  The rest
 // of the layer never asks which backend it has: it calls the one
 // PlatformBackend::Current() names.
 #include <cstdint>
 #include <memory>
 
-#include "platform/ui/IColorKeyBlit.h"
-#include "platform/ui/IToolCanvas.h"
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/IColorKeyBlit.h"
+#include "platform/dialog/IToolCanvas.h"
+#include "platform/dialog/PixelFormat.h"
+#include "platform/dialog/Rect.h"
+#include "platform/dialog/WindowMessages.h"
 
 namespace plat {
 

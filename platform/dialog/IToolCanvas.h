@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/Rect.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/dialog/Rect.h"
+#include "platform/dialog/WindowMessages.h"
 
 namespace plat {
 

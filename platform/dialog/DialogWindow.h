@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Rect.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Rect.h"
 
 namespace plat {
 

@@ -4,11 +4,11 @@
 // player does (MovieBackend); a shared library that must not load the window
 // system with itself (the pack library) names instead the SDL backend's
 // module, loaded only once a window or a box is needed (UseSdlModule).  The
-// headless backend (platform/ui/headless) is always there.
+// headless backend (platform/dialog/headless) is always there.
 // Platform::Current() chooses between them.
 #include <string>
 
-#include "platform/ui/IPlatformBackend.h"
+#include "platform/dialog/IPlatformBackend.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 // a setting (MessageBoxService), dialogs follow their scripts.  Every call
 // here answers that the host has nothing to offer (tests derive their
 // recording backends from it).
-#include "platform/ui/IPlatformBackend.h"
+#include "platform/dialog/IPlatformBackend.h"
 
 namespace plat {
 

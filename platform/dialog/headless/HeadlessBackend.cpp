@@ -1,4 +1,4 @@
-#include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/dialog/headless/HeadlessBackend.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
-#include "platform/ui/BrowseWindow.h"
+#include "platform/dialog/BrowseWindow.h"
 
 #include <cstdio>
 #include <sstream>
 
+#include "platform/dialog/ToolWindow.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

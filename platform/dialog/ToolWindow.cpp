@@ -1,6 +1,6 @@
-#include "platform/ui/ToolWindow.h"
+#include "platform/dialog/ToolWindow.h"
 
-#include "platform/ui/PlatformBackend.h"
+#include "platform/dialog/PlatformBackend.h"
 
 namespace plat {
 

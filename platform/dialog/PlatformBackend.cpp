@@ -1,12 +1,12 @@
-#include "platform/ui/PlatformBackend.h"
+#include "platform/dialog/PlatformBackend.h"
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/headless/HeadlessBackend.h"
 #include "platform/host/Module.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/headless/HeadlessBackend.h"
 
 namespace plat {
 

@@ -15,7 +15,7 @@
 // than the estimate lies inside the rectangle Place gives, centred across.
 #include <string>
 
-#include "platform/ui/Rect.h"
+#include "platform/dialog/Rect.h"
 
 namespace plat {
 

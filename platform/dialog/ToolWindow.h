@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/dialog/IToolCanvas.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Rect.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/IToolCanvas.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Rect.h"
 
 namespace plat {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

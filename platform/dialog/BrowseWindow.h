@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Rect.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Rect.h"
 
 namespace plat {
 

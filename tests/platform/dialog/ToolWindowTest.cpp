@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/dialog/BrowseWindow.h"
+#include "platform/dialog/ToolWindow.h"
 #include "platform/image/Font.h"
 #include "platform/image/ToolText.h"
-#include "platform/ui/BrowseWindow.h"
-#include "platform/ui/ToolWindow.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/PlatformBackend.h"
-#include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/headless/HeadlessBackend.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;

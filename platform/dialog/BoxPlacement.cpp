@@ -1,4 +1,4 @@
-#include "platform/ui/BoxPlacement.h"
+#include "platform/dialog/BoxPlacement.h"
 
 #include <algorithm>
 

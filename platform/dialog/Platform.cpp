@@ -1,10 +1,10 @@
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 
 #include <atomic>
 #include <cstring>
 
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Settings.h"
-#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 // are the ones the game's code was written against.
 #include <cstdint>
 
-#include "platform/ui/MessageBox.h"  // WindowHandle
+#include "platform/dialog/MessageBox.h"  // WindowHandle
 
 namespace plat {
 

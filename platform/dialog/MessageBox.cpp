@@ -1,14 +1,14 @@
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
 
+#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/ui/BoxPlacement.h"
-#include "platform/ui/IPlatformBackend.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/PlatformBackend.h"
+#include "platform/dialog/BoxPlacement.h"
+#include "platform/dialog/IPlatformBackend.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/PlatformBackend.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/VirtualDisplay.h"
