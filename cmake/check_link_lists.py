@@ -57,19 +57,22 @@ import sys
 # The rows stand in the order of docs/architecture.md's table, which the
 # check holds them to.
 LAYERS = {
+    # Rectangles, points and sizes: one header, which includes nothing.
+    "platform/geometry": [],
     # The host's services: the bottom of the platform layer.
     "platform/host": [],
     # The backend seam (its interface and choice, the headless backend),
     # message boxes and the dialogs.
-    "platform/dialog": ["platform/host"],
+    "platform/dialog": ["platform/geometry", "platform/host"],
     # Images and fonts: PNG files, bitmaps, fonts and font files.
-    "platform/image": ["platform/dialog", "platform/host"],
+    "platform/image": ["platform/dialog", "platform/geometry", "platform/host"],
     # Windows and messages, input, device contexts, frame capture.
-    "platform/window": ["platform/image", "platform/dialog", "platform/host"],
+    "platform/window": ["platform/image", "platform/dialog", "platform/geometry", "platform/host"],
     # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
     "platform/audio": ["platform/dialog", "platform/host"],
     # The folder itself holds no code: naming it names the units above.
-    "platform": ["platform/audio", "platform/window", "platform/image", "platform/dialog", "platform/host"],
+    "platform": ["platform/audio", "platform/window", "platform/image", "platform/dialog", "platform/host",
+                 "platform/geometry"],
     # The SDL backend and the movie player: only the programs link them (the
     # rest of the platform layer reaches them through PlatformBackend and
     # MovieBackend), so they stand APART: naming platform does not name them.
@@ -91,11 +94,13 @@ LAYERS = {
     "core/EntityTypeTable.h": [],
     "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/dialog", "platform/host"],
     "packfile": ["core", "platform/sdl/module", "platform/dialog", "platform/host"],
-    "display": ["packfile", "core", "platform/window", "platform/image", "platform/dialog", "platform/host"],
+    "display": ["packfile", "core", "platform/window", "platform/image", "platform/dialog", "platform/geometry",
+                "platform/host"],
     "sound": ["packfile", "core", "platform/audio", "platform/dialog", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/dialog", "platform/host"],
+    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/dialog", "platform/geometry",
+                "platform/host"],
     "ai": ["packfile", "core", "platform/dialog", "platform/host"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
                  "platform/image", "platform/dialog", "platform/host"],

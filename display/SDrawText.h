@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 class Font;

@@ -15,7 +15,7 @@
 // than the estimate lies inside the rectangle Place gives, centred across.
 #include <string>
 
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/dialog/MessageBox.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "platform/host/TextCodec.h"
 
 namespace plat {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/dialog/MessageBox.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

@@ -12,8 +12,8 @@
 #include "platform/dialog/IColorKeyBlit.h"
 #include "platform/dialog/IToolCanvas.h"
 #include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/Rect.h"
 #include "platform/dialog/WindowMessages.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

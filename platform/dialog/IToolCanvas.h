@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialog/Rect.h"
 #include "platform/dialog/WindowMessages.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

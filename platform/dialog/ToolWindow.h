@@ -11,7 +11,7 @@
 
 #include "platform/dialog/IToolCanvas.h"
 #include "platform/dialog/MessageBox.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "platform/host/TextCodec.h"
 
 namespace plat {

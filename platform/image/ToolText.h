@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dialog/IToolCanvas.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/Rect.h"
 #include "platform/dialog/WindowMessages.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "platform/host/TextCodec.h"
 
 namespace plat {

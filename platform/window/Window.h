@@ -7,8 +7,8 @@
 // windows itself, so a window's outer rectangle is its client rectangle.
 #include <cstdint>
 
-#include "platform/dialog/Rect.h"
 #include "platform/dialog/WindowMessages.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 
