@@ -61,26 +61,30 @@ LAYERS = {
     "platform/geometry": [],
     # The host's services: the bottom of the platform layer.
     "platform/host": [],
-    # The backend seam (its interface and choice, the headless backend),
-    # message boxes and the dialogs.
+    # Message boxes and dialogs: the backend that shows them with its
+    # headless form, and the choice of backend.
     "platform/dialog": ["platform/geometry", "platform/host"],
-    # Images and fonts: PNG files, bitmaps, fonts and font files.
+    # Images and fonts: pixel formats, PNG files, bitmaps, fonts and font
+    # files.
     "platform/image": ["platform/dialog", "platform/geometry", "platform/host"],
-    # Windows and messages, input, device contexts, frame capture.
+    # Windows and messages: the window devices a backend provides, input,
+    # device contexts, frame capture.
     "platform/window": ["platform/image", "platform/dialog", "platform/geometry", "platform/host"],
-    # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
+    # Audio: the sound output a backend provides, the mixer, the soft
+    # limiter, the rate converter, the WAVE writer.
     "platform/audio": ["platform/dialog", "platform/host"],
     # The folder itself holds no code: naming it names the units above.
     "platform": ["platform/audio", "platform/window", "platform/image", "platform/dialog", "platform/host",
                  "platform/geometry"],
     # The SDL backend and the movie player: only the programs link them (the
-    # rest of the platform layer reaches them through PlatformBackend and
-    # MovieBackend), so they stand APART: naming platform does not name them.
+    # rest of the platform layer reaches them through the seams of the units
+    # above and MovieBackend), so they stand APART: naming platform does not
+    # name them.
     "platform/sdl": ["platform"],
     "platform/movie": ["platform"],
-    # The SDL backend as a module (libTavuSdlBackend.so), which the pack
-    # library loads from its own folder when it opens a window or a box (it
-    # links none of it; its build waits for the module).
+    # The SDL backend's dialog part as a module (libTavuSdlBackend.so), which
+    # the pack library loads from its own folder when it opens a window or a
+    # box (it links none of it; its build waits for the module).
     "platform/sdl/module": ["platform/sdl", "platform"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the

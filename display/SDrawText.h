@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dialog/PixelFormat.h"
 #include "platform/geometry/Rect.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 class Font;

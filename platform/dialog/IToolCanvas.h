@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialog/WindowMessages.h"
+#include "platform/dialog/MessageBox.h"  // WindowHandle
 #include "platform/geometry/Rect.h"
 
 namespace plat {

@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/DialogBackend.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
@@ -79,7 +79,7 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
         textOnly = g_textOnly;
     }
     if (!textOnly && TerminationSignal::Requested() == 0 && !BoxProcesses::Ending())
-        answer = PlatformBackend::Current().ShowMessageBox(owner, text, caption, style);
+        answer = DialogBackend::Current().ShowMessageBox(owner, text, caption, style);
     std::lock_guard<std::mutex> guard(g_lock);
     bool headless = answer == 0;
     if (headless)

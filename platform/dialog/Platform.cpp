@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/DialogBackend.h"
 #include "platform/host/Settings.h"
 
 namespace plat {
@@ -12,7 +12,7 @@ namespace {
 constinit std::atomic<int> g_forced{-1};
 }
 
-bool Platform::HasSdl() { return PlatformBackend::HasSdl(); }
+bool Platform::HasSdl() { return DialogBackend::HasSdl(); }
 
 Backend Platform::Current()
 {

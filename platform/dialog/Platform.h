@@ -1,7 +1,9 @@
 #pragma once
 // Backend choice: a real SDL2 window and devices, or headless (canvas in
 // memory, sound mixed into a buffer, message boxes answered from a setting).
-// The chosen backend's object is PlatformBackend::Current().
+// Each part of the backend follows it: the boxes and dialogs here
+// (DialogBackend::Current()), the windows and the sound output in the units
+// that declare them.
 
 #include <string>
 
@@ -18,7 +20,7 @@ public:
     static Backend Current();
     static bool IsHeadless() { return Current() == Backend::Headless; }
     // The program links the SDL backend (platform/sdl), or names its module
-    // and that has not failed to load (PlatformBackend::UseSdlModule).
+    // and that has not failed to load (DialogBackend::UseSdlModule).
     static bool HasSdl();
     // True when headless was chosen only because no display exists (no
     // setting asked for a backend, the program has the SDL backend).

@@ -1,6 +1,6 @@
 #include "platform/dialog/ToolWindow.h"
 
-#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/DialogBackend.h"
 
 namespace plat {
 
@@ -11,7 +11,7 @@ struct ToolWindow::Impl {
 
 ToolWindow::ToolWindow(const std::string& title, int width, int height) : m_impl(std::make_unique<Impl>())
 {
-    m_impl->canvas = PlatformBackend::Current().OpenToolCanvas(title.c_str(), width, height);
+    m_impl->canvas = DialogBackend::Current().OpenToolCanvas(title.c_str(), width, height);
 }
 
 ToolWindow::~ToolWindow() = default;

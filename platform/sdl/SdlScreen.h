@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/WindowMessages.h"
 #include "platform/geometry/Rect.h"
+#include "platform/image/PixelFormat.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/dialog/PixelFormat.h"
 #include "platform/geometry/Rect.h"
 #include "platform/host/TextCodec.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

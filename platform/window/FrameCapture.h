@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dialog/PixelFormat.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialog/PlatformBackend.h"
 #include "platform/host/Settings.h"
 #include "platform/window/ScreenOutput.h"
+#include "platform/window/WindowDevices.h"
 
 namespace plat {
 
@@ -54,7 +54,7 @@ bool KeepWindowed()
     return v != nullptr && v[0] != '0';
 }
 
-IPlatformBackend& WindowHost() { return PlatformBackend::Current(); }
+IWindowDevices& WindowHost() { return WindowDevices::Current(); }
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
+#include "platform/dialog/DialogBackend.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/dialog/Platform.h"
-#include "platform/dialog/PlatformBackend.h"
-#include "platform/dialog/headless/HeadlessBackend.h"
+#include "platform/dialog/headless/HeadlessDialogBackend.h"
 #include "tests/support/ScratchDir.h"
 
 using namespace plat;
@@ -24,7 +24,7 @@ class SdlModule : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        PlatformBackend::UseSdlModule("");
+        DialogBackend::UseSdlModule("");
         Platform::Force(Backend::Headless);
     }
 };
@@ -40,25 +40,25 @@ bool IsLoaded(const std::string& path)
 TEST_F(SdlModule, LoadedOnlyWhenTheBackendIsNeededOnSdl)
 {
     const std::string folder = std::string(TAVU_BIN_DIR) + "/";
-    const std::string module = folder + PlatformBackend::SdlModuleFileName();
+    const std::string module = folder + DialogBackend::SdlModuleFileName();
     if (!std::filesystem::exists(module))
         GTEST_SKIP() << "the SDL backend is not built";
     ASSERT_FALSE(IsLoaded(module));
     EXPECT_FALSE(Platform::HasSdl());
-    PlatformBackend::UseSdlModule(folder);
+    DialogBackend::UseSdlModule(folder);
     EXPECT_TRUE(Platform::HasSdl());
 
     // Headless: boxes and the backend come without the module.
     Platform::Force(Backend::Headless);
-    EXPECT_EQ(&PlatformBackend::Current(), &HeadlessBackend::Get());
+    EXPECT_EQ(&DialogBackend::Current(), &HeadlessDialogBackend::Get());
     EXPECT_EQ(MessageBoxService::Show(nullptr, "question", "module", MB_YESNO), IDYES);
     EXPECT_FALSE(IsLoaded(module));
 
     Platform::Force(Backend::Sdl);
-    IPlatformBackend& sdl = PlatformBackend::Current();
-    EXPECT_NE(&sdl, &HeadlessBackend::Get());
+    IDialogBackend& sdl = DialogBackend::Current();
+    EXPECT_NE(&sdl, &HeadlessDialogBackend::Get());
     EXPECT_TRUE(IsLoaded(module));
-    EXPECT_EQ(&PlatformBackend::Current(), &sdl);
+    EXPECT_EQ(&DialogBackend::Current(), &sdl);
     EXPECT_TRUE(Platform::HasSdl());
 }
 
@@ -94,16 +94,16 @@ TEST_F(SdlModule, OneThatCannotBeLoadedIsSaidOnceAndLeavesItHeadless)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir("sdl-module-");
-        const std::string module = (dir / PlatformBackend::SdlModuleFileName()).string();
+        const std::string module = (dir / DialogBackend::SdlModuleFileName()).string();
         if (c.bytes != nullptr)
             std::ofstream(module) << c.bytes;
         if (c.otherLibrary)
             std::filesystem::copy_file(other, module);
-        PlatformBackend::UseSdlModule(dir.str() + "/");
+        DialogBackend::UseSdlModule(dir.str() + "/");
         Platform::Force(Backend::Sdl);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(&PlatformBackend::Current(), &HeadlessBackend::Get());
-        EXPECT_EQ(&PlatformBackend::Current(), &HeadlessBackend::Get());
+        EXPECT_EQ(&DialogBackend::Current(), &HeadlessDialogBackend::Get());
+        EXPECT_EQ(&DialogBackend::Current(), &HeadlessDialogBackend::Get());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find("no window backend (" + module), std::string::npos) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "platform/dialog/PixelFormat.h"
 #include "platform/host/Settings.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

@@ -1,17 +1,16 @@
 #pragma once
-// The backend of a program without a display: windows are records in
-// memory (Window), frames are kept (ScreenOutput), sound is mixed on the
-// program's clock (AudioMixer), message boxes are written and answered from
-// a setting (MessageBoxService), dialogs follow their scripts.  Every call
-// here answers that the host has nothing to offer (tests derive their
-// recording backends from it).
-#include "platform/dialog/IPlatformBackend.h"
+// The window devices of a program without a display: windows are records
+// in memory (Window), frames are kept (ScreenOutput), input comes from the
+// scripted input alone, and no joystick is there.  Every call here answers
+// that the host has nothing to offer (tests derive their recording devices
+// from it).
+#include "platform/window/IWindowDevices.h"
 
 namespace plat {
 
-class HeadlessBackend : public IPlatformBackend {
+class HeadlessWindowDevices : public IWindowDevices {
 public:
-    static HeadlessBackend& Get();
+    static HeadlessWindowDevices& Get();
 
     bool CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native) override;
     void ShowWindow(void*) override {}
@@ -39,12 +38,6 @@ public:
     bool ReadJoystick(int, int&, int&, uint32_t&) override { return false; }
     void CloseJoystick(int) override {}
 
-    bool OpenAudio(uint32_t, AudioMixer&) override { return false; }
-    void StartAudio() override {}
-
-    int ShowMessageBox(WindowHandle, const char*, const char*, unsigned) override { return 0; }
-
-    std::unique_ptr<IToolCanvas> OpenToolCanvas(const char*, int, int) override { return nullptr; }
     std::unique_ptr<IColorKeyBlit> NewColorKeyBlit() override { return nullptr; }
 };
 

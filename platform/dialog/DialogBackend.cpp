@@ -1,11 +1,11 @@
-#include "platform/dialog/PlatformBackend.h"
+#include "platform/dialog/DialogBackend.h"
 
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/dialog/Platform.h"
-#include "platform/dialog/headless/HeadlessBackend.h"
+#include "platform/dialog/headless/HeadlessDialogBackend.h"
 #include "platform/host/Module.h"
 
 namespace plat {
@@ -14,12 +14,12 @@ namespace {
 
 // Constant-initialised: the SDL library may register before any other
 // static of this file would have been constructed.
-constinit std::atomic<IPlatformBackend*> g_registered{nullptr};
+constinit std::atomic<IDialogBackend*> g_registered{nullptr};
 
 // The SDL module: none named, named and not tried yet, loaded, or failed.
 enum ModuleState : int { kNoModule, kNotLoaded, kLoaded, kFailed };
 constinit std::atomic<int> g_moduleState{kNoModule};
-constinit std::atomic<IPlatformBackend*> g_moduleBackend{nullptr};
+constinit std::atomic<IDialogBackend*> g_moduleBackend{nullptr};
 constinit std::mutex g_moduleLock;
 
 std::string& ModuleFolder()
@@ -30,7 +30,7 @@ std::string& ModuleFolder()
 
 // The module's backend, loading it the first time (on whichever thread asks
 // first).  The module stays loaded: windows it made may outlive the caller.
-IPlatformBackend* ModuleBackend()
+IDialogBackend* ModuleBackend()
 {
     const int state = g_moduleState.load(std::memory_order_acquire);
     if (state == kLoaded)
@@ -40,16 +40,16 @@ IPlatformBackend* ModuleBackend()
     std::lock_guard<std::mutex> guard(g_moduleLock);
     if (g_moduleState.load(std::memory_order_relaxed) != kNotLoaded)
         return g_moduleBackend.load(std::memory_order_relaxed);
-    const std::string path = ModuleFolder() + PlatformBackend::SdlModuleFileName();
-    IPlatformBackend* backend = nullptr;
+    const std::string path = ModuleFolder() + DialogBackend::SdlModuleFileName();
+    IDialogBackend* backend = nullptr;
     // The loader's reason names the file itself.
     std::string why;
     if (ModuleHandle module = Module::LoadLibrary(path)) {
         auto entry = reinterpret_cast<PfnSdlModuleBackend>(Module::GetProcAddress(module, kSdlModuleEntry));
         if (entry == nullptr)
             why = Module::LastError();
-        else if ((backend = entry(kPlatformBackendVersion)) == nullptr)
-            why = path + ": built for another version of the window interface";
+        else if ((backend = entry(kSdlModuleVersion)) == nullptr)
+            why = path + ": built for another version of the dialog interface";
         if (backend == nullptr)
             Module::FreeLibrary(module);
     } else {
@@ -67,11 +67,11 @@ IPlatformBackend* ModuleBackend()
 
 }  // namespace
 
-void PlatformBackend::Register(IPlatformBackend* backend) { g_registered.store(backend); }
+void DialogBackend::Register(IDialogBackend* backend) { g_registered.store(backend); }
 
-IPlatformBackend* PlatformBackend::Registered() { return g_registered.load(); }
+IDialogBackend* DialogBackend::Registered() { return g_registered.load(); }
 
-void PlatformBackend::UseSdlModule(const std::string& folder)
+void DialogBackend::UseSdlModule(const std::string& folder)
 {
     std::lock_guard<std::mutex> guard(g_moduleLock);
     ModuleFolder() = folder;
@@ -79,9 +79,9 @@ void PlatformBackend::UseSdlModule(const std::string& folder)
     g_moduleState.store(folder.empty() ? kNoModule : kNotLoaded, std::memory_order_release);
 }
 
-std::string PlatformBackend::SdlModuleFileName() { return Module::LibraryFileName("TavuSdlBackend"); }
+std::string DialogBackend::SdlModuleFileName() { return Module::LibraryFileName("TavuSdlBackend"); }
 
-bool PlatformBackend::HasSdl()
+bool DialogBackend::HasSdl()
 {
     if (g_registered.load() != nullptr)
         return true;
@@ -89,15 +89,15 @@ bool PlatformBackend::HasSdl()
     return state == kNotLoaded || state == kLoaded;
 }
 
-IPlatformBackend& PlatformBackend::Current()
+IDialogBackend& DialogBackend::Current()
 {
     if (Platform::Current() == Backend::Sdl) {
-        if (IPlatformBackend* registered = g_registered.load())
+        if (IDialogBackend* registered = g_registered.load())
             return *registered;
-        if (IPlatformBackend* module = ModuleBackend())
+        if (IDialogBackend* module = ModuleBackend())
             return *module;
     }
-    return HeadlessBackend::Get();
+    return HeadlessDialogBackend::Get();
 }
 
 }  // namespace plat

@@ -1,27 +1,23 @@
 #pragma once
-// What the host's window system, sound device and joysticks do for this
-// layer.  Two backends implement it: SDL (platform/sdl, its own library,
-// registered through PlatformBackend when a program links it) and headless
-// (platform/dialog/headless: no native window, no device; every call answers
-// "nothing here" and the callers keep their in-memory behaviour).  The rest
-// of the layer never asks which backend it has: it calls the one
-// PlatformBackend::Current() names.
+// What the host's window system and joysticks do for this unit: native
+// windows, the frames shown in them, the host's events, the joysticks, and
+// the host library's colour-key blit.  SDL's backend provides them
+// (platform/sdl, registered through WindowDevices when a program links its
+// window part); the headless form (platform/window/headless) answers
+// "nothing here", and the callers keep their in-memory behaviour.
 #include <cstdint>
 #include <memory>
 
-#include "platform/dialog/IColorKeyBlit.h"
-#include "platform/dialog/IToolCanvas.h"
-#include "platform/dialog/PixelFormat.h"
-#include "platform/dialog/WindowMessages.h"
 #include "platform/geometry/Rect.h"
+#include "platform/image/PixelFormat.h"
+#include "platform/window/IColorKeyBlit.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 
-class AudioMixer;
-
-class IPlatformBackend {
+class IWindowDevices {
 public:
-    virtual ~IPlatformBackend() = default;
+    virtual ~IWindowDevices() = default;
 
     // Windows.  A native window is the backend's own (SDL_Window*); the
     // window's handle is its native pointer when it has one.
@@ -63,17 +59,6 @@ public:
     virtual bool ReadJoystick(int id, int& x, int& y, uint32_t& buttons) = 0;
     virtual void CloseJoystick(int id) = 0;
 
-    // The sound output: 16-bit stereo at rate, mixed by mixer.MixInto from
-    // the device's own thread once started.  False when none opens.
-    virtual bool OpenAudio(uint32_t rate, AudioMixer& mixer) = 0;
-    virtual void StartAudio() = 0;
-
-    // A modal message box: IDOK, IDYES or IDNO, or 0 when the backend could
-    // not show it.
-    virtual int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style) = 0;
-
-    // A small window to draw dialogs in; null when the backend has none.
-    virtual std::unique_ptr<IToolCanvas> OpenToolCanvas(const char* title, int width, int height) = 0;
     // The host library's colour-key blit; null when it has none.
     virtual std::unique_ptr<IColorKeyBlit> NewColorKeyBlit() = 0;
 };

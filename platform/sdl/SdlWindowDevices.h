@@ -1,21 +1,18 @@
 #pragma once
-// The SDL2 backend: real windows with a renderer each (SdlScreen), the
-// host's events, game controllers and joysticks (SdlJoysticks), one audio
-// device, modal message boxes (SdlMessageBox) and the dialogs' tool windows
-// (SdlToolCanvas).  Its library registers it (PlatformBackend) when linked
-// into a program; Platform::Current() decides whether the program runs on it.
-#include "platform/dialog/IPlatformBackend.h"
+// The SDL backend's window devices: real windows with a renderer each
+// (SdlScreen), the host's events, game controllers and joysticks
+// (SdlJoysticks) and SDL's colour-key blit.  Its library registers it
+// (WindowDevices) when linked into a program; Platform::Current() decides
+// whether the program runs on it.
 #include "platform/sdl/SdlJoysticks.h"
 #include "platform/sdl/SdlScreen.h"
+#include "platform/window/IWindowDevices.h"
 
 namespace plat {
 
-class SdlBackend final : public IPlatformBackend {
+class SdlWindowDevices final : public IWindowDevices {
 public:
-    static SdlBackend& Get();
-    // The calling thread is the one that started SDL's video (the one its
-    // windows belong to).
-    static bool OnVideoThread();
+    static SdlWindowDevices& Get();
 
     bool CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native) override;
     void ShowWindow(void* native) override;
@@ -46,18 +43,11 @@ public:
     }
     void CloseJoystick(int id) override { m_joysticks.Close(id); }
 
-    bool OpenAudio(uint32_t rate, AudioMixer& mixer) override;
-    void StartAudio() override;
-
-    int ShowMessageBox(WindowHandle owner, const char* text, const char* caption, unsigned style) override;
-
-    std::unique_ptr<IToolCanvas> OpenToolCanvas(const char* title, int width, int height) override;
     std::unique_ptr<IColorKeyBlit> NewColorKeyBlit() override;
 
 private:
     SdlScreen m_screen;
     SdlJoysticks m_joysticks;
-    uint32_t m_audioDevice = 0;
 };
 
 }  // namespace plat
