@@ -110,7 +110,9 @@ LAYERS = {
                  "platform/image", "platform/dialog", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
              "platform"],
-    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
+    # The patcher links none of the SDL backend: it loads the module from its
+    # own folder when it shows its dialog or a box (its build waits for it).
+    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl/module",
                 "platform"],
     "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
               "platform"],
