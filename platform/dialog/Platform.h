@@ -19,8 +19,9 @@ public:
     // headless when it has not.
     static Backend Current();
     static bool IsHeadless() { return Current() == Backend::Headless; }
-    // The program links the SDL backend (platform/sdl), or names its module
-    // and that has not failed to load (DialogBackend::UseSdlModule).
+    // The program links the SDL backend's dialog part (platform/sdl), or
+    // names its module and that has not failed to load
+    // (DialogBackend::UseSdlModule).
     static bool HasSdl();
     // True when headless was chosen only because no display exists (no
     // setting asked for a backend, the program has the SDL backend).
