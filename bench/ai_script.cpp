@@ -13,8 +13,8 @@
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "ai/StdRandom.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "display/CDisplayEngine.h"
 #include "display/SurfaceOps.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "platform/window/Window.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "entities/CStage.h"
 #include "entities/EntityTypes.h"
 #include "entities/units/CIUnit.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"

@@ -1,8 +1,10 @@
 // What loading the pack library costs a host that only reads packs: the CPU
 // time (user + system) of "tavu-tool pack list" of a small pack against
 // "tavu-tool --help", which loads no library, in the same run (target <= 1.5),
-// with the wall times beside it.  Runs alternate between the two; each
-// figure is the median of its runs.
+// with the wall times beside it.  Beside them "TavuPatch --version", which
+// loads no library either: the patcher's start, whose libraries are mapped
+// before its signal handlers go in.  Runs alternate between the programs;
+// each figure is the median of its runs.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +17,12 @@
 int main()
 {
     const std::string tool = plat::HostPath::ProgramFolder() + "../bin/tavu-tool";
-    if (!std::filesystem::exists(tool)) {
-        std::fprintf(stderr, "bench_library_load: %s is not built\n", tool.c_str());
-        return 1;
-    }
+    const std::string patcher = plat::HostPath::ProgramFolder() + "../bin/TavuPatch";
+    for (const std::string& program : {tool, patcher})
+        if (!std::filesystem::exists(program)) {
+            std::fprintf(stderr, "bench_library_load: %s is not built\n", program.c_str());
+            return 1;
+        }
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tavu-bench-library-load";
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -35,6 +39,7 @@ int main()
     std::vector<SProgram> runs = {
         {"tavu-tool --help", {tool, "--help"}},
         {"tavu-tool pack list", {tool, "pack", "list", pack}},
+        {"TavuPatch --version", {patcher, "--version"}},
     };
     Measure(runs, 41);
     std::filesystem::remove_all(dir, ec);

@@ -7,7 +7,7 @@
 
 #include "core/CMemory.h"
 #include "core/CSortTree.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

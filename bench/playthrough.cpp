@@ -32,9 +32,9 @@
 #include "game/CPMission.h"
 #include "game/GamePacks.h"
 #include "packfile/CFileManagerLoader.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/ProcessExec.h"
-#include "platform/ui/Platform.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 

@@ -15,7 +15,7 @@
 #include "game/CMemoryDevices.h"
 #include "game/CPMainPage.h"
 #include "game/GamePacks.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/CFrontEndSprites.h"

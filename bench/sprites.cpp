@@ -15,7 +15,7 @@
 #include "core/EntityTypeTable.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "platform/window/ColorKeyBlitter.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"

@@ -19,7 +19,7 @@
 #include "game/CGameProc.h"
 #include "game/CPMission.h"
 #include "game/GamePacks.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "tools/lib/CBytesFileManager.h"

@@ -185,11 +185,20 @@ function(tavu_test name)
   endforeach()
 endfunction()
 
-# tavu_link_sdl_backend(TARGET): the program may run on SDL (a window, the
-# sound device, message boxes): the SDL backend joins it, linked whole so it
-# registers itself (platform/sdl).  Without SDL2 the program stays headless.
+# tavu_link_sdl_backend(TARGET [PART...]): the program may run on SDL: the
+# parts of the SDL backend it uses join it (dialog: message boxes and the
+# dialogs' windows; window: windows, frames, events, joysticks and the
+# colour-key blit; audio: the sound output; all three when none is named),
+# each linked whole so that it registers itself (platform/sdl).  Without
+# SDL2 the program stays headless.
 function(tavu_link_sdl_backend target)
-  if(TARGET tavu_platform_sdl)
-    tavu_link_whole(${target} tavu_platform_sdl)
+  if(NOT TARGET tavu_platform_sdl_dialog)
+    return()
   endif()
+  set(parts ${ARGN})
+  if(NOT parts)
+    set(parts dialog window audio)
+  endif()
+  list(TRANSFORM parts PREPEND tavu_platform_sdl_)
+  tavu_link_whole(${target} ${parts})
 endfunction()

@@ -88,27 +88,34 @@ from compiled_includes import (BUILD, CODE_EXTENSIONS, UNITY_BATCH, CompileComma
 # The rows stand in the order of docs/architecture.md's table, which the
 # check holds them to.
 LAYERS = {
+    # Rectangles, points and sizes: one header, which includes nothing.
+    "platform/geometry": [],
     # The host's services: the bottom of the platform layer.
     "platform/host": [],
-    # The backend seam (its interface and choice, the headless backend),
-    # message boxes and the dialogs.
-    "platform/ui": ["platform/host"],
-    # Images and fonts: PNG files, bitmaps, fonts and font files.
-    "platform/image": ["platform/ui", "platform/host"],
-    # Windows and messages, input, device contexts, frame capture.
-    "platform/window": ["platform/image", "platform/ui", "platform/host"],
-    # Audio: the mixer, the soft limiter, the rate converter, the WAVE writer.
-    "platform/audio": ["platform/ui", "platform/host"],
+    # Message boxes and dialogs: the backend that shows them with its
+    # headless form, and the choice of backend.
+    "platform/dialog": ["platform/geometry", "platform/host"],
+    # Images and fonts: pixel formats, PNG files, bitmaps, fonts and font
+    # files.
+    "platform/image": ["platform/dialog", "platform/geometry", "platform/host"],
+    # Windows and messages: the window devices a backend provides, input,
+    # device contexts, frame capture.
+    "platform/window": ["platform/image", "platform/dialog", "platform/geometry", "platform/host"],
+    # Audio: the sound output a backend provides, the mixer, the soft
+    # limiter, the rate converter, the WAVE writer.
+    "platform/audio": ["platform/dialog", "platform/host"],
     # The folder itself holds no code: naming it names the units above.
-    "platform": ["platform/audio", "platform/window", "platform/image", "platform/ui", "platform/host"],
+    "platform": ["platform/audio", "platform/window", "platform/image", "platform/dialog", "platform/host",
+                 "platform/geometry"],
     # The SDL backend and the movie player: only the programs link them (the
-    # rest of the platform layer reaches them through PlatformBackend and
-    # MovieBackend), so they stand APART: naming platform does not name them.
+    # rest of the platform layer reaches them through the seams of the units
+    # above and MovieBackend), so they stand APART: naming platform does not
+    # name them.
     "platform/sdl": ["platform"],
     "platform/movie": ["platform"],
-    # The SDL backend as a module (libTavuSdlBackend.so), which the pack
-    # library loads from its own folder when it opens a window or a box (it
-    # links none of it; its build waits for the module).
+    # The SDL backend's dialog part as a module (libTavuSdlBackend.so), which
+    # the pack library loads from its own folder when it opens a window or a
+    # box (it links none of it; its build waits for the module).
     "platform/sdl/module": ["platform/sdl", "platform"],
     # The pack-file interface: one header, which includes nothing of the
     # project, and its header-only target.  The core's pack globals and the
@@ -120,19 +127,23 @@ LAYERS = {
     # core's parameter defaults, the sprite list and the entities take the
     # type numbers from it.
     "core/EntityTypeTable.h": [],
-    "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/ui", "platform/host"],
-    "packfile": ["core", "platform/sdl/module", "platform/ui", "platform/host"],
-    "display": ["packfile", "core", "platform/window", "platform/image", "platform/ui", "platform/host"],
-    "sound": ["packfile", "core", "platform/audio", "platform/ui", "platform/host"],
+    "core": ["core/EntityTypeTable.h", "packfile/IFileManager.h", "platform/dialog", "platform/host"],
+    "packfile": ["core", "platform/sdl/module", "platform/dialog", "platform/host"],
+    "display": ["packfile", "core", "platform/window", "platform/image", "platform/dialog", "platform/geometry",
+                "platform/host"],
+    "sound": ["packfile", "core", "platform/audio", "platform/dialog", "platform/host"],
     # The sprites draw through the display engine's surfaces: the one edge
     # within a row of the page.
-    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/ui", "platform/host"],
-    "ai": ["packfile", "core", "platform/ui", "platform/host"],
+    "sprites": ["display", "core/EntityTypeTable.h", "packfile", "core", "platform/dialog", "platform/geometry",
+                "platform/host"],
+    "ai": ["packfile", "core", "platform/dialog", "platform/host"],
     "entities": ["display", "sound", "sprites", "ai", "packfile", "core", "platform/audio", "platform/window",
-                 "platform/image", "platform/ui", "platform/host"],
+                 "platform/image", "platform/dialog", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
              "platform"],
-    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
+    # The patcher links none of the SDL backend: it loads the module from its
+    # own folder when it shows its dialog or a box (its build waits for it).
+    "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl/module",
                 "platform"],
     "tools": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl",
               "platform"],

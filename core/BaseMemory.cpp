@@ -6,8 +6,8 @@
 
 #include "core/CDumpGuard.h"
 #include "core/Verify.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Clock.h"
-#include "platform/ui/MessageBox.h"
 
 BaseMemory::~BaseMemory() { Destroy(); }
 

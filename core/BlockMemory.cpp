@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Verify.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 void BlockMemory::Reset()
 {

@@ -2,7 +2,7 @@
 
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 bool CDataFileLog::ReportDamage(const std::string& path, const std::string& why)
 {

@@ -16,7 +16,7 @@
 #include "core/SClassRecord.h"
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 // The game defines the pack pointer; this one gives way to it.
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/Verify.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 void CacheMemory::Reset()
 {

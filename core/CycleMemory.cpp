@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/Verify.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Clock.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "core/RunFailure.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/ProcessExit.h"
-#include "platform/ui/MessageBox.h"
 
 // Box texts are cut to the buffer on purpose (g++ warns of the cut; clang
 // has no such warning).

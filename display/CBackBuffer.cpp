@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/CMemory.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 bool CBackBuffer::Create(plat::WindowHandle hWnd, plat::DeviceContext*, int nWidth, int nHeight, int nBpp)
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "platform/window/DibSection.h"
 
 class CBackBuffer {

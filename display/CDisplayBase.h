@@ -7,8 +7,8 @@
 
 #include "display/SDrawText.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/WindowMessages.h"
 #include "platform/window/DeviceContext.h"
+#include "platform/window/WindowMessages.h"
 
 class CDisplayBase {
 public:

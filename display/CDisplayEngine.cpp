@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DebugOutput.h"
 #include "platform/host/HostPath.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/Font.h"
 #include "platform/image/FontResources.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/window/Window.h"
 
 CDisplayEngine g_DisplayEngine;

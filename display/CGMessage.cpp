@@ -2,7 +2,7 @@
 
 #include "core/RuntimeClass.h"
 #include "display/SInputState.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 

@@ -14,7 +14,7 @@
 #include "display/CKeyDevice.h"
 #include "display/CMsgQueue.h"
 #include "display/SInputEvent.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 struct SMessageHooks {
     void (*pfnCreated)(plat::WindowHandle hWnd) = nullptr;  // WM_CREATE

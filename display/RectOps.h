@@ -1,6 +1,6 @@
 #pragma once
 // Rectangle helpers in both forms: left, top, right, bottom and x, y, w, h.
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 
 plat::Rect RectFromXYWH(int x, int y, int w, int h);
 void XYWHFromRect(const plat::Rect& r, int* pX, int* pY, int* pW, int* pH);

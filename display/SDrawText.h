@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 class Font;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 
 // Every pixel = colour.
 void FillSurface(const SSurfaceDesc* pDesc, uint16_t wColor);

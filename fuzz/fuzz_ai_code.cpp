@@ -13,7 +13,7 @@
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
 #include "fuzz/driver/AICodeChecks.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

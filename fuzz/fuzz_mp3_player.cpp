@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
 #include "sound/Mp3Player.h"

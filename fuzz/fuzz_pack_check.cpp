@@ -12,7 +12,7 @@
 #include "game/CPackCheck.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "tools/lib/BuildTreeLibrary.h"
 #include "tools/lib/PackImage.h"
 

@@ -15,8 +15,8 @@
 #include "core/SClassRecord.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/HostPath.h"
-#include "platform/ui/MessageBox.h"
 #include "tools/lib/BuildTreeLibrary.h"
 
 // The fighters' type names (the rows a parameter file fills).  The entity

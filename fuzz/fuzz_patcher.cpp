@@ -18,6 +18,7 @@
 #include "packfile/IFileManager.h"
 #include "patcher/CTavuPatchDlg.h"
 #include "patcher/CUpdatePackCheck.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/Module.h"
 #include "tools/lib/BuildTreeLibrary.h"

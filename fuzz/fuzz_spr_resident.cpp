@@ -11,7 +11,7 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"

@@ -5,7 +5,7 @@
 #include "display/CDisplayEngine.h"
 #include "game/CGGameManager.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "platform/window/DeviceContext.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/StepLimit.h"

@@ -6,7 +6,7 @@
 
 #include "core/CObjChild.h"
 #include "display/CFrameTimer.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 class CProcess;
 

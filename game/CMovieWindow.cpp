@@ -6,9 +6,9 @@
 
 #include "core/RunFailure.h"
 #include "game/IShellDevices.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Clock.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/MovieBackend.h"
 

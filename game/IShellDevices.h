@@ -8,7 +8,7 @@
 #include <string>
 
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 class IShellDevices {
 public:

@@ -8,7 +8,7 @@
 #include "display/CGMessage.h"
 #include "game/CProcess.h"
 #include "game/IShellDevices.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/SprTypes.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 // argv as main received it: the program path and an optional program
 // folder.  Returns the exit code.

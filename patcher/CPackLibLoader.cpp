@@ -1,7 +1,7 @@
 #include "patcher/CPackLibLoader.h"
 
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Module.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "patcher/CTavuPatchApp.h"
 
 #include "patcher/CTavuPatchDlg.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/Platform.h"
 
 int CTavuPatchApp::InitInstance()
 {

@@ -10,14 +10,14 @@
 
 #include "patcher/CPackLibLoader.h"
 #include "patcher/CUpdatePackCheck.h"
+#include "platform/dialog/DialogWindow.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/HostFileCopy.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/Module.h"
 #include "platform/host/RegistryStore.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/DialogWindow.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "patcher/CTavuPatchApp.h"
+#include "platform/dialog/DialogBackend.h"
+#include "platform/host/Module.h"
 #include "platform/host/RegistryStore.h"
 #include "platform/host/TerminationSignal.h"
 
@@ -53,6 +55,9 @@ int Run(int argc, char** argv)
         std::printf("TavuPatch %s\n", TAVU_VERSION);
         return 0;
     }
+    // The dialog and its boxes on SDL come from the backend's module beside
+    // the program, loaded when the first of them shows.
+    plat::DialogBackend::UseSdlModule(plat::Module::OwnFolder());
     CTavuPatchApp app;
     return app.InitInstance();
 }

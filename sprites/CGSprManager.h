@@ -7,7 +7,7 @@
 
 #include "core/BlockMemory.h"
 #include "core/CGObj.h"
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "sprites/CSprAni.h"
 #include "sprites/SprTypes.h"
 

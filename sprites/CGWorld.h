@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/CGObj.h"
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "sprites/CSylReader.h"
 #include "sprites/MapTypes.h"
 

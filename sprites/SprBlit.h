@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 #include "sprites/SprTypes.h"
 
 struct SprFormat565 {

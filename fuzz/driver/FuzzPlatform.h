@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 
 namespace tavu_fuzz {
 

@@ -13,9 +13,9 @@
 #include "core/GamePackFiles.h"
 #include "game/CGGameManager.h"
 #include "game/CGMissionCfg.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
-#include "platform/ui/MessageBox.h"
 #include "sprites/CGSprManager.h"
 #include "tools/lib/CBytesFileManager.h"
 

@@ -6,7 +6,7 @@
 
 #include "packfile/IFileManager.h"
 #include "packfile/impl/CFileListCtrl.h"
-#include "platform/ui/BrowseWindow.h"
+#include "platform/dialog/BrowseWindow.h"
 
 class CFileManagerBase;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "packfile/IFileManager.h"
-#include "platform/ui/BrowseWindow.h"
+#include "platform/dialog/BrowseWindow.h"
 
 class CFileListCtrl {
 public:

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "packfile/impl/CBrowseDialog.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/HostPath.h"
-#include "platform/ui/MessageBox.h"
 
 CFileManagerBase::CFileManagerBase()
 {

@@ -2,13 +2,13 @@
 // a message box on SDL, need the SDL backend: it is the module beside this
 // library, loaded the first time one of them opens, so that a host that
 // only reads or writes packs loads no window, sound or display library.
+#include "platform/dialog/DialogBackend.h"
 #include "platform/host/Module.h"
-#include "platform/ui/PlatformBackend.h"
 
 namespace {
 
 const bool g_windowModuleNamed = [] {
-    plat::PlatformBackend::UseSdlModule(plat::Module::OwnFolder());
+    plat::DialogBackend::UseSdlModule(plat::Module::OwnFolder());
     return true;
 }();
 

@@ -5,7 +5,7 @@
 #include "packfile/IFileManager.h"
 #include "packfile/impl/CDiskFileManager.h"
 #include "packfile/impl/CPackFileManager.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 #define VEK_EXPORT extern "C" __attribute__((visibility("default")))
 

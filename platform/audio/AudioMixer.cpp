@@ -13,12 +13,12 @@
 #include <set>
 #include <thread>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/audio/SampleRateConverter.h"
 #include "platform/audio/SoftLimiter.h"
 #include "platform/audio/WaveFileWriter.h"
 #include "platform/host/Clock.h"
 #include "platform/host/Settings.h"
-#include "platform/ui/PlatformBackend.h"
 
 namespace plat {
 
@@ -473,13 +473,13 @@ bool AudioMixer::IsHeadless() const
 AudioDeviceId AudioMixer::CreateDevice()
 {
     std::call_once(m->openOnce, [this] {
-        IPlatformBackend& backend = PlatformBackend::Current();
-        if (backend.OpenAudio(kDefaultRate, *this)) {
+        IAudioOutput& output = AudioOutput::Current();
+        if (output.Open(kDefaultRate, *this)) {
             {
                 std::lock_guard<std::mutex> g(m->mu);
                 m->headless = false;
             }
-            backend.StartAudio();
+            output.Start();
         }
         // The rate converter's library is loaded here rather than in the
         // first mix (the device's callback, which must not wait on a load).

@@ -5,9 +5,9 @@
 // buffers with a volume, a looping stream buffer with notification positions,
 // a queue of blocks for the block-style output.  Here they are all handles
 // onto one mixer that owns the single real output:
-//   SDL backend: one SDL audio device (16-bit stereo at DeviceRate()), opened
-//                at the first CreateDevice and kept open for the whole run;
-//                the device's callback mixes.
+//   SDL backend: one sound output (AudioOutput: 16-bit stereo at
+//                DeviceRate()), opened at the first CreateDevice and kept
+//                open for the whole run; the output pulls the mix.
 //   headless:    no device; the mixer runs on the program's clock (the
 //                virtual clock in tests) and mixes whenever it is pumped (any
 //                call below does so, and so does a stream consumer waiting
@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/IAudioOutput.h"
+
 namespace plat {
 
 struct AudioFormat {
@@ -49,7 +51,7 @@ constexpr int kAudioVolumeMax = 0;
 
 enum class NotifyWait { Signalled, Timeout, Gone };
 
-class AudioMixer {
+class AudioMixer final : public IAudioSource {
 public:
     static AudioMixer& Get();
 
@@ -125,9 +127,9 @@ public:
     // could not be put in place (then nothing is left under its name).
     bool StopRecording(std::string* error = nullptr);
 
-    // Mixes `frames` stereo frames of every playing buffer into out (the SDL
-    // callback's work; public for the tests).
-    void MixInto(int16_t* out, uint32_t frames);
+    // Mixes `frames` stereo frames of every playing buffer into out (the
+    // output's pull; public for the tests).
+    void MixInto(int16_t* out, uint32_t frames) override;
 
     struct Impl;
 

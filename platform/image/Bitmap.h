@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

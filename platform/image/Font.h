@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Rect.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

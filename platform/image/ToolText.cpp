@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dialog/ToolWindow.h"
 #include "platform/image/Font.h"
-#include "platform/ui/ToolWindow.h"
 
 namespace plat {
 

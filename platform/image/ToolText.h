@@ -4,8 +4,8 @@
 // the canvas's points and lines.
 #include <string>
 
-#include "platform/ui/IToolCanvas.h"
-#include "platform/ui/Rect.h"
+#include "platform/dialog/IToolCanvas.h"
+#include "platform/geometry/Rect.h"
 
 namespace plat {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 // SDL's own colour-key blit (RLE-accelerated surfaces), for ColorKeyBlitter.
 #include <SDL.h>
 
-#include "platform/ui/IColorKeyBlit.h"
+#include "platform/window/IColorKeyBlit.h"
 
 namespace plat {
 

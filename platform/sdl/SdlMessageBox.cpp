@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/dialog/BoxPlacement.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/sdl/SdlBackend.h"
-#include "platform/ui/BoxPlacement.h"
+#include "platform/sdl/SdlVideo.h"
 
 namespace plat {
 
@@ -24,7 +24,7 @@ public:
     {
         if (owner == nullptr || (SDL_GetWindowFlags(owner) & SDL_WINDOW_FULLSCREEN) != 0)
             return;
-        if (!SdlBackend::OnVideoThread()) {
+        if (!SdlVideo::OnVideoThread()) {
             m_owner = nullptr;
             return;
         }

@@ -2,7 +2,7 @@
 // The SDL backend's message box: a real modal box (works before any window
 // exists and over a full-screen window), shown by a child process that ends
 // with the program (BoxProcesses).
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 
 namespace plat {
 

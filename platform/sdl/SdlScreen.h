@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/geometry/Rect.h"
+#include "platform/image/PixelFormat.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

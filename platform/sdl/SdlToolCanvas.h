@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/ui/IToolCanvas.h"
+#include "platform/dialog/IToolCanvas.h"
 
 namespace plat {
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -1,18 +1,18 @@
 #include "platform/window/ColorKeyBlitter.h"
 
-#include "platform/ui/PlatformBackend.h"
+#include "platform/window/WindowDevices.h"
 
 namespace plat {
 
 ColorKeyBlitter::ColorKeyBlitter()
 {
-    if (IPlatformBackend* host = PlatformBackend::Registered())
+    if (IWindowDevices* host = WindowDevices::Registered())
         m_blit = host->NewColorKeyBlit();
 }
 
 ColorKeyBlitter::~ColorKeyBlitter() = default;
 
-bool ColorKeyBlitter::Available() { return PlatformBackend::Registered() != nullptr; }
+bool ColorKeyBlitter::Available() { return WindowDevices::Registered() != nullptr; }
 
 bool ColorKeyBlitter::SetSource(const uint16_t* pixels, int width, int height, int pitch, uint16_t key)
 {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/geometry/Rect.h"
 #include "platform/host/TextCodec.h"
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/Rect.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/image/PixelFormat.h"
 #include "platform/window/DeviceContext.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ui/PixelFormat.h"
+#include "platform/image/PixelFormat.h"
 
 namespace plat {
 

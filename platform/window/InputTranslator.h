@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

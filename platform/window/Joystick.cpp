@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/host/Clock.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ScriptedInput.h"
+#include "platform/window/WindowDevices.h"
 
 namespace plat {
 
@@ -40,7 +40,7 @@ bool Joystick::SetCapture(WindowHandle hwnd, int id, uint32_t periodMs, bool cha
     // A scripted joystick exists from the start of the run.
     ScriptedInput::Prepare();
     Stick& s = g_sticks[id];
-    if (!s.attached && PlatformBackend::Current().OpenJoystick(id))
+    if (!s.attached && WindowDevices::Current().OpenJoystick(id))
         s.attached = true;
     if (!s.attached)
         return false;
@@ -97,7 +97,7 @@ void Joystick::Pump()
         Stick& s = g_sticks[id];
         if (s.hwnd == nullptr)
             continue;
-        PlatformBackend::Current().ReadJoystick(id, s.x, s.y, s.buttons);
+        WindowDevices::Current().ReadJoystick(id, s.x, s.y, s.buttons);
         const uint32_t changed = (s.buttons ^ s.reportedButtons) & 0xF;
         const uint32_t pressed = changed & s.buttons, released = changed & ~s.buttons;
         if (pressed != 0)
@@ -122,7 +122,7 @@ void Joystick::Pump()
 void Joystick::Reset()
 {
     for (int id = 0; id < kCount; ++id) {
-        PlatformBackend::Current().CloseJoystick(id);
+        WindowDevices::Current().CloseJoystick(id);
         g_sticks[id] = Stick{};
     }
 }

@@ -12,7 +12,7 @@
 // joysticks exist when the scripted input (or a test) attaches them.
 #include <cstdint>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -10,8 +10,8 @@
 // Tests make any call fail with InjectFailure.
 #include <cstdint>
 
-#include "platform/ui/WindowMessages.h"
 #include "platform/window/HResult.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 // procedure sees input exactly where the game's message loop expects it.
 #include <cstddef>
 
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/image/PixelFormat.h"
 #include "platform/window/Surface.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

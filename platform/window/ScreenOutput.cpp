@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/FrameCapture.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowDevices.h"
 
 namespace plat {
 
@@ -51,7 +51,7 @@ void Keep(const FrameView& frame)
 void ScreenOutput::Present(WindowHandle hwnd, const FrameView& frame)
 {
     ++g_presents;
-    if (!PlatformBackend::Current().Present(hwnd, Window::Native(hwnd), frame))
+    if (!WindowDevices::Current().Present(hwnd, Window::Native(hwnd), frame))
         Keep(frame);
     FrameCapture::OnPresent(frame, g_presents);
 }
@@ -84,20 +84,20 @@ ColorRef ScreenOutput::LastPixel(int x, int y)
 
 Point ScreenOutput::WindowToLogical(WindowHandle hwnd, Point p)
 {
-    return PlatformBackend::Current().WindowToLogical(hwnd, p);
+    return WindowDevices::Current().WindowToLogical(hwnd, p);
 }
 
 Point ScreenOutput::LogicalToWindow(WindowHandle hwnd, Point p)
 {
-    return PlatformBackend::Current().LogicalToWindow(hwnd, p);
+    return WindowDevices::Current().LogicalToWindow(hwnd, p);
 }
 
 void ScreenOutput::PrepareWindow(WindowHandle hwnd)
 {
     if (void* native = Window::Native(hwnd))
-        PlatformBackend::Current().PrepareWindow(hwnd, native);
+        WindowDevices::Current().PrepareWindow(hwnd, native);
 }
 
-void ScreenOutput::ForgetWindow(WindowHandle hwnd) { PlatformBackend::Current().ForgetWindow(hwnd); }
+void ScreenOutput::ForgetWindow(WindowHandle hwnd) { WindowDevices::Current().ForgetWindow(hwnd); }
 
 }  // namespace plat

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ui/PixelFormat.h"
+#include "platform/image/PixelFormat.h"
 #include "platform/window/DeviceContext.h"
 
 namespace plat {

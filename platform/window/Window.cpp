@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/host/Settings.h"
-#include "platform/ui/PlatformBackend.h"
 #include "platform/window/ScreenOutput.h"
+#include "platform/window/WindowDevices.h"
 
 namespace plat {
 
@@ -54,7 +54,7 @@ bool KeepWindowed()
     return v != nullptr && v[0] != '0';
 }
 
-IPlatformBackend& WindowHost() { return PlatformBackend::Current(); }
+IWindowDevices& WindowHost() { return WindowDevices::Current(); }
 
 }  // namespace
 

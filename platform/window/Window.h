@@ -7,8 +7,8 @@
 // windows itself, so a window's outer rectangle is its client rectangle.
 #include <cstdint>
 
-#include "platform/ui/Rect.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/geometry/Rect.h"
+#include "platform/window/WindowMessages.h"
 
 namespace plat {
 

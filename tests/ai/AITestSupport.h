@@ -16,8 +16,8 @@
 #include "ai/MirelAIScript/CAIMemoryReader.h"
 #include "ai/MirelAIScript/CAIMessageLog.h"
 #include "ai/MirelAIScript/CAIScriptCompiler.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "tests/support/ScratchDir.h"
 
 namespace aitest {

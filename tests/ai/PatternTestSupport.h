@@ -12,7 +12,7 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "core/Random.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "tools/lib/CMemoryFileManager.h"
 
 namespace pattern {

@@ -154,6 +154,16 @@ CASES = [
      DISPLAY + "target_link_libraries(tavu_display PUBLIC tavu_platform_sdl)\n", 1,
      ["display may not include platform/sdl:\n    display/CScreen.cpp includes platform/sdl/SdlScreen.h",
       "tavu_display (display) may not link tavu_platform_sdl (platform/sdl)"]),
+    # The boxes and dialogs stand below the windows; the patcher loads the
+    # SDL backend's module and links none of the backend.
+    ("the_dialogs_include_the_windows",
+     {"platform/window/Window.h": HEADER, "platform/dialog/MessageBox.cpp": '#include "platform/window/Window.h"\n'},
+     "", 1,
+     ["platform/dialog may not include platform/window:\n"
+      "    platform/dialog/MessageBox.cpp includes platform/window/Window.h"]),
+    ("the_patcher_links_the_sdl_backend", {"patcher/Main.cpp": "int main() { return 0; }\n"},
+     "add_executable(TavuPatch patcher/Main.cpp)\ntarget_link_libraries(TavuPatch PRIVATE tavu_platform_sdl)\n", 1,
+     ["TavuPatch (patcher) may not link tavu_platform_sdl (platform/sdl)"]),
     # The page's layer table and LAYERS drift apart.
     ("the_page_lacks_a_row", {PAGE: replace("`sprites/`, `ai/` |", "`sprites/` |")}, "", 1,
      [f"{PAGE}: the layer table has no row for ai, which LAYERS has"]),

@@ -4,7 +4,7 @@
 
 #include "core/CPoolList.h"
 #include "core/CSortTree.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/CMemory.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

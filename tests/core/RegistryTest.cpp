@@ -4,8 +4,8 @@
 
 #include "core/CClassRegistry.h"
 #include "core/CGObj.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

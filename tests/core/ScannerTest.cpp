@@ -7,8 +7,8 @@
 
 #include "core/CLineReader.h"
 #include "core/DecimalNumber.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 
 namespace {
 

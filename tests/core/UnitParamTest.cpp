@@ -13,8 +13,8 @@
 #include "core/RunFailure.h"
 #include "core/RuntimeClass.h"
 #include "packfile/IFileManager.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/Module.h"
-#include "platform/ui/MessageBox.h"
 #include "tests/support/ScratchDir.h"
 
 class CParamTestKnife : public CObjChild {

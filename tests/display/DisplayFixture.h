@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "display/CDisplayEngine.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "platform/window/DibSection.h"
 #include "platform/window/ScreenDevice.h"
 #include "platform/window/ScreenOutput.h"

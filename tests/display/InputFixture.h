@@ -8,9 +8,9 @@
 
 #include "display/CGMessage.h"
 #include "display/SInputState.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "platform/window/InputTranslator.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/MessageQueue.h"

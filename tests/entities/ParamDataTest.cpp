@@ -6,8 +6,8 @@
 #include "core/CMemory.h"
 #include "core/CUnitParam.h"
 #include "entities/EntityTypes.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "tools/lib/CBytesFileManager.h"
 #include "tools/lib/ParamDataModule.h"
 

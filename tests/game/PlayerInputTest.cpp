@@ -7,7 +7,7 @@
 #include "game/CGGameManager.h"
 #include "game/CGPlayerInput.h"
 #include "game/IPlayerKeySink.h"
-#include "platform/ui/WindowMessages.h"
+#include "platform/window/WindowMessages.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "game/CGMissionCfg.h"
 #include "game/CGameProc.h"
 #include "game/CMemoryDevices.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "sprites/CGSprManager.h"
 
 class CGEvent;

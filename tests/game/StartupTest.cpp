@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/WinMain.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/InstanceLock.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "platform/window/MediaVersion.h"
 #include "platform/window/Window.h"
 #include "tests/support/ScratchDir.h"

@@ -6,6 +6,7 @@
 # an image or font library among its dependencies: the library draws
 # nothing itself (the backend draws the dialogs' text).
 #   library_deps.sh TAVU_TOOL OUTPUT_FOLDER
+. "$(dirname "$0")/../support/loaded_libraries.sh"
 tool=$1
 out=$2
 bin=$(dirname "$tool")
@@ -14,24 +15,15 @@ module=$bin/libTavuSdlBackend.so
 command -v ldd >/dev/null 2>&1 || { echo "skipped: no ldd"; exit 77; }
 rm -rf "$out" && mkdir -p "$out/run" || exit 1
 
-window='libSDL|libX11|libXext|libxcb|libwayland|libdecor|libxkbcommon|libpulse|libasound|libdbus|libdrm|libgbm|libGL|libEGL|libavcodec|libavformat|libswscale'
-ldd "$lib" > "$out/library.ldd" 2>&1 || { echo "FAIL: ldd $lib"; cat "$out/library.ldd"; exit 1; }
-if grep -E "$window" "$out/library.ldd"; then
-    echo "FAIL: $lib loads the libraries above"
-    exit 1
-fi
-images='libpng|libfreetype|libz\.so|libbrotli'
-if grep -E "$images" "$out/library.ldd"; then
-    echo "FAIL: $lib loads the image and font libraries above"
-    exit 1
-fi
+needs_none "$lib" "$window_libs" window
+needs_none "$lib" "$image_libs" "image and font"
 # The patterns do name what a window needs and what drawing needs: the
 # backend's own dependencies.
-if [ -f "$module" ] && ! ldd "$module" | grep -qE "$window"; then
+if [ -f "$module" ] && ! ldd "$module" | grep -qE "$window_libs"; then
     echo "FAIL: the pattern finds none of the window libraries of $module"
     exit 1
 fi
-if [ -f "$module" ] && ! ldd "$module" | grep -qE "$images"; then
+if [ -f "$module" ] && ! ldd "$module" | grep -qE "$image_libs"; then
     echo "FAIL: the pattern finds none of the image and font libraries of $module"
     exit 1
 fi
@@ -40,31 +32,23 @@ printf 'data' > "$out/a.txt"
 "$tool" pack create "$out/small.pk2" >/dev/null && "$tool" pack add "$out/small.pk2" "$out/a.txt" >/dev/null ||
     { echo "FAIL: the test pack was not made"; exit 1; }
 
-# What the dynamic loader opened while the tool ran (LD_DEBUG=files), on a
-# display that does not exist: the backend's choice says SDL, no window opens.
-opened() {
-    name=$1 platform=$2
-    shift 2
-    rm -f "$out/ld-$name".*
-    LD_DEBUG=files LD_DEBUG_OUTPUT="$out/ld-$name" TAVU_PLATFORM=$platform DISPLAY=:tavu-no-display WAYLAND_DISPLAY= \
-        XDG_RUNTIME_DIR="$out/run" SDL_AUDIODRIVER=dummy "$tool" "$@" > "$out/$name.log" 2>&1
-    cat "$out/ld-$name".* > "$out/$name.loaded" 2>/dev/null
-    [ -s "$out/$name.loaded" ] || { echo "FAIL: the loader said nothing for $name"; exit 1; }
-}
+# What the dynamic loader opened while the tool ran, on a display that does
+# not exist: the backend's choice says SDL, no window opens.
 fail=0
 for c in "list sdl pack list $out/small.pk2" "extract sdl pack extract $out/small.pk2 $out/x" \
          "browse-headless headless browse $out/small.pk2"; do
-    # shellcheck disable=SC2086
-    opened $c
     set -- $c
-    if grep -E "file=[^ ]*($window|libTavuSdlBackend)" "$out/$1.loaded"; then
+    name=$1 platform=$2
+    shift 2
+    opened "$name" "$platform" "$tool" "$@"
+    if grep -E "file=[^ ]*($window_libs|libTavuSdlBackend)" "$out/$name.loaded"; then
         echo "FAIL: tavu-tool ${c#* * } loaded the libraries above"
         fail=1
     fi
 done
 # A window on SDL does load them, from the backend beside the library.
 if [ -f "$module" ]; then
-    opened browse-sdl sdl browse "$out/small.pk2"
+    opened browse-sdl sdl "$tool" browse "$out/small.pk2"
     grep -q "file=$module " "$out/browse-sdl.loaded" && grep -qE "file=[^ ]*libSDL" "$out/browse-sdl.loaded" || {
         echo "FAIL: the browse dialog on SDL loaded no window backend"
         cat "$out/browse-sdl.log"

@@ -15,7 +15,7 @@
 
 #include "packfile/CFileManagerLoader.h"
 #include "patcher/CTavuPatchDlg.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/dialog/MessageBox.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;

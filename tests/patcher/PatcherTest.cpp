@@ -791,7 +791,8 @@ TEST_F(PatchFixture, EndedBySignalStopsAfterTheStepUnderWay)
 // the start-up code of a library it links, or sent from outside as soon as
 // the patcher's handler is in.  It is noted as one that comes later is: the
 // patcher ends with 143 or 130 and says so, and nothing is changed; also
-// when it was only asked for its version.
+// when it was only asked for its version, and while it loads the SDL
+// backend's module for its dialog (on a display that is not there).
 TEST_F(PatchFixture, ASignalWhileItStartsEndsItAsOneLaterDoes)
 {
     if (!fs::exists(TAVU_SIGNAL_AFTER_CALLS_LIB))
@@ -801,6 +802,7 @@ TEST_F(PatchFixture, ASignalWhileItStartsEndsItAsOneLaterDoes)
         int sig;
         bool fromOutside;
         std::vector<std::string> args;
+        bool onSdl = false;
     };
     const Case cases[] = {
         {"SIGTERM in start-up code", SIGTERM, false, {}},
@@ -808,7 +810,9 @@ TEST_F(PatchFixture, ASignalWhileItStartsEndsItAsOneLaterDoes)
         {"SIGINT in start-up code, --version", SIGINT, false, {"--version"}},
         {"SIGTERM from outside", SIGTERM, true, {}},
         {"SIGINT from outside", SIGINT, true, {}},
+        {"SIGTERM from outside, on SDL", SIGTERM, true, {}, true},
     };
+    const fs::path module = fs::path(TAVU_BIN_DIR) / "libTavuSdlBackend.so";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -817,6 +821,13 @@ TEST_F(PatchFixture, ASignalWhileItStartsEndsItAsOneLaterDoes)
         const Files before = Snapshot(install);
         SRunOptions options;
         options.args = c.args;
+        if (c.onSdl) {
+            if (!fs::exists(module))
+                continue;  // no SDL backend built
+            fs::copy_file(module, patch / module.filename());
+            options.env = {
+                {"TAVU_PLATFORM", "sdl"}, {"DISPLAY", ":tavu-no-display"}, {"XDG_RUNTIME_DIR", patch.string()}};
+        }
         if (c.fromOutside) {
             options.signalOnceCaught = c.sig;
         } else {

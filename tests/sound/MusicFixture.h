@@ -15,10 +15,10 @@
 
 #include "core/CMemory.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
 #include "sound/CSoundChannels.h"

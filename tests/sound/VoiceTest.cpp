@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/Platform.h"
 #include "sound/CSoundDevice.h"
 #include "sound/CVoiceBuffer.h"
 #include "sound/CVoicePlayer.h"

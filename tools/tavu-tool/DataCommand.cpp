@@ -27,13 +27,13 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/FileReplace.h"
 #include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/InstanceLock.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/Platform.h"
 #include "tools/lib/DataSetModule.h"
 
 namespace fs = std::filesystem;

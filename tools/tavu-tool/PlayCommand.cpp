@@ -16,10 +16,10 @@
 #include "ToolCommand.h"
 #include "packfile/CFileManagerLoader.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/dialog/Platform.h"
 #include "platform/host/Clock.h"
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/VirtualClock.h"
-#include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
 #include "tools/lib/CMemoryFileManager.h"
 

@@ -14,7 +14,7 @@
 #include "core/CMemory.h"
 #include "core/GamePackFiles.h"
 #include "display/SSurfaceDesc.h"
-#include "platform/ui/Platform.h"
+#include "platform/dialog/Platform.h"
 #include "sprites/ActionName.h"
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"

@@ -7,8 +7,8 @@
 
 #include "ToolArgs.h"
 #include "ToolCommand.h"
+#include "platform/dialog/MessageBox.h"
 #include "platform/host/TerminationSignal.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
-// The SDL backend as a module of its own, libTavuSdlBackend.so: a shared
-// library that must not load SDL with itself (the pack library) loads this
-// the first time it needs a window or a box (PlatformBackend::UseSdlModule).
-// Its one export hands out the backend; everything else in it stays hidden.
-#include "platform/sdl/SdlBackend.h"
-#include "platform/ui/PlatformBackend.h"
+// The SDL backend's boxes and dialogs as a module of their own,
+// libTavuSdlBackend.so: what must not load SDL with itself (the pack
+// library, the patcher) loads this the first time it needs a window or a
+// box (DialogBackend::UseSdlModule).  Its one export hands out the dialog
+// backend; everything else in it stays hidden.
+#include "platform/dialog/DialogBackend.h"
+#include "platform/sdl/SdlDialogBackend.h"
 
-extern "C" __attribute__((visibility("default"))) plat::IPlatformBackend* TavuSdlModuleBackend(int interfaceVersion)
+extern "C" __attribute__((visibility("default"))) plat::IDialogBackend* TavuSdlModuleBackend(int interfaceVersion)
 {
-    if (interfaceVersion != plat::kPlatformBackendVersion)
+    if (interfaceVersion != plat::kSdlModuleVersion)
         return nullptr;
-    return &plat::SdlBackend::Get();
+    return &plat::SdlDialogBackend::Get();
 }

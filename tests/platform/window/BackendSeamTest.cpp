@@ -12,17 +12,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/BrowseWindow.h"
-#include "platform/ui/DialogWindow.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Platform.h"
-#include "platform/ui/PlatformBackend.h"
-#include "platform/ui/headless/HeadlessBackend.h"
+#include "platform/dialog/BrowseWindow.h"
+#include "platform/dialog/DialogBackend.h"
+#include "platform/dialog/DialogWindow.h"
+#include "platform/dialog/MessageBox.h"
+#include "platform/dialog/Platform.h"
+#include "platform/dialog/headless/HeadlessDialogBackend.h"
 #include "platform/window/HostInput.h"
 #include "platform/window/Joystick.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ScreenOutput.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowDevices.h"
+#include "platform/window/headless/HeadlessWindowDevices.h"
 
 using namespace plat;
 
@@ -66,7 +68,9 @@ struct SeamCanvas : IToolCanvas {
     int drawn = 0;
 };
 
-struct RecordingBackend : HeadlessBackend {
+// Both parts of a backend a window program runs on: its boxes and dialogs,
+// and its windows.
+struct RecordingBackend : HeadlessDialogBackend, HeadlessWindowDevices {
     bool CreateWindow(const char* title, bool bordered, const Rect& rc, void*& native) override
     {
         calls.push_back(std::string("create ") + title + (bordered ? " bordered" : " borderless"));
@@ -146,7 +150,8 @@ protected:
     void TearDown() override
     {
         Joystick::Reset();
-        PlatformBackend::Register(nullptr);
+        DialogBackend::Register(nullptr);
+        WindowDevices::Register(nullptr);
         Platform::Force(Backend::Headless);
         MessageBoxService::SetTextOnly(false);
         MessageQueue::Clear();
@@ -154,7 +159,8 @@ protected:
     // The stand-in becomes the backend the process runs on.
     void RunOnStandIn()
     {
-        PlatformBackend::Register(&b);
+        DialogBackend::Register(&b);
+        WindowDevices::Register(&b);
         Platform::Force(Backend::Sdl);
     }
     RecordingBackend b;
@@ -165,7 +171,8 @@ TEST_F(BackendSeam, WithoutARegisteredBackendEverythingIsHeadless)
 {
     EXPECT_FALSE(Platform::HasSdl());
     Platform::Force(Backend::Sdl);
-    EXPECT_EQ(&PlatformBackend::Current(), &HeadlessBackend::Get());
+    EXPECT_EQ(&DialogBackend::Current(), &HeadlessDialogBackend::Get());
+    EXPECT_EQ(&WindowDevices::Current(), &HeadlessWindowDevices::Get());
     WindowHandle h = Window::Create("seam", WS_CAPTION, 0, 0, 64, 48, &SeamProc);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(Window::Native(h), nullptr);
