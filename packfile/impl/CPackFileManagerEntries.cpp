@@ -150,7 +150,7 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         if (!put(now, 1, BODY)) {
             // The entry is free already: what is gone is gone.
             forget();
-            ReportError(Format("(%s)지워졌지만 항목을 다 비우지 못했다.", std::string(NameOf(old))), expr);
+            ReportError(Format("(%s)지워졌지만 항목을 다 비우지 못했다.", PackName(NameOf(old))), expr);
             return true;
         }
     } else if (!IsUsed(old) && IsUsed(out)) {
