@@ -87,7 +87,7 @@ int Callback(int kind, const char* text, const char* expr)
             int step = FMCB_PERMILLE(text) / 250;  // 0, 25, 50, 75, 100 %
             if (step != g_progressStep) {
                 g_progressStep = step;
-                std::fprintf(stderr, "pack: %s %d%%\n", g_progressFile.c_str(), step * 25);
+                std::fprintf(stderr, "pack: %s %d%%\n", Shown(g_progressFile).c_str(), step * 25);
             }
         }
         return 0;
@@ -103,11 +103,16 @@ int Fail(const std::string& what)
         line += ": " + g_lastReport;
     if (!g_reason.empty())
         line += " (" + g_reason + ")";
+    std::fprintf(stderr, "%s\n", ShownLine(line).c_str());
+    return 1;
+}
+
+std::string ShownLine(std::string line)
+{
     for (char& c : line)
         if (c == '\n')
             c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return 1;
+    return ShownTyped(line);
 }
 
 // Names in a pack are CP949 (the game's Korean names); the terminal speaks
@@ -278,14 +283,14 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
         SPackFindData d{};
         if (!FindExact(fm, names[i], &d)) {
             if (!make) {
-                g_lastReport = "no folder " + names[i];
+                g_lastReport = "no folder " + Shown(names[i]);
                 return false;
             }
             if (!fm->CreateDirectory(names[i].c_str()) || !FindExact(fm, names[i], &d))
                 return false;
         }
         if (d.byType != PACK_OBJ_FOLDER) {
-            g_lastReport = names[i] + " is a file";
+            g_lastReport = Shown(names[i]) + " is a file";
             return false;
         }
         if (!fm->SetCurrentFolderPosition(d.n64Position))
@@ -358,7 +363,7 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
         const bool removed = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
         if (!removed)
             std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
-                         JoinPack(names, existing + 1).c_str());
+                         Shown(JoinPack(names, existing + 1)).c_str());
     }
 }
 

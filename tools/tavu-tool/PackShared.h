@@ -47,6 +47,11 @@ int Callback(int kind, const char* text, const char* expr);
 void EndIfAsked();
 // "tavu-tool pack: WHAT[: last report][ (reason)]" on stderr; returns 1.
 int Fail(const std::string& what);
+// A message as one line for the terminal: the names in it are shown
+// already (the library's reports, Shown), but what was typed may hold
+// anything, so a line break becomes a space and any other control
+// character \xHH, as ShownTyped shows a name.
+std::string ShownLine(std::string line);
 // The first report since firstReport, named and with the others counted,
 // as the reason of a failed WHAT; returns 1.  undone: a change the library
 // takes back whole when it fails, whose message then says what it left.
