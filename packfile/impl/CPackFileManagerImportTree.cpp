@@ -403,6 +403,6 @@ bool CPackFileManager::UndoImport(SImportJournal& journal)
         named += (i > 0 ? ", " : "") + PackName(left[i]).text;
     if (left.size() > NAMED)
         named += " 외 " + std::to_string(left.size() - NAMED) + "개";
-    MarkDamaged("(" + named + ") 가져온 항목을 되돌리지 못했다. 팩이 손상 되었을수 있다.", "take back");
+    MarkDamaged("(" + named + ") 가져온 항목을 되돌리지 못했다. 팩이 손상 되었을수 있다.", FMCB_EXPR_TAKE_BACK);
     return false;
 }

@@ -65,7 +65,9 @@ int Callback(int kind, const char* text, const char* expr)
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
         g_explained.push_back(
-            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within});
+            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within,
+             kind == FMCB_ERROR && expr != nullptr &&
+                 (std::strcmp(expr, FMCB_EXPR_TAKE_BACK) == 0 || std::strcmp(expr, FMCB_EXPR_PUT_BACK) == 0)});
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
@@ -302,9 +304,10 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 // An extraction or a folder's import that did not finish names the first
 // thing that failed (a file that could not be written, with the system's
 // reason; a name the pack cannot hold) rather than the last, and counts the
-// others.  A folder's import (undone) then says what it left: nothing
-// changed, or, where the library could not take its changes back, its
-// report of what stands changed and that the pack may be damaged.
+// other failures (not the library's reports of taking the change back).  A
+// folder's import (undone) then says what it left: nothing changed, or,
+// where the library could not take its changes back, its report of what
+// stands changed and that the pack may be damaged.
 int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
 {
     std::string left;
@@ -314,9 +317,13 @@ int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
             if (g_explained[i].text.find(kMayBeDamagedText) != std::string::npos)
                 left = g_explained[i].text;
     }
-    if (firstReport < g_explained.size()) {
-        const std::size_t more = g_explained.size() - firstReport - 1;
-        const SExplained& first = g_explained[firstReport];
+    std::vector<std::size_t> failures;
+    for (std::size_t i = firstReport; i < g_explained.size(); ++i)
+        if (!g_explained[i].undo)
+            failures.push_back(i);
+    if (!failures.empty()) {
+        const std::size_t more = failures.size() - 1;
+        const SExplained& first = g_explained[failures.front()];
         g_lastReport = first.text + (first.why.empty() ? "" : " (" + first.why + ")");
         // The library's report of a read that failed (damaged data) does not
         // say which file: the one being copied then.

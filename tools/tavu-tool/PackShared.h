@@ -16,9 +16,11 @@ extern std::string g_lastReport;
 extern std::vector<std::string> g_reports;
 // Each report with the system's reason given just before it, if any, and
 // the file being copied when it came (its folder and name as the library
-// gave them; empty outside a copy).
+// gave them; empty outside a copy); undo: a report of the library taking a
+// failed change back (what the failure left, not a failure of its own).
 struct SExplained {
     std::string text, why, folder, file, within;
+    bool undo = false;
 };
 extern std::vector<SExplained> g_explained;
 extern std::string g_progressFolder;
