@@ -52,7 +52,10 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
         !SetCurrentDirectory(packFolder))
         return 0;
-    ReportProgress(FMCB_FOLDER, packFolder);
+    // The folder as the pack names it from its root: the caller may have
+    // given it from the current folder.
+    const std::string here = CurrentPath();
+    ReportProgress(FMCB_FOLDER, here.empty() ? packFolder : here.c_str());
     ReportProgress(FMCB_FILE, n.c_str());
     ReportPermille(0);
     int id = OpenFile(n.c_str(), GENERIC_READ, 0);

@@ -123,6 +123,8 @@ std::string ShownLine(std::string line)
 std::string Shown(const std::string& packName) { return plat::TextCodec::Cp949ToShown(packName); }
 std::string ShownTyped(const std::string& typed) { return plat::TextCodec::ToShown(typed, plat::TextEncoding::Utf8); }
 
+std::string ShownInPath(const std::string& packName) { return (IsRootPart(packName) ? ".\\" : "") + Shown(packName); }
+
 std::string Taken(const std::string& typed)
 {
     std::string out;
@@ -212,16 +214,18 @@ std::vector<std::string> SplitPackPath(const std::string& raw)
 }
 
 // "Z:" (any case) names the root wherever it stands in a path the library
-// walks: inside a path it would lead a write (or the folder an extraction
-// copies from) to the root's entries, and a folder of that name could never
-// be reached.  Commands that write, and extract, refuse it there (a leading
-// "Z:" is the root the path starts at).  True, with the failure said (and
-// `unchanged`, what stays as it was), when the path holds one.
-bool RefusedRootInside(const std::string& raw, const char* unchanged)
+// walks: inside a path it would lead a write to the root's entries, and a
+// folder of that name could never be reached.  Commands that write refuse
+// it there (a leading "Z:" is the root the path starts at).  Extract walks
+// to the folder it copies from itself, by the entries' own names, and
+// takes one right behind a "." as the entry of that name (".\Z:", as list
+// shows an entry Z: of the root).  True, with the failure said (and
+// `unchanged`, what stays as it was), when the path holds one it refuses.
+bool RefusedRootInside(const std::string& raw, const char* unchanged, bool dotNamesEntry)
 {
     const std::vector<std::string> parts = PathParts(raw);
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (IsRootPart(parts[i])) {
+        if (IsRootPart(parts[i]) && !(dotNamesEntry && parts[i - 1] == ".")) {
             g_lastReport.clear();
             Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path; " + unchanged);
             return true;

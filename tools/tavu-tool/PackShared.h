@@ -63,6 +63,10 @@ int FirstFailure(const std::string& what, std::size_t firstReport, bool undone =
 // them.
 std::string Shown(const std::string& packName);
 std::string ShownTyped(const std::string& typed);
+// A stored name as list prints it in a path, for the commands that read to
+// take back: an entry named Z:, which a path would read as the root, as
+// .\\Z: ("." is the folder the path stands in).
+std::string ShownInPath(const std::string& packName);
 // A typed pack path in the pack's code page.
 std::string Taken(const std::string& typed);
 // The names of a path, "a/b\c" -> {a, b, c}, empty ones left out.
@@ -79,8 +83,9 @@ std::string OnDisk(const std::string& packName);
 bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* names, std::string* why);
 // The names a typed path leads through; a leading "Z:" is the root.
 std::vector<std::string> SplitPackPath(const std::string& raw);
-// True, with the failure said, when a "Z:" stands inside the path.
-bool RefusedRootInside(const std::string& raw, const char* unchanged);
+// True, with the failure said, when a "Z:" stands inside the path (but,
+// with dotNamesEntry, right behind a ".": .\\Z: is the entry of that name).
+bool RefusedRootInside(const std::string& raw, const char* unchanged, bool dotNamesEntry = false);
 // True, with the failure said, when a second "Z:" follows the leading one.
 bool RefusedSecondRoot(const std::string& raw, const char* unchanged);
 // "Z:\" and names[0..count), each followed by "\".
