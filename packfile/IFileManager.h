@@ -51,6 +51,12 @@ enum : int {
                         // the file's lock, else "system"
 };
 
+// The expr of an FMCB_ERROR report made while the library takes back a
+// change that failed (a folder's import undone, an entry rewritten in place
+// put back as it was): what the failure left, not a failure of its own.
+constexpr const char* FMCB_EXPR_TAKE_BACK = "take back";
+constexpr const char* FMCB_EXPR_PUT_BACK = "put back";
+
 // Error and progress callback.  For FMCB_ERROR and FMCB_USAGE a nonzero
 // result suppresses the message box the library would otherwise show;
 // progress kinds and FMCB_REASON never show a box.

@@ -110,7 +110,7 @@ int CDiskFileManager::OpenFile(const char* path, uint32_t access, uint32_t)
             ok = file->Open(full, (access & GENERIC_WRITE) != 0);
     }
     if (!ok) {
-        RememberFailedPath(path != nullptr ? path : "");
+        RememberFailedPath(DiskName(path != nullptr ? path : ""));
         return -1;
     }
     int id = AllocFileId(m_mapOpenFile);

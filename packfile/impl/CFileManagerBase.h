@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "packfile/IFileManager.h"
+#include "packfile/impl/ReportNames.h"
 
 class CFileManagerBase : public IFileManager {
 public:
@@ -50,6 +51,8 @@ public:
     // A refused operation or bad argument: callback, then (unless it answers
     // nonzero) a box.
     void ReportUsage(const std::string& text, const char* caption = "");
+    // The same, captioned with a name (a path that failed to open).
+    void ReportUsage(const std::string& text, const SShownName& caption) { ReportUsage(text, caption.text.c_str()); }
 
 protected:
     // Where the walk stands, and going back there; entering a found folder:
@@ -75,7 +78,7 @@ protected:
     void ReportPermille(int permille);
     void ReportInvalidId();
     // The caption of later invalid-id reports.
-    void RememberFailedPath(const std::string& path) { m_strLastFailedPath = path; }
+    void RememberFailedPath(const SShownName& path) { m_strLastFailedPath = path.text; }
 
     // The next free id after the last one, 1..0x7FFFFFFE; -1 when none.
     template <class Map>

@@ -76,7 +76,7 @@ bool CPackFileManager::CheckNoPattern(std::string_view path)
     for (std::size_t i = 0; i <= path.size();) {
         std::size_t slash = std::min(path.find('\\', i), path.size());
         if (HasWildPart(SplitPattern(path.substr(i, slash - i)))) {
-            ReportUsage(Format("(%s) 검색 패턴으로 읽히는 이름은 쓸수 없다.", std::string(path)));
+            ReportUsage(Format("(%s) 검색 패턴으로 읽히는 이름은 쓸수 없다.", PackName(path)));
             return false;
         }
         i = slash + 1;
@@ -158,7 +158,7 @@ int CPackFileManager::Open(const char* path, int, int mode)
         // Why, from this very open: a second look could see another state.
         if (path != nullptr)
             ReportOpenReason();
-        ReportUsage("팩 파일을 열수 없다.", p.c_str());
+        ReportUsage("팩 파일을 열수 없다.", DiskName(p));
         return 0;
     }
     // A header shorter than 256 bytes is read as far as it goes and counts

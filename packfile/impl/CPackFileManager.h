@@ -237,7 +237,7 @@ private:
     void GiveUpWrite(int id);
     // Deletes one entry (a folder with everything below it) unless it is "."
     // or "..", or an open file lies there or below.
-    bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName);
+    bool DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& name);
 
     // Import and export (CPackFileManagerImport.cpp, CPackFileManagerImportTree.cpp,
     // CPackFileManagerExport.cpp).

@@ -139,7 +139,10 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         ForgetIndex();
     };
     const char* const failed = "팩 오브젝트 크기 만큼 쓰지 못했다.";
-    const char* const expr = "dwWrite == sizeof(SPackObj)";
+    // A write that fails while an import is taken back is part of taking
+    // it back: the import's own report names what it left.
+    const bool undoing = m_pImport != nullptr && m_pImport->undoing;
+    const char* const expr = undoing ? FMCB_EXPR_TAKE_BACK : "dwWrite == sizeof(SPackObj)";
     constexpr std::size_t BODY = sizeof(SPackObj) - 1;
     if (IsUsed(old) && !IsUsed(out)) {
         if (!put(now, 0, 1)) {
@@ -150,7 +153,7 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
         if (!put(now, 1, BODY)) {
             // The entry is free already: what is gone is gone.
             forget();
-            ReportError(Format("(%s)지워졌지만 항목을 다 비우지 못했다.", std::string(NameOf(old))), expr);
+            ReportError(Format("(%s)지워졌지만 항목을 다 비우지 못했다.", PackName(NameOf(old))), expr);
             return true;
         }
     } else if (!IsUsed(old) && IsUsed(out)) {
@@ -180,7 +183,7 @@ bool CPackFileManager::WriteObj(uint64_t position, const SPackObj& obj, bool kee
             forget();
             ReportError(failed, expr);
             if (went > 0 && !put(was, from, went))
-                MarkDamaged("항목을 되돌려 쓰지 못했다. 팩이 손상 되었을수 있다.", "put back");
+                MarkDamaged("항목을 되돌려 쓰지 못했다. 팩이 손상 되었을수 있다.", FMCB_EXPR_PUT_BACK);
             return false;
         }
     }

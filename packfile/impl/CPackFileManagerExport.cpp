@@ -33,7 +33,7 @@ bool CPackFileManager::CheckExportName(const std::string& name)
     bool bad = name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
                name.find('\\') != std::string::npos || IsRootName(name);
     if (bad)
-        ReportUsage(Format("(%s) 쓸수 없는 이름이다.", name));
+        ReportUsage(Format("(%s) 쓸수 없는 이름이다.", PackName(name)));
     return !bad;
 }
 
@@ -52,7 +52,10 @@ int CPackFileManager::ExportFile(const char* packFolder, const char* diskFolder,
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(dFolder)) || packFolder == nullptr ||
         !SetCurrentDirectory(packFolder))
         return 0;
-    ReportProgress(FMCB_FOLDER, packFolder);
+    // The folder as the pack names it from its root: the caller may have
+    // given it from the current folder.
+    const std::string here = CurrentPath();
+    ReportProgress(FMCB_FOLDER, here.empty() ? packFolder : here.c_str());
     ReportProgress(FMCB_FILE, n.c_str());
     ReportPermille(0);
     int id = OpenFile(n.c_str(), GENERIC_READ, 0);
@@ -71,7 +74,7 @@ bool CPackFileManager::ExportOpened(int id, const std::string& diskFolder, const
     plat::FileReplace::Writer out(diskPath);
     auto failed = [&] {
         ReportReason(out.Error(), false);
-        ReportUsage(Format("(%s) 파일을 쓰지 못했다.", diskPath));
+        ReportUsage(Format("(%s) 파일을 쓰지 못했다.", DiskName(diskPath)));
         CloseFile(id);
         return false;
     };
@@ -115,7 +118,7 @@ bool CPackFileManager::MakeExportFolder(const std::string& diskFolder, bool over
         return true;
     // A name the system cannot take (a path too long) is said with its reason.
     ReportReason(ec ? ec.message() : "the folder was not made", false);
-    ReportUsage(Format("(%s) 폴더를 만들지 못했다.", diskFolder));
+    ReportUsage(Format("(%s) 폴더를 만들지 못했다.", DiskName(diskFolder)));
     return false;
 }
 
@@ -151,7 +154,8 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
     std::string packFolder = CurrentPath();
     if (packFolder.empty()) {
         // The climb back to the root failed: a damaged "." or ".." entry.
-        ReportUsage(Format("(%s) 폴더의 경로를 찾지 못했다. 팩이 손상 된듯하다.", JoinPack(packParent, topName)));
+        ReportUsage(
+            Format("(%s) 폴더의 경로를 찾지 못했다. 팩이 손상 된듯하다.", PackName(JoinPack(packParent, topName))));
         return 0;
     }
     if (!plat::HostPath::IsFolder(plat::HostPath::ToHost(diskParent)))
@@ -203,7 +207,7 @@ int CPackFileManager::ExportFolder(const char* packParent, const char* diskParen
             continue;
         }
         if (!IsFolderBlock(e.n64Position)) {
-            ReportUsage(Format("(%s) 폴더 변경 실패 했다.", packFolder + child));
+            ReportUsage(Format("(%s) 폴더 변경 실패 했다.", PackName(packFolder + child)));
             ok = false;
             continue;
         }

@@ -252,7 +252,7 @@ bool CPackFileManager::MakeFolder(const std::string& n, uint64_t* made)
         return false;
     }
     if (IsRootName(n)) {
-        ReportUsage(Format(TEXT_ROOT_NAME, n));
+        ReportUsage(Format(TEXT_ROOT_NAME, PackName(n)));
         return false;
     }
     const int found = FindForWrite(m_n64CurFolder, n, nullptr, nullptr);
@@ -300,7 +300,7 @@ int CPackFileManager::RemoveDirectory(const char* name)
     std::string n = name != nullptr ? name : "";
     if (n == "*.*") {
         if (PendingWriteBelow(m_n64CurFolder)) {
-            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(n)));
             return 0;
         }
         return ClearTree(m_n64CurFolder) ? 1 : 0;
@@ -318,7 +318,7 @@ int CPackFileManager::RemoveDirectory(const char* name)
         return 0;
     }
     if (PendingWriteBelow(obj.n64Position)) {
-        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(n)));
         return 0;
     }
     if (!ClearTree(obj.n64Position))

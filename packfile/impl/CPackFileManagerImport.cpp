@@ -29,12 +29,12 @@ bool CPackFileManager::ImportName(const std::string& diskName, std::string* pack
 {
     std::string why;
     if (!plat::TextCodec::DiskNameToCp949(diskName, packName, &why)) {
-        ReportUsage(Format("(%s) 팩에 넣을수 없는 이름이다: ", diskName) + why);
+        ReportUsage(Format("(%s) 팩에 넣을수 없는 이름이다: ", DiskName(diskName)) + why);
         return false;
     }
     if (packName->size() > PACK_NAME_MAX) {
-        ReportUsage(Format("(%s) 이름이 너무 길다: ", diskName) + std::to_string(packName->size()) + "바이트 (최대 " +
-                    std::to_string(PACK_NAME_MAX) + "바이트).");
+        ReportUsage(Format("(%s) 이름이 너무 길다: ", DiskName(diskName)) + std::to_string(packName->size()) +
+                    "바이트 (최대 " + std::to_string(PACK_NAME_MAX) + "바이트).");
         return false;
     }
     return true;
@@ -60,7 +60,7 @@ int CPackFileManager::ImportFile(const char* diskFolder, const char* packFolder,
     if (ec)
         return 0;
     if (size > 0xFFFFFFFFull) {
-        ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", n));
+        ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", PackName(n)));
         return 0;
     }
     SPackObj existing{};
@@ -95,7 +95,7 @@ bool CPackFileManager::CopyIn(const std::string& diskFolder, const std::string& 
     std::FILE* in = std::fopen(diskPath.c_str(), "rb");
     if (in == nullptr) {
         ReportReason(std::strerror(errno), false);
-        ReportUsage(Format("(%s) 파일을 읽을수 없다.", diskPath));
+        ReportUsage(Format("(%s) 파일을 읽을수 없다.", DiskName(diskPath)));
         return false;
     }
     int id = -1;
@@ -104,7 +104,7 @@ bool CPackFileManager::CopyIn(const std::string& diskFolder, const std::string& 
         if (!ok)
             ReportUsage(TEXT_ONE_WRITE_FILE);
         if (ok && IsOpenEntry(replacedPos)) {
-            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(n)));
             ok = false;
         }
         if (ok)

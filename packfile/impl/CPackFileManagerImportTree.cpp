@@ -16,7 +16,6 @@
 #include "packfile/impl/PackPattern.h"
 #include "packfile/impl/SPackOpScope.h"
 #include "platform/host/HostPath.h"
-#include "platform/host/TextCodec.h"
 
 namespace fs = std::filesystem;
 
@@ -26,15 +25,16 @@ constexpr std::size_t NO_ITEM = static_cast<std::size_t>(-1);
 
 // An entry for a report: what it is and where ("파일 /home/me/mod/a.txt",
 // "폴더 Z:\mod\Data\").
-std::string Entry(bool folder, const std::string& where) { return (folder ? "폴더 " : "파일 ") + where; }
+std::string Entry(bool folder, const SShownName& where) { return (folder ? "폴더 " : "파일 ") + where.text; }
 
-std::string ShownPack(const std::string& path) { return plat::TextCodec::Cp949ToShown(path, 200); }
-
-std::string DiskShown(bool folder, const std::string& path) { return Entry(folder, path + (folder ? "/" : "")); }
+std::string DiskShown(bool folder, const std::string& path)
+{
+    return Entry(folder, DiskName(path + (folder ? "/" : "")));
+}
 
 std::string PackShown(bool folder, const std::string& path)
 {
-    return Entry(folder, ShownPack(path) + (folder ? "\\" : ""));
+    return Entry(folder, PackName(path)) + (folder ? "\\" : "");
 }
 
 // What the pack cannot turn into what the disk holds.
@@ -192,12 +192,12 @@ bool CPackFileManager::PlanTarget(const std::string& diskFolder, SImportTarget& 
                 return false;
             }
             if (part.name.size() > PACK_NAME_MAX) {
-                ReportUsage(Format("(%s) 이름이 너무 길다.", ShownPack(part.name)));
+                ReportUsage(Format("(%s) 이름이 너무 길다.", PackName(part.name)));
                 return false;
             }
         }
         if (++target.depth >= MAX_WALK_DEPTH && !there) {
-            ReportUsage(Format("(%s) 폴더가 너무 깊다.", ShownPack(path)));
+            ReportUsage(Format("(%s) 폴더가 너무 깊다.", PackName(path)));
             return false;
         }
         path += '\\';
@@ -225,7 +225,7 @@ bool CPackFileManager::PlanImport(const std::string& diskFolder, uint64_t block,
                 continue;
             }
             if (fs::is_directory(target)) {
-                ReportUsage(Format("(%s) 링크된 폴더는 가져오지 않는다.", child));
+                ReportUsage(Format("(%s) 링크된 폴더는 가져오지 않는다.", DiskName(child)));
                 continue;
             }
             cs = target;
@@ -239,7 +239,7 @@ bool CPackFileManager::PlanImport(const std::string& diskFolder, uint64_t block,
     }
     if (ec) {
         ReportReason(ec.message(), false);
-        ReportUsage(Format("(%s) 폴더를 읽을수 없다.", diskFolder));
+        ReportUsage(Format("(%s) 폴더를 읽을수 없다.", DiskName(diskFolder)));
         return false;
     }
     std::sort(files.begin(), files.end());
@@ -288,7 +288,7 @@ bool CPackFileManager::PlanImport(const std::string& diskFolder, uint64_t block,
                     item.block = obj.n64Position;
                 } else {
                     if (IsOpenEntry(entryPos)) {
-                        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", ShownPack(foundPath)));
+                        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(foundPath)));
                         return false;
                     }
                     item.replace = true;
@@ -303,16 +303,16 @@ bool CPackFileManager::PlanImport(const std::string& diskFolder, uint64_t block,
             std::FILE* in = sizeError ? nullptr : std::fopen(item.diskPath.c_str(), "rb");
             if (in == nullptr) {
                 ReportReason(sizeError ? sizeError.message() : std::strerror(errno), false);
-                ReportUsage(Format("(%s) 파일을 읽을수 없다.", item.diskPath));
+                ReportUsage(Format("(%s) 파일을 읽을수 없다.", DiskName(item.diskPath)));
                 return false;
             }
             std::fclose(in);
             if (item.size > 0xFFFFFFFFull) {
-                ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", item.packName));
+                ReportUsage(Format("(%s) 4GB 이상인 파일은 넣을수 없다.", PackName(item.packName)));
                 return false;
             }
         } else if (item.block == 0 && depth + 1 >= MAX_WALK_DEPTH) {
-            ReportUsage(Format("(%s) 폴더가 너무 깊다.", ShownPack(item.packPath)));
+            ReportUsage(Format("(%s) 폴더가 너무 깊다.", PackName(item.packPath)));
             return false;
         }
         items.push_back(std::move(item));
@@ -400,9 +400,9 @@ bool CPackFileManager::UndoImport(SImportJournal& journal)
     constexpr std::size_t NAMED = 8;
     std::string named;
     for (std::size_t i = 0; i < left.size() && i < NAMED; ++i)
-        named += (i > 0 ? ", " : "") + ShownPack(left[i]);
+        named += (i > 0 ? ", " : "") + PackName(left[i]).text;
     if (left.size() > NAMED)
         named += " 외 " + std::to_string(left.size() - NAMED) + "개";
-    MarkDamaged("(" + named + ") 가져온 항목을 되돌리지 못했다. 팩이 손상 되었을수 있다.", "take back");
+    MarkDamaged("(" + named + ") 가져온 항목을 되돌리지 못했다. 팩이 손상 되었을수 있다.", FMCB_EXPR_TAKE_BACK);
     return false;
 }

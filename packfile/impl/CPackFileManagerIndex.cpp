@@ -157,8 +157,8 @@ int CPackFileManager::FindForWrite(uint64_t folder, std::string_view name, uint6
     // and extensions equal without case); an entry whose name is a pattern
     // answers for other names too.
     if (HasWildPart(SplitPattern(NameOf(found)))) {
-        ReportUsage('(' + std::string(name) + ")를 찾으면 검색 패턴인 이름의 항목(" + std::string(NameOf(found)) +
-                    ")이 먼저 찾아진다.");
+        ReportUsage(Format("(%s)를 찾으면 검색 패턴인 이름의 항목(%s)이 먼저 찾아진다.",
+                           {PackName(name), PackName(NameOf(found))}));
         return WRITE_REFUSED;
     }
     if (entryPos != nullptr)

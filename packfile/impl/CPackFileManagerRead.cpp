@@ -17,8 +17,8 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
     SPackOpScope scope(this);
     std::string p = path != nullptr ? path : "";
     if (!m_File.IsOpen()) {
-        ReportUsage("없는 파일을 열기 시도 했다.", p.c_str());
-        RememberFailedPath(p);
+        ReportUsage("없는 파일을 열기 시도 했다.", PackName(p));
+        RememberFailedPath(PackName(p));
         return -1;
     }
     // A trial closes what it opened and answers 0.
@@ -55,8 +55,8 @@ int CPackFileManager::OpenFileAt(const char* path, uint32_t access, uint32_t siz
         uint64_t entryPos = 0;
         SPackObj obj{};
         if (!FindEntry(m_n64CurFolder, name, &entryPos, &obj, FIND_FILE)) {
-            ReportUsage("없는 파일을 열기 시도 했다.", p.c_str());
-            RememberFailedPath(p);
+            ReportUsage("없는 파일을 열기 시도 했다.", PackName(p));
+            RememberFailedPath(PackName(p));
             return -1;
         }
         return answer(OpenRead(entryPos, obj, p));
@@ -84,7 +84,7 @@ int CPackFileManager::OpenRead(uint64_t entryPos, const SPackObj& obj, const std
     uint64_t length = m_File.Length();
     if (obj.nSize > 0 && (obj.n64Position > length || length - obj.n64Position < obj.nSize)) {
         MarkDamaged(TEXT_OPEN_FAILED_READ, "false");
-        RememberFailedPath(path);
+        RememberFailedPath(PackName(path));
         return -1;
     }
     int id = AllocFileId(m_mapOpenFile);
@@ -121,7 +121,10 @@ int CPackFileManager::OpenFileByFindData(const SPackFindData* data)
 {
     SPackOpScope scope(this);
     if (!m_File.IsOpen()) {
-        ReportUsage("없는 파일을 열기 시도 했다.", data != nullptr ? data->szName : "");
+        ReportUsage(
+            "없는 파일을 열기 시도 했다.",
+            PackName(data != nullptr ? std::string_view(data->szName, strnlen(data->szName, sizeof data->szName))
+                                     : ""));
         return -1;
     }
     if (data == nullptr || data->byType != PACK_OBJ_FILE) {

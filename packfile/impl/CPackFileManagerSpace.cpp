@@ -7,7 +7,6 @@
 
 #include "packfile/impl/CPackFileManager.h"
 #include "packfile/impl/PackEntries.h"
-#include "platform/host/TextCodec.h"
 
 template <class F>
 bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>* folders)
@@ -44,8 +43,7 @@ bool CPackFileManager::WalkTree(uint64_t folder, F&& f, std::vector<SWalkFolder>
                         continue;
                     // The folder that cannot be walked is named.
                     auto named = [&](const char* text) {
-                        return '(' + plat::TextCodec::Cp949ToShown(PathOf(rows, current.id, NameOf(o)), 200) + ") " +
-                               text;
+                        return '(' + PackName(PathOf(rows, current.id, NameOf(o))).text + ") " + text;
                     };
                     if (!seen.insert(uint64_t{o.n64Position}).second) {
                         MarkDamaged(named("폴더 구조가 순환 한다."), "folder visited once");
@@ -108,10 +106,9 @@ bool CPackFileManager::CollectRegions()
     std::vector<SOwner> owners{{0, ""}, {0, ""}, {0, ""}};
     std::vector<SWalkFolder> folders;
     auto shown = [&](std::size_t owner) {
-        return owner == OWNER_HEADER ? std::string("헤더")
-               : owner == OWNER_WRITING
-                   ? std::string("쓰는 중인 파일")
-                   : plat::TextCodec::Cp949ToShown(PathOf(folders, owners[owner].folder, owners[owner].name), 200);
+        return owner == OWNER_HEADER    ? std::string("헤더")
+               : owner == OWNER_WRITING ? std::string("쓰는 중인 파일")
+                                        : PackName(PathOf(folders, owners[owner].folder, owners[owner].name)).text;
     };
     m_Regions.push_back({0, PACK_HEADER_SIZE, REGION_HEADER, OWNER_HEADER});
     for (uint64_t b : Chain(PACK_ROOT))
@@ -134,7 +131,7 @@ bool CPackFileManager::CollectRegions()
     WalkTree(
         PACK_ROOT,
         [&](uint64_t, const SPackObj& o, std::size_t folder) {
-            auto path = [&] { return plat::TextCodec::Cp949ToShown(PathOf(folders, folder, NameOf(o)), 200); };
+            auto path = [&] { return PackName(PathOf(folders, folder, NameOf(o))).text; };
             if (o.byType == PACK_OBJ_FOLDER) {
                 dotDamage(path(), o.n64Position + PACK_OBJ_SIZE, "..", folders[folder].block);
                 owners.push_back({folder, std::string(NameOf(o)) + "\\"});
@@ -314,7 +311,7 @@ bool CPackFileManager::ClearTree(uint64_t folderBlock)
             std::string name(NameOf(o));
             if (o.byType == PACK_OBJ_FILE) {
                 if (open.count(entryPos) != 0) {
-                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", name));
+                    ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(name)));
                     goto done;
                 }
                 if (!ZeroEntry(entryPos))

@@ -12,11 +12,11 @@ bool CPackFileManager::CheckWriteName(std::string_view name)
     if (name.empty() || name.size() > PACK_NAME_MAX)
         return false;
     if (IsDotName(name)) {
-        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", std::string(name)));
+        ReportUsage(Format("(%s) . 과 .. 은 만들수 없습니다.", PackName(name)));
         return false;
     }
     if (IsRootName(name)) {
-        ReportUsage(Format(TEXT_ROOT_NAME, std::string(name)));
+        ReportUsage(Format(TEXT_ROOT_NAME, PackName(name)));
         return false;
     }
     return CollectRegions();
@@ -98,13 +98,13 @@ int CPackFileManager::CreateWriteFile(const char* path, uint32_t size)
             return -1;
         }
         if (IsDotName(NameOf(obj))) {
-            ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", n));
+            ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", PackName(n)));
             return -1;
         }
         // The old file goes as a delete would take it: never under a reader
         // (its data would be given to the next file written).
         if (IsOpenEntry(entryPos)) {
-            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", n));
+            ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(n)));
             ReportUsage("이미 존재 하는 파일 삭제 실패.");
             return -1;
         }
@@ -251,23 +251,23 @@ int CPackFileManager::DeleteFile(const char* name)
     uint64_t entryPos = 0;
     SPackObj obj{};
     if (!FindEntry(m_n64CurFolder, n, &entryPos, &obj)) {
-        ReportUsage(Format("(%s)없는 파일을 지우려고 합니다.", n));
+        ReportUsage(Format("(%s)없는 파일을 지우려고 합니다.", PackName(n)));
         return 0;
     }
     return DeleteEntry(entryPos, obj, n) ? 1 : 0;
 }
 
-bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& shownName)
+bool CPackFileManager::DeleteEntry(uint64_t entryPos, const SPackObj& obj, const std::string& name)
 {
     if (IsDotName(NameOf(obj))) {
-        ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", shownName));
+        ReportUsage(Format("(%s) . 과 .. 은 지울수 없습니다.", PackName(name)));
         return false;
     }
     bool open = IsOpenEntry(entryPos);
     if (!open && obj.byType == PACK_OBJ_FOLDER && IsFolderBlock(obj.n64Position))
         open = SubtreeHasOpenFile(obj.n64Position) || PendingWriteBelow(obj.n64Position);
     if (open) {
-        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", shownName));
+        ReportUsage(Format("(%s)이미 열려 있는 파일은 지울수 없습니다.", PackName(name)));
         return false;
     }
     if (!ZeroEntry(entryPos))

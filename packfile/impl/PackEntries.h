@@ -11,6 +11,7 @@
 #include "packfile/impl/FileTime.h"
 #include "packfile/impl/PackFormat.h"
 #include "packfile/impl/PackPattern.h"
+#include "packfile/impl/ReportNames.h"
 #include "platform/host/HostPath.h"
 
 inline constexpr const char* TEXT_OPEN_FAILED_READ = "파일읽기 실패! 파일이 손상 된듯하다.";
@@ -21,19 +22,6 @@ inline constexpr const char* TEXT_ONE_WRITE_FILE = "쓰기 파일은 1개만 지
 // folder block).  The walks go down by block position and never climb
 // back, so the text for failing to come back up is never needed.
 inline constexpr const char* TEXT_CANNOT_ENTER = "하위 폴더를 이동 하지 못했다.";
-
-// A text with its "%s" replaced by arg.
-inline std::string Format(const char* fmt, const std::string& arg)
-{
-    std::string out;
-    const char* p = std::strstr(fmt, "%s");
-    if (p == nullptr)
-        return fmt;
-    out.assign(fmt, p);
-    out += arg;
-    out += p + 2;
-    return out;
-}
 
 inline std::string_view NameOf(const SPackObj& obj)
 {

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "platform/dialog/DialogBackend.h"
 #include "platform/host/BoxProcesses.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
+#include "platform/host/TextCodec.h"
 
 namespace plat {
 
@@ -46,6 +49,24 @@ int HeadlessAnswer(unsigned style)
     if (a != nullptr && (std::strcmp(a, "no") == 0 || std::strcmp(a, "NO") == 0))
         return IDNO;
     return IDYES;
+}
+
+// A box as stderr and the record file show it.  Its text may come from
+// anywhere (another program's, a pack's names): valid UTF-8 stays as it is,
+// every control character (C0, DEL and C1) is written as \xhh, as
+// TextCodec::ToShown shows a name, so that nothing in a box acts on the
+// terminal; a text keeps its line breaks, a caption is one line.
+std::string Printed(std::string_view text, bool lines)
+{
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = lines ? text.find('\n', at) : std::string_view::npos;
+        out += TextCodec::ToShown(text.substr(at, end == std::string_view::npos ? end : end - at), TextEncoding::Utf8);
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        at = end + 1;
+    }
 }
 
 const char* AnswerName(int a)
@@ -91,10 +112,12 @@ int MessageBoxService::Show(WindowHandle owner, const char* text, const char* ca
     if (headless && g_quiet) {
         ++g_quietCount;
     } else if (headless) {
-        std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", caption, text, AnswerName(answer));
+        const std::string shownCaption = Printed(caption, false), shownText = Printed(text, true);
+        std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s\n", shownCaption.c_str(), shownText.c_str(),
+                     AnswerName(answer));
         if (const char* path = Settings::Get("TAVU_MSGBOX_LOG")) {
             if (std::FILE* f = std::fopen(path, "ab")) {
-                std::fprintf(f, "[%s]\n%s\n[answer %s]\n", caption, text, AnswerName(answer));
+                std::fprintf(f, "[%s]\n%s\n[answer %s]\n", shownCaption.c_str(), shownText.c_str(), AnswerName(answer));
                 std::fclose(f);
             }
         }

@@ -551,6 +551,12 @@ TEST_F(PackArchiveTest, ImportAndExportFolderTrees)
     EXPECT_TRUE(fm->ExportFolder("Z:\\res\\", out.c_str(), "Data", true));
     EXPECT_TRUE(fm->ExportFile("Z:\\res\\Data\\", out.c_str(), "a.txt", 0));
     EXPECT_EQ(ReadHostFile((m_dir / "out/a.txt").string()), "alpha");
+    // From the current folder (no pack folder given), the progress names the
+    // folder from the root all the same.
+    ASSERT_TRUE(fm->SetCurrentDirectory("Z:\\res\\Data"));
+    Reports().clear();
+    EXPECT_TRUE(fm->ExportFile("", out.c_str(), "a.txt", 0));
+    EXPECT_EQ(Texts(FMCB_FOLDER), std::vector<std::string>{"Z:\\res\\Data\\"});
 
     // Import with overwrite replaces a file.
     WriteHostFile((src / "a.txt").string(), "ALPHA2");

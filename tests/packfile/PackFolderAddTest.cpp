@@ -228,6 +228,9 @@ TEST_F(PackFolderAddTest, AFolderAddThatFailsPartWayIsTakenBack)
             Tree got;
             ASSERT_TRUE(Read(pack, &got)) << m_err;
             oldOrNew(got);
+            // The add stops at its first failure: what taking it back
+            // reports is no further failure.
+            EXPECT_FALSE(Has("more failed")) << m_err;
             if (got == before && !Has(MAY_BE_DAMAGED)) {
                 EXPECT_TRUE(Has(NOTHING_CHANGED)) << m_err;
                 continue;

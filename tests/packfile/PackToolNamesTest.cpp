@@ -210,6 +210,41 @@ TEST_F(PackToolNamesTest, FolderAddNamesTheFileItCouldNotTake)
     }
 }
 
+// What the tool says names stored entries as list shows them, whether the
+// name is in the library's report or in the tool's own words: a Korean name
+// in UTF-8 (its CP949 bytes are no text for a terminal), a control byte as
+// \xHH; so every line is UTF-8 and holds no escape.
+TEST_F(PackToolNamesTest, MessagesShowStoredNamesAsTheTerminalShowsThem)
+{
+    PackImage image;
+    // A pack made elsewhere: an entry whose name reads as a pattern, and one
+    // whose name holds an escape and a "/".
+    image.AddFile(image.AddFolder(PackImage::ROOT, "wild"), "*.spr", "w");
+    image.AddFile(PackImage::ROOT, "\x1b[31m/\xC7\xD1", "e");
+    ASSERT_TRUE(image.WriteTo(Path("n.pk2")));
+    WriteHostFile(Path("f.txt"), "x");
+    WriteHostFile(Path("한글.bin"), std::string(8u << 20, 'k'));  // large enough to report progress
+    struct Case {
+        std::string command;
+        int rc;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"add " + Q("n.pk2") + " " + Q("f.txt") + " 'wild\\한글.spr'", 1,
+         "(한글.spr)를 찾으면 검색 패턴인 이름의 항목(*.spr)이 먼저 찾아진다."},
+        {"cat " + Q("n.pk2") + " '한글\\x.txt'", 1, ": no folder 한글\n"},
+        {"extract " + Q("n.pk2") + " " + Q("out"), 1, "(\\x1b[31m/한) 쓸수 없는 이름이다."},
+        {"add " + Q("n.pk2") + " " + Q("한글.bin"), 0, "pack: 한글.bin 100%\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(Run(c.command), c.rc) << m_err;
+        EXPECT_TRUE(Has(c.said)) << m_err;
+        EXPECT_TRUE(plat::TextCodec::IsValidUtf8(m_err)) << m_err;
+        EXPECT_EQ(m_err.find('\x1b'), std::string::npos) << m_err;
+    }
+}
+
 // A pack path that ends with a separator names a folder: the disk file goes
 // into it under its own name.
 TEST_F(PackToolNamesTest, TrailingSeparatorNamesAFolder)

@@ -679,6 +679,41 @@ TEST_F(PackToolTest, ARootNameInsideAPathIsRefused)
     EXPECT_EQ(m_out, "other");
 }
 
+// An entry named Z: (which a path reads as the root), at the root or
+// deeper, is listed as .\Z:, and every path list prints names its entry
+// again: cat reads it, extract writes it out, rm removes it.
+TEST_F(PackToolTest, WhatListPrintsNamesTheEntryAgain)
+{
+    PackImage img;
+    img.AddFile(img.AddFolder(PackImage::ROOT, "Z:"), "important.txt", "inner");
+    img.AddFile(img.AddFolder(img.AddFolder(PackImage::ROOT, "mods"), "z:"), "in.txt", "in");
+    img.AddFile(PackImage::ROOT, "important.txt", "the root's");
+    ASSERT_TRUE(img.WriteTo(Path("z.pk2")));
+    ASSERT_EQ(Run("list " + Q("z.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out,
+              "d          0 .\\Z:\\\n"
+              "f          5 .\\Z:\\important.txt\n"
+              "d          0 mods\\\n"
+              "d          0 mods\\.\\z:\\\n"
+              "f          2 mods\\.\\z:\\in.txt\n"
+              "f         10 important.txt\n");
+    const std::pair<const char*, const char*> files[] = {
+        {".\\Z:\\important.txt", "inner"}, {"mods\\.\\z:\\in.txt", "in"}, {"important.txt", "the root's"}};
+    for (const auto& [listed, bytes] : files) {
+        SCOPED_TRACE(listed);
+        ASSERT_EQ(Run("cat " + Q("z.pk2") + " '" + listed + "'"), 0) << m_err;
+        EXPECT_EQ(m_out, bytes);
+        std::filesystem::remove_all(m_dir / "out");
+        ASSERT_EQ(Run("extract " + Q("z.pk2") + " '" + listed + "' " + Q("out")), 0) << m_err;
+        const std::string path = listed;
+        EXPECT_EQ(ReadHostFile(Path("out/" + path.substr(path.rfind('\\') + 1))), bytes);
+    }
+    ASSERT_EQ(Run("rm " + Q("z.pk2") + " '.\\Z:'"), 0) << m_err;
+    ASSERT_EQ(Run("rm " + Q("z.pk2") + " 'mods\\.\\z:'"), 0) << m_err;
+    ASSERT_EQ(Run("list " + Q("z.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out, "d          0 mods\\\nf         10 important.txt\n");
+}
+
 // Damage a search does not show fails list, extract, add, mkdir, rm and
 // browse alike, the report naming the entry, and the pack is left as it
 // was: an entry whose type byte is none of the format's, data past the

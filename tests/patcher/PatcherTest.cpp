@@ -262,6 +262,27 @@ TEST_F(PatchFixture, AFailedMergeShowsTheFilesName)
     EXPECT_TRUE(plat::TextCodec::IsValidUtf8(r.err)) << r.err;
 }
 
+// The pack library's report of a merge that fails names the stored entries
+// as the patcher's own words do (an installed pack made elsewhere, whose
+// lookup of the new file finds an entry named as a pattern first).
+TEST_F(PatchFixture, AFailedMergeShowsTheLibrarysReportWithItsNames)
+{
+    MakeUpdate();
+    MakePack(patch / "Updata" / "Tavu.pk2", {{"Spr\\\xC7\xD1\xB1\xDB.spr", "new"}});  // 한글
+    PackImage img;
+    img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+    img.AddFile(img.AddFolder(PackImage::ROOT, "Spr"), "*.spr", "old");
+    ASSERT_TRUE(img.WriteTo((install / "res" / "Tavu.pk2").string()));
+    CTavuPatchDlg dlg;
+    const std::string err = Update(dlg);
+    EXPECT_FALSE(dlg.IsDone());
+    const std::string said = "cannot make \\Spr\\한글.spr (from " + (patch / "Updata" / "Tavu.pk2").string() +
+                             "): (한글.spr)를 찾으면 검색 패턴인 이름의 항목(*.spr)이 먼저 찾아진다.";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_NE(Boxes().back().find(said), std::string::npos) << Boxes().back();
+}
+
 // Every file the update needs is looked at before the first copy: an
 // update that cannot be applied whole changes nothing.
 TEST_F(PatchFixture, RefusalsAndStops)

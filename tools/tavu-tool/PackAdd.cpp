@@ -125,10 +125,10 @@ int AddEntries(IFileManager* fm, const std::string& diskArg, const std::vector<s
     }
 
     if (!EnterFolders(fm, names, names.size() - 1, true))
-        return Fail("cannot make " + parent);
+        return Fail("cannot make " + Shown(parent));
     SPackFindData d{};
     if (FindExact(fm, name, &d) && d.byType == PACK_OBJ_FOLDER)
-        return Fail(JoinPack(names, names.size() - 1) + name + " is a folder");
+        return Fail(Shown(JoinPack(names, names.size() - 1) + name) + " is a folder");
     if (name == diskName) {
         g_progressFile = name;
         return fm->ImportFile(diskParent.c_str(), parent.c_str(), name.c_str(), true) ? 0

@@ -233,7 +233,7 @@ int RunPack(int argc, char** argv)
     }
     if (rc == 0)
         for (const std::string& r : g_reports)
-            std::fprintf(stderr, "tavu-tool pack: warning: %s\n", r.c_str());
+            std::fprintf(stderr, "tavu-tool pack: warning: %s\n", ShownLine(r).c_str());
     return rc;
 }
 

@@ -83,7 +83,7 @@ std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std
 
 int Extract(IFileManager* fm, const std::string& packArg, const std::string& dirArg, bool force)
 {
-    if (RefusedRootInside(packArg, "nothing was extracted"))
+    if (RefusedRootInside(packArg, "nothing was extracted", true))
         return 1;
     // What went wrong is named from here on: damage the check below meets
     // comes first.
@@ -130,8 +130,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         g_within.clear();
         return ok ? 0 : FirstFailure("cannot extract all of the pack", firstReport);
     }
+    // The folder the entry is copied from is found here, entry by entry:
+    // the library is handed no path (one through an entry Z: would lead it
+    // to the root).
     if (!EnterFolders(fm, names, names.size() - 1, false))
         return Fail("cannot extract " + packArg);
+    const uint64_t parentFolder = fm->GetCurrentFolderPosition();
     SPackFindData d{};
     if (!FindExact(fm, names.back(), &d))
         return Fail("no such entry: " + packArg);
@@ -147,13 +151,12 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         if (!existing.empty())
             return refuse(existing);
     }
-    std::string parent = JoinPack(names, names.size() - 1);
-    bool ok;
-    {
+    bool ok = fm->SetCurrentFolderPosition(parentFolder) != 0;
+    if (ok) {
         const CExtracting extracting;
-        g_within = parent + d.szName;
-        ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder(parent.c_str(), dir.c_str(), d.szName, true)
-                                         : fm->ExportFile(parent.c_str(), dir.c_str(), d.szName, 0);
+        g_within = JoinPack(names, names.size() - 1) + d.szName;
+        ok = d.byType == PACK_OBJ_FOLDER ? fm->ExportFolder("", dir.c_str(), d.szName, true)
+                                         : fm->ExportFile("", dir.c_str(), d.szName, 0);
         g_within.clear();
     }
     return ok ? 0 : FirstFailure("cannot extract " + packArg, firstReport);

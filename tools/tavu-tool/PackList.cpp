@@ -12,7 +12,7 @@ namespace packtool {
 namespace {
 
 struct SListState {
-    std::string prefix;               // the folders walked into, each with "\\"
+    std::string prefix;               // the folders walked into, as shown, each with "\\"
     std::vector<std::size_t> starts;  // where each one's part begins
     long count = 0;
 };
@@ -21,9 +21,9 @@ void ListEntry(int kind, const SPackFindData* d, void* user)
 {
     auto* s = static_cast<SListState*>(user);
     if (kind == FMENUM_ENTER && d != nullptr) {
-        std::printf("d %10u %s%s\\\n", 0u, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
         s->starts.push_back(s->prefix.size());
-        s->prefix += std::string(d->szName) + "\\";
+        s->prefix += ShownInPath(d->szName) + "\\";
+        std::printf("d %10u %s\n", 0u, s->prefix.c_str());
         ++s->count;
     } else if (kind == FMENUM_LEAVE) {
         if (!s->starts.empty()) {
@@ -31,7 +31,7 @@ void ListEntry(int kind, const SPackFindData* d, void* user)
             s->starts.pop_back();
         }
     } else if (kind == FMENUM_FILE && d != nullptr) {
-        std::printf("f %10u %s%s\n", d->nSize, Shown(s->prefix).c_str(), Shown(d->szName).c_str());
+        std::printf("f %10u %s%s\n", d->nSize, s->prefix.c_str(), ShownInPath(d->szName).c_str());
         ++s->count;
     }
 }

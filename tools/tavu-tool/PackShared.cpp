@@ -65,7 +65,9 @@ int Callback(int kind, const char* text, const char* expr)
         g_lastReport = text != nullptr ? text : "";
         g_reports.push_back(g_lastReport);
         g_explained.push_back(
-            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within});
+            {g_lastReport, std::exchange(g_pendingReason, std::string()), g_progressFolder, g_progressFile, g_within,
+             kind == FMCB_ERROR && expr != nullptr &&
+                 (std::strcmp(expr, FMCB_EXPR_TAKE_BACK) == 0 || std::strcmp(expr, FMCB_EXPR_PUT_BACK) == 0)});
         if (kind == FMCB_ERROR && g_firstError.empty())
             g_firstError = g_lastReport.empty() ? "error" : g_lastReport;
         return 1;
@@ -87,7 +89,7 @@ int Callback(int kind, const char* text, const char* expr)
             int step = FMCB_PERMILLE(text) / 250;  // 0, 25, 50, 75, 100 %
             if (step != g_progressStep) {
                 g_progressStep = step;
-                std::fprintf(stderr, "pack: %s %d%%\n", g_progressFile.c_str(), step * 25);
+                std::fprintf(stderr, "pack: %s %d%%\n", Shown(g_progressFile).c_str(), step * 25);
             }
         }
         return 0;
@@ -103,11 +105,16 @@ int Fail(const std::string& what)
         line += ": " + g_lastReport;
     if (!g_reason.empty())
         line += " (" + g_reason + ")";
+    std::fprintf(stderr, "%s\n", ShownLine(line).c_str());
+    return 1;
+}
+
+std::string ShownLine(std::string line)
+{
     for (char& c : line)
         if (c == '\n')
             c = ' ';
-    std::fprintf(stderr, "%s\n", line.c_str());
-    return 1;
+    return ShownTyped(line);
 }
 
 // Names in a pack are CP949 (the game's Korean names); the terminal speaks
@@ -115,6 +122,8 @@ int Fail(const std::string& what)
 // a name (a newline would make one entry look like two) is shown as \xHH.
 std::string Shown(const std::string& packName) { return plat::TextCodec::Cp949ToShown(packName); }
 std::string ShownTyped(const std::string& typed) { return plat::TextCodec::ToShown(typed, plat::TextEncoding::Utf8); }
+
+std::string ShownInPath(const std::string& packName) { return (IsRootPart(packName) ? ".\\" : "") + Shown(packName); }
 
 std::string Taken(const std::string& typed)
 {
@@ -205,16 +214,18 @@ std::vector<std::string> SplitPackPath(const std::string& raw)
 }
 
 // "Z:" (any case) names the root wherever it stands in a path the library
-// walks: inside a path it would lead a write (or the folder an extraction
-// copies from) to the root's entries, and a folder of that name could never
-// be reached.  Commands that write, and extract, refuse it there (a leading
-// "Z:" is the root the path starts at).  True, with the failure said (and
-// `unchanged`, what stays as it was), when the path holds one.
-bool RefusedRootInside(const std::string& raw, const char* unchanged)
+// walks: inside a path it would lead a write to the root's entries, and a
+// folder of that name could never be reached.  Commands that write refuse
+// it there (a leading "Z:" is the root the path starts at).  Extract walks
+// to the folder it copies from itself, by the entries' own names, and
+// takes one right behind a "." as the entry of that name (".\Z:", as list
+// shows an entry Z: of the root).  True, with the failure said (and
+// `unchanged`, what stays as it was), when the path holds one it refuses.
+bool RefusedRootInside(const std::string& raw, const char* unchanged, bool dotNamesEntry)
 {
     const std::vector<std::string> parts = PathParts(raw);
     for (std::size_t i = 1; i < parts.size(); ++i) {
-        if (IsRootPart(parts[i])) {
+        if (IsRootPart(parts[i]) && !(dotNamesEntry && parts[i - 1] == ".")) {
             g_lastReport.clear();
             Fail(raw + ": \"Z:\" names the root of the pack and may only start a pack path; " + unchanged);
             return true;
@@ -278,14 +289,14 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
         SPackFindData d{};
         if (!FindExact(fm, names[i], &d)) {
             if (!make) {
-                g_lastReport = "no folder " + names[i];
+                g_lastReport = "no folder " + Shown(names[i]);
                 return false;
             }
             if (!fm->CreateDirectory(names[i].c_str()) || !FindExact(fm, names[i], &d))
                 return false;
         }
         if (d.byType != PACK_OBJ_FOLDER) {
-            g_lastReport = names[i] + " is a file";
+            g_lastReport = Shown(names[i]) + " is a file";
             return false;
         }
         if (!fm->SetCurrentFolderPosition(d.n64Position))
@@ -297,9 +308,10 @@ bool EnterFolders(IFileManager* fm, const std::vector<std::string>& names, std::
 // An extraction or a folder's import that did not finish names the first
 // thing that failed (a file that could not be written, with the system's
 // reason; a name the pack cannot hold) rather than the last, and counts the
-// others.  A folder's import (undone) then says what it left: nothing
-// changed, or, where the library could not take its changes back, its
-// report of what stands changed and that the pack may be damaged.
+// other failures (not the library's reports of taking the change back).  A
+// folder's import (undone) then says what it left: nothing changed, or,
+// where the library could not take its changes back, its report of what
+// stands changed and that the pack may be damaged.
 int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
 {
     std::string left;
@@ -309,9 +321,13 @@ int FirstFailure(const std::string& what, std::size_t firstReport, bool undone)
             if (g_explained[i].text.find(kMayBeDamagedText) != std::string::npos)
                 left = g_explained[i].text;
     }
-    if (firstReport < g_explained.size()) {
-        const std::size_t more = g_explained.size() - firstReport - 1;
-        const SExplained& first = g_explained[firstReport];
+    std::vector<std::size_t> failures;
+    for (std::size_t i = firstReport; i < g_explained.size(); ++i)
+        if (!g_explained[i].undo)
+            failures.push_back(i);
+    if (!failures.empty()) {
+        const std::size_t more = failures.size() - 1;
+        const SExplained& first = g_explained[failures.front()];
         g_lastReport = first.text + (first.why.empty() ? "" : " (" + first.why + ")");
         // The library's report of a read that failed (damaged data) does not
         // say which file: the one being copied then.
@@ -358,7 +374,7 @@ void TakeBack(IFileManager* fm, const std::vector<std::string>& names, std::size
         const bool removed = d.byType == PACK_OBJ_FOLDER ? fm->RemoveDirectory(d.szName) : fm->DeleteFile(d.szName);
         if (!removed)
             std::fprintf(stderr, "tavu-tool pack: warning: could not take back %s\n",
-                         JoinPack(names, existing + 1).c_str());
+                         Shown(JoinPack(names, existing + 1)).c_str());
     }
 }
 

@@ -16,9 +16,11 @@ extern std::string g_lastReport;
 extern std::vector<std::string> g_reports;
 // Each report with the system's reason given just before it, if any, and
 // the file being copied when it came (its folder and name as the library
-// gave them; empty outside a copy).
+// gave them; empty outside a copy); undo: a report of the library taking a
+// failed change back (what the failure left, not a failure of its own).
 struct SExplained {
     std::string text, why, folder, file, within;
+    bool undo = false;
 };
 extern std::vector<SExplained> g_explained;
 extern std::string g_progressFolder;
@@ -47,6 +49,11 @@ int Callback(int kind, const char* text, const char* expr);
 void EndIfAsked();
 // "tavu-tool pack: WHAT[: last report][ (reason)]" on stderr; returns 1.
 int Fail(const std::string& what);
+// A message as one line for the terminal: the names in it are shown
+// already (the library's reports, Shown), but what was typed may hold
+// anything, so a line break becomes a space and any other control
+// character \xHH, as ShownTyped shows a name.
+std::string ShownLine(std::string line);
 // The first report since firstReport, named and with the others counted,
 // as the reason of a failed WHAT; returns 1.  undone: a change the library
 // takes back whole when it fails, whose message then says what it left.
@@ -56,6 +63,10 @@ int FirstFailure(const std::string& what, std::size_t firstReport, bool undone =
 // them.
 std::string Shown(const std::string& packName);
 std::string ShownTyped(const std::string& typed);
+// A stored name as list prints it in a path, for the commands that read to
+// take back: an entry named Z:, which a path would read as the root, as
+// .\\Z: ("." is the folder the path stands in).
+std::string ShownInPath(const std::string& packName);
 // A typed pack path in the pack's code page.
 std::string Taken(const std::string& typed);
 // The names of a path, "a/b\c" -> {a, b, c}, empty ones left out.
@@ -72,8 +83,9 @@ std::string OnDisk(const std::string& packName);
 bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* names, std::string* why);
 // The names a typed path leads through; a leading "Z:" is the root.
 std::vector<std::string> SplitPackPath(const std::string& raw);
-// True, with the failure said, when a "Z:" stands inside the path.
-bool RefusedRootInside(const std::string& raw, const char* unchanged);
+// True, with the failure said, when a "Z:" stands inside the path (but,
+// with dotNamesEntry, right behind a ".": .\\Z: is the entry of that name).
+bool RefusedRootInside(const std::string& raw, const char* unchanged, bool dotNamesEntry = false);
 // True, with the failure said, when a second "Z:" follows the leading one.
 bool RefusedSecondRoot(const std::string& raw, const char* unchanged);
 // "Z:\" and names[0..count), each followed by "\".

@@ -91,6 +91,33 @@ TEST_F(HeadlessBoxes, AppendsToRecordFileAndWorksFromAnotherThread)
     EXPECT_NE(ss.str().find("[T]\nfrom a thread\n[answer NO]"), std::string::npos) << ss.str();
 }
 
+// A box's text may come from anywhere (another program's, a pack's names):
+// what goes to stderr and the record file holds no control character that
+// a terminal would obey (C0, DEL, C1: written as \xhh) and only UTF-8; the
+// text keeps its lines, the caption is one line, valid UTF-8 stays as it
+// is.  The record keeps what was shown.
+TEST_F(HeadlessBoxes, PrintedBoxesHoldNoControlCharacters)
+{
+    ScratchDir scratch{"msgbox-shown-"};
+    const std::string path = (scratch / "record.txt").string();
+    setenv("TAVU_MSGBOX_LOG", path.c_str(), 1);
+    const char* text = "첫 줄\nname \x1b[2J\xC2\x9B\x7f\t\r\xFF end\n한글";
+    const char* caption = "cap\x1b]0;x\x07\ntwo";
+    testing::internal::CaptureStderr();
+    MessageBox(nullptr, text, caption, MB_OK);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string shownText = "첫 줄\nname \\x1b[2J\\x9b\\x7f\\x09\\x0d\xEF\xBF\xBD end\n한글";
+    const std::string shownCaption = "cap\\x1b]0;x\\x07\\x0atwo";
+    EXPECT_EQ(printed, "[message box] " + shownCaption + "\n" + shownText + "\n[answer] OK\n");
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "[" + shownCaption + "]\n" + shownText + "\n[answer OK]\n");
+    ASSERT_EQ(MessageBoxService::Record().size(), 1u);
+    EXPECT_EQ(MessageBoxService::Record()[0].text, text);
+    EXPECT_EQ(MessageBoxService::Record()[0].caption, caption);
+}
+
 TEST_F(HeadlessBoxes, RecordKeepsOnlyTheLatestBoxes)
 {
     // A run that shows boxes without end (a fuzz campaign, a damaged file
