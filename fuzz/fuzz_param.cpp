@@ -16,7 +16,7 @@
 #include "packfile/IFileManager.h"
 #include "platform/host/HostPath.h"
 #include "platform/ui/MessageBox.h"
-#include "tools/lib/BuildTreeLibrary.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
 
 // The fighters' type names (the rows a parameter file fills).  The entity
 // classes that bind them may not be in this program, so a stand-in binds

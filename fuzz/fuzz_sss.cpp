@@ -8,8 +8,8 @@
 #include "platform/ui/Platform.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
-#include "tools/lib/CEffectSynth.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

@@ -12,7 +12,7 @@
 
 #include "InterfaceFixture.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CInterfaceSetMaker.h"
+#include "tools/lib/sprites/CInterfaceSetMaker.h"
 
 namespace {
 

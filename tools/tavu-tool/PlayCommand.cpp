@@ -21,7 +21,7 @@
 #include "platform/host/VirtualClock.h"
 #include "platform/ui/Platform.h"
 #include "sound/Mp3Player.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
 
 namespace {
 

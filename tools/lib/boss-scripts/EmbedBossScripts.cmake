@@ -19,6 +19,6 @@ foreach(source ${sources})
 endforeach()
 file(WRITE ${OUTPUT}
   "// Made by EmbedBossScripts.cmake from tools/lib/boss-scripts; do not edit.\n"
-  "#include \"tools/lib/BossScriptTexts.h\"\n\nnamespace {\n${arrays}}  // namespace\n\n"
+  "#include \"tools/lib/scripts/BossScriptTexts.h\"\n\nnamespace {\n${arrays}}  // namespace\n\n"
   "const SBossScriptText g_BossScriptTexts[] = {\n${rows}};\n"
   "const int g_nBossScriptTexts = ${index};\n")
