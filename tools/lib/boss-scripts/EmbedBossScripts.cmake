@@ -1,6 +1,6 @@
 # cmake -DSOURCE_DIR=... -DOUTPUT=... -P EmbedBossScripts.cmake
 # Writes every *.txt of SOURCE_DIR, in name order, as a byte array of the
-# table declared in tools/lib/BossScriptTexts.h.
+# table declared in tools/lib/scripts/BossScriptTexts.h.
 file(GLOB sources ${SOURCE_DIR}/*.txt)
 list(SORT sources)
 set(arrays "")

@@ -1,8 +1,8 @@
 #pragma once
 // The data-set builder (`tavu-tool data OUTDIR`) is one tool with a module
 // per kind of file: sprites, maps, parameters, patterns, scripts, effects,
-// music, scenes.  Each module is one source file in tools/lib that registers
-// itself:
+// music, scenes.  Each module is one source file (in tools/lib/dataset-texts
+// or tools/lib/dataset) that registers itself:
 //     static DataSetModule s_maps{"maps", 20, &BuildMaps};
 // Modules run in order (then by name) and write through a DataSetWriter.
 #include <cstdint>
