@@ -18,10 +18,10 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CPatternFileMaker.h"
-#include "tools/lib/CTestFighterSet.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/scripts/CPatternFileMaker.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "BenchMp3File.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/Mpg123Oracle.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/Mpg123Oracle.h"
 
 namespace {
 

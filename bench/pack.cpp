@@ -12,7 +12,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/host/HostPath.h"
-#include "tools/lib/BuildTreeLibrary.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "game/GamePacks.h"
 #include "platform/dialog/Platform.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CFrontEndSprites.h"
-#include "tools/lib/CRlePicture.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/art/CRlePicture.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CFrontEndSprites.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CRlePicture.h"
-#include "tools/lib/CSprBuilder.h"
-#include "tools/lib/CSpriteSetMaker.h"
-#include "tools/lib/CStageMapMaker.h"
-#include "tools/lib/CSylBuilder.h"
+#include "tools/lib/art/CRlePicture.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/art/CSylBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CSpriteSetMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace {
 

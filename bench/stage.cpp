@@ -22,10 +22,10 @@
 #include "platform/dialog/Platform.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CStageMapMaker.h"
-#include "tools/lib/CTestFighterSet.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 namespace {
 

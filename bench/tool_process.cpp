@@ -17,7 +17,7 @@
 #include "BenchMp3File.h"
 #include "ProgramRuns.h"
 #include "platform/host/HostPath.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 int main()
 {

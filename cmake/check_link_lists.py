@@ -21,7 +21,7 @@ any of:
   units of rows above its own on the page (or of its own row, where the
   page says "`A/` uses `B/`");
 - a file in no unit of the table, or in a row that holds no code (NO_CODE:
-  a unit inside platform/ needs its own row);
+  a unit inside platform/ or tools/lib/ needs its own row);
 - an include against the layer table (LAYERS below): a file of one unit
   includes a project file of a unit its row does not name.  What a file
   includes is what the compiler read from it, whatever led it there (a
@@ -61,9 +61,11 @@ Prints each fault and, for every library and test program, the project
 libraries it links.
 
 A new unit is a row of LAYERS (its folder, and the units its files may use),
-in the order of the page's layer table, and a row of that table; a unit
-that only the programs may name is set APART too, and a foreign library a
-row of FOREIGN.
+in the order of the page's layer table, and a row of that table; the rows
+of the units that may use it name it (or a folder it lies in).  A unit that
+only the programs may name is set APART too; a folder split into units
+that keeps no code of its own (platform/, tools/lib/) is in NO_CODE, its
+row naming the units inside it; a foreign library is a row of FOREIGN.
 """
 import glob
 import json
@@ -141,6 +143,29 @@ LAYERS = {
                  "platform/image", "platform/dialog", "platform/host"],
     "game": ["entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl", "platform/movie",
              "platform"],
+    # The tools' libraries, a folder each: the fixtures the tests link, each
+    # on the layers it uses, and the data-set builder's modules on top.
+    # In-memory file managers, pack images, scratch folders.
+    "tools/lib/pack": ["packfile", "platform/host"],
+    # Sound effects, music, MPEG audio frames, movie clips.
+    "tools/lib/sound": ["tools/lib/pack", "platform/host"],
+    # Pictures and the sprite and map writers: nothing of the game.
+    "tools/lib/art": ["platform/image", "platform/host"],
+    # Sprite sets, stage maps and scene art, by the sprite library's action
+    # names and map types and the entities' type numbers.
+    "tools/lib/sprites": ["tools/lib/art", "entities", "sprites"],
+    # Pattern files and the bosses' script sources, by the type numbers.
+    "tools/lib/scripts": ["entities"],
+    # The data-set builder's registry and its text modules.
+    "tools/lib/dataset-texts": ["tools/lib/scripts", "entities", "ai", "core"],
+    # The data set's other modules, on the game's libraries but the game.
+    "tools/lib/dataset": ["tools/lib/dataset-texts", "tools/lib/sprites", "tools/lib/scripts", "tools/lib/art",
+                          "tools/lib/sound", "tools/lib/pack", "entities", "display", "sound", "sprites", "ai",
+                          "packfile", "core", "platform/host"],
+    # The folder itself holds no code (but the boss scripts' sources, which
+    # the script library embeds): naming it names the units above.
+    "tools/lib": ["tools/lib/dataset", "tools/lib/dataset-texts", "tools/lib/scripts", "tools/lib/sprites",
+                  "tools/lib/art", "tools/lib/sound", "tools/lib/pack"],
     # The patcher links none of the SDL backend: it loads the module from its
     # own folder when it shows its dialog or a box (its build waits for it).
     "patcher": ["game", "entities", "display", "sound", "sprites", "ai", "packfile", "core", "platform/sdl/module",
@@ -189,7 +214,7 @@ FOREIGN_ANYWHERE = ("tests", "bench", "fuzz")
 
 # Rows that hold no code of their own: a file that falls in one of them (in
 # no unit inside it) is a fault, so a new unit inside the folder gets a row.
-NO_CODE = ("platform",)
+NO_CODE = ("platform", "tools/lib")
 
 # The C++20 standard library's headers: the C++ library headers, the C++
 # headers for the C library's facilities and the C headers the standard

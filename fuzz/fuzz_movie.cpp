@@ -11,7 +11,7 @@
 #include "platform/host/VirtualClock.h"
 #include "platform/movie/MovieDecoder.h"
 #include "platform/movie/MoviePlayer.h"
-#include "tools/lib/CMovieMaker.h"
+#include "tools/lib/sound/CMovieMaker.h"
 
 // Small clips, so that each run is quick: pictures and sound, pictures
 // only, sound only (at another rate), a few pictures each.

@@ -18,8 +18,8 @@
 #include "platform/host/Clock.h"
 #include "platform/host/VirtualClock.h"
 #include "sound/Mp3Player.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/dialog/MessageBox.h"
-#include "tools/lib/BuildTreeLibrary.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "platform/host/HostPath.h"
-#include "tools/lib/BuildTreeLibrary.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "packfile/IFileManager.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/host/HostPath.h"
-#include "tools/lib/BuildTreeLibrary.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
 
 // The fighters' type names (the rows a parameter file fills).  The entity
 // classes that bind them may not be in this program, so a stand-in binds

@@ -21,8 +21,8 @@
 #include "platform/dialog/Platform.h"
 #include "platform/host/HostPath.h"
 #include "platform/host/Module.h"
-#include "tools/lib/BuildTreeLibrary.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace fs = std::filesystem;
 

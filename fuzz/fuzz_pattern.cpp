@@ -15,8 +15,8 @@
 #include "core/GamePackFiles.h"
 #include "core/Random.h"
 #include "platform/dialog/MessageBox.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/CPatternFileMaker.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/scripts/CPatternFileMaker.h"
 
 namespace {
 

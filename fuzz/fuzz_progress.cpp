@@ -22,8 +22,8 @@
 #include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSelectSprites.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CSelectSprites.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CRankingSprites.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CRankingSprites.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host/RegistryStore.h"
-#include "tools/lib/BuildTreeLibrary.h"
+#include "tools/lib/pack/BuildTreeLibrary.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

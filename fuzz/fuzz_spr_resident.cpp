@@ -16,8 +16,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "sprites/SprFileList.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
-#include "tools/lib/CEffectSynth.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

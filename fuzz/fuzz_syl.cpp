@@ -11,8 +11,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSylBuilder.h"
+#include "tools/lib/art/CSylBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

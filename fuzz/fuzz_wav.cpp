@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sound/CWavReader.h"
-#include "tools/lib/CEffectSynth.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 void TavuFuzzSeeds(std::vector<std::string>& seeds)
 {

@@ -17,7 +17,7 @@
 #include "platform/host/HostFile.h"
 #include "platform/host/HostPath.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CBytesFileManager.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 inline void SetUpSceneFuzz(const char* name, CBytesFileManager& pack)
 {

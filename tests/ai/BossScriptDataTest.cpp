@@ -23,9 +23,9 @@
 #include "ai/StdRandom.h"
 #include "entities/EntityTypes.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBossScriptSources.h"
-#include "tools/lib/DataSetModule.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/DataSetModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/scripts/CBossScriptSources.h"
 
 using namespace aitest;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "PatternTestSupport.h"
 #include "ai/CMUnitPatternAX.h"
 #include "ai/CUnitPatternAX.h"
-#include "tools/lib/CPatternFileMaker.h"
+#include "tools/lib/scripts/CPatternFileMaker.h"
 
 namespace {
 

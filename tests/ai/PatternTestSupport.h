@@ -13,7 +13,7 @@
 #include "core/GamePackFiles.h"
 #include "core/Random.h"
 #include "platform/dialog/MessageBox.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
 
 namespace pattern {
 

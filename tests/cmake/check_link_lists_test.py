@@ -90,6 +90,9 @@ MISSION = "${PROJECT_SOURCE_DIR}/game/Mission.h"
 GAME_IN_CORE = "core may not include game:\n    "
 BEYOND_THE_STANDARD = ("X11/Xlib.h", "alsa/asoundlib.h", "GL/gl.h", "threads.h", "getopt.h", "err.h")
 DISPLAY = "add_library(tavu_display STATIC display/CScreen.cpp)\ntarget_link_libraries(tavu_display PUBLIC tavu_core)\n"
+ENTITIES = {"entities/CEntity.h": HEADER, "entities/CEntity.cpp": '#include "entities/CEntity.h"\n' + REGISTRY}
+ENTITIES_LIBRARY = "add_library(tavu_entities STATIC entities/CEntity.cpp)\n" \
+                   "target_link_libraries(tavu_entities PUBLIC tavu_core)\n"
 
 # Each case: what it changes (a file's new text or a change of its text, or
 # lines added to the build file), whether the check passes, and what its
@@ -221,6 +224,25 @@ CASES = [
      {"platform/net/Socket.cpp": '#include "platform/host/Clock.h"\n', "platform/Common.h": HEADER}, "", 1,
      ["platform/net/Socket.cpp: in platform, whose row holds no code: a unit inside it needs its own row",
       "platform/Common.h: in platform, whose row holds no code: a unit inside it needs its own row"]),
+    # A folder's units hold to their own rows, not to the folder's: of the
+    # tools, the art fixtures include nothing of the game, the sprite
+    # fixtures and tavu-tool the entities; the libraries' folder holds no
+    # code of its own.
+    ("a_tools_library_includes_and_links_beyond_its_row",
+     {**ENTITIES, "tools/lib/art/CPicture.cpp": '#include "entities/CEntity.h"\n',
+      "tools/lib/Loose.cpp": '#include "platform/host/Clock.h"\n'},
+     ENTITIES_LIBRARY + "add_library(tavu_fixtures_art STATIC tools/lib/art/CPicture.cpp)\n"
+     "target_link_libraries(tavu_fixtures_art PUBLIC tavu_entities)\n", 1,
+     ["tools/lib/art may not include entities:\n    tools/lib/art/CPicture.cpp includes entities/CEntity.h",
+      "tavu_fixtures_art (tools/lib/art) may not link tavu_entities (entities)",
+      "tools/lib/Loose.cpp: in tools/lib, whose row holds no code: a unit inside it needs its own row"]),
+    ("the_tools_and_their_sprite_fixtures_include_the_entities",
+     {**ENTITIES, "tools/lib/sprites/CSpriteSet.cpp": '#include "entities/CEntity.h"\n',
+      "tools/tavu-tool/main.cpp": '#include "entities/CEntity.h"\n'},
+     ENTITIES_LIBRARY + "add_library(tavu_fixtures_sprites STATIC tools/lib/sprites/CSpriteSet.cpp)\n"
+     "target_link_libraries(tavu_fixtures_sprites PUBLIC tavu_entities)\n"
+     "add_executable(tavu-tool tools/tavu-tool/main.cpp)\n"
+     "target_link_libraries(tavu-tool PRIVATE tavu_fixtures_sprites)\n", 0, ["No faults"]),
     # Outside the platform layer, tests, benchmarks and fuzz targets a header
     # from outside the project is the standard library's.
     ("product_code_includes_headers_beyond_the_standard_library",

@@ -13,7 +13,7 @@
 #include "ai/MirelAIScript/IAIScriptManager.h"
 #include "core/CClassRegistry.h"
 #include "display/SSurfaceDesc.h"
-#include "tools/lib/DataSetModule.h"
+#include "tools/lib/dataset-texts/DataSetModule.h"
 
 namespace fs = std::filesystem;
 

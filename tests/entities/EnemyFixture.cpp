@@ -8,11 +8,11 @@
 #include "core/CClassRegistry.h"
 #include "sprites/ActionName.h"
 #include "sprites/CSylReader.h"
-#include "tools/lib/CPatternFileMaker.h"
-#include "tools/lib/CSprBuilder.h"
-#include "tools/lib/CSpriteSetMaker.h"
-#include "tools/lib/CStageMapMaker.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/scripts/CPatternFileMaker.h"
+#include "tools/lib/sprites/CSpriteSetMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 IMPLEMENT_RTCLASS(CTestHero, CIUnit)
 

@@ -11,7 +11,7 @@
 #include "core/CClassRegistry.h"
 #include "sprites/SprFileList.h"
 #include "sprites/SprTypes.h"
-#include "tools/lib/CSpriteSetMaker.h"
+#include "tools/lib/sprites/CSpriteSetMaker.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "entities/EntityTypes.h"
 #include "platform/dialog/MessageBox.h"
 #include "platform/dialog/Platform.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "EnemyFixture.h"
 #include "core/Random.h"
 #include "sprites/CSylReader.h"
-#include "tools/lib/CSpriteSetMaker.h"
-#include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/sprites/CSpriteSetMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace {
 

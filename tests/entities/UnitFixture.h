@@ -20,8 +20,8 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CTestFighterSet.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 constexpr int FIGHTER = ETT_KNIFE_A;  // the enemy type the tests fight with
 constexpr int FIGHTER2 = ETT_KNIFE_B;

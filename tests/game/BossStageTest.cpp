@@ -26,7 +26,7 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CSylReader.h"
-#include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "sprites/ActionName.h"
 #include "sprites/CGSprManager.h"
 #include "tests/entities/TestStage.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSelectSprites.h"
-#include "tools/lib/CTestFighterSet.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CSelectSprites.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 namespace {
 

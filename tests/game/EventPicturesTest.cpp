@@ -15,10 +15,10 @@
 #include "game/SceneSprites.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/SprTypes.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CEventSprites.h"
-#include "tools/lib/CEventStory.h"
-#include "tools/lib/CSelectSprites.h"
+#include "tools/lib/art/CEventStory.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CEventSprites.h"
+#include "tools/lib/sprites/CSelectSprites.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "sprites/IGameLinks.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CFrontEndSprites.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CFrontEndSprites.h"
 
 namespace {
 

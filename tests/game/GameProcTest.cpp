@@ -20,8 +20,8 @@
 #include "platform/window/WindowMessages.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

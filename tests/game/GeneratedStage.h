@@ -19,8 +19,8 @@
 #include "entities/heroes/CIPlayer.h"
 #include "game/CPMission.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/DataSetModule.h"
+#include "tools/lib/dataset-texts/DataSetModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 class CStageDataWriter final : public DataSetWriter {
 public:

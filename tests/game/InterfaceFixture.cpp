@@ -9,9 +9,9 @@
 #include "platform/window/KeyboardDevice.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ScriptedInput.h"
-#include "tools/lib/CSprBuilder.h"
-#include "tools/lib/CTestFighterSet.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 std::vector<uint8_t> InterfaceSet()
 {

@@ -19,8 +19,8 @@
 #include "game/CGInterface.h"
 #include "game/CPMission.h"
 #include "platform/window/Window.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CRlePicture.h"
+#include "tools/lib/art/CRlePicture.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 // The interface set for these tests: every animation 0..24 with 24
 // sequences of one frame, a one-pixel picture at the drawing point whose

@@ -13,7 +13,7 @@
 #include "InterfaceFixture.h"
 #include "entities/EntityTypes.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CInterfaceSetMaker.h"
+#include "tools/lib/sprites/CInterfaceSetMaker.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "game/CPMission.h"
 #include "sprites/CGSprManager.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CTestFighterSet.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "packfile/CFileManagerLoader.h"
 #include "packfile/IFileManager.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

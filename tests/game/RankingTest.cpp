@@ -22,8 +22,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/SprTypes.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CRankingSprites.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CRankingSprites.h"
 
 namespace fs = std::filesystem;
 

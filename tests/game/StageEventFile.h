@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/lib/CEventSprites.h"
+#include "tools/lib/sprites/CEventSprites.h"
 
 inline const std::vector<uint8_t>& EventFile()
 {

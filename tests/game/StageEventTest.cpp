@@ -18,10 +18,10 @@
 #include "game/CPMission.h"
 #include "game/SStageScript.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CEventSprites.h"
-#include "tools/lib/CTestFighterSet.h"
-#include "tools/lib/ParamDataModule.h"
+#include "tools/lib/dataset-texts/ParamDataModule.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CEventSprites.h"
+#include "tools/lib/sprites/CTestFighterSet.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/Random.h"
 #include "entities/heroes/CIPlayer.h"
 #include "sprites/CGSprManager.h"
-#include "tools/lib/CStageMapMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/host/FileReplace.h"
 #include "sprites/CGSprManager.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSelectSprites.h"
+#include "tools/lib/pack/CBytesFileManager.h"
+#include "tools/lib/sprites/CSelectSprites.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Damaged packs: every damage gives a clear report, never a hang, a crash or
 // a read outside the file, and a damaged read/write pack takes no changes.
 #include "PackTestSupport.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

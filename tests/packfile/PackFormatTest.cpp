@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "PackTestSupport.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

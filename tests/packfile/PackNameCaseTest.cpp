@@ -5,7 +5,7 @@
 // through tavu-tool pack.
 #include "PackTestSupport.h"
 #include "platform/host/TextCodec.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "PackTestSupport.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

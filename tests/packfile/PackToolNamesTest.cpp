@@ -7,7 +7,7 @@
 
 #include "PackTestSupport.h"
 #include "platform/host/TextCodec.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "PackTestSupport.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

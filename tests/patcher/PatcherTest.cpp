@@ -23,7 +23,7 @@
 #include "patcher/CTavuPatchDlg.h"
 #include "platform/host/RegistryStore.h"
 #include "platform/host/TextCodec.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/pack/PackImage.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "Mp3TestUtil.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

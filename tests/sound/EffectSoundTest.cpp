@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/Spectrum.h"
-#include "tools/lib/CEffectSynth.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 namespace {
 

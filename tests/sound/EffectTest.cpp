@@ -13,8 +13,8 @@
 #include "sound/CGWave.h"
 #include "sound/CSoundChannels.h"
 #include "sound/CSssHeader.h"
-#include "tools/lib/CEffectSynth.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 namespace {
 

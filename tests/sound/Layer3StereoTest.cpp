@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Mp3TestUtil.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

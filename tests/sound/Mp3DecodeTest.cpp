@@ -10,7 +10,7 @@
 #include "sound/CMp3Output.h"
 #include "sound/CMp3Stream.h"
 #include "sound/CMp3Synth.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

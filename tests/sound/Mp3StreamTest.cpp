@@ -9,7 +9,7 @@
 #include "sound/CMp3Header.h"
 #include "sound/CMp3Stream.h"
 #include "sound/Mp3Error.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 struct DecodedPcm {
     bool opened = false;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/lib/CMusicComposer.h"
+#include "tools/lib/sound/CMusicComposer.h"
 
 namespace {
 

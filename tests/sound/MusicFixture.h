@@ -24,8 +24,8 @@
 #include "sound/CSoundChannels.h"
 #include "sound/Mp3Player.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/CMusicSynth.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CMusicSynth.h"
 
 namespace musictest {
 

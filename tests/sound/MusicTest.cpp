@@ -18,7 +18,7 @@
 #include "sound/CMp3DSoundOutput.h"
 #include "sound/CMp3Thread.h"
 #include "tests/support/WaitUntil.h"
-#include "tools/lib/CMp3FrameWriter.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace {
 

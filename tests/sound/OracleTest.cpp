@@ -7,7 +7,7 @@
 
 #include "Mp3Fixtures.h"
 #include "Mp3TestUtil.h"
-#include "tools/lib/Mpg123Oracle.h"
+#include "tools/lib/sound/Mpg123Oracle.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "sound/CVoicePlayer.h"
 #include "sound/CWavReader.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CEffectSynth.h"
+#include "tools/lib/sound/CEffectSynth.h"
 
 namespace {
 

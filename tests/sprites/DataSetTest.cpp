@@ -12,12 +12,12 @@
 #include "sprites/CGWorld.h"
 #include "sprites/CSylReader.h"
 #include "sprites/SprFileList.h"
-#include "tools/lib/CInterfaceSetMaker.h"
-#include "tools/lib/CSpriteSetMaker.h"
-#include "tools/lib/CStageMapMaker.h"
-#include "tools/lib/CTextPainter.h"
-#include "tools/lib/CThingSetMaker.h"
-#include "tools/lib/CUnitSetMaker.h"
+#include "tools/lib/art/CTextPainter.h"
+#include "tools/lib/sprites/CInterfaceSetMaker.h"
+#include "tools/lib/sprites/CSpriteSetMaker.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
+#include "tools/lib/sprites/CThingSetMaker.h"
+#include "tools/lib/sprites/CUnitSetMaker.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "SpriteFixture.h"
-#include "tools/lib/CEventSprites.h"
-#include "tools/lib/CEventStory.h"
-#include "tools/lib/CFigureStyles.h"
-#include "tools/lib/CInterfaceSetMaker.h"
-#include "tools/lib/CSceneArt.h"
-#include "tools/lib/CStreetPainter.h"
-#include "tools/lib/CUnitSetMaker.h"
+#include "tools/lib/art/CEventStory.h"
+#include "tools/lib/art/CStreetPainter.h"
+#include "tools/lib/sprites/CEventSprites.h"
+#include "tools/lib/sprites/CFigureStyles.h"
+#include "tools/lib/sprites/CInterfaceSetMaker.h"
+#include "tools/lib/sprites/CSceneArt.h"
+#include "tools/lib/sprites/CUnitSetMaker.h"
 
 namespace {
 

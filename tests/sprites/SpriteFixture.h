@@ -16,8 +16,8 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CSprBuilder.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 inline std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 

@@ -12,9 +12,9 @@
 
 #include "platform/image/PngFile.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CSprBuilder.h"
-#include "tools/lib/CStageMapMaker.h"
-#include "tools/lib/CSylBuilder.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/art/CSylBuilder.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace fs = std::filesystem;
 

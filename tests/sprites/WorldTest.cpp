@@ -9,7 +9,7 @@
 #include "display/SurfaceOps.h"
 #include "sprites/CGWorld.h"
 #include "sprites/CGWorld555.h"
-#include "tools/lib/CSylBuilder.h"
+#include "tools/lib/art/CSylBuilder.h"
 
 // Two classes bound to type numbers for the spawn tests.
 class CTestSpawnA : public CGObj {

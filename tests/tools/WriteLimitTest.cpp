@@ -15,10 +15,10 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CMp3FrameWriter.h"
-#include "tools/lib/CSprBuilder.h"
-#include "tools/lib/CSylBuilder.h"
-#include "tools/lib/PackImage.h"
+#include "tools/lib/art/CSprBuilder.h"
+#include "tools/lib/art/CSylBuilder.h"
+#include "tools/lib/pack/PackImage.h"
+#include "tools/lib/sound/CMp3FrameWriter.h"
 
 namespace fs = std::filesystem;
 

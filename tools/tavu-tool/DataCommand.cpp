@@ -34,7 +34,7 @@
 #include "platform/host/InstanceLock.h"
 #include "platform/host/Settings.h"
 #include "platform/host/TerminationSignal.h"
-#include "tools/lib/DataSetModule.h"
+#include "tools/lib/dataset-texts/DataSetModule.h"
 
 namespace fs = std::filesystem;
 

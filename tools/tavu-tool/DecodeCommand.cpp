@@ -16,7 +16,7 @@
 #include "platform/host/FileReplace.h"
 #include "sound/CMp3BufferOutput.h"
 #include "sound/CMp3Decoder.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CPngWriter.h"
-#include "tools/lib/CRlePicture.h"
+#include "tools/lib/art/CPngWriter.h"
+#include "tools/lib/art/CRlePicture.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

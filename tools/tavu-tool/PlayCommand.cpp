@@ -21,7 +21,7 @@
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/VirtualClock.h"
 #include "sound/Mp3Player.h"
-#include "tools/lib/CMemoryFileManager.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "sprites/CDefaultGameLinks.h"
 #include "sprites/CGSprManager.h"
 #include "sprites/CGSprManager555.h"
-#include "tools/lib/CBytesFileManager.h"
-#include "tools/lib/CPngWriter.h"
+#include "tools/lib/art/CPngWriter.h"
+#include "tools/lib/pack/CBytesFileManager.h"
 
 namespace {
 

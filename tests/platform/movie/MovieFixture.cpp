@@ -25,9 +25,9 @@
 #include "sound/CGWave.h"
 #include "sound/EffectTable.h"
 #include "tests/support/ScratchDir.h"
-#include "tools/lib/CEffectSynth.h"
-#include "tools/lib/CMemoryFileManager.h"
-#include "tools/lib/CMusicSynth.h"
+#include "tools/lib/pack/CMemoryFileManager.h"
+#include "tools/lib/sound/CEffectSynth.h"
+#include "tools/lib/sound/CMusicSynth.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "platform/host/VirtualClock.h"
 #include "platform/window/IMoviePlayer.h"
-#include "tools/lib/CMovieMaker.h"
+#include "tools/lib/sound/CMovieMaker.h"
 
 class CMemoryFileManager;
 

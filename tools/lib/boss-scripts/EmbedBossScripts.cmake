@@ -1,6 +1,6 @@
 # cmake -DSOURCE_DIR=... -DOUTPUT=... -P EmbedBossScripts.cmake
 # Writes every *.txt of SOURCE_DIR, in name order, as a byte array of the
-# table declared in tools/lib/BossScriptTexts.h.
+# table declared in tools/lib/scripts/BossScriptTexts.h.
 file(GLOB sources ${SOURCE_DIR}/*.txt)
 list(SORT sources)
 set(arrays "")
@@ -19,6 +19,6 @@ foreach(source ${sources})
 endforeach()
 file(WRITE ${OUTPUT}
   "// Made by EmbedBossScripts.cmake from tools/lib/boss-scripts; do not edit.\n"
-  "#include \"tools/lib/BossScriptTexts.h\"\n\nnamespace {\n${arrays}}  // namespace\n\n"
+  "#include \"tools/lib/scripts/BossScriptTexts.h\"\n\nnamespace {\n${arrays}}  // namespace\n\n"
   "const SBossScriptText g_BossScriptTexts[] = {\n${rows}};\n"
   "const int g_nBossScriptTexts = ${index};\n")
