@@ -23,8 +23,8 @@ void CIEMiddle::Init(uint32_t param)
 
 void CIEMiddle::Act()
 {
-    if (m_fFloorY <= 320.0f)
-        m_fFloorY = 320.0f;
+    if (m_fFloorY <= ENEMY_FLOOR_LIMIT)
+        m_fFloorY = ENEMY_FLOOR_LIMIT;
     PatternEnemyAct(*this, m_Pattern, m_State);
 }
 

@@ -13,6 +13,13 @@
 #include "sprites/CGSprManager.h"
 #include "sprites/CGWorld.h"
 
+// An idle enemy whose floor line is at or above this one steps down (a
+// middle enemy is first put on it).  Blows need floor lines within
+// CIUnit::FLOOR_REACH, so where a street's ground reaches higher than that
+// above the first line below this one, a hero up there is out of every
+// enemy's reach.
+constexpr float ENEMY_FLOOR_LIMIT = 320.0f;
+
 // The state shared by both kinds of pattern-driven enemy.
 struct SPatternEnemyState {
     bool m_bBusy = false;
@@ -83,7 +90,7 @@ void PatternEnemyAct(CIEnemy& self, P& pattern, SPatternEnemyState& st)
         walk = MSG_MOVE_RIGHT;
     else if (!self.m_bAmbush && self.m_fX > static_cast<float>(g_rcArea.right))
         walk = MSG_MOVE_LEFT;
-    else if (self.m_fFloorY <= 320.0f)
+    else if (self.m_fFloorY <= ENEMY_FLOOR_LIMIT)
         walk = MSG_MOVE_DOWN;
     if (walk != 0) {
         st.m_bBusy = true;

@@ -78,8 +78,9 @@ public:
     void OnDamage(SMessage* msg);
     // Two entities' placed boxes meet (touching counts).
     static bool BoxesMeet(const CIEntity* a, int na, const SSprBox* ba, const CIEntity* b, int nb, const SSprBox* bb);
-    // Floor lines at most 20 pixels apart (truncated difference).
+    // Floor lines at most FLOOR_REACH pixels apart (truncated difference).
     static bool FloorsNear(const CIEntity* a, const CIEntity* b);
+    static constexpr int FLOOR_REACH = 20;
 
     // The trail ring.
     void SetTrailLength(int n);  // clamped to 0..TRAIL_MAX

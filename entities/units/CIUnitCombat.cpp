@@ -58,7 +58,7 @@ bool CIUnit::BoxesMeet(const CIEntity* a, int na, const SSprBox* ba, const CIEnt
 
 bool CIUnit::FloorsNear(const CIEntity* a, const CIEntity* b)
 {
-    return std::abs(TruncToInt(a->m_fFloorY - b->m_fFloorY)) <= 20;
+    return std::abs(TruncToInt(a->m_fFloorY - b->m_fFloorY)) <= FLOOR_REACH;
 }
 
 namespace {

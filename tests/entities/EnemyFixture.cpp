@@ -200,12 +200,15 @@ void EnemyTest::LoadGeneratedSet(int type)
     spr->LoadSpr(spr->SetOf(static_cast<uint32_t>(type)), path.c_str());
 }
 
-void EnemyTest::UseFirstStageGrid()
+void EnemyTest::UseFirstStageGrid() { UseStageGrid(0, 1); }
+
+void EnemyTest::UseStageGrid(int stage, int difficulty)
 {
-    const std::vector<uint8_t> bytes = CStageMapMaker::Make(0, 0, 1);
+    const std::vector<uint8_t> bytes = CStageMapMaker::Make(stage, 0, difficulty);
     SMapData d;
     CSylReader reader(bytes.data(), bytes.size(), &g_BlockMemory);
     ASSERT_TRUE(reader.Read(&d, CSylReader::KEEP_ALL, true)) << reader.Error();
+    ASSERT_NE(d.pGrid, nullptr);
     MakeGrid(d.pGrid->width, d.pGrid->height);
     for (int r = 0; r < d.pGrid->height; ++r)
         for (int c = 0; c < d.pGrid->width; ++c)

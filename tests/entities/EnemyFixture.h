@@ -49,9 +49,10 @@ protected:
     // The data set's own sprite set of a type in place of the harness's
     // (the generated sets are made once for the whole program).
     void LoadGeneratedSet(int type);
-    // The collision grid of the first stage's main map, as the data set
-    // makes it.
+    // The collision grid of the first stage's main map, or of any stage's,
+    // as the data set makes it.
     void UseFirstStageGrid();
+    void UseStageGrid(int stage, int difficulty);
 };
 
 // Sprite sets of the harness besides the fighter set.

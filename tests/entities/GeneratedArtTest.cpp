@@ -297,7 +297,9 @@ TEST_F(GeneratedArtTest, AJabBreaksOrSendsFlyingEveryPropAndLeavesItsItem)
 }
 
 // The heroes themselves: each appears at its start point, comes down on the
-// street and walks there by its held keys, every step moving.
+// street and walks there by its held keys, every step moving.  The first
+// comes down on the street's top line and the second on its lowest, so the
+// first takes the second's walks with up and down swapped.
 TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
 {
     constexpr int L = 1, R = 2, U = 4, D = 8;  // the direction buttons 0 to 3: left, right, up, down
@@ -321,7 +323,12 @@ TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
         EXPECT_EQ(h->m_nState, MSG_STAND) << type;
         // 200 pixels down, at most to the ground's lowest line.
         EXPECT_FLOAT_EQ(h->m_fY, std::min(y + 200.0f, static_cast<float>(CStageMapMaker::WALK_BOTTOM))) << type;
-        for (const auto& w : walks)
+        const bool atTop = h->m_fY <= CStageMapMaker::WALK_TOP;
+        for (auto w : walks) {
+            if (atTop) {
+                w.held = (w.held & (L | R)) | (w.held & U ? D : 0) | (w.held & D ? U : 0);
+                w.dy = -w.dy;
+            }
             for (int i = 0; i < 6; ++i) {
                 const float x0 = h->m_fX, y0 = h->m_fY;
                 for (int b = 0; b < 4; ++b) {
@@ -337,6 +344,7 @@ TEST_F(GeneratedArtTest, TheHeroesAppearOnTheStreetAndWalkByTheirKeys)
                 EXPECT_EQ(Sign(h->m_fX - x0), w.dx) << "type " << type << " keys " << w.held << " step " << i;
                 EXPECT_EQ(Sign(h->m_fY - y0), w.dy) << "type " << type << " keys " << w.held << " step " << i;
             }
+        }
         Remove(h);
     }
 }

@@ -13,6 +13,7 @@
 
 #include "EnemyFixture.h"
 #include "core/Random.h"
+#include "entities/enemies/PatternEnemy.h"
 #include "sprites/CSylReader.h"
 #include "tools/lib/sprites/CSpriteSetMaker.h"
 #include "tools/lib/sprites/CStageMapMaker.h"
@@ -61,6 +62,20 @@ void UseTheScreen()
 // stops): everyone stands on it, as in a stage.
 constexpr float GROUND_TOP = CStageMapMaker::WALK_TOP;
 constexpr float GROUND_BOTTOM = CStageMapMaker::WALK_BOTTOM;
+
+// The street's top line at x: a fighter who walks up is put back onto the
+// line below the lowest floor cell above the ground's last line; 0 when
+// nothing holds him.
+int StreetTop(int x)
+{
+    const int bottom = g_pWorld->WalkBottom();
+    const int d = g_pWorld->DistToCeiling(x, bottom);
+    return d > 0 ? bottom - d + 1 : 0;
+}
+// The highest line a common or middle enemy keeps to (it steps down from
+// the limit and above it), and so the highest line of a hero it can reach.
+constexpr int THUG_TOP = static_cast<int>(ENEMY_FLOOR_LIMIT) + 1;
+constexpr int REACHED_TOP = THUG_TOP - CIUnit::FLOOR_REACH;
 
 // The steps until one of the heroes is struck; limit + 1 when none is.
 int StepsUntilStruck(CGEntityManager* em, const std::vector<CTestHero*>& heroes, int limit)
@@ -125,7 +140,7 @@ TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
             for (const SEdge& edge : EDGES)
                 for (int type = ETT_FIRST_COMMON; type <= ETT_GANGSTER; ++type)
                     for (const float gap : {160.0f, 330.0f, 560.0f})
-                        for (const float lower : {-65.0f, 0.0f, 60.0f}) {
+                        for (const float lower : {-35.0f, 0.0f, 60.0f}) {
                             stage->difficulty = difficulty;
                             stage->onePlayer = !two;
                             g_nRandSeed = seed++ * 2654435761u;
@@ -133,7 +148,7 @@ TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
                             // the second on it; the enemy near the ground's
                             // top, level with the first or on the lowest lane.
                             constexpr float HERO_Y = GROUND_BOTTOM - 60.0f;
-                            static_assert(HERO_Y - 65.0f >= GROUND_TOP);
+                            static_assert(HERO_Y - 35.0f >= GROUND_TOP);
                             std::vector<CTestHero*> heroes = {MakeHero(edge.heroX, HERO_Y, edge.sign > 0, 1000000)};
                             if (two)
                                 heroes.push_back(
@@ -157,41 +172,90 @@ TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtEitherEdge)
     EXPECT_LE(w.mean, 9 * SECOND);
 }
 
+// A hero who waits on the street's top line, as high as he can walk, alone
+// or with the second hero beside him: every enemy, from near and far, on
+// his line or the lowest lane, comes to him and strikes him: on average
+// within 12 s (10 s today) and in nine cases in ten within 24 s (19 s).
+// The street's top used to lie more than a blow's reach above the highest
+// line the enemies keep to: no enemy ever struck a hero there, nor he one.
+TEST_F(ThugReach, EveryEnemyStrikesAHeroWhoWaitsAtTheTopOfTheStreet)
+{
+    UseTheScreen();
+    constexpr int LIMIT = 60 * SECOND;
+    uint32_t seed = 11;
+    std::vector<int> all;
+    for (const SEdge& edge : EDGES) {
+        const float top = static_cast<float>(StreetTop(static_cast<int>(edge.heroX)));
+        ASSERT_GT(top, 0.0f) << "nothing holds a hero at the street's top";
+        for (int type = ETT_FIRST_COMMON; type <= ETT_GANGSTER; ++type)
+            for (const float gap : {160.0f, 450.0f})
+                for (const float line : {top, GROUND_BOTTOM}) {
+                    const int k = static_cast<int>(seed++);
+                    stage->difficulty = k % 3;
+                    stage->onePlayer = k % 2 == 0;
+                    g_nRandSeed = static_cast<uint32_t>(k) * 2654435761u;
+                    std::vector<CTestHero*> heroes = {MakeHero(edge.heroX, top, edge.sign > 0, 1000000)};
+                    if (!stage->onePlayer)
+                        heroes.push_back(MakeHero(edge.heroX + 10.0f * edge.sign, top, edge.sign > 0, 1000000));
+                    ASSERT_NE(SpawnEnemy(type, edge.heroX + gap * edge.sign, line), nullptr);
+                    const int steps = StepsUntilStruck(em, heroes, LIMIT);
+                    EXPECT_LE(steps, LIMIT)
+                        << "type " << type << " difficulty " << stage->difficulty
+                        << (stage->onePlayer ? " one player" : " two players") << " at the " << edge.name
+                        << " edge on line " << top << ", " << gap << " px away on line " << line;
+                    all.push_back(steps);
+                    Clear();
+                }
+    }
+    const SWaits w = Summarise(all);
+    EXPECT_LE(w.ninth, 24 * SECOND);
+    EXPECT_LE(w.mean, 12 * SECOND);
+}
+
 // A wave of a stage against two heroes who keep to one edge of the screen
 // and strike only what comes within their reach: the thugs come to them and
-// are beaten within a few minutes.
+// are beaten within a few minutes, also when both wait on the street's top
+// line.
 TEST_F(ThugReach, AWaveIsBeatenByHeroesWhoKeepToOneEdge)
 {
     UseTheScreen();
     stage->onePlayer = false;
+    const float top = static_cast<float>(StreetTop(CAMERA_LEFT + 320));
+    struct SLines {
+        const char* name;
+        float first, second;
+    };
+    const SLines lines[] = {{"low", GROUND_BOTTOM - 70.0f, GROUND_BOTTOM - 5.0f}, {"top", top, top}};
     int worst = 0;
-    for (int difficulty = 0; difficulty < 3; ++difficulty)
-        for (const SEdge& edge : EDGES)
-            for (int wave = 0; wave < 4; ++wave) {
-                stage->difficulty = difficulty;
-                g_nRandSeed = static_cast<uint32_t>(100 * difficulty + 10 * wave + (edge.sign > 0 ? 1 : 2));
-                const std::vector<CTestHero*> heroes = {
-                    MakeHero(edge.heroX, GROUND_BOTTOM - 70.0f, edge.sign > 0, 1000000),
-                    MakeHero(edge.heroX + 12.0f * edge.sign, GROUND_BOTTOM - 5.0f, edge.sign > 0, 1000000)};
-                for (CTestHero* h : heroes) {
-                    ASSERT_NE(h, nullptr);
-                    h->hold = true;
+    for (const SLines& line : lines)
+        for (int difficulty = 0; difficulty < 3; ++difficulty)
+            for (const SEdge& edge : EDGES)
+                for (int wave = 0; wave < 4; ++wave) {
+                    stage->difficulty = difficulty;
+                    g_nRandSeed = static_cast<uint32_t>(100 * difficulty + 10 * wave + (edge.sign > 0 ? 1 : 2));
+                    const std::vector<CTestHero*> heroes = {
+                        MakeHero(edge.heroX, line.first, edge.sign > 0, 1000000),
+                        MakeHero(edge.heroX + 12.0f * edge.sign, line.second, edge.sign > 0, 1000000)};
+                    for (CTestHero* h : heroes) {
+                        ASSERT_NE(h, nullptr);
+                        h->hold = true;
+                    }
+                    // Six thugs of the wave's kinds across the rest of the screen
+                    // and the ground, from near its top to its lowest lane, the
+                    // middle enemy of the wave among them.
+                    for (int i = 0; i < 6; ++i) {
+                        const int type = i == 5 ? ETT_PIPE + wave : ETT_FIRST_COMMON + (wave * 4 + i * 3) % 15;
+                        ASSERT_NE(SpawnEnemy(type, edge.heroX + (200.0f + 70.0f * static_cast<float>(i)) * edge.sign,
+                                             GROUND_TOP + (GROUND_BOTTOM - GROUND_TOP) * static_cast<float>(i) / 5.0f),
+                                  nullptr);
+                    }
+                    const int steps = StepsUntilBeaten(em, heroes, 3 * 60 * SECOND);
+                    EXPECT_EQ(stage->m_EnemyList.Count(), 0u)
+                        << "wave " << wave << " difficulty " << difficulty << " at the " << edge.name
+                        << " edge, heroes " << line.name;
+                    worst = std::max(worst, steps);
+                    Clear();
                 }
-                // Six thugs of the wave's kinds across the rest of the screen
-                // and the ground, from near its top to its lowest lane, the
-                // middle enemy of the wave among them.
-                for (int i = 0; i < 6; ++i) {
-                    const int type = i == 5 ? ETT_PIPE + wave : ETT_FIRST_COMMON + (wave * 4 + i * 3) % 15;
-                    ASSERT_NE(SpawnEnemy(type, edge.heroX + (200.0f + 70.0f * static_cast<float>(i)) * edge.sign,
-                                         GROUND_BOTTOM - 125.0f + 25.0f * static_cast<float>(i)),
-                              nullptr);
-                }
-                const int steps = StepsUntilBeaten(em, heroes, 3 * 60 * SECOND);
-                EXPECT_EQ(stage->m_EnemyList.Count(), 0u)
-                    << "wave " << wave << " difficulty " << difficulty << " at the " << edge.name << " edge";
-                worst = std::max(worst, steps);
-                Clear();
-            }
     std::printf("the longest wave took %d steps (%d s)\n", worst, worst / SECOND);
 }
 
@@ -292,6 +356,45 @@ TEST_F(ThugReach, NoWaveOfTheGeneratedStagesStallsBehindAProp)
             }
     }
     std::printf("the longest wave took %d steps (%d s), %s\n", worst, worst / SECOND, slowest.c_str());
+}
+
+// Every line a hero can walk on in the generated stages, in every column
+// between the walls that close a street, lies within a blow's reach of the
+// lines the common and middle enemies keep to; and the ground reaches below
+// their floor limit, so they have lines to keep to.
+TEST_F(ThugReach, EveryLineAHeroWalksOnInTheGeneratedStagesIsWithinTheThugsReach)
+{
+    int maps = 0;
+    for (const CStageMapMaker::SName& name : CStageMapMaker::AllNames()) {
+        if (name.area != 0)
+            continue;  // an area map's grid is not read
+        UseStageGrid(name.stage, name.difficulty);
+        if (HasFatalFailure())
+            return;
+        // The camera as a stage sets it over the object layer (8 rows).
+        g_rcCamera = {0, 512 - 480, 640, 512};
+        const int bottom = g_pWorld->WalkBottom();
+        EXPECT_GE(bottom, THUG_TOP) << name.name;
+        // The highest walkable line of the street and its column.
+        int columns = 0, highest = bottom + 1, where = -1;
+        for (int c = 0; c < g_pWorld->m_pGrid->width; ++c) {
+            const int x = c * 32 + 16;
+            if (g_pWorld->GetCellAttr(x, bottom))
+                continue;  // a wall
+            ++columns;
+            const int top = StreetTop(x);
+            if (top < highest) {
+                highest = top;
+                where = c;
+            }
+        }
+        EXPECT_GT(columns, 100) << name.name;
+        EXPECT_LE(highest, bottom) << name.name;
+        EXPECT_GE(highest, REACHED_TOP) << name.name << ": column " << where << " is walkable from line " << highest
+                                        << ", the enemies reach lines from " << REACHED_TOP;
+        ++maps;
+    }
+    EXPECT_GT(maps, 0);
 }
 
 }  // namespace

@@ -143,8 +143,9 @@ TEST(BossMaps, MapsPlaceTheirBosses)
 
 // The boss's street keeps its prop by the back wall, where it stops only
 // fighters on the street's back lines (a prop stops those whose line is up
-// to 34 above its own): a boss walks straight at its goal, and one in the
-// street's middle stopped the boss on its way to the heroes again and again.
+// to 34 above its own), above every boss's (330 and below): a boss walks
+// straight at its goal, and one in the street's middle stopped the boss on
+// its way to the heroes again and again.
 TEST(BossMaps, BossStreetsKeepTheirPropsByTheBackWall)
 {
     g_Memory.Init();
@@ -153,7 +154,7 @@ TEST(BossMaps, BossStreetsKeepTheirPropsByTheBackWall)
         for (const SMapSpawn& e : SpawnsOnMap(stage, 3)) {
             if (e.type < ETT_FIRST_PROP || e.type > ETT_LAST_PROP)
                 continue;
-            EXPECT_LE(e.y, 318) << stage;
+            EXPECT_LT(e.y, 330) << stage;
             ++props;
         }
     EXPECT_GT(props, 0);

@@ -13,6 +13,7 @@
 #include "game/CGEvent.h"
 #include "game/CGGameManager.h"
 #include "sprites/CGWorld.h"
+#include "tools/lib/sprites/CStageMapMaker.h"
 
 namespace {
 
@@ -158,10 +159,11 @@ TEST_F(StreetStage, JumpsOffTheStreetsPropsLandAndTheStageGoesOn)
         }
         SSprBox* box = nullptr;
         ASSERT_EQ(GetBodyBoxes(&prop->m_Ani, &box), 1);
-        // In the lane just above the prop's bottom: a prop to stand on is
-        // jumped onto from where a forward jump comes down over its top;
-        // the table is walked up to until it blocks the way.
-        const float lane = prop->m_fFloorY - 12.0f;
+        // In the lane just above the prop's bottom (or on the street's top
+        // line, for one at the back): a prop to stand on is jumped onto
+        // from where a forward jump comes down over its top; the table is
+        // walked up to until it blocks the way.
+        const float lane = std::max(prop->m_fFloorY - 12.0f, static_cast<float>(CStageMapMaker::WALK_TOP));
         if (c.standOn) {
             ASSERT_TRUE(WalkTo(h, prop->m_fX - 110.0f, lane)) << h->m_fX << " " << h->m_fFloorY;
         } else {

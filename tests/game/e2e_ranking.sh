@@ -42,9 +42,9 @@ record() { le16 $1; le16 $2; le16 $3; le16 $4; le32 $5; le16 $6; le16 $7; }
     record 6  2  1 61    0  0 1
 } > "$out/ranking.expected"
 
-# The game over comes at about step 15648 and the ranking 252 steps later;
+# The game over comes at about step 16341 and the ranking 252 steps later;
 # its name entry opens about 100 steps after that (or at the first key) and
-# waits up to 1001 steps, so the name keys at step 16438 meet it with room
+# waits up to 1001 steps, so the name keys at step 17131 meet it with room
 # on both sides.
 cat > "$out/input.txt" <<'SCRIPT'
 @100 key RETURN tap
@@ -52,22 +52,22 @@ cat > "$out/input.txt" <<'SCRIPT'
 @190 key RETURN tap
 @300 key RETURN tap
 # first character: down twice gives 2
-@16438 key KP_2 tap
-@16442 key KP_2 tap
-@16446 key KP_6 tap
+@17131 key KP_2 tap
+@17135 key KP_2 tap
+@17139 key KP_6 tap
 # second: up from 0 gives 62, then down 63 (blank), 0 and 1
-@16450 key KP_8 tap
-@16454 key KP_2 tap
-@16458 key KP_2 tap
-@16462 key KP_2 tap
-@16466 key KP_6 tap
+@17143 key KP_8 tap
+@17147 key KP_2 tap
+@17151 key KP_2 tap
+@17155 key KP_2 tap
+@17159 key KP_6 tap
 # third: up twice gives 62 and 61; attack (B) ends the entry
-@16470 key KP_8 tap
-@16474 key KP_8 tap
-@16478 key 0x35 tap
+@17163 key KP_8 tap
+@17167 key KP_8 tap
+@17171 key 0x35 tap
 SCRIPT
 XDG_RUNTIME_DIR="$out/run" TAVU_PLATFORM=headless TAVU_MSGBOX=no TAVU_MSGBOX_LOG="$out/boxes.log" \
-TAVU_INPUT="$out/input.txt" TAVU_MAX_STEPS=16832 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 \
+TAVU_INPUT="$out/input.txt" TAVU_MAX_STEPS=17525 TAVU_SEED=1 TAVU_VIRTUAL_CLOCK=40 \
     "$tavu" "$out/data" > "$out/game.log" 2>&1
 rc=$?
 check_run "CPLoad CPMainPage CPCharacter CPWorldSelect CPMission CPGameOver CPRanking CPMainPage "

@@ -251,12 +251,13 @@ TEST_F(DataSet, EveryStageMapNameLoads)
     EXPECT_EQ(g_rcWorld.right, 63 * 64);
     ASSERT_NE(world->m_pGrid, nullptr);
     EXPECT_EQ(world->m_pGrid->width, CStageMapMaker::GRID_COLS);
-    EXPECT_TRUE(world->GetCellAttr(5, 300));            // the left end is a wall
-    EXPECT_TRUE(world->TestCell(600, 287, MAP_FLOOR));  // the building fronts end above the street
-    EXPECT_FALSE(world->TestCell(600, 288, MAP_FLOOR));
-    EXPECT_EQ(world->DistToCeiling(600, 400), 400 - 287);
+    EXPECT_TRUE(world->GetCellAttr(5, 300));  // the left end is a wall
+    constexpr int top = CStageMapMaker::WALK_TOP;
+    EXPECT_TRUE(world->TestCell(600, top - 1, MAP_FLOOR));  // the edge row ends above the street
+    EXPECT_FALSE(world->TestCell(600, top, MAP_FLOOR));
+    EXPECT_EQ(world->DistToCeiling(600, 400), 400 - (top - 1));
     // Nothing above the edge row: a floor line inside it is put back down.
-    EXPECT_EQ(world->DistToCeiling(600, 287), 0);
+    EXPECT_EQ(world->DistToCeiling(600, top - 1), 0);
     EXPECT_FALSE(world->TestCell(600, 200, MAP_FLOOR));
     for (int a = 0; a < 3; ++a)
         EXPECT_GT(world->m_Areas[a].nEntities, 0) << a;

@@ -94,15 +94,17 @@ constexpr uint32_t kMiddles = ETT_GANGSTER - ETT_PIPE + 1;
 uint32_t Middle(int stage) { return ETT_PIPE + static_cast<uint32_t>(stage / 2) % kMiddles; }
 
 // A prop stops a fighter whose floor line is up to 34 lines above its
-// bottom: one standing here stops only those on the street's back lines.
-constexpr int BOSS_AREA_PROP_Y = 318;
+// bottom: one standing here stops only those on the street's back lines,
+// above the bosses' (from 330 down).
+constexpr int BACK_PROP_Y = 328;
 
 uint32_t Hash(uint32_t a) { return a * 2654435761u >> 7; }
 
-// A thug's depth: 310 to 459, those below the ground's lowest line on it.
+// A thug's depth: 310 to 459, those off the ground on its nearest line.
 int Lane(int k)
 {
-    return std::min(310 + static_cast<int>(Hash(static_cast<uint32_t>(k) + 3) % 150), CStageMapMaker::WALK_BOTTOM);
+    return std::clamp(310 + static_cast<int>(Hash(static_cast<uint32_t>(k) + 3) % 150), CStageMapMaker::WALK_TOP,
+                      CStageMapMaker::WALK_BOTTOM);
 }
 
 void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
@@ -112,11 +114,12 @@ void MainSpawns(CSylBuilder::ObjectLayer& o, int stage, int difficulty)
     const uint32_t s = static_cast<uint32_t>(stage);
     // Props to smash and people about their business, every two of them
     // far enough apart (200 px and more) that a fighter fits between them:
-    // in a narrower gap the blocks of both sides hold him for good.
-    o.entities.push_back({ETT_FIRST_PROP + s % kProps, 430, 318, 0});
-    o.entities.push_back({ETT_FIRST_PROP + (s + 2) % kProps, 760, 300, 0});
-    o.entities.push_back({ETT_FIRST_TOWNSPERSON + s * 2 % kTownspeople, 230, 292, 0});
-    o.entities.push_back({ETT_FIRST_TOWNSPERSON + (s * 2 + 7) % kTownspeople, 990, 290, 0});
+    // in a narrower gap the blocks of both sides hold him for good.  They
+    // stand at the back of the street, where no boss walks.
+    o.entities.push_back({ETT_FIRST_PROP + s % kProps, 430, BACK_PROP_Y, 0});
+    o.entities.push_back({ETT_FIRST_PROP + (s + 2) % kProps, 760, BACK_PROP_Y, 0});
+    o.entities.push_back({ETT_FIRST_TOWNSPERSON + s * 2 % kTownspeople, 230, 324, 0});
+    o.entities.push_back({ETT_FIRST_TOWNSPERSON + (s * 2 + 7) % kTownspeople, 990, 322, 0});
     o.items.push_back({ETT_ITEM, 300, 400});
     if (stage >= 19) {
         // Two bosses meet the heroes at once.
@@ -142,7 +145,7 @@ void AreaSpawns(CSylBuilder::ObjectLayer& o, int stage, int area, int difficulty
     // The boss's street keeps its prop by the back wall: a boss walks
     // straight at its goal, and a prop in the street's middle stopped it on
     // its way to the heroes again and again.
-    const int propY = area == 3 && boss != 0 ? BOSS_AREA_PROP_Y : 300 + 20 * area;
+    const int propY = area == 3 && boss != 0 ? BACK_PROP_Y : 300 + 20 * area;
     o.entities.push_back({ETT_FIRST_PROP + static_cast<uint32_t>(stage + area) % kProps, 450, propY, 0});
     if (area == 3)
         o.entities.push_back({boss != 0 ? boss : Middle(stage), 820, 390, 0});

@@ -27,6 +27,8 @@ public:
     // The grid ends where the ground does: fighters walk down to line 415,
     // clear of the boss gauges drawn below it (from 418).
     static constexpr int GRID_ROWS = 13;
-    static constexpr int WALK_TOP = 288;                    // the first walkable line
+    // The first walkable line, where the thugs reach a hero too: they keep
+    // below line 320, and a blow needs floor lines within 20 pixels.
+    static constexpr int WALK_TOP = 320;
     static constexpr int WALK_BOTTOM = GRID_ROWS * 32 - 1;  // the last one
 };
