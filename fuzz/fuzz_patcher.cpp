@@ -52,6 +52,14 @@ std::string InstalledPack()
     img.AddFile(PackImage::ROOT, "Param1.txt", InstalledFiles().at("Param1.txt"));
     img.AddFile(spr, "a.spr", InstalledFiles().at("Spr\\a.spr"));
     img.AddFile(deep, "b.spr", InstalledFiles().at("Spr\\Deep\\b.spr"));
+    // Entries of a pack made elsewhere, behind the files above: names read
+    // as patterns, which answer for other names; a file an update's folder
+    // may replace; a file with a folder of its name behind it.
+    img.AddFile(spr, "Brask.*", "pattern");
+    img.AddFile(PackImage::ROOT, "Old.*", "pattern");
+    img.AddFile(PackImage::ROOT, "map", "file");
+    img.AddFile(PackImage::ROOT, "snd", "file");
+    img.AddFolder(PackImage::ROOT, "SND");
     return img.Bytes();
 }
 
@@ -121,6 +129,14 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     names.AddFile(sub, "A.SPR", "b");
     names.AddFile(names.AddFolder(PackImage::ROOT, "z:"), "*.spr", "c");
     seeds.push_back(names.Bytes());
+    // Names the installed pack's entries stand in the way of, beside a
+    // folder that replaces an installed file.
+    PackImage ways;
+    ways.AddFile(ways.AddFolder(PackImage::ROOT, "Spr"), "Brask.spr", "b");
+    ways.AddFile(ways.AddFolder(PackImage::ROOT, "MAP"), "20.syl", "m");
+    ways.AddFile(ways.AddFolder(PackImage::ROOT, "Snd"), "a.sss", "s");
+    ways.AddFile(PackImage::ROOT, "Old.txt", "o");
+    seeds.push_back(ways.Bytes());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 #include "patcher/CUpdatePackCheck.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/host/TerminationSignal.h"
 #include "platform/host/TextCodec.h"
@@ -84,6 +85,7 @@ bool CUpdatePackCheck::Run()
     m_vUpdateFolders = {m_pUpdate->GetCurrentFolderPosition()};
     m_vInstalledFolders = {m_pInstalled->GetCurrentFolderPosition()};
     m_vNames.clear();
+    m_vInstalledNames.clear();
     g_firstReport.clear();
     const bool whole = m_pUpdate->EnumerateAll(&Visit, "*.*", this) != 0;
     if (!whole && !m_bFailed)
@@ -113,6 +115,13 @@ void CUpdatePackCheck::FailSameName(const char* what, const std::string& path, c
              "could be merged)");
 }
 
+void CUpdatePackCheck::FailPattern(const char* what, const std::string& path, const SPackFindData& found)
+{
+    Fail("the installed pack " + m_strInstalledPath + " holds " + Shown(PathOf(found.szName, true)) +
+         ", a name read as a search pattern, which a lookup of the " + what + " " + Shown(path) +
+         " finds first (the merge of the update pack " + m_strUpdatePath + " would stop there)");
+}
+
 void CUpdatePackCheck::Visit(int kind, const SPackFindData* data, void* user)
 {
     auto* self = static_cast<CUpdatePackCheck*>(user);
@@ -126,10 +135,10 @@ void CUpdatePackCheck::Visit(int kind, const SPackFindData* data, void* user)
         self->File(*data);
 }
 
-std::string CUpdatePackCheck::PathOf(const char* name) const
+std::string CUpdatePackCheck::PathOf(const char* name, bool installed) const
 {
     std::string path;
-    for (const std::string& folder : m_vNames)
+    for (const std::string& folder : installed ? m_vInstalledNames : m_vNames)
         path += "\\" + folder;
     return path + "\\" + name;
 }
@@ -164,15 +173,30 @@ bool CUpdatePackCheck::FoundFirst(IFileManager* pack, const SPackFindData& entry
     return itself;
 }
 
-uint64_t CUpdatePackCheck::InstalledFolder(uint64_t parent, const char* name)
+int CUpdatePackCheck::InstalledLookup(uint64_t parent, const char* name, SPackFindData* first, SPackFindData* behind)
 {
     if (parent == 0 || !m_pInstalled->SetCurrentFolderPosition(parent))
         return 0;
-    SPackFindData found{};
-    SPackFind find = m_pInstalled->FindFirstFile(name, &found);
-    const uint64_t position = find.bFound && found.byType == PACK_OBJ_FOLDER ? found.n64Position : 0;
+    // A search for the name visits the folder's entries in the order the
+    // pack's own lookups take them.
+    SPackFind find = m_pInstalled->FindFirstFile(name, first);
+    int found = 0;
+    if (find.bFound) {
+        found = 1;
+        if (behind != nullptr && m_pInstalled->FindNextFile(&find, behind))
+            found = 2;
+    }
     m_pInstalled->FindClose(&find);
-    return position;
+    return found;
+}
+
+bool CUpdatePackCheck::ReadsAsPattern(const SPackFindData& found)
+{
+    // The update's names hold no "*" (NameProblem): a lookup of one finds
+    // an entry of another name only where that name is a pattern, and so
+    // holds a "*" ("*.spr", "Brask.*", "*.*").  An entry that is the same
+    // name to the pack ("BRASK.SPR", "x." for "x") holds none.
+    return std::strchr(found.szName, '*') != nullptr;
 }
 
 void CUpdatePackCheck::Enter(const SPackFindData& folder)
@@ -180,6 +204,7 @@ void CUpdatePackCheck::Enter(const SPackFindData& folder)
     // Every folder entered is left again: the stacks follow the walk also
     // after a failure.
     uint64_t installed = 0;
+    std::string installedName = folder.szName;
     if (!m_bFailed) {
         const std::string path = PathOf(folder.szName);
         const std::string bad = NameProblem(folder.szName, true);
@@ -195,12 +220,29 @@ void CUpdatePackCheck::Enter(const SPackFindData& folder)
         } else if (!FoundFirst(m_pUpdate, folder, &other)) {
             FailSameName("folder", path, other);
         } else {
-            installed = InstalledFolder(m_vInstalledFolders.back(), folder.szName);
+            // The merge enters the folder the lookup finds first; a file
+            // found first it deletes to make the folder in its place, which
+            // an entry behind it that the name finds too then refuses.
+            SPackFindData first{}, behind{};
+            const int found = InstalledLookup(m_vInstalledFolders.back(), folder.szName, &first, &behind);
+            if (found > 0 && ReadsAsPattern(first)) {
+                FailPattern("folder", path, first);
+            } else if (found > 0 && first.byType == PACK_OBJ_FOLDER) {
+                installed = first.n64Position;
+                installedName = first.szName;
+            } else if (found > 1) {
+                Fail("the installed pack " + m_strInstalledPath + " holds a file " + Shown(PathOf(first.szName, true)) +
+                     " and " + Shown(PathOf(behind.szName, true)) +
+                     " beside it, both found by a lookup of the folder " + Shown(path) +
+                     " (the merge of the update pack " + m_strUpdatePath +
+                     " would delete the file to make the folder, and then find the other in its way)");
+            }
         }
     }
     m_vUpdateFolders.push_back(folder.n64Position);
     m_vInstalledFolders.push_back(installed);
     m_vNames.emplace_back(folder.szName);
+    m_vInstalledNames.push_back(installedName);
 }
 
 void CUpdatePackCheck::Leave()
@@ -209,6 +251,7 @@ void CUpdatePackCheck::Leave()
         m_vUpdateFolders.pop_back();
         m_vInstalledFolders.pop_back();
         m_vNames.pop_back();
+        m_vInstalledNames.pop_back();
     }
 }
 
@@ -219,9 +262,17 @@ void CUpdatePackCheck::File(const SPackFindData& file)
     std::string other;
     if (!bad.empty()) {
         Fail("the update pack " + m_strUpdatePath + " holds the file " + Shown(path) + ": " + bad);
-    } else if (!FoundFirst(m_pUpdate, file, &other)) {
+        return;
+    }
+    if (!FoundFirst(m_pUpdate, file, &other)) {
         FailSameName("file", path, other);
-    } else if (InstalledFolder(m_vInstalledFolders.back(), file.szName) != 0) {
+        return;
+    }
+    SPackFindData first{};
+    const int found = InstalledLookup(m_vInstalledFolders.back(), file.szName, &first);
+    if (found > 0 && ReadsAsPattern(first)) {
+        FailPattern("file", path, first);
+    } else if (found > 0 && first.byType == PACK_OBJ_FOLDER) {
         Fail("the installed pack " + m_strInstalledPath + " holds a folder " + Shown(path) + " where the update pack " +
              m_strUpdatePath + " has a file");
     } else if (!ReadsWhole(file)) {
@@ -234,14 +285,17 @@ bool CUpdatePackCheck::InstalledTakesFiles()
     // A trial write of a name the pack does not hold: the pack's own
     // verdict on a new file (its layout whole), with nothing written.
     m_pInstalled->SetRootDirectory();
+    const uint64_t root = m_pInstalled->GetCurrentFolderPosition();
     for (int n = 0; n < 100; ++n) {
         const std::string name = "TavuPatch trial " + std::to_string(n);
         SPackFindData found{};
-        SPackFind find = m_pInstalled->FindFirstFile(name.c_str(), &found);
-        const bool taken = find.bFound != 0;
-        m_pInstalled->FindClose(&find);
-        if (!taken)
+        if (InstalledLookup(root, name.c_str(), &found) == 0)
             return m_pInstalled->Access(name.c_str(), 4) == 0;
+        // An entry named as a pattern that answers for every new name of
+        // the root ("*.*") leaves no name to try; each entry of the update
+        // is held against it by its own lookup.
+        if (ReadsAsPattern(found))
+            return true;
     }
     return false;
 }

@@ -15,6 +15,13 @@
 //    differ in case only, "x" and "x."), of which the merge would read one
 //    twice and keep one;
 //  - no file where the installed pack has a folder of that name;
+//  - no name whose lookup in the installed pack finds first an entry named
+//    as a search pattern ("*.spr", "Brask.*", which a pack made before
+//    such names were refused may hold): the pack refuses to write through
+//    it, and the merge would stop there;
+//  - no folder where the installed pack has a file of that name with a
+//    further entry of the name behind it: the merge would delete the file
+//    to make the folder and then find the other in its way;
 //  - every file reads whole.
 #include <cstdint>
 #include <string>
@@ -52,24 +59,35 @@ private:
     // Whether a search for the entry's name in the current folder of pack
     // finds that entry first; *other: the name it finds ("" for none).
     static bool FoundFirst(IFileManager* pack, const SPackFindData& entry, std::string* other);
-    // The installed folder of that name in the installed folder at
-    // position parent (0: none there).
-    uint64_t InstalledFolder(uint64_t parent, const char* name);
+    // What a lookup of name finds in the installed folder at position
+    // parent (0: the installed pack has no such folder): the number of
+    // entries found, at most 1 without behind, else at most 2; *first the
+    // entry a write of the name takes, *behind the next one.
+    int InstalledLookup(uint64_t parent, const char* name, SPackFindData* first, SPackFindData* behind = nullptr);
+    // Whether an installed entry that a lookup of an update's name found
+    // reads as a search pattern.
+    static bool ReadsAsPattern(const SPackFindData& found);
     bool InstalledTakesFiles();
     bool ReadsWhole(const SPackFindData& file);
-    std::string PathOf(const char* name) const;
+    // The pack path of name in the folder being walked: in the update pack,
+    // or in the installed pack (its folders' names as it spells them).
+    std::string PathOf(const char* name, bool installed = false) const;
     void Fail(const std::string& why);
     // Two entries of one folder that are one name to the pack (other: the
     // one a search for path's name finds first, "" for none).
     void FailSameName(const char* what, const std::string& path, const std::string& other);
+    // The installed entry found (named as a pattern) stands in the way of
+    // the update's entry at path.
+    void FailPattern(const char* what, const std::string& path, const SPackFindData& found);
 
     IFileManager* m_pUpdate;
     IFileManager* m_pInstalled;
     std::string m_strUpdatePath, m_strInstalledPath;
     // The folders walked into, from the root: their positions in the update
-    // pack and in the installed pack (0 where it has none), and their names.
+    // pack and in the installed pack (0 where it has none), and their names
+    // in each.
     std::vector<uint64_t> m_vUpdateFolders, m_vInstalledFolders;
-    std::vector<std::string> m_vNames;
+    std::vector<std::string> m_vNames, m_vInstalledNames;
     bool m_bFailed = false;
     std::string m_strProblem;
 };

@@ -90,7 +90,9 @@ void Collect(int kind, const SPackFindData* d, void* user)
         size_t cut = c->folder.rfind('\\');
         c->folder.resize(cut == std::string::npos ? 0 : cut + 1);
     } else if (kind == FMENUM_FILE) {
-        int id = c->fm->OpenFile(d->szName, GENERIC_READ, 0);
+        // The entry found, also where a lookup of its name finds another
+        // (a name read as a pattern, in a pack made elsewhere).
+        int id = c->fm->OpenFileByFindData(d);
         if (id == -1) {
             c->ok = false;
             return;

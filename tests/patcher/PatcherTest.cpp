@@ -21,6 +21,7 @@
 
 #include "PatchFixture.h"
 #include "patcher/CTavuPatchDlg.h"
+#include "patcher/CUpdatePackCheck.h"
 #include "platform/host/RegistryStore.h"
 #include "platform/host/TextCodec.h"
 #include "tools/lib/pack/PackImage.h"
@@ -264,7 +265,9 @@ TEST_F(PatchFixture, AFailedMergeShowsTheFilesName)
 
 // The pack library's report of a merge that fails names the stored entries
 // as the patcher's own words do (an installed pack made elsewhere, whose
-// lookup of the new file finds an entry named as a pattern first).
+// lookup of the new file finds an entry named as a pattern first: the check
+// refuses such an update before the first copy, the merge on its own says
+// the library's report).
 TEST_F(PatchFixture, AFailedMergeShowsTheLibrarysReportWithItsNames)
 {
     MakeUpdate();
@@ -274,13 +277,14 @@ TEST_F(PatchFixture, AFailedMergeShowsTheLibrarysReportWithItsNames)
     img.AddFile(img.AddFolder(PackImage::ROOT, "Spr"), "*.spr", "old");
     ASSERT_TRUE(img.WriteTo((install / "res" / "Tavu.pk2").string()));
     CTavuPatchDlg dlg;
-    const std::string err = Update(dlg);
-    EXPECT_FALSE(dlg.IsDone());
+    Start(dlg);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(dlg.MergePack("Tavu.pk2"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string said = "cannot make \\Spr\\한글.spr (from " + (patch / "Updata" / "Tavu.pk2").string() +
                              "): (한글.spr)를 찾으면 검색 패턴인 이름의 항목(*.spr)이 먼저 찾아진다.";
     EXPECT_NE(err.find(said), std::string::npos) << err;
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_NE(Boxes().back().find(said), std::string::npos) << Boxes().back();
+    EXPECT_NE(dlg.FailureDetail().find(said), std::string::npos) << dlg.FailureDetail();
 }
 
 // Every file the update needs is looked at before the first copy: an
@@ -504,12 +508,12 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
 {
     // The update pack (the root and a folder Spr in it); installed: a change
     // to the installed Tavu.pk2.
-    auto deep = [](int levels) {
+    auto deep = [](int levels, const std::string& name = "d") {
         PackImage img;
         img.AddFile(PackImage::ROOT, "Param1.txt", "new params");
         uint64_t folder = PackImage::ROOT;
         for (int i = 0; i < levels; ++i)
-            folder = img.AddFolder(folder, "d");
+            folder = img.AddFolder(folder, name);
         img.AddFile(folder, "bottom.txt", "at the bottom");
         return img;
     };
@@ -518,6 +522,22 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
         std::function<void(PackImage&, uint64_t spr)> update;
         const char* said;  // in the box and on stderr
         std::function<void(const fs::path&)> installed = nullptr;
+    };
+    // An installed Tavu.pk2 made elsewhere: Param1.txt, then what `fill`
+    // puts in its root.
+    auto installedPack = [](std::function<void(PackImage&)> fill) {
+        return [fill](const fs::path& p) {
+            PackImage img;
+            img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+            fill(img);
+            ASSERT_TRUE(img.WriteTo(p.string()));
+        };
+    };
+    // The update's Spr\Aaa.spr, which a merge would take first, and
+    // Spr\Brask.spr.
+    auto twoSprites = [](PackImage& img, uint64_t spr) {
+        img.AddFile(spr, "Aaa.spr", "new a");
+        img.AddFile(spr, "Brask.spr", "new b");
     };
     const Case cases[] = {
         {"256 levels deep", [&](PackImage& img, uint64_t) { img = deep(256); }, "deeper than 255 levels"},
@@ -549,12 +569,7 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
         {"a folder's .. free", [](PackImage& img, uint64_t spr) { img.Put8(PackImage::EntryAt(spr, 1), 0); },
          "is damaged: (Z:\\Spr) 폴더의 .. 항목이 없다."},
         {"the installed root's . free", [](PackImage&, uint64_t) {}, "is damaged: (Z:\\) 폴더의 . 항목이 없다.",
-         [](const fs::path& p) {
-             PackImage img;
-             img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
-             img.Put8(PackImage::EntryAt(PackImage::ROOT, 0), 0);
-             ASSERT_TRUE(img.WriteTo(p.string()));
-         }},
+         installedPack([](PackImage& img) { img.Put8(PackImage::EntryAt(PackImage::ROOT, 0), 0); })},
         {"a name too long", [](PackImage& img, uint64_t spr) { img.AddFile(spr, std::string(88, 'n'), "x"); },
          "a name of 88 characters"},
         {"no name", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "", "x"); }, "without a name"},
@@ -576,13 +591,51 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
          [](PackImage& img, uint64_t) { img.AddFile(PackImage::ROOT, "MAP", "x"); },
          "holds a folder \\MAP where the update pack"},
         {"an installed file beyond the end", [](PackImage&, uint64_t) {},
-         "is damaged: (Z:\\far) 파일 데이터가 팩을 벗어 났다.",
-         [](const fs::path& p) {
-             PackImage img;
-             img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+         "is damaged: (Z:\\far) 파일 데이터가 팩을 벗어 났다.", installedPack([](PackImage& img) {
              img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "far", uint64_t{1} << 40, 10);
-             ASSERT_TRUE(img.WriteTo(p.string()));
-         }},
+         })},
+        // Installed entries named as patterns, which the pack refuses to
+        // write through, found first by a lookup of an update's name.
+        {"an installed file named as a pattern", twoSprites,
+         "holds \\Spr\\Brask.*, a name read as a search pattern, which a lookup of the file "
+         "\\Spr\\Brask.spr finds first",
+         installedPack([](PackImage& img) {
+             const uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+             img.AddFile(spr, "Brask.*", "old any");
+             img.AddFile(spr, "Brask.spr", "old b");
+         })},
+        {"an installed folder named as a pattern", twoSprites,
+         "holds \\Spr.*, a name read as a search pattern, which a lookup of the folder \\Spr finds first",
+         installedPack([](PackImage& img) {
+             img.AddFile(img.AddFolder(PackImage::ROOT, "Spr.*"), "Brask.spr", "old any");
+             img.AddFile(img.AddFolder(PackImage::ROOT, "Spr"), "Brask.spr", "old b");
+         })},
+        // It answers for every name, the trial write's too.
+        {"an installed *.* in the root", twoSprites,
+         "holds \\*.*, a name read as a search pattern, which a lookup of the folder \\Spr finds first",
+         installedPack([](PackImage& img) {
+             img.AddFile(PackImage::ROOT, "*.*", "old any");
+             img.AddFile(img.AddFolder(PackImage::ROOT, "Spr"), "Brask.spr", "old b");
+         })},
+        // Named as the installed pack spells its folders.
+        {"an installed pattern for a new file", twoSprites,
+         "holds \\spr\\*.spr, a name read as a search pattern, which a lookup of the file \\Spr\\Aaa.spr "
+         "finds first",
+         installedPack([](PackImage& img) { img.AddFile(img.AddFolder(PackImage::ROOT, "spr"), "*.spr", "old any"); })},
+        // The merge would delete the installed file spr to make the folder
+        // Spr, and then meet the folder SPR (or Spr.*) behind it.
+        {"an installed file and a folder of one name", twoSprites,
+         "holds a file \\spr and \\SPR beside it, both found by a lookup of the folder \\Spr",
+         installedPack([](PackImage& img) {
+             img.AddFile(PackImage::ROOT, "spr", "old file");
+             img.AddFile(img.AddFolder(PackImage::ROOT, "SPR"), "Brask.spr", "old b");
+         })},
+        {"an installed file and a pattern of one name", twoSprites,
+         "holds a file \\spr and \\Spr.* beside it, both found by a lookup of the folder \\Spr",
+         installedPack([](PackImage& img) {
+             img.AddFile(PackImage::ROOT, "spr", "old file");
+             img.AddFile(PackImage::ROOT, "Spr.*", "old any");
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -609,11 +662,13 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
         EXPECT_EQ(ChangedSince(before, install), std::vector<std::string>{});
     }
 
-    // As deep as the installed pack makes folders: merged.
+    // As deep as the installed pack makes folders, each name as long as it
+    // takes: merged, however long the path is joined (over 22,000 bytes).
     TearDown();
     SetUp();
     MakeUpdate();
-    ASSERT_TRUE(deep(255).WriteTo((patch / "Updata" / "Tavu.pk2").string()));
+    const std::string longest(CUpdatePackCheck::LONGEST_NAME, 'n');
+    ASSERT_TRUE(deep(255, longest).WriteTo((patch / "Updata" / "Tavu.pk2").string()));
     CTavuPatchDlg dlg;
     Update(dlg);
     EXPECT_TRUE(dlg.IsDone()) << Boxes().back();
@@ -621,8 +676,60 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
     ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
     std::string bottom;
     for (int i = 0; i < 255; ++i)
-        bottom += "d\\";
+        bottom += longest + "\\";
     EXPECT_EQ(main[bottom + "bottom.txt"], "at the bottom");
+}
+
+// Installed entries that the merge gets past are no reason to refuse an
+// update: a name read as a pattern that no lookup of the update's names
+// finds first (the entry of the name comes before it), and a file where the
+// update has a folder, which the folder replaces.
+TEST_F(PatchFixture, WhatTheMergeGetsPastIsNotRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PackImage&)> installed;  // after Param1.txt
+        PackFiles update;
+        PackFiles merged;  // the installed pack's files after the merge
+    };
+    const Case cases[] = {
+        {"a pattern behind the name",
+         [](PackImage& img) {
+             const uint64_t spr = img.AddFolder(PackImage::ROOT, "Spr");
+             img.AddFile(spr, "Brask.spr", "old b");
+             img.AddFile(spr, "*.spr", "old any");
+         },
+         {{"Spr\\Brask.spr", "new b"}},
+         {{"Param1.txt", "old params"}, {"Spr\\Brask.spr", "new b"}, {"Spr\\*.spr", "old any"}}},
+        {"*.* at the end of the root",
+         [](PackImage& img) {
+             img.AddFile(img.AddFolder(PackImage::ROOT, "Spr"), "Brask.spr", "old b");
+             img.AddFile(PackImage::ROOT, "*.*", "old any");
+         },
+         {{"Param1.txt", "new params"}, {"Spr\\Brask.spr", "new b"}, {"Spr\\New.spr", "new n"}},
+         {{"Param1.txt", "new params"}, {"Spr\\Brask.spr", "new b"}, {"Spr\\New.spr", "new n"}, {"*.*", "old any"}}},
+        {"a file where the update has a folder",
+         [](PackImage& img) { img.AddFile(PackImage::ROOT, "map", "old map file"); },
+         {{"map\\20.syl", "new map"}},
+         {{"Param1.txt", "old params"}, {"map\\20.syl", "new map"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        MakeUpdate();
+        PackImage img;
+        img.AddFile(PackImage::ROOT, "Param1.txt", "old params");
+        c.installed(img);
+        ASSERT_TRUE(img.WriteTo((install / "res" / "Tavu.pk2").string()));
+        MakePack(patch / "Updata" / "Tavu.pk2", c.update);
+        CTavuPatchDlg dlg;
+        Update(dlg);
+        EXPECT_TRUE(dlg.IsDone()) << Boxes().back();
+        PackFiles main;
+        ASSERT_TRUE(ReadPack(install / "res" / "Tavu.pk2", &main));
+        EXPECT_EQ(main, c.merged);
+    }
 }
 
 TEST_F(PatchFixture, RegistryStoreLinesAndCase)
