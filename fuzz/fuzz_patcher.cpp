@@ -128,6 +128,8 @@ void TavuFuzzSeeds(std::vector<std::string>& seeds)
     names.AddFile(sub, "a.spr", "a");
     names.AddFile(sub, "A.SPR", "b");
     names.AddFile(names.AddFolder(PackImage::ROOT, "z:"), "*.spr", "c");
+    names.AddFile(names.AddFolder(sub, ".mods"), "m.spr", "m");
+    names.AddFile(sub, ".m.spr", "n");
     seeds.push_back(names.Bytes());
     // Names the installed pack's entries stand in the way of, beside a
     // folder that replaces an installed file.

@@ -90,6 +90,8 @@ bool CUpdatePackCheck::Run()
     const bool whole = m_pUpdate->EnumerateAll(&Visit, "*.*", this) != 0;
     if (!whole && !m_bFailed)
         Fail("the update pack " + m_strUpdatePath + " is damaged" + Reason());
+    if (whole && !m_bFailed)
+        FailPassedOver(m_PassedOver.Find(m_pUpdate));
     m_pUpdate->SetRootDirectory();
     m_pInstalled->SetRootDirectory();
     return !m_bFailed;
@@ -122,9 +124,24 @@ void CUpdatePackCheck::FailPattern(const char* what, const std::string& path, co
          " finds first (the merge of the update pack " + m_strUpdatePath + " would stop there)");
 }
 
+void CUpdatePackCheck::FailPassedOver(const std::vector<std::vector<std::string>>& folders)
+{
+    if (folders.empty())
+        return;
+    std::string path;
+    for (const std::string& name : folders.front())
+        path += "\\" + name;
+    const std::size_t more = folders.size() - 1;
+    Fail("the update pack " + m_strUpdatePath + " holds the folder " + Shown(path) +
+         ": a name beginning with \".\", which the pack's walk passes over (the merge would leave out all it "
+         "holds, and the installed pack makes no such folder)" +
+         (more > 0 ? "; " + std::to_string(more) + " more such folder" + (more > 1 ? "s" : "") : ""));
+}
+
 void CUpdatePackCheck::Visit(int kind, const SPackFindData* data, void* user)
 {
     auto* self = static_cast<CUpdatePackCheck*>(user);
+    self->m_PassedOver.Visit(self->m_pUpdate, kind, data);
     if (plat::TerminationSignal::Requested() != 0)
         self->Fail("the check was ended by a signal");
     if (kind == FMENUM_ENTER && data != nullptr)

@@ -9,6 +9,9 @@
 //    "." or ".."), reads as more than one name ("\" in it) or as the root
 //    of a pack path ("Z:"), or as a pattern ("*" in it, which would replace
 //    another file);
+//  - no folder whose name begins with ".": the walk of the merge passes
+//    over it, so its files would be left out unsaid (and the installed pack
+//    makes no such folder);
 //  - no damage the pack library's walk finds (an entry of no known type,
 //    file data past the end, space claimed twice): its report is said;
 //  - no two entries of one folder that are one name to the pack (they
@@ -27,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "packfile/CPassedOverFolders.h"
 #include "packfile/IFileManager.h"
 
 class CUpdatePackCheck {
@@ -79,6 +83,8 @@ private:
     // The installed entry found (named as a pattern) stands in the way of
     // the update's entry at path.
     void FailPattern(const char* what, const std::string& path, const SPackFindData& found);
+    // The first of the folders the walk passed over (none: nothing).
+    void FailPassedOver(const std::vector<std::vector<std::string>>& folders);
 
     IFileManager* m_pUpdate;
     IFileManager* m_pInstalled;
@@ -88,6 +94,8 @@ private:
     // in each.
     std::vector<uint64_t> m_vUpdateFolders, m_vInstalledFolders;
     std::vector<std::string> m_vNames, m_vInstalledNames;
+    // The folders of the update pack that its walk passes over.
+    CPassedOverFolders m_PassedOver;
     bool m_bFailed = false;
     std::string m_strProblem;
 };

@@ -37,6 +37,15 @@ TEST(PackCheck, EveryDamageTheWalkFindsRefusesThePack)
              img.PutEntry(img.FreeEntry(PackImage::ROOT), PACK_OBJ_FILE, "over.txt", spr + 640, 64);
          },
          "is damaged ((Z:\\Spr\\, Z:\\over.txt) 팩의 영역이 서로 겹친다.)"},
+        // The walk passes over a folder whose name begins with "."; the game
+        // looks up no name in one, but the layout check looks into it too.
+        {"a sound folder .mods",
+         [](PackImage& img, uint64_t spr, uint64_t) { img.AddFile(img.AddFolder(spr, ".mods"), "b.spr", "b"); }, ""},
+        {"damage in a folder .mods",
+         [](PackImage& img, uint64_t spr, uint64_t) {
+             img.Put8(img.AddFile(img.AddFolder(spr, ".mods"), "b.spr", "b"), 130);
+         },
+         "is damaged ((Z:\\Spr\\.mods\\b.spr) 알수 없는 종류(130)의 항목이다.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -714,6 +714,76 @@ TEST_F(PackToolTest, WhatListPrintsNamesTheEntryAgain)
     EXPECT_EQ(m_out, "d          0 mods\\\nf         10 important.txt\n");
 }
 
+// The pack's walks enter no folder whose name begins with "." (a pack made
+// elsewhere may hold one): list says so as a warning, extract writes the
+// rest and fails, naming each; files so named are listed and extracted.
+TEST_F(PackToolTest, FoldersTheWalkPassesOverAreNamed)
+{
+    PackImage img;
+    img.AddFile(img.AddFolder(PackImage::ROOT, ".cache"), "c.bin", "cached");
+    const uint64_t mods = img.AddFolder(PackImage::ROOT, "mods");
+    img.AddFile(img.AddFolder(mods, "..git"), "HEAD", "head");
+    img.AddFile(mods, "a.txt", "alpha");
+    img.AddFile(mods, ".hidden.txt", "hidden");
+    img.AddFile(PackImage::ROOT, ".cfg", "config");
+    ASSERT_TRUE(img.WriteTo(Path("h.pk2")));
+    const std::string cache =
+        "Z:\\.cache\\: a folder whose name begins with \".\" is passed over by the pack's walks; it was not ";
+    const std::string git =
+        "Z:\\mods\\..git\\: a folder whose name begins with \".\" is passed over by the pack's walks; it was not ";
+
+    ASSERT_EQ(Run("list " + Q("h.pk2")), 0) << m_err;
+    EXPECT_EQ(m_out,
+              "d          0 mods\\\n"
+              "f          5 mods\\a.txt\n"
+              "f          6 mods\\.hidden.txt\n"
+              "f          6 .cfg\n");
+    EXPECT_EQ(m_err, "tavu-tool pack: warning: " + cache + "listed\ntavu-tool pack: warning: " + git + "listed\n");
+    ASSERT_EQ(Run("list " + Q("h.pk2") + " mods"), 0) << m_err;
+    EXPECT_EQ(m_err, "tavu-tool pack: warning: " + git + "listed\n");
+
+    struct Case {
+        const char* args;  // between the pack and DIR
+        std::string said;
+        std::vector<std::pair<std::string, std::string>> written;  // DIR's files
+    };
+    const Case cases[] = {
+        {"",
+         "cannot extract all of the pack: " + cache + "extracted; 1 more failed",
+         {{"mods/a.txt", "alpha"}, {"mods/.hidden.txt", "hidden"}, {".cfg", "config"}}},
+        {"mods",
+         "cannot extract mods: " + git + "extracted",
+         {{"mods/a.txt", "alpha"}, {"mods/.hidden.txt", "hidden"}}},
+        // Named, such a folder is extracted as any other.
+        {"'.cache'", "", {{".cache/c.bin", "cached"}}},
+    };
+    for (const bool force : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.args) + (force ? " --force" : ""));
+            std::filesystem::remove_all(m_dir / "out");
+            const int rc =
+                Run(std::string("extract ") + (force ? "--force " : "") + Q("h.pk2") + " " + c.args + " " + Q("out"));
+            if (c.said.empty()) {
+                EXPECT_EQ(rc, 0) << m_err;
+                EXPECT_EQ(m_err, "");
+            } else {
+                EXPECT_EQ(rc, 1);
+                EXPECT_EQ(m_err, "tavu-tool pack: " + c.said + "\n");
+            }
+            std::vector<std::pair<std::string, std::string>> found;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(m_dir / "out"))
+                if (e.is_regular_file())
+                    found.emplace_back(std::filesystem::relative(e.path(), m_dir / "out").string(),
+                                       ReadHostFile(e.path().string()));
+            std::sort(found.begin(), found.end());
+            std::vector<std::pair<std::string, std::string>> written = c.written;
+            std::sort(written.begin(), written.end());
+            EXPECT_EQ(found, written);
+        }
+    }
+    EXPECT_EQ(ReadHostFile(Path("h.pk2")), img.Bytes());
+}
+
 // Damage a search does not show fails list, extract, add, mkdir, rm and
 // browse alike, the report naming the entry, and the pack is left as it
 // was: an entry whose type byte is none of the format's, data past the

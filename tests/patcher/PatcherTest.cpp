@@ -565,6 +565,17 @@ TEST_F(PatchFixture, WhatTheMergeWouldRefuseIsFoundBeforeAnythingChanges)
          },
          "is damaged: (Z:\\Spr\\, Z:\\Spr\\over.spr) 팩의 영역이 서로 겹친다."},
         {"a file ..", [](PackImage& img, uint64_t spr) { img.AddFile(spr, "..", "x"); }, "a file named .."},
+        // Folders the walk passes over: their files would be left out.
+        {"a folder .mods",
+         [](PackImage& img, uint64_t spr) { img.AddFile(img.AddFolder(spr, ".mods"), "Brask.spr", "x"); },
+         "holds the folder \\Spr\\.mods: a name beginning with \".\""},
+        {"folders ... and .cache of the root, empty",
+         [](PackImage& img, uint64_t) {
+             img.AddFolder(PackImage::ROOT, "...");
+             img.AddFolder(PackImage::ROOT, ".cache");
+         },
+         "holds the folder \\...: a name beginning with \".\", which the pack's walk passes over (the merge would "
+         "leave out all it holds, and the installed pack makes no such folder); 1 more such folder"},
         // A free dot entry is where the next new entry of that folder goes.
         {"a folder's .. free", [](PackImage& img, uint64_t spr) { img.Put8(PackImage::EntryAt(spr, 1), 0); },
          "is damaged: (Z:\\Spr) 폴더의 .. 항목이 없다."},
@@ -712,6 +723,11 @@ TEST_F(PatchFixture, WhatTheMergeGetsPastIsNotRefused)
          [](PackImage& img) { img.AddFile(PackImage::ROOT, "map", "old map file"); },
          {{"map\\20.syl", "new map"}},
          {{"Param1.txt", "old params"}, {"map\\20.syl", "new map"}}},
+        // The walk passes over folders whose names begin with ".", not files.
+        {"files whose names begin with .",
+         [](PackImage&) {},
+         {{".cfg", "new cfg"}, {"Spr\\.Brask.spr", "new b"}},
+         {{"Param1.txt", "old params"}, {".cfg", "new cfg"}, {"Spr\\.Brask.spr", "new b"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PackShared.h"
+#include "packfile/CPassedOverFolders.h"
 #include "platform/host/TerminationSignal.h"
 
 namespace fs = std::filesystem;
@@ -39,10 +40,13 @@ public:
 };
 
 struct SExtractCheck {
+    IFileManager* fm;
     std::string dir;                  // ends with "/"
-    std::vector<std::size_t> starts;  // where each folder's part of prefix begins
+    bool force;                       // files of DIR may be written over
     std::string prefix;               // the folders walked into, each with "/"
+    std::vector<std::size_t> starts;  // where each folder's part of prefix begins
     std::string existing;             // the first file that is there already
+    CPassedOverFolders passedOver;
 };
 
 // Whether a stored name can become a file of DIR; the extraction refuses
@@ -56,6 +60,9 @@ bool WritableName(const std::string& name)
 void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
 {
     auto* c = static_cast<SExtractCheck*>(user);
+    c->passedOver.Visit(c->fm, kind, d);
+    if (c->force)
+        return;
     if (kind == FMENUM_ENTER && d != nullptr) {
         c->starts.push_back(c->prefix.size());
         c->prefix += OnDisk(d->szName) + "/";
@@ -70,13 +77,33 @@ void CheckExtractTarget(int kind, const SPackFindData* d, void* user)
     }
 }
 
-// The first file of DIR that extracting the current folder (its files and
-// every folder below, into DIR under base) would write over; "" for none.
-std::string FirstOverwritten(IFileManager* fm, const std::string& dir, const std::string& base)
+// What extracting the current folder (its files and every folder below,
+// into DIR under base) would meet: the first file of DIR it would write
+// over ("" for none; without force only), and the folders the pack's walk
+// passes over, which it leaves out.
+struct SExtractTree {
+    std::string existing;
+    std::vector<std::vector<std::string>> passedOver;
+};
+
+SExtractTree LookOver(IFileManager* fm, const std::string& dir, const std::string& base, bool force)
 {
-    SExtractCheck check{dir + "/", {}, base, ""};
-    fm->EnumerateAll(&CheckExtractTarget, "*.*", &check);
-    return check.existing;
+    SExtractCheck check{fm, dir + "/", force, base, {}, "", {}};
+    SExtractTree tree;
+    if (fm->EnumerateAll(&CheckExtractTarget, force ? nullptr : "*.*", &check))
+        tree.passedOver = check.passedOver.Find(fm);
+    tree.existing = check.existing;
+    return tree;
+}
+
+// Each folder left out is a failure of the extraction, as an entry it
+// could not write is (base: the names of the folder extracted); true when
+// there is none.
+bool NoteLeftOut(const std::vector<std::string>& base, const SExtractTree& tree)
+{
+    for (const std::vector<std::string>& names : tree.passedOver)
+        g_explained.push_back({PassedOver(base, names, "extracted"), "", "", "", ""});
+    return tree.passedOver.empty();
 }
 
 }  // namespace
@@ -104,16 +131,14 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
         // The whole pack: every entry of the root.
         if (!fm->SetRootDirectory())
             return Fail("cannot read the pack");
-        if (!force) {
-            const std::string existing = FirstOverwritten(fm, dir, "");
-            if (!existing.empty())
-                return refuse(existing);
-        }
+        const SExtractTree tree = LookOver(fm, dir, "", force);
+        if (!tree.existing.empty())
+            return refuse(tree.existing);
         std::vector<SPackFindData> entries;
         SPackFindData d{};
         SPackFind f = fm->FindFirstFile("*.*", &d);
         while (f.bFound) {
-            if (d.szName[0] != '.' || d.byType == PACK_OBJ_FILE)
+            if (d.byType == PACK_OBJ_FILE || CPassedOverFolders::Walked(d.szName))
                 entries.push_back(d);
             if (!fm->FindNextFile(&f, &d))
                 break;
@@ -128,6 +153,7 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                 ok = fm->ExportFile("Z:\\", dir.c_str(), e.szName, 0) && ok;
         }
         g_within.clear();
+        ok = NoteLeftOut({}, tree) && ok;
         return ok ? 0 : FirstFailure("cannot extract all of the pack", firstReport);
     }
     // The folder the entry is copied from is found here, entry by entry:
@@ -139,18 +165,15 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
     SPackFindData d{};
     if (!FindExact(fm, names.back(), &d))
         return Fail("no such entry: " + packArg);
-    if (!force) {
-        std::string existing;
-        const std::string target = dir + "/" + OnDisk(d.szName);
-        if (d.byType != PACK_OBJ_FOLDER) {
-            if (WritableName(d.szName) && fs::exists(fs::symlink_status(target, ec)))
-                existing = target;
-        } else if (fm->SetCurrentFolderPosition(d.n64Position)) {
-            existing = FirstOverwritten(fm, dir, OnDisk(d.szName) + "/");
-        }
-        if (!existing.empty())
-            return refuse(existing);
+    SExtractTree tree;
+    if (d.byType == PACK_OBJ_FOLDER) {
+        if (fm->SetCurrentFolderPosition(d.n64Position))
+            tree = LookOver(fm, dir, OnDisk(d.szName) + "/", force);
+    } else if (!force && WritableName(d.szName) && fs::exists(fs::symlink_status(dir + "/" + OnDisk(d.szName), ec))) {
+        tree.existing = dir + "/" + OnDisk(d.szName);
     }
+    if (!tree.existing.empty())
+        return refuse(tree.existing);
     bool ok = fm->SetCurrentFolderPosition(parentFolder) != 0;
     if (ok) {
         const CExtracting extracting;
@@ -159,6 +182,9 @@ int Extract(IFileManager* fm, const std::string& packArg, const std::string& dir
                                          : fm->ExportFile("", dir.c_str(), d.szName, 0);
         g_within.clear();
     }
+    std::vector<std::string> extracted(names.begin(), names.end() - 1);
+    extracted.emplace_back(d.szName);
+    ok = NoteLeftOut(extracted, tree) && ok;
     return ok ? 0 : FirstFailure("cannot extract " + packArg, firstReport);
 }
 

@@ -6,20 +6,24 @@
 #include <vector>
 
 #include "PackShared.h"
+#include "packfile/CPassedOverFolders.h"
 
 namespace packtool {
 
 namespace {
 
 struct SListState {
+    IFileManager* fm = nullptr;
     std::string prefix;               // the folders walked into, as shown, each with "\\"
     std::vector<std::size_t> starts;  // where each one's part begins
     long count = 0;
+    CPassedOverFolders passedOver;
 };
 
 void ListEntry(int kind, const SPackFindData* d, void* user)
 {
     auto* s = static_cast<SListState*>(user);
+    s->passedOver.Visit(s->fm, kind, d);
     if (kind == FMENUM_ENTER && d != nullptr) {
         s->starts.push_back(s->prefix.size());
         s->prefix += ShownInPath(d->szName) + "\\";
@@ -44,7 +48,12 @@ int List(IFileManager* fm, const std::string& folder)
     if (!EnterFolders(fm, names, names.size(), false))
         return Fail("cannot list " + folder);
     SListState state;
+    state.fm = fm;
     const bool whole = fm->EnumerateAll(&ListEntry, "*.*", &state) != 0;
+    // A folder the walk passed over is not listed: said as a warning.
+    if (whole)
+        for (const std::vector<std::string>& passed : state.passedOver.Find(fm))
+            g_reports.push_back(PassedOver(names, passed, "listed"));
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         g_lastReport.clear();

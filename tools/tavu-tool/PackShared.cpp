@@ -257,6 +257,15 @@ std::string JoinPack(const std::vector<std::string>& names, std::size_t count)
     return out;
 }
 
+std::string PassedOver(const std::vector<std::string>& base, const std::vector<std::string>& names, const char* done)
+{
+    std::string path = "Z:\\";
+    for (const std::vector<std::string>* part : {&base, &names})
+        for (const std::string& name : *part)
+            path += ShownInPath(name) + "\\";
+    return path + ": a folder whose name begins with \".\" is passed over by the pack's walks; it was not " + done;
+}
+
 bool SameName(const char* a, const std::string& b) { return plat::TextCodec::EqualNoCase(a, b); }
 
 // The entry of exactly this name in the current folder (letters without

@@ -81,6 +81,9 @@ bool CheckPackPath(const std::string& typed, std::string* why);
 // pack form or a name does not fit.
 std::string OnDisk(const std::string& packName);
 bool DiskNamesInPack(const std::string& diskName, std::vector<std::string>* names, std::string* why);
+// What a command says of a folder the pack's walk passed over (its names
+// from the folder at base down): "Z:\\...\\.name\\: ... not DONE".
+std::string PassedOver(const std::vector<std::string>& base, const std::vector<std::string>& names, const char* done);
 // The names a typed path leads through; a leading "Z:" is the root.
 std::vector<std::string> SplitPackPath(const std::string& raw);
 // True, with the failure said, when a "Z:" stands inside the path (but,
