@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -191,15 +191,17 @@ class CCp949Use {
 public:
     CCp949Use() : m_codes(CCp949Codes::OfThisThread())
     {
-        if (m_codes == nullptr)
-            m_codes = &m_own.emplace();
+        if (m_codes == nullptr) {
+            m_own = std::make_unique<CCp949Codes>();
+            m_codes = m_own.get();
+        }
     }
     CCp949Use(const CCp949Use&) = delete;
     CCp949Use& operator=(const CCp949Use&) = delete;
     const CCp949Codes* operator->() const { return m_codes; }
 
 private:
-    std::optional<CCp949Codes> m_own;
+    std::unique_ptr<CCp949Codes> m_own;
     const CCp949Codes* m_codes;
 };
 
