@@ -79,6 +79,10 @@ TEST(ToolUsage, BadOptionsAndValuesAreUsageErrors)
         {"compile", "--bogus", f},
         {"compile", "--dump"},
         {"run", f, "--steps", "abc"},
+        // Numbers as the game's texts read them: no blank first, no overflow.
+        {"run", f, "--steps", "\n5"},
+        {"run", f, "--steps", "99999999999999999999999"},
+        {"play", "--seconds", "\v5", f + ".mp3"},
         {"run", f, "--seed", "1", "--steps"},
         {"data", "--bogus", f},
         {"data", f, "--only"},

@@ -1,11 +1,13 @@
 #include "ToolArgs.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "core/DecimalNumber.h"
 
 void CToolArgs::Flag(const char* name, bool* set)
 {
@@ -37,14 +39,10 @@ bool CToolArgs::Given(const char* name) const
 
 bool CToolArgs::ReadNumber(const std::string& text, long long min, long long max, long long* value)
 {
-    if (text.empty() || text[0] == ' ' || text[0] == '\t')
+    const SDecimal d = ReadDecimal(text, min, max);
+    if (d.length == 0 || d.length != text.size() || !d.fits)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || v < min || v > max)
-        return false;
-    *value = v;
+    *value = d.value;
     return true;
 }
 
@@ -60,7 +58,8 @@ bool CToolArgs::Take(SOption& o, const std::string& value)
     case Kind::Number:
         return ReadNumber(value, o.minInt, o.maxInt, static_cast<long long*>(o.target));
     case Kind::Real: {
-        if (value.empty() || value[0] == ' ' || value[0] == '\t')
+        // strtod passes over leading white space; a value may not begin with it.
+        if (value.empty() || std::isspace(static_cast<unsigned char>(value[0])))
             return false;
         char* end = nullptr;
         const double v = std::strtod(value.c_str(), &end);
