@@ -472,12 +472,7 @@ void CGSprManager::ForgetReports() { g_SpriteFiles.Forget(); }
 
 void CGSprManager::ReportDamage(const std::string& path, const std::string& why)
 {
-    ReportDamage(g_SpriteFiles, path, why);
-}
-
-void CGSprManager::ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why)
-{
-    log.ReportDamage(path, why);
+    g_SpriteFiles.ReportDamage(path, why);
 }
 
 SSprSet* CGSprManager::SetOf(uint32_t id)

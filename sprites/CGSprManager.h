@@ -12,8 +12,6 @@
 #include "sprites/SprTypes.h"
 
 // Inclusive rectangles of the drawing code.
-class CDataFileLog;
-
 extern plat::Rect g_rcClip;    // (0, 0, 639, 479)
 extern plat::Rect g_rcCamera;  // the part of the world on screen
 
@@ -100,9 +98,6 @@ public:
     // scene's or a stage event's set is loaded again at every start, and
     // says nothing new.
     static void ReportDamage(const std::string& path, const std::string& why);
-    // The same box for a data file of another kind, kept in its own log (a
-    // stage map).
-    static void ReportDamage(CDataFileLog& log, const std::string& path, const std::string& why);
     // Forgets which files have shown their box (tests).
     static void ForgetReports();
     void SetTableMemory(BlockMemory* memory) { m_pTableMemory = memory; }

@@ -87,7 +87,7 @@ void CGWorld::Damaged(const std::string& path, const std::string& why)
     // The stage goes on without what the file holds, and the run does not
     // end as a success.
     if (m_bReportDamage)
-        CGSprManager::ReportDamage(g_MapFiles, path, why);
+        g_MapFiles.ReportDamage(path, why);
 }
 
 plat::Rect CGWorld::SpawnBounds() const
