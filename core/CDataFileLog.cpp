@@ -3,13 +3,12 @@
 #include "core/Verify.h"
 #include "packfile/IFileManager.h"
 #include "platform/dialog/MessageBox.h"
+#include "platform/host/TextCodec.h"
 
 bool CDataFileLog::ReportDamage(const std::string& path, const std::string& why)
 {
-    std::string key = path;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    std::string key;
+    plat::TextCodec::FoldCase(path, plat::TextEncoding::Cp949, plat::LetterCase::Lower, &key);
     if (!FirstReport(key))
         return false;
     const std::string text = "파일읽기 실패! 파일이 손상 된듯하다. (" + why + ")";

@@ -14,6 +14,7 @@
 #include "core/LittleEndian.h"
 #include "core/RuntimeClass.h"
 #include "display/SurfaceOps.h"
+#include "platform/host/TextCodec.h"
 #include "sprites/ActionName.h"
 #include "sprites/IGameLinks.h"
 #include "sprites/RleRows.h"
@@ -31,16 +32,6 @@ plat::Rect g_rcClip = {0, 0, 639, 479};
 plat::Rect g_rcCamera = {0, 0, 639, 479};
 
 namespace {
-
-// Whether two names are the same but for the case of their ASCII letters:
-// the list's folders and file names are matched as the packs match them.
-bool SameNameNoCase(const char* a, const char* b)
-{
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    for (; *a != '\0' && lower(*a) == lower(*b); ++a, ++b) {
-    }
-    return lower(*a) == lower(*b);
-}
 
 // The tables after the image area, parsed from one buffer with every count
 // and length checked against the bytes that remain.  Tables come from the
@@ -245,8 +236,10 @@ void CGSprManager::ResetSprList()
         row->folder = folder;
         row->load = 0;
         const SSprFileRow* same = nullptr;
+        // The list's folders and file names are matched as the packs match them.
         for (const SSprFileRow* e = SPR_FILE_LIST; e != row; ++e)
-            if (e->id != MAX_SPR_SET && SameNameNoCase(e->folder, folder) && SameNameNoCase(e->name, row->name)) {
+            if (e->id != MAX_SPR_SET && plat::TextCodec::EqualNoCase(e->folder, folder) &&
+                plat::TextCodec::EqualNoCase(e->name, row->name)) {
                 same = e;
                 break;
             }

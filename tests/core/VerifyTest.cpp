@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/CDataFileLog.h"
 #include "core/Random.h"
 #include "core/Verify.h"
 #include "platform/dialog/MessageBox.h"
@@ -65,6 +66,24 @@ TEST_F(Boxes, NoEndsTheProcessAtOnceWithAFailureCode)
             std::exit(3);
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+// One box per damaged file, the file named as the pack names it: a case
+// the pack does not tell apart is the same file, but a CP949 trail byte
+// that reads as a letter is part of its character (81 41 and 81 61 are
+// two characters).
+TEST_F(Boxes, ADamagedFileIsSaidOnceUnderEachNameThePackTellsApart)
+{
+    CDataFileLog log;
+    EXPECT_TRUE(log.ReportDamage("Spr\\Brask.spr", "cut"));
+    EXPECT_FALSE(log.ReportDamage("SPR\\brask.SPR", "cut"));
+    EXPECT_TRUE(log.ReportDamage("Map\\\x81\x41.syl", "cut"));
+    EXPECT_TRUE(log.ReportDamage("Map\\\x81\x61.syl", "cut"));
+    EXPECT_FALSE(log.ReportDamage("MAP\\\x81\x61.SYL", "cut"));
+    auto rec = plat::MessageBoxService::Record();
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec[0].caption, "Spr\\Brask.spr");
+    EXPECT_EQ(rec[0].text, "파일읽기 실패! 파일이 손상 된듯하다. (cut)");
 }
 
 TEST(RandomTest, SequenceFromSeedZero)
